@@ -1,0 +1,39 @@
+# qorv_library(NAME DIRS dir... [EXCLUDE file...] LIBS lib...)
+# Builds a static library from every source below the given folders, so that adding a file needs
+# no edit here.
+function(qorv_library name)
+  cmake_parse_arguments(Q "" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS Q_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/${d}/*.cpp ${CMAKE_SOURCE_DIR}/${d}/*.h)
+    list(APPEND srcs ${found})
+  endforeach()
+  foreach(x IN LISTS Q_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${x})
+  endforeach()
+  if(NOT srcs)
+    set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_empty.cpp)
+    file(WRITE ${stub} "namespace { [[maybe_unused]] int qorvEmpty = 0; }\n")
+    set(srcs ${stub})
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${Q_LIBS})
+endfunction()
+
+# qorv_test_folder(NAME DIR LIBS lib...)
+# One GoogleTest executable per test folder, every *.cpp below it.
+function(qorv_test_folder name dir)
+  cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE qorv_testharness ${Q_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};QORV_BINARY_DIR=${CMAKE_BINARY_DIR}"
+               TIMEOUT 300)
+endfunction()
