@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace platform {
+
+// Configuration: the shipped defaults (resources/config/defaults.json), then a user file, then
+// environment variables QORV_<KEY> (key upper-cased, e.g. QORV_APIBASEURL). Server hosts, the
+// request key and every outside kit's keys live here; none is compiled in.
+class Config {
+public:
+    Config() = default;
+    explicit Config(QJsonObject values) : m_values(std::move(values)) {}
+
+    // Loads defaults from the resource file, overlays the user file (when it exists) and the
+    // environment.
+    static Config load(const QString& userFile, const QProcessEnvironment& env);
+    // The shipped defaults only.
+    static Config defaults();
+
+    QString value(const QString& key, const QString& fallback = QString()) const;
+    bool contains(const QString& key) const { return m_values.contains(key); }
+    void set(const QString& key, const QString& value) { m_values.insert(key, value); }
+    const QJsonObject& values() const { return m_values; }
+
+    // Well-known keys.
+    QString apiBaseUrl() const { return value("apiBaseUrl"); }   // ends with "/app/v1/"
+    QString apiHost() const { return value("apiHost"); }         // host of "/qorvagent/html/…"
+    QString webHost() const { return value("webHost"); }         // host of "/qorv/html/…"
+    QString imageHost() const { return value("imageHost"); }     // host of "/app/html/news.html" and image paths
+    QString requestKey() const { return value("requestKey"); }
+    QString version() const { return value("version", "1.0.15.2"); }
+
+    // The configuration in use by the app. Set by Application at start; tests may replace it.
+    static const Config& current();
+    static void setCurrent(const Config& config);
+
+private:
+    QJsonObject m_values;
+};
+
+}  // namespace platform
