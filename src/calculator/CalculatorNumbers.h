@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace calculator {
+
+// The number a typed text begins with: leading blanks skipped, an optional sign, then digits with
+// at most one decimal point; reading stops at the first other character. A text that does not
+// begin with a number reads as 0 ("." and "abc" give 0, "6.55%" gives 6.55). No exponents, no
+// "inf"/"nan", no hex, independent of the C library's locale. A run of digits too long for a
+// double reads as an infinity of its sign.
+double leadingNumber(QStringView text);
+
+// The integer a text begins with, by the same rule (the fraction is dropped).
+int leadingInteger(QStringView text);
+
+// value with the given number of decimals, '.' as the point whatever the locale, the nearest
+// decimal of the exact binary value ("%.Nf").
+QString fixed(double value, int decimals);
+
+}  // namespace calculator

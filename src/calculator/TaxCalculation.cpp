@@ -1,0 +1,56 @@
+#include "calculator/TaxCalculation.h"
+
+#include "calculator/CalculatorNumbers.h"
+#include "calculator/CalculatorTexts.h"
+
+#include <cmath>
+
+namespace calculator {
+
+namespace {
+
+// The operator's rates, as fractions of the total price.
+constexpr double kStampDutyRate = 0.0005;
+constexpr double kNotaryRate = 0.003;
+constexpr double kDeedTaxRate = 0.03;
+constexpr double kTitleFeeRate = 0.003;
+
+QString yuan(double value)
+{
+    return fixed(value, 2) + QString::fromUtf8(texts::kUnitYuan);
+}
+
+}  // namespace
+
+double tradingFee(double area)
+{
+    if (area > 5000)
+        return 5000;
+    if (area > 120)
+        return 1500;
+    return 500;
+}
+
+CalculationOutcome computeTax(const QString& danJia, const QString& mianJi)
+{
+    const QString emptyAlert = QString::fromUtf8(texts::kAlertTaxEmpty);
+    if (danJia.isEmpty() || mianJi.isEmpty())
+        return CalculationOutcome::makeAlert(emptyAlert);
+    const double unitPrice = leadingNumber(danJia);
+    const double area = leadingNumber(mianJi);
+    const double total = unitPrice * area;
+    // The input filter keeps both fields short; a text that got past it anyway and gives no
+    // finite price is treated like a missing one rather than showing "inf".
+    if (!std::isfinite(total))
+        return CalculationOutcome::makeAlert(emptyAlert);
+
+    CalculationOutcome outcome;
+    for (const char* title : {texts::kRowTaxTotal, texts::kRowStampDuty, texts::kRowNotaryFee, texts::kRowDeedTax,
+                              texts::kRowTitleFee, texts::kRowTradingFee})
+        outcome.titles << QString::fromUtf8(title);
+    outcome.values << yuan(total) << yuan(total * kStampDutyRate) << yuan(total * kNotaryRate)
+                   << yuan(total * kDeedTaxRate) << yuan(total * kTitleFeeRate) << yuan(tradingFee(area));
+    return outcome;
+}
+
+}  // namespace calculator
