@@ -1,0 +1,90 @@
+#pragma once
+
+#include "devserver/Sql.h"
+
+#include <QJsonObject>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace devserver {
+
+using Fields = std::map<std::string, std::string>;
+
+// The operator's business rules behind the 34 API paths, over an SQLite database that it creates
+// and fills from the seed file on first use. Thread-safe: one lock around every call.
+class Api {
+public:
+    Api(const std::string& dbPath, const std::string& seedPath, std::string requestKey);
+
+    // The answer object for one request, or nothing when the path is unknown.
+    // cookieSession is the value of ASP.NET_SessionId ("" when absent).
+    std::optional<QJsonObject> handle(const std::string& path, const Fields& fields,
+                                      const std::string& cookieSession, const std::string& baseUrl);
+
+    std::string lastSmsCode(const std::string& phone) const;
+    void setSmsSink(std::function<void(const std::string& phone, const std::string& code)> sink);
+
+    // Pictures and pages need to know what exists.
+    bool knownImage(const std::string& path) const;
+    std::optional<std::string> uploadedImage(const std::string& path) const;   // JPEG bytes
+    std::optional<QJsonObject> building(long long sid) const;
+    std::optional<QJsonObject> houseType(const std::string& tid) const;
+    std::optional<QJsonObject> news(const std::string& nid) const;
+    std::optional<QJsonObject> activity(const std::string& aid) const;
+    std::optional<QJsonObject> shop(const std::string& markCode) const;   // {nickname, buildings:[...]}
+
+private:
+    struct Ctx;
+    void createSchema();
+    void loadSeed(const std::string& seedPath);
+    long long brokerFor(const Fields& f, const std::string& cookie);
+    std::string newSession(long long broker);
+    bool checkSms(const std::string& phone, const std::string& action, const std::string& code, bool consume);
+    QJsonObject houseItem(const SqlRow& row, long long broker);
+
+    QJsonObject login(Ctx& c);
+    QJsonObject getVericode(Ctx& c);
+    QJsonObject checkVericode(Ctx& c);
+    QJsonObject email(Ctx& c);
+    QJsonObject registerBroker(Ctx& c);
+    QJsonObject changePassword(Ctx& c);
+    QJsonObject resetPassword(Ctx& c);
+    QJsonObject cityList(Ctx& c);
+    QJsonObject areaList(Ctx& c);
+    QJsonObject houseList(Ctx& c);
+    QJsonObject newsList(Ctx& c);
+    QJsonObject houseDetail(Ctx& c);
+    QJsonObject activityRule(Ctx& c);
+    QJsonObject msgList(Ctx& c);
+    QJsonObject newMsgNo(Ctx& c);
+    QJsonObject collect(Ctx& c);
+    QJsonObject contactCar(Ctx& c);
+    QJsonObject customerList(Ctx& c);
+    QJsonObject addCustomer(Ctx& c);
+    QJsonObject customerDetail(Ctx& c);
+    QJsonObject recommend(Ctx& c);
+    QJsonObject wallet(Ctx& c);
+    QJsonObject transfer(Ctx& c);
+    QJsonObject incomeList(Ctx& c);
+    QJsonObject transferList(Ctx& c);
+    QJsonObject cardInfo(Ctx& c);
+    QJsonObject addCard(Ctx& c);
+    QJsonObject sharingList(Ctx& c);
+    QJsonObject shareActivity(Ctx& c);
+    QJsonObject rankingList(Ctx& c);
+    QJsonObject userInfo(Ctx& c);
+    QJsonObject updateUserInfo(Ctx& c);
+    QJsonObject updateFile(Ctx& c);
+    QJsonObject updateApp(Ctx& c);
+
+    mutable std::mutex mutex_;
+    mutable Sql sql_;
+    std::string requestKey_;
+    std::function<void(const std::string&, const std::string&)> smsSink_;
+};
+
+} // namespace devserver

@@ -1,0 +1,314 @@
+#include "devserver/DevServer.h"
+
+#include "devserver/Api.h"
+#include "devserver/Images.h"
+#include "devserver/Pages.h"
+
+#include <httplib.h>
+
+#include <QJsonDocument>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#ifndef QORV_DEVSERVER_SEED
+#define QORV_DEVSERVER_SEED "tools/devserver/seed/demo.json"
+#endif
+
+namespace devserver {
+namespace {
+
+constexpr const char* kApiPrefix = "/app/v1/";
+
+// The connected socket of one request, found by its two ports, so that a "dropped" answer can
+// close it without writing anything.
+int findConnection(int localPort, int remotePort)
+{
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir)
+        return -1;
+    int found = -1;
+    while (dirent* e = readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        if (end == e->d_name || *end != '\0')
+            continue;
+        sockaddr_in local{}, peer{};
+        socklen_t ll = sizeof local, pl = sizeof peer;
+        if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &ll) != 0 || local.sin_family != AF_INET
+            || ntohs(local.sin_port) != localPort)
+            continue;
+        if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &pl) != 0
+            || ntohs(peer.sin_port) != remotePort)
+            continue;
+        found = static_cast<int>(fd);
+        break;
+    }
+    closedir(dir);
+    return found;
+}
+
+std::string sessionFromCookie(const std::string& header)
+{
+    const std::string name = "ASP.NET_SessionId=";
+    size_t pos = 0;
+    while (pos < header.size()) {
+        size_t end = header.find(';', pos);
+        if (end == std::string::npos)
+            end = header.size();
+        std::string part = header.substr(pos, end - pos);
+        const auto first = part.find_first_not_of(' ');
+        part = first == std::string::npos ? std::string() : part.substr(first);
+        if (part.rfind(name, 0) == 0)
+            return part.substr(name.size());
+        pos = end + 1;
+    }
+    return {};
+}
+
+bool isDefault(const Fault& f)
+{
+    return f.delayMs == 0 && f.httpStatus == 0 && f.body == Fault::Body::Normal && !f.errcode && !f.drop;
+}
+
+} // namespace
+
+class DevServer::Impl {
+public:
+    explicit Impl(Options o)
+        : options(std::move(o)),
+          api(options.dbPath.empty() ? std::string(":memory:") : options.dbPath,
+              options.seedPath.empty() ? std::string(QORV_DEVSERVER_SEED) : options.seedPath, options.requestKey)
+    {
+        if (!options.quiet)
+            api.setSmsSink([this](const std::string& phone, const std::string& code) {
+                log("短信验证码 " + phone + ": " + code);
+            });
+    }
+
+    void log(const std::string& line)
+    {
+        std::lock_guard lock(logMutex);
+        std::fprintf(stdout, "%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+
+    // Waits for a fault's delay; false when the server is stopping meanwhile.
+    bool wait(int ms)
+    {
+        std::unique_lock lock(stateMutex);
+        return !stopCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+    }
+
+    void dropConnection(const httplib::Request& req)
+    {
+        const int fd = findConnection(boundPort.load(), req.remote_port);
+        if (fd >= 0)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+
+    void serveApi(const httplib::Request& req, httplib::Response& res)
+    {
+        const std::string path = req.path.substr(std::string(kApiPrefix).size());
+        Fault fault;
+        {
+            std::lock_guard lock(stateMutex);
+            ++counts[path];
+            auto it = faults.find(path);
+            if (it != faults.end())
+                fault = it->second;
+        }
+        if (fault.delayMs > 0 && !wait(fault.delayMs)) {
+            dropConnection(req);
+            return;
+        }
+        if (fault.drop) {
+            dropConnection(req);
+            if (!options.quiet)
+                log("POST " + req.path + " -> dropped");
+            return;
+        }
+        if (fault.httpStatus != 0) {
+            res.status = fault.httpStatus;
+            res.set_content("error", "text/plain; charset=utf-8");
+            return;
+        }
+        if (fault.body == Fault::Body::NotJson) {
+            res.set_content("<html><body>Service Unavailable</body></html>", "text/html; charset=utf-8");
+            return;
+        }
+        if (fault.body == Fault::Body::JsonList) {
+            res.set_content(R"([{"result":1,"errcode":0,"message":"","data":null}])", "application/json; charset=utf-8");
+            return;
+        }
+
+        Fields fields;
+        for (const auto& [k, v] : req.params) {
+            if (!fields.emplace(k, v).second) {
+                // A field given twice is not something the app sends; refuse rather than guess.
+                res.set_content(R"({"result":0,"errcode":1,"message":"请求参数重复","data":null})",
+                                "application/json; charset=utf-8");
+                return;
+            }
+        }
+        auto answer = api.handle(path, fields, sessionFromCookie(req.get_header_value("Cookie")), baseUrl());
+        if (!answer) {
+            res.status = 404;
+            res.set_content("error", "text/plain; charset=utf-8");
+            return;
+        }
+        if (fault.body == Fault::Body::NullData)
+            (*answer)["data"] = QJsonValue::Null;
+        if (fault.errcode) {
+            (*answer)["errcode"] = *fault.errcode;
+            if (*fault.errcode != 0)
+                (*answer)["result"] = 0;
+        }
+        if (!options.quiet)
+            log("POST " + req.path + " -> result " + std::to_string((*answer)["result"].toInt()) + ", errcode "
+                + std::to_string((*answer)["errcode"].toInt()));
+        res.set_content(QJsonDocument(*answer).toJson(QJsonDocument::Compact).toStdString(),
+                        "application/json; charset=utf-8");
+    }
+
+    void serveGet(const httplib::Request& req, httplib::Response& res)
+    {
+        std::multimap<std::string, std::string> query(req.params.begin(), req.params.end());
+        if (auto html = renderPage(api, req.path, query)) {
+            res.set_content(*html, "text/html; charset=utf-8");
+            return;
+        }
+        if (auto image = Images::parse(req.path)) {
+            std::string bytes;
+            if (auto upload = api.uploadedImage(image->basePath))
+                bytes = image->width == 0 ? *upload : images.scaled(image->basePath, *upload, *image);
+            else if (api.knownImage(image->basePath))
+                bytes = images.render(*image);
+            if (!bytes.empty()) {
+                const bool png = bytes.size() > 4 && bytes.compare(1, 3, "PNG") == 0;
+                res.set_header("Cache-Control", "max-age=86400");
+                res.set_content(bytes, png ? "image/png" : "image/jpeg");
+                return;
+            }
+        }
+        res.status = 404;
+        res.set_content("not found", "text/plain; charset=utf-8");
+    }
+
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(boundPort.load()); }
+
+    Options options;
+    Api api;
+    Images images;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    std::atomic<int> boundPort{0};
+
+    mutable std::mutex stateMutex;
+    std::condition_variable stopCv;
+    bool stopping = false;
+    std::map<std::string, Fault> faults;
+    std::map<std::string, int> counts;
+    std::mutex logMutex;
+};
+
+DevServer::DevServer(Options options) : d(std::make_unique<Impl>(std::move(options))) {}
+
+DevServer::~DevServer() { stop(); }
+
+int DevServer::start(int port)
+{
+    if (d->server)
+        return d->boundPort;
+    {
+        std::lock_guard lock(d->stateMutex);
+        d->stopping = false;
+    }
+    auto server = std::make_unique<httplib::Server>();
+    // One request per connection: an idle kept-alive connection would hold stop() up.
+    server->set_keep_alive_max_count(1);
+    server->set_read_timeout(5, 0);
+    server->set_payload_max_length(8u * 1024u * 1024u);
+    Impl* impl = d.get();
+    server->Post(R"(/app/v1/[A-Za-z]+/[A-Za-z]+)",
+                 [impl](const httplib::Request& req, httplib::Response& res) { impl->serveApi(req, res); });
+    server->Get(R"(/.*)", [impl](const httplib::Request& req, httplib::Response& res) { impl->serveGet(req, res); });
+    server->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        res.status = 500;
+        res.set_content("error", "text/plain; charset=utf-8");
+    });
+
+    int bound = -1;
+    if (port == 0)
+        bound = server->bind_to_any_port("127.0.0.1");
+    else if (server->bind_to_port("127.0.0.1", port))
+        bound = port;
+    if (bound <= 0)
+        return -1;
+    d->boundPort = bound;
+    httplib::Server* raw = server.get();
+    d->server = std::move(server);
+    d->thread = std::thread([raw] { raw->listen_after_bind(); });
+    for (int i = 0; i < 500 && !raw->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!raw->is_running()) {
+        stop();
+        return -1;
+    }
+    return bound;
+}
+
+void DevServer::stop()
+{
+    if (!d->server)
+        return;
+    {
+        std::lock_guard lock(d->stateMutex);
+        d->stopping = true;
+    }
+    d->stopCv.notify_all();
+    d->server->stop();
+    if (d->thread.joinable())
+        d->thread.join();
+    d->server.reset();
+}
+
+int DevServer::port() const { return d->boundPort; }
+
+std::string DevServer::baseUrl() const { return d->baseUrl(); }
+
+void DevServer::setFault(const std::string& path, Fault fault)
+{
+    std::lock_guard lock(d->stateMutex);
+    if (isDefault(fault))
+        d->faults.erase(path);
+    else
+        d->faults[path] = fault;
+}
+
+void DevServer::clearFaults()
+{
+    std::lock_guard lock(d->stateMutex);
+    d->faults.clear();
+}
+
+std::string DevServer::lastSmsCode(const std::string& phone) const { return d->api.lastSmsCode(phone); }
+
+int DevServer::requestCount(const std::string& path) const
+{
+    std::lock_guard lock(d->stateMutex);
+    auto it = d->counts.find(path);
+    return it == d->counts.end() ? 0 : it->second;
+}
+
+} // namespace devserver

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace devserver {
+
+// A canned misbehaviour for one API path ("user/login", "home/houselist", ... without /app/v1/).
+struct Fault {
+    int delayMs = 0;      // wait before answering
+    int httpStatus = 0;   // non-zero: answer with this status (body "error")
+    enum class Body { Normal, NotJson, JsonList, NullData } body = Body::Normal;
+    std::optional<int> errcode;   // override "errcode" (and "result" becomes 0 unless errcode==0)
+    bool drop = false;    // close the connection without an answer
+};
+
+struct Options {
+    std::string dbPath;         // SQLite file; ":memory:" allowed
+    std::string requestKey = "qv-dev-7f3a91c2";
+    std::string seedPath;       // empty: the demo seed shipped with the server
+    bool quiet = true;          // no request log lines
+};
+
+// The local operator server: every API path with state in SQLite, the web pages and the pictures
+// the app links to, on 127.0.0.1 only.
+class DevServer {
+public:
+    explicit DevServer(Options options);
+    ~DevServer();               // stops
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    int start(int port = 0);    // 0 = a free port; returns the port once it accepts, -1 on failure
+    void stop();
+    int port() const;
+    std::string baseUrl() const;   // "http://127.0.0.1:PORT"
+    void setFault(const std::string& path, Fault fault);   // a default Fault removes the path's fault
+    void clearFaults();
+    std::string lastSmsCode(const std::string& phone) const;
+    int requestCount(const std::string& path) const;
+
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace devserver
