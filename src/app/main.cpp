@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "app/Launcher.h"
+
+int main(int argc, char** argv) { return app::Launcher::run(argc, argv); }

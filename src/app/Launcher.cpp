@@ -1,0 +1,97 @@
+#include "app/Launcher.h"
+
+#include "app/AppDelegate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <charconv>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+bool parseSize(const QString& text, QSize& out)
+{
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2) return false;
+    int w = 0, h = 0;
+    const QByteArray a = parts[0].toLatin1(), b = parts[1].toLatin1();
+    auto r1 = std::from_chars(a.data(), a.data() + a.size(), w);
+    auto r2 = std::from_chars(b.data(), b.data() + b.size(), h);
+    if (r1.ec != std::errc() || r2.ec != std::errc() || r1.ptr != a.data() + a.size() ||
+        r2.ptr != b.data() + b.size() || w < 200 || h < 300 || w > 4000 || h > 4000)
+        return false;
+    out = QSize(w, h);
+    return true;
+}
+}  // namespace
+
+Launcher::Arguments Launcher::parse(const QStringList& args)
+{
+    Arguments a;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        if (arg == QLatin1String("--screen")) {
+            if (!parseSize(next(), a.screenSize)) {
+                a.ok = false;
+                a.error = QStringLiteral("--screen takes WIDTHxHEIGHT, e.g. 320x568");
+            }
+        } else if (arg == QLatin1String("--bundle-id")) {
+            a.bundleId = next();
+        } else if (arg == QLatin1String("--config")) {
+            a.configFile = next();
+        } else if (arg == QLatin1String("--data-dir")) {
+            a.dataDir = next();
+        } else if (arg == QLatin1String("--cache-dir")) {
+            a.cacheDir = next();
+        }
+    }
+    return a;
+}
+
+int Launcher::run(int argc, char** argv)
+{
+    // Chromium's sandbox cannot start as root; the web views only load our server's pages.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-background-networking");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qorvagent"));
+
+    const Arguments args = parse(QApplication::arguments());
+    if (!args.ok) {
+        std::fprintf(stderr, "qorvagent: %s\n", qPrintable(args.error));
+        return 2;
+    }
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QString configFile = args.configFile;
+    if (configFile.isEmpty())
+        configFile = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath("config.json");
+
+    platform::Application::Options options;
+    options.screenSize = args.screenSize;
+    options.config = platform::Config::load(configFile, env);
+    options.bundleIdentifier = args.bundleId.isEmpty() ? options.config.value("bundleId") : args.bundleId;
+    const QString suffix = options.bundleIdentifier.isEmpty() ? QStringLiteral("default") : options.bundleIdentifier;
+    options.dataDir = args.dataDir.isEmpty()
+        ? QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("qorvagent/" + suffix)
+        : args.dataDir;
+    options.cacheDir = args.cacheDir.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/qorvagent"
+        : args.cacheDir;
+    QDir().mkpath(options.dataDir);
+    QDir().mkpath(options.cacheDir);
+
+    platform::Application application(options);
+    application.setDelegate(std::make_shared<AppDelegate>());
+    application.launch();
+    QObject::connect(&qapp, &QApplication::aboutToQuit, [&application] { application.terminate(); });
+    const int rc = QApplication::exec();
+    return rc;
+}
+
+}  // namespace app

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QMap>
+#include <QRectF>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// A button with per-state titles, title colours, images and background images, a selected and an
+// enabled state, a tag and touch-up-inside targets.
+class Button : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum State { Normal = 0, Highlighted = 1, Disabled = 2, Selected = 4 };
+    enum class ContentAlignment { Center, Left, Right };
+
+    explicit Button(QWidget* parent = nullptr);
+    Button(const QRectF& frame, QWidget* parent = nullptr);
+
+    void setFrame(const QRectF& frame) { setGeometry(frame.toRect()); }
+    void setFrame(qreal x, qreal y, qreal w, qreal h) { setFrame(QRectF(x, y, w, h)); }
+
+    void setTitle(const QString& title, State state = Normal);
+    void setTitleColor(const QColor& color, State state = Normal);
+    void setImage(const QImage& image, State state = Normal);
+    void setImageNamed(const QString& name, State state = Normal);
+    void setBackgroundImage(const QImage& image, State state = Normal);
+    void setBackgroundImageNamed(const QString& name, State state = Normal);
+    void setBackgroundColor(const QColor& color) { m_background = color; update(); }
+    void setCornerRadius(qreal r) { m_cornerRadius = r; update(); }
+    void setBorder(qreal width, const QColor& color) { m_borderWidth = width; m_borderColor = color; update(); }
+    void setTitleFont(const QFont& font) { m_font = font; update(); }
+    void setFontSize(qreal points, bool bold = false);
+    QFont titleFont() const { return m_font; }
+    void setContentAlignment(ContentAlignment a) { m_alignment = a; update(); }
+    void setContentInsets(qreal left, qreal right) { m_insetLeft = left; m_insetRight = right; update(); }
+    // Image left of the title (default) or above it.
+    void setImageAboveTitle(bool above) { m_imageAbove = above; update(); }
+
+    QString title(State state = Normal) const;
+    QString currentTitle() const;
+    QColor currentTitleColor() const;
+    QImage currentImage() const;
+    QImage currentBackgroundImage() const;
+
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    void setEnabled(bool enabled) { QAbstractButton::setEnabled(enabled); update(); }
+    void setTag(int tag);
+    int tag() const;
+
+    // Touch-up-inside. Targets run in the order added.
+    void addTarget(std::function<void()> action);
+    void removeAllTargets() { m_targets.clear(); }
+    // What a tap does (tests call it through a real mouse click normally).
+    void sendActions();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int currentState() const;
+    template <class T>
+    T pick(const QMap<int, T>& map) const;
+
+    QMap<int, QString> m_titles;
+    QMap<int, QColor> m_titleColors;
+    QMap<int, QImage> m_images;
+    QMap<int, QImage> m_backgrounds;
+    QColor m_background = Qt::transparent;
+    qreal m_cornerRadius = 0;
+    qreal m_borderWidth = 0;
+    QColor m_borderColor;
+    QFont m_font;
+    ContentAlignment m_alignment = ContentAlignment::Center;
+    qreal m_insetLeft = 0, m_insetRight = 0;
+    bool m_imageAbove = false;
+    bool m_selected = false;
+    std::vector<std::function<void()>> m_targets;
+};
+
+}  // namespace platform

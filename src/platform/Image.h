@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace platform {
+
+// Named images of the app package. "back_n", "back_n.png", "back_n@2x.png" and "back_n@3x" all
+// name the same image; SVG artwork is rendered at the size asked for.
+class Image {
+public:
+    // The image at its natural size in points (SVGs at their declared size), or a null image.
+    static QImage named(const QString& name);
+    // Rendered for a target size in points at the screen's pixel ratio.
+    static QImage named(const QString& name, QSize points);
+    static QString normalise(const QString& name);
+    static bool exists(const QString& name);
+};
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QRectF>
+#include <vector>
+
+namespace platform {
+
+// A text label. Text is always plain (server strings never become markup); attributed runs give
+// parts of the text their own font and colour.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    struct Run {
+        QString text;
+        QFont font;
+        QColor color;
+    };
+
+    explicit Label(QWidget* parent = nullptr);
+    Label(const QRectF& frame, QWidget* parent = nullptr);
+
+    void setFrame(const QRectF& frame) { setGeometry(frame.toRect()); }
+    void setFrame(qreal x, qreal y, qreal w, qreal h) { setFrame(QRectF(x, y, w, h)); }
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    void setTextColor(const QColor& color);
+    QColor textColor() const { return m_color; }
+    void setFontSize(qreal points, bool bold = false);
+    void setTextAlignment(Qt::Alignment alignment);
+    // 0 = as many lines as needed (wrapping); 1 = one line, cut with an ellipsis.
+    void setNumberOfLines(int lines);
+    int numberOfLines() const { return m_lines; }
+    void setBackgroundColor(const QColor& color);
+    void setAttributedRuns(const std::vector<Run>& runs);
+    const std::vector<Run>& attributedRuns() const { return m_runs; }
+    void setTag(int tag);
+    int tag() const;
+    // Fits the height (and, for one line, the width) to the text.
+    void sizeToFit();
+    QSizeF sizeThatFits(QSizeF limit) const;
+
+    static QFont systemFont(qreal points, bool bold = false);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+    QString m_text;
+    QColor m_color = Qt::black;
+    int m_lines = 1;
+    std::vector<Run> m_runs;
+};
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Map kit stand-in: started once with an access key; a test can make the start fail.
+class MapKit {
+public:
+    static bool start(const QString& accessKey);
+    static void setStartShouldFail(bool fail);
+    static bool isStarted();
+    static QString accessKey();
+};
+
+}  // namespace platform

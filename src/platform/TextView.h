@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QRectF>
+#include <functional>
+
+namespace platform {
+
+// Multi-line text entry with the phone's should-change and did-change hooks.
+class TextView : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextView(QWidget* parent = nullptr);
+    void setFrame(const QRectF& frame) { setGeometry(frame.toRect()); }
+    void setFrame(qreal x, qreal y, qreal w, qreal h) { setFrame(QRectF(x, y, w, h)); }
+    QString text() const { return toPlainText(); }
+    void setText(const QString& text) { setPlainText(text); }
+    void setFontSize(qreal points);
+    // Asked before every change with the range (UTF-16 units) and the replacement.
+    std::function<bool(int start, int length, const QString& replacement)> shouldChangeText;
+    std::function<void()> didChange;
+    std::function<void()> didBeginEditing;
+    std::function<void()> didEndEditing;
+    bool replaceRange(int start, int length, const QString& replacement);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+#include <QUrl>
+
+namespace platform {
+
+// Opens URLs the way the phone hands them to other apps. Every request is recorded; only http and
+// https go on to the desktop. Dial, SMS, map-app and store URLs are recorded and logged only.
+class UrlOpener {
+public:
+    bool openURL(const QUrl& url);
+    bool canOpenURL(const QUrl& url) const;
+    const QList<QUrl>& requests() const { return m_requests; }
+    void clear() { m_requests.clear(); }
+    // Off in tests: nothing leaves the process.
+    void setHandOffEnabled(bool on) { m_handOff = on; }
+
+private:
+    QList<QUrl> m_requests;
+    bool m_handOff = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QWidget>
+
+namespace platform {
+
+// A rectangular view: frame in points, background colour, alpha, corner radius and border, like the
+// phone's base view. Children are laid out by their frames.
+class View : public QWidget {
+    Q_OBJECT
+public:
+    explicit View(QWidget* parent = nullptr);
+    View(const QRectF& frame, QWidget* parent = nullptr);
+
+    void setFrame(const QRectF& frame);
+    void setFrame(qreal x, qreal y, qreal w, qreal h) { setFrame(QRectF(x, y, w, h)); }
+    QRectF frame() const { return QRectF(geometry()); }
+    QRectF bounds() const { return QRectF(QPointF(0, 0), QSizeF(size())); }
+
+    void setBackgroundColor(const QColor& color);
+    QColor backgroundColor() const { return m_background; }
+    void setCornerRadius(qreal radius);
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setBorder(qreal width, const QColor& color);
+    void setHidden(bool hidden) { setVisible(!hidden); }
+    bool isHidden() const { return QWidget::isHidden(); }
+    void setAlpha(qreal alpha);
+    qreal alpha() const { return m_alpha; }
+    void setTag(int tag) { m_tag = tag; }
+    int tag() const { return m_tag; }
+    // Blocks touches on this view and its children (userInteractionEnabled = NO).
+    void setUserInteractionEnabled(bool enabled) { setAttribute(Qt::WA_TransparentForMouseEvents, !enabled); }
+    void addSubview(QWidget* child);
+    void removeFromSuperview();
+    // The first descendant with the tag, or this view.
+    QWidget* viewWithTag(int tag);
+
+signals:
+    void layoutChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QColor m_background = Qt::transparent;
+    qreal m_cornerRadius = 0;
+    qreal m_borderWidth = 0;
+    QColor m_borderColor;
+    qreal m_alpha = 1.0;
+    int m_tag = 0;
+};
+
+// Colour from 0–255 components, as the screens write them.
+inline QColor rgb(int r, int g, int b, qreal a = 1.0)
+{
+    QColor c(r, g, b);
+    c.setAlphaF(a);
+    return c;
+}
+
+// Tag of any widget (views, labels, buttons keep one in a property).
+int tagOf(const QWidget* widget);
+void setTagOf(QWidget* widget, int tag);
+
+}  // namespace platform

@@ -1,0 +1,273 @@
+// The layer's screens driven as a phone would: a two-screen example with push and pop, an alert
+// with its delegate, the progress indicator's timing and a text field's delegate.
+#include "harness/AppFixture.h"
+#include "harness/Ui.h"
+#include "platform/AlertView.h"
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressHUD.h"
+#include "platform/TextField.h"
+#include "platform/Timer.h"
+#include "platform/View.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace platform;
+using namespace qorvtest;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+// Records its lifecycle as "<name>.<event>".
+class RecordingScreen : public ViewController {
+public:
+    explicit RecordingScreen(std::string name) : m_name(std::move(name)) { setTitle(QString::fromStdString(m_name)); }
+    std::function<void(RecordingScreen&)> onLoad;
+    int lateCallbacks = 0;
+
+protected:
+    void viewDidLoad() override
+    {
+        log("load");
+        if (onLoad) onLoad(*this);
+    }
+    void viewWillAppear(bool) override { log("willAppear"); }
+    void viewDidAppear(bool) override { log("didAppear"); }
+    void viewWillDisappear(bool) override { log("willDisappear"); }
+    void viewDidDisappear(bool) override { log("didDisappear"); }
+
+private:
+    void log(const char* what)
+    {
+        if (g_events) g_events->push_back(m_name + "." + what);
+    }
+    std::string m_name;
+};
+
+class ScreensTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        g_events = &events;
+    }
+    void TearDown() override
+    {
+        g_events = nullptr;
+        AppFixture::TearDown();
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(ScreensTest, PushAndPopTellEachScreenInPhoneOrder)
+{
+    auto first = std::make_shared<RecordingScreen>("first");
+    auto nav = NavigationController::create(first);
+    app().setRootViewController(nav);
+    EXPECT_EQ(events, (std::vector<std::string>{"first.load", "first.willAppear", "first.didAppear"}));
+
+    events.clear();
+    auto second = std::make_shared<RecordingScreen>("second");
+    nav->pushViewController(second, true);
+    EXPECT_EQ(events, (std::vector<std::string>{"second.load", "first.willDisappear", "second.willAppear",
+                                                "first.didDisappear", "second.didAppear"}));
+    EXPECT_EQ(nav->topViewController(), second);
+    EXPECT_EQ(second->navigationController(), nav);
+    // The pushed screen sits under the bar, laid out from its own y = 0.
+    EXPECT_EQ(second->view()->geometry().top(), NavigationController::kTopHeight);
+    EXPECT_TRUE(findButton("返回")) << "a pushed screen without its own left item gets a back button";
+
+    events.clear();
+    ASSERT_TRUE(tapButton("返回"));
+    EXPECT_EQ(events, (std::vector<std::string>{"second.willDisappear", "first.willAppear", "second.didDisappear",
+                                                "first.didAppear"}));
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_FALSE(second->parentViewController());
+}
+
+TEST_F(ScreensTest, PopToRootAndPresentationKeepAppearanceBalanced)
+{
+    auto root = std::make_shared<RecordingScreen>("root");
+    auto nav = NavigationController::create(root);
+    app().setRootViewController(nav);
+    nav->pushViewController(std::make_shared<RecordingScreen>("a"), false);
+    nav->pushViewController(std::make_shared<RecordingScreen>("b"), false);
+    events.clear();
+    auto popped = nav->popToRootViewController(true);
+    EXPECT_EQ(popped.size(), 2u);
+    EXPECT_EQ(events, (std::vector<std::string>{"b.willDisappear", "root.willAppear", "b.didDisappear", "root.didAppear"}))
+        << "a screen in the middle of the stack was not visible and is told nothing";
+
+    events.clear();
+    auto modal = std::make_shared<RecordingScreen>("modal");
+    root->presentViewController(modal, true);
+    EXPECT_EQ(modal->view()->geometry(), QRect(0, 0, 320, 568));
+    modal->dismissViewController(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"modal.load", "modal.willAppear", "modal.didAppear",
+                                                "modal.willDisappear", "modal.didDisappear"}));
+    EXPECT_FALSE(root->presentedViewController());
+}
+
+TEST_F(ScreensTest, LateCallbackReachesPoppedScreenSafely)
+{
+    auto root = std::make_shared<RecordingScreen>("root");
+    auto nav = NavigationController::create(root);
+    app().setRootViewController(nav);
+    auto detail = std::make_shared<RecordingScreen>("detail");
+    nav->pushViewController(detail, true);
+    // A request in flight holds its screen, as the HTTP client does, and answers after the pop.
+    std::weak_ptr<RecordingScreen> watch = detail;
+    QTimer::singleShot(0, [held = std::shared_ptr<RecordingScreen>(detail)] {
+        held->lateCallbacks++;
+        held->view()->setBackgroundColor(Qt::red);  // touching its widgets must be safe
+        ProgressHUD::dismiss();
+    });
+    ProgressHUD::show("请稍候...");
+    nav->popViewController(true);
+    detail.reset();
+    EXPECT_FALSE(watch.expired()) << "the pending callback keeps the screen alive";
+    processEvents(5);
+    EXPECT_TRUE(watch.expired()) << "once the callback ran, the screen goes";
+    EXPECT_FALSE(hudVisible());
+}
+
+class AlertRecorder : public AlertViewDelegate {
+public:
+    void alertViewClickedButtonAtIndex(AlertView& alert, int index) override { clicks.push_back({alert.tag(), index}); }
+    std::vector<std::pair<int, int>> clicks;
+};
+
+TEST_F(ScreensTest, AlertTellsItsDelegateTheTappedIndex)
+{
+    app().setRootViewController(NavigationController::create(std::make_shared<RecordingScreen>("root")));
+    auto recorder = std::make_shared<AlertRecorder>();
+    struct Case {
+        QString cancel;
+        QStringList others;
+        QString tapped;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"取消", {"确定"}, "取消", 0},
+        {"取消", {"确定"}, "确定", 1},
+        {"取消", {"拍照", "从相册选择"}, "从相册选择", 2},
+        {"", {"确定"}, "确定", 0},
+        {"确定", {}, "确定", 0},
+    };
+    int tag = 0;
+    for (const auto& c : cases) {
+        auto alert = AlertView::create("提示", "网络错误,请稍后重试", recorder, c.cancel, c.others);
+        alert->setTag(++tag);
+        alert->show();
+        ASSERT_TRUE(alertShown());
+        EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        ASSERT_TRUE(tapButton(c.tapped, alert->widget())) << c.tapped.toStdString();
+        ASSERT_EQ(recorder->clicks.size(), size_t(tag));
+        EXPECT_EQ(recorder->clicks.back(), std::make_pair(tag, c.expected)) << c.tapped.toStdString();
+        EXPECT_FALSE(alertShown());
+    }
+    // A delegate that is gone is simply not told.
+    auto gone = std::make_shared<AlertRecorder>();
+    auto alert = AlertView::create("提示", "", gone, "确定");
+    alert->show();
+    gone.reset();
+    EXPECT_TRUE(tapAlertButton("确定"));
+}
+
+TEST_F(ScreensTest, ProgressMarksStayForTheirTextLength)
+{
+    app().setRootViewController(std::make_shared<RecordingScreen>("root"));
+    struct Case {
+        QString text;
+        bool success;
+    };
+    for (const Case& c : {Case{"已保存", true}, Case{"网络错误,请稍后重试", false}, Case{"", true}}) {
+        if (c.success) ProgressHUD::showSuccessWithStatus(c.text);
+        else ProgressHUD::showErrorWithStatus(c.text);
+        const double stays = 0.06 * double(c.text.size()) + 0.5;
+        EXPECT_EQ(hudKind(), c.success ? "success" : "error");
+        EXPECT_FALSE(ProgressHUD::isBlocking()) << "marks let touches through";
+        advance(stays - 0.01);
+        EXPECT_TRUE(hudVisible()) << c.text.toStdString();
+        advance(0.02);
+        EXPECT_FALSE(hudVisible()) << c.text.toStdString();
+    }
+    // A spinner stays until dismissed and blocks input; a new mark replaces it.
+    ProgressHUD::show("请稍候...");
+    advance(60);
+    EXPECT_EQ(hudKind(), "spinner");
+    EXPECT_TRUE(ProgressHUD::isBlocking());
+    ProgressHUD::showErrorWithStatus("失败");
+    advance(ProgressHUD::displayDuration("失败") + 0.01);
+    EXPECT_FALSE(hudVisible());
+}
+
+class DigitsOnly : public TextFieldDelegate {
+public:
+    bool textFieldShouldChangeCharacters(TextField& field, int start, int length, const QString& replacement) override
+    {
+        asked.push_back({start, length});
+        QString next = field.text();
+        next.replace(start, length, replacement);
+        for (QChar c : replacement)
+            if (!c.isDigit()) return false;
+        return next.size() <= 4;
+    }
+    std::vector<std::pair<int, int>> asked;
+};
+
+TEST_F(ScreensTest, TextFieldDelegateJudgesEveryChange)
+{
+    auto root = std::make_shared<RecordingScreen>("root");
+    DigitsOnly delegate;
+    TextField* field = nullptr;
+    root->onLoad = [&](RecordingScreen& s) {
+        field = new TextField(QRectF(10, 10, 200, 30), s.view());
+        field->setPlaceholderText("验证码");
+        field->setDelegate(&delegate);
+    };
+    app().setRootViewController(root);
+    ASSERT_TRUE(field);
+    typeInto(findTextField("验证码"), "1a2b3");
+    EXPECT_EQ(field->text(), "123");
+    typeInto(field, "45");  // the fifth digit would pass the limit
+    EXPECT_EQ(field->text(), "1234");
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), "123");
+    EXPECT_EQ(delegate.asked.back(), std::make_pair(3, 1)) << "backspace asks to replace the last character";
+    field->setDelegate(nullptr);
+}
+
+TEST_F(ScreensTest, TimersFollowTheFakeClockAndStopWhenInvalidated)
+{
+    int ticks = 0;
+    auto repeating = Timer::scheduled(1.0, true, [&](Timer& t) {
+        if (++ticks == 3) t.invalidate();
+    });
+    int once = 0;
+    Timer::after(2.5, [&] { ++once; });
+    advance(0.999);
+    EXPECT_EQ(ticks, 0);
+    advance(10);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(once, 1);
+    EXPECT_FALSE(repeating->isValid());
+}
+
+TEST_F(ScreensTest, ObserversThatDiedAreNeverCalled)
+{
+    int calls = 0;
+    auto owner = std::make_shared<int>(0);
+    NotificationCenter::defaultCenter().addObserver(std::weak_ptr<void>(owner), "LOGINOUT",
+                                                    [&](const Notification&) { ++calls; });
+    NotificationCenter::defaultCenter().post("LOGINOUT");
+    owner.reset();
+    NotificationCenter::defaultCenter().post("LOGINOUT");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(NotificationCenter::defaultCenter().observerCount("LOGINOUT"), 0);
+}
+
+}  // namespace
