@@ -1,0 +1,520 @@
+#include "api/HttpClient.h"
+
+#include "platform/Config.h"
+#include "support/ValidateHelper.h"
+#include "support/Values.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QScreen>
+#include <QStringDecoder>
+#include <QSysInfo>
+#include <QThread>
+#include <QUrl>
+
+#include <algorithm>
+#include <charconv>
+
+Q_LOGGING_CATEGORY(lcApi, "qorv.api")
+
+namespace api {
+
+namespace {
+
+const QString kRequestKeyField = QStringLiteral("k");
+const QString kUserNameField = QStringLiteral("username");
+const QString kPasswordField = QStringLiteral("password");
+const QString kResetPasswordPath = QStringLiteral("user/resetpassword");
+
+// A stored or sent value as text, read the way the server's values are read everywhere else
+// (a number as its shortest decimal digits, JSON null as "<null>").
+QString textOf(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    return support::Values::describe(value);
+}
+
+// The stored login name or hash, or the empty text when nothing usable is stored: missing, null,
+// "(null)", "<null>" and text of nothing but spaces and tabs all count as nothing.
+QString storedCredential(const QString& key)
+{
+    const QJsonValue value = support::ValidateHelper::readUserDefaultObjectValueForKey(key);
+    if (value.isUndefined() || value.isNull())
+        return QString();
+    const QString text = textOf(value);
+    if (text == QLatin1String("(null)") || text == QLatin1String("<null>"))
+        return QString();
+    const bool blank = std::all_of(text.begin(), text.end(),
+                                   [](QChar c) { return c == u' ' || c == u'\t'; });
+    return blank ? QString() : text;
+}
+
+// The stored session value, or the empty text (which names no session) when none is stored.
+// Control characters are dropped so that a stored value can never add a header line.
+QByteArray sessionCookieValue()
+{
+    const QJsonValue value = support::ValidateHelper::readUserDefaultObjectValueForKey(QStringLiteral("usercod"));
+    if (value.isUndefined() || value.isNull())
+        return QByteArray();
+    QByteArray bytes = textOf(value).toUtf8();
+    bytes.removeIf([](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    return bytes;
+}
+
+bool isSecretField(const QString& key)
+{
+    static const QStringList secrets = {QStringLiteral("password"), QStringLiteral("k"),
+                                        QStringLiteral("vericode"), QStringLiteral("newpassword"),
+                                        QStringLiteral("oldpassword"), QStringLiteral("filedata")};
+    return secrets.contains(key);
+}
+
+QByteArray acceptLanguage()
+{
+    static const char* const weights[] = {"1", "0.9", "0.8", "0.7", "0.6", "0.5"};
+    const QStringList languages = QLocale::system().uiLanguages();
+    QByteArray header;
+    for (int i = 0; i < languages.size() && i < 6; ++i) {
+        if (!header.isEmpty())
+            header += ", ";
+        header += languages.at(i).toUtf8() + ";q=" + weights[i];
+    }
+    return header.isEmpty() ? QByteArray("en;q=1") : header;
+}
+
+QByteArray userAgent()
+{
+    QString name = QCoreApplication::applicationName();
+    if (name.isEmpty())
+        name = platform::Config::current().value(QStringLiteral("bundleId"), QStringLiteral("qorvagent"));
+    double scale = 1.0;
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (QScreen* screen = gui->primaryScreen())
+            scale = screen->devicePixelRatio();
+    }
+    char scaleText[32] = {};
+    auto [end, ec] = std::to_chars(scaleText, scaleText + sizeof scaleText - 1, scale,
+                                   std::chars_format::fixed, 2);
+    if (ec != std::errc())
+        std::copy_n("1.00", 4, scaleText);
+    else
+        *end = '\0';
+    const QString text = name + QLatin1Char('/') + platform::Config::current().version() + QLatin1String(" (")
+                         + QSysInfo::currentCpuArchitecture() + QLatin1String("; ") + QSysInfo::productType()
+                         + QLatin1Char(' ') + QSysInfo::productVersion() + QLatin1String("; Scale/");
+    return text.toUtf8() + scaleText + ")";
+}
+
+void onNextTurn(std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Building a request
+
+std::optional<HttpClient::Fields> HttpClient::AssemblyRequestedDataWithKeyArray(const QStringList& keys,
+                                                                                const QStringList& values,
+                                                                                const QString& httpUrlHead,
+                                                                                int /*randomCode*/)
+{
+    if (values.size() < keys.size())
+        return std::nullopt;
+    Fields fields;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        fields.insert(keys.at(i), values.at(i));
+    fields.insert(kRequestKeyField, platform::Config::current().requestKey());
+    // The password reset names its broker by the verified phone and code alone.
+    if (httpUrlHead != kResetPasswordPath) {
+        const QString userName = storedCredential(QStringLiteral("lusername"));
+        if (!userName.isEmpty())
+            fields.insert(kUserNameField, userName);
+        const QString password = storedCredential(QStringLiteral("lpassword"));
+        if (!password.isEmpty())
+            fields.insert(kPasswordField, password);
+    }
+    return fields;
+}
+
+QByteArray HttpClient::formBody(const Fields& fields)
+{
+    QList<QString> keys = fields.keys();
+    std::stable_sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    QByteArray body;
+    body.reserve(64 * keys.size());
+    for (const QString& key : keys) {
+        if (!body.isEmpty())
+            body += '&';
+        // Unreserved characters (and the brackets) stay; everything else, "&", "=", "+" and the
+        // space included, is escaped, so a value can never end its field or start another.
+        body += QUrl::toPercentEncoding(key, "[]");
+        body += '=';
+        body += QUrl::toPercentEncoding(fields.value(key), "[]");
+    }
+    return body;
+}
+
+QString HttpClient::debugLine(const Fields& fields, const QString& path)
+{
+    QString line = QStringLiteral("http 请求链接 ＝ ") + platform::Config::current().apiBaseUrl() + path + u'?';
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        QString value = isSecretField(it.key()) ? QStringLiteral("***") : it.value();
+        value.replace(u'\r', QLatin1String("\\r")).replace(u'\n', QLatin1String("\\n"));
+        line += it.key() + u'=' + value + u'&';
+    }
+    return line;
+}
+
+void HttpClient::httpgetUrlWithDic(const Fields& fields, const QString& path)
+{
+    qCDebug(lcApi).noquote() << debugLine(fields, path);
+}
+
+QNetworkRequest HttpClient::networkRequest(const QString& path) const
+{
+    QNetworkRequest request(QUrl(platform::Config::current().apiBaseUrl() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+    request.setRawHeader("Cookie", "ASP.NET_SessionId=" + sessionCookieValue());
+    request.setRawHeader("Accept-Language", acceptLanguage());
+    request.setRawHeader("User-Agent", userAgent());
+    request.setTransferTimeout(m_timeoutMs);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    return request;
+}
+
+Answer HttpClient::parseAnswer(const QByteArray& body)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sending
+
+QNetworkAccessManager& HttpClient::networkAccessManager()
+{
+    // One manager for the main thread, owned by the application object so that it goes before
+    // the event loop does. Requests share its connections; nothing else is shared between them.
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return *manager;
+}
+
+void HttpClient::exchange(const QString& path, const Fields& fields, std::function<void(const Outcome&)> done)
+{
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    QNetworkRequest request = networkRequest(path);
+    const QUrl url = request.url();
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        Outcome outcome;
+        outcome.error = HttpError{HttpError::Kind::NotBuilt, 0,
+                                  QStringLiteral("no usable API base URL: ") + url.toString()};
+        onNextTurn([done = std::move(done), outcome] { done(outcome); });
+        return;
+    }
+    QNetworkReply* reply = networkAccessManager().post(request, formBody(fields));
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+        reply->deleteLater();
+        Outcome outcome;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299) {
+            outcome.ok = true;
+            outcome.answer = parseAnswer(reply->readAll());
+        } else {
+            outcome.error.kind = status != 0 ? HttpError::Kind::HttpStatus : HttpError::Kind::Network;
+            outcome.error.httpStatus = status;
+            outcome.error.text = reply->errorString();
+        }
+        done(outcome);
+    });
+}
+
+void HttpClient::sendWith(const QString& path, const QStringList& keys, const QStringList& values, Delivery deliver)
+{
+    const std::optional<Fields> fields = AssemblyRequestedDataWithKeyArray(keys, values, path, 0);
+    if (!fields) {
+        // Nothing is sent. The answer still comes, one turn later, so that a caller that showed a
+        // progress indicator before calling gets the callback that dismisses it.
+        onNextTurn([deliver = std::move(deliver)] { deliver(false, std::nullopt); });
+        return;
+    }
+    exchange(path, *fields, [deliver = std::move(deliver)](const Outcome& outcome) {
+        deliver(outcome.ok, outcome.ok ? outcome.answer : std::nullopt);
+    });
+}
+
+void HttpClient::send(const QString& path, const QStringList& keys, const QStringList& values, Callback callback)
+{
+    // The request holds its client and its delegate until the callback has run.
+    sendWith(path, keys, values,
+             [self = weak_from_this().lock(), delegate = m_delegate.lock(), callback](bool ok, const Answer& answer) {
+                 if (delegate)
+                     ((*delegate).*callback)(ok, answer);
+             });
+}
+
+void HttpClient::postURLRequestWithValuesDictionary(const QJsonObject& values, const QString& urlHeader,
+                                                    Success success, Failure failure)
+{
+    QStringList keys;
+    QStringList texts;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        keys << it.key();
+        texts << textOf(it.value());
+    }
+    const Fields fields = *AssemblyRequestedDataWithKeyArray(keys, texts, urlHeader, 0);
+    httpgetUrlWithDic(fields, urlHeader);
+    exchange(urlHeader, fields,
+             [self = weak_from_this().lock(), success = std::move(success),
+              failure = std::move(failure)](const Outcome& outcome) {
+                 if (outcome.ok) {
+                     if (success)
+                         success(outcome.answer);
+                 } else if (failure) {
+                     failure(outcome.error);
+                 }
+             });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The request methods
+
+void HttpClient::postHomeCitylist()
+{
+    send(QStringLiteral("home/citylist"), {}, {}, &HttpClientDlegate::getHomeCitylistWithStatus);
+}
+
+void HttpClient::postLoginWithUserName(const QString& userName, const QString& password)
+{
+    send(QStringLiteral("user/login"), {"username", "password"}, {userName, password},
+         &HttpClientDlegate::getLoginWithStatus);
+}
+
+void HttpClient::postidentifySmsWithWithtel(const QString& tel, const QString& type, const QString& receivertype)
+{
+    send(QStringLiteral("identify/getvericode"), {"receiver", "receivertype", "actiontype"},
+         {tel, receivertype, type}, &HttpClientDlegate::getidentifySmsWithStatus);
+}
+
+void HttpClient::postUserCheckvericodeWithWithreceiver(const QString& receiver, const QString& actiontype,
+                                                       const QString& receivertype, const QString& vericode)
+{
+    send(QStringLiteral("identify/checkvericode"), {"receiver", "actiontype", "receivertype", "vericode"},
+         {receiver, actiontype, receivertype, vericode}, &HttpClientDlegate::getUserCheckvericodeWithStatus);
+}
+
+void HttpClient::postidentifyemailWithusername(const QString& username, const QString& email, const QString& type)
+{
+    send(QStringLiteral("identify/email"), {"username", "email", "type"}, {username, email, type},
+         &HttpClientDlegate::getidentifyEmailWithStatus);
+}
+
+void HttpClient::postuserRegisterWithtel(const QString& tel, const QString& identifycode, const QString& password,
+                                         const QString& realname)
+{
+    const QString cityId = platform::Config::current().value(QStringLiteral("cityId"), QStringLiteral("273"));
+    send(QStringLiteral("user/register"), {"phone", "vericode", "newpassword", "realname", "cityid"},
+         {tel, identifycode, password, realname, cityId}, &HttpClientDlegate::getuserRegisterWithStatus);
+}
+
+void HttpClient::postuserChangepasswordWithusername(const QString& username, const QString& oldpassword,
+                                                    const QString& newpassword)
+{
+    send(QStringLiteral("user/changepassword"), {"username", "oldpassword", "newpassword"},
+         {username, oldpassword, newpassword}, &HttpClientDlegate::getuserChangepasswordWithStatus);
+}
+
+void HttpClient::postuserResetpasswordWithreceiver(const QString& receiver, const QString& receivertype,
+                                                   const QString& vericode, const QString& newpassword)
+{
+    send(kResetPasswordPath, {"receiver", "receivertype", "vericode", "newpassword"},
+         {receiver, receivertype, vericode, newpassword}, &HttpClientDlegate::getuserResetpasswordWithStatus);
+}
+
+void HttpClient::postHomeHouselistWithareaid(const QString& areaid, const QString& housetype,
+                                             const QString& iscollected, const QString& Pageindex,
+                                             const QString& Pagesize, const QString& cid, const QString& listtype)
+{
+    send(QStringLiteral("home/houselist"),
+         {"listtype", "areaid", "housetype", "cid", "iscollected", "pageindex", "pagesize"},
+         {listtype, areaid, housetype, cid, iscollected, Pageindex, Pagesize},
+         &HttpClientDlegate::getHomeHouselistWithStatus);
+}
+
+void HttpClient::posthomeNewslistWithhid(const QString& hid, const QString& htype, const QString& Pageindex,
+                                         const QString& Pagesize)
+{
+    send(QStringLiteral("home/newslist"), {"hid", "htype", "pageindex", "pagesize"}, {hid, htype, Pageindex, Pagesize},
+         &HttpClientDlegate::gethomeNewslistWithStatus);
+}
+
+void HttpClient::posthomeArealistWithcityid(const QString& cityid)
+{
+    send(QStringLiteral("home/arealist"), {"cityid"}, {cityid}, &HttpClientDlegate::gethomeArealistWithStatus);
+}
+
+void HttpClient::posthomeHousedetailWithhid(const QString& hid, const QString& /*username*/,
+                                            const QString& /*password*/)
+{
+    send(QStringLiteral("home/housedetail"), {"sid"}, {hid}, &HttpClientDlegate::gethomeHousedetailWithStatus);
+}
+
+void HttpClient::postuserAddcollectedhouseWithhouseId(const QString& houseId, int ltag, bool addorrm)
+{
+    sendWith(QStringLiteral("user/addcollectedhouse"), {"sid", "addorrm"},
+             {houseId, addorrm ? QStringLiteral("True") : QStringLiteral("False")},
+             [self = weak_from_this().lock(), delegate = m_delegate.lock(), houseId, ltag,
+              addorrm](bool ok, const Answer& answer) {
+                 if (!delegate)
+                     return;
+                 if (ok)
+                     delegate->getuserAddcollectedhouseWithStatus(true, answer, ltag, houseId, addorrm);
+                 else
+                     delegate->getuserAddcollectedhouseWithStatus(false, std::nullopt, ltag, QString(), true);
+             });
+}
+
+void HttpClient::postcustomerContactcarWithhid(const QString& hid, const QString& cid, const QString& isinstant,
+                                               const QString& departuretime, const QString& position)
+{
+    send(QStringLiteral("customer/contactcar"), {"sid", "cid", "isinstant", "departuretime", "position"},
+         {hid, cid, isinstant, departuretime, position}, &HttpClientDlegate::getcustomerContactcarWithStatus);
+}
+
+void HttpClient::postCustomerGetcustomerlistWtihhid(const QString& hid, const QString& recommended,
+                                                    const QString& cnamelike, const QString& statusfilter,
+                                                    const QString& sort, const QString& Pageindex,
+                                                    const QString& Pagesize)
+{
+    send(QStringLiteral("customer/getcustomerlist"),
+         {"hid", "recommended", "cnamelike", "statusfilter", "sort", "pageindex", "pagesize"},
+         {hid, recommended, cnamelike, statusfilter, sort, Pageindex, Pagesize},
+         &HttpClientDlegate::getCustomerGetcustomerlistWithStatus);
+}
+
+void HttpClient::postcustomeraddcustomerWtihname(const QString& name, const QString& phone, const QString& sex,
+                                                 const QString& housetype, const QString& budgetmin,
+                                                 const QString& budgetmax, const QString& area)
+{
+    send(QStringLiteral("customer/addcustomer"),
+         {"name", "phone", "sex", "housetype", "budgetmin", "budgetmax", "area"},
+         {name, phone, sex, housetype, budgetmin, budgetmax, area}, &HttpClientDlegate::getcustomeraddcustomerWithStatus);
+}
+
+void HttpClient::postcustomerGetcustomerdetailWithcid(const QString& cid)
+{
+    send(QStringLiteral("customer/getcustomerdetail"), {"cid"}, {cid},
+         &HttpClientDlegate::getcustomerGetcustomerdetailWithStatus);
+}
+
+void HttpClient::postcustomerRecommendcustomerWithhid(const QString& hid, const QString& cid)
+{
+    send(QStringLiteral("customer/recommendcustomer"), {"sid", "cid"}, {hid, cid},
+         &HttpClientDlegate::getcustomerRecommendcustomerWithStatus);
+}
+
+void HttpClient::postuserGetwallet()
+{
+    send(QStringLiteral("wealth/getwallet"), {}, {}, &HttpClientDlegate::getuserGetwalletWithStatus);
+}
+
+void HttpClient::postwealthAccounttransferWithincomeids(const QString& incomeids, const QString& sum)
+{
+    send(QStringLiteral("wealth/accounttransfer"), {"incomeids", "sum"}, {incomeids, sum},
+         &HttpClientDlegate::getwealthAccounttransferWithStatus);
+}
+
+void HttpClient::postwealthGettransferlistPageindex(const QString& Pageindex, const QString& Pagesize)
+{
+    send(QStringLiteral("wealth/gettransferlist"), {"pageindex", "pagesize"}, {Pageindex, Pagesize},
+         &HttpClientDlegate::getwealthGettransferlistWithStatus);
+}
+
+void HttpClient::postwealthGetincomelistWithistransferred(const QString& istransferred, const QString& Pageindex,
+                                                          const QString& Pagesize)
+{
+    send(QStringLiteral("wealth/getincomelist"), {"istransferred", "pageindex", "pagesize"},
+         {istransferred, Pageindex, Pagesize}, &HttpClientDlegate::getwealthGetincomelistWithStatus);
+}
+
+void HttpClient::postwealthgetdebitcardinfo()
+{
+    send(QStringLiteral("wealth/getdebitcardinfo"), {}, {}, &HttpClientDlegate::getwealthgetdebitcardinfoWithStatus);
+}
+
+void HttpClient::postwealthAdddebitcardbankid(const QString& bankid, const QString& bankcard, const QString& vericode)
+{
+    send(QStringLiteral("wealth/adddebitcard"), {"bank", "bankcard", "vericode"}, {bankid, bankcard, vericode},
+         &HttpClientDlegate::getwealthAdddebitcardWithStatus);
+}
+
+void HttpClient::postwealthGetsharinglistWithstatus(const QString& status, const QString& Pageindex,
+                                                    const QString& Pagesize)
+{
+    send(QStringLiteral("wealth/getsharinglist"), {"status", "pageindex", "pagesize"}, {status, Pageindex, Pagesize},
+         &HttpClientDlegate::getwealthGetsharinglistWithStatus);
+}
+
+void HttpClient::postwealthShareactivityWithaid(const QString& aid, const QString& sharingtype)
+{
+    send(QStringLiteral("wealth/shareactivity"), {"aid", "sharingtype"}, {aid, sharingtype},
+         &HttpClientDlegate::getwealthShareactivityWithStatus);
+}
+
+void HttpClient::postwealthgetrankinglistrankingtype(const QString& rankingtype, const QString& topnum)
+{
+    send(QStringLiteral("wealth/getrankinglist"), {"rankingtype", "topnum"}, {rankingtype, topnum},
+         &HttpClientDlegate::getwealthgetrankinglistWithStatus);
+}
+
+void HttpClient::postGetShopInformation()
+{
+    send(QStringLiteral("user/getuserinfo"), {}, {}, &HttpClientDlegate::getShopInformationWithStatus);
+}
+
+void HttpClient::postChangUserInfoWithValueArray(const QStringList& values)
+{
+    send(QStringLiteral("user/updateuserinfo"), {"headimg", "phone", "sex", "nickname", "cityid", "declaration"},
+         values, &HttpClientDlegate::getChangeUserInfoWithStatus);
+}
+
+void HttpClient::postUpdataVersionWith(const QString& apptype, const QString& versionNow)
+{
+    send(QStringLiteral("common/updateapp"), {"apptype", "curversion"}, {apptype, versionNow},
+         &HttpClientDlegate::getUpdataVersionWithStatus);
+}
+
+void HttpClient::postAlreadyBuildingsWithValueArray(const QStringList& values)
+{
+    send(QStringLiteral("home/houselist"),
+         {"listtype", "cid", "areaid", "housetype", "iscollected", "pageindex", "pagesize"}, values,
+         &HttpClientDlegate::getAlreadyBuildingsWithStatus);
+}
+
+}  // namespace api
