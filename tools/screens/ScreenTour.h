@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace devserver {
+class DevServer;
+}
+
+namespace screens {
+
+// One stop of the screenshot tour. The tour gives each stop a fresh phone-sized app (temporary
+// folders, fake clock, instant animations) and a running devserver with its demo data; the stop
+// brings its screen up and calls shot() for every picture it wants.
+struct TourContext {
+    devserver::DevServer* server = nullptr;
+    QString serverUrl;                                 // "http://127.0.0.1:PORT"
+    std::function<void(const QString& name)> shot;     // saves "<order>-<name>.png"
+};
+
+struct Stop {
+    int order;  // stops run in this order (then by name)
+    QString name;
+    std::function<void(TourContext&)> run;
+};
+
+std::vector<Stop>& stops();
+
+// Registers a stop from a static initialiser: static screens::Register r{10, "example", [](auto& c){...}};
+struct Register {
+    Register(int order, const QString& name, std::function<void(TourContext&)> run)
+    {
+        stops().push_back({order, name, std::move(run)});
+    }
+};
+
+}  // namespace screens

@@ -1,0 +1,109 @@
+// Writes a PNG of every screen the tour reaches: qorv-screens DIR [FILTER]
+#include "devserver/DevServer.h"
+#include "harness/Ui.h"
+#include "platform/ActionSheet.h"
+#include "platform/AlertView.h"
+#include "platform/Animation.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/ProgressHUD.h"
+#include "platform/Timer.h"
+#include "ScreenTour.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace screens {
+std::vector<Stop>& stops()
+{
+    static std::vector<Stop> s;
+    return s;
+}
+}  // namespace screens
+
+int main(int argc, char** argv)
+{
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-background-networking");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication qapp(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: qorv-screens DIR [FILTER]\n");
+        return 2;
+    }
+    const QString outDir = args[1];
+    const QString filter = args.size() > 2 ? args[2] : QString();
+    QDir().mkpath(outDir);
+
+    QTemporaryDir tmp;
+    devserver::Options serverOptions;
+    serverOptions.dbPath = (tmp.path() + "/devserver.db").toStdString();
+    devserver::DevServer server(serverOptions);
+    const int port = server.start(0);
+    if (port <= 0) {
+        std::fprintf(stderr, "qorv-screens: the devserver did not start\n");
+        return 1;
+    }
+    const QString base = QString::fromStdString(server.baseUrl());
+
+    auto& all = screens::stops();
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return a.order != b.order ? a.order < b.order : a.name < b.name;
+    });
+    int written = 0, failed = 0;
+    for (const auto& stop : all) {
+        if (!filter.isEmpty() && !stop.name.contains(filter)) continue;
+        QTemporaryDir dir;
+        auto clock = std::make_shared<platform::FakeClock>(1765612800000LL);  // 2025-12-13 08:00 UTC
+        platform::Clock::install(clock);
+        platform::Animation::setInstant(true);
+        platform::Application::Options options;
+        options.dataDir = dir.path() + "/data";
+        options.cacheDir = dir.path() + "/cache";
+        QDir().mkpath(options.dataDir);
+        QDir().mkpath(options.cacheDir);
+        options.config = platform::Config::defaults();
+        for (const char* key : {"apiHost", "webHost", "imageHost"}) options.config.set(key, base);
+        options.config.set("apiBaseUrl", base + "/app/v1/");
+        options.config.set("requestKey", QString::fromStdString(serverOptions.requestKey));
+        {
+            platform::Application application(options);
+            application.urlOpener().setHandOffEnabled(false);
+            application.window()->show();
+            screens::TourContext context;
+            context.server = &server;
+            context.serverUrl = base;
+            int shotIndex = 0;
+            context.shot = [&](const QString& name) {
+                const QString file = QDir(outDir).filePath(
+                    QStringLiteral("%1-%2.png").arg(stop.order, 3, 10, QLatin1Char('0')).arg(name));
+                qorvtest::processEvents(5);
+                if (qorvtest::savePng(file)) {
+                    ++written;
+                    std::printf("%s\n", qPrintable(file));
+                } else {
+                    ++failed;
+                    std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+                }
+                ++shotIndex;
+            };
+            stop.run(context);
+            platform::AlertView::dismissAll();
+            platform::ActionSheet::dismissAll();
+            platform::ProgressHUD::reset();
+        }
+        platform::TimerScheduler::reset();
+        qorvtest::processEvents(3);
+        platform::Clock::install(nullptr);
+    }
+    server.stop();
+    std::printf("%d screens written to %s\n", written, qPrintable(outDir));
+    return failed ? 1 : 0;
+}
