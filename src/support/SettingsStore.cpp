@@ -1,0 +1,169 @@
+#include "support/SettingsStore.h"
+
+#include "platform/SecretStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+
+namespace support {
+
+namespace {
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+}
+
+SettingsStore& SettingsStore::instance()
+{
+    static SettingsStore store;
+    return store;
+}
+
+bool SettingsStore::isSecretKey(const QString& key)
+{
+    return key == QLatin1String("pa") || key == QLatin1String("lpassword") ||
+           key == QLatin1String("usercod");
+}
+
+void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets)
+{
+    m_path = filePath;
+    m_secrets = std::move(secrets);
+    m_values = QJsonObject();
+    m_secretCache.clear();
+
+    QFile file(filePath);
+    if (file.exists()) {
+        if (file.open(QIODevice::ReadOnly)) {
+            QJsonParseError error{};
+            const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+            if (error.error == QJsonParseError::NoError && doc.isObject())
+                m_values = doc.object();
+            else
+                qWarning("The settings file could not be read; starting with empty settings.");
+        }
+    }
+
+    // A secret found in the file (written by an older build) moves to the secret store.
+    bool moved = false;
+    for (const char* key : {"pa", "lpassword", "usercod"}) {
+        const QString k = QLatin1String(key);
+        if (!m_values.contains(k))
+            continue;
+        const QJsonValue value = m_values.take(k);
+        m_secretCache.insert(k, value);
+        if (m_secrets)
+            m_secrets->write(k, encodeSecret(value));
+        moved = true;
+    }
+    if (moved)
+        save();
+}
+
+QString SettingsStore::encodeSecret(const QJsonValue& value)
+{
+    // A one-element list keeps the value's kind (the session value may arrive as a number).
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+}
+
+QJsonValue SettingsStore::decodeSecret(const QString& text)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1)
+        return doc.array().at(0);
+    // A value some other program put into the keyring under our name: take it as text.
+    return QJsonValue(text);
+}
+
+void SettingsStore::write(const QString& key, const QJsonValue& value)
+{
+    if (key.isEmpty() || value.isUndefined())
+        return;
+    if (isSecretKey(key)) {
+        m_secretCache.insert(key, value);
+        if (m_secrets)
+            m_secrets->write(key, encodeSecret(value));
+        return;
+    }
+    m_values.insert(key, value);
+    save();
+}
+
+QJsonValue SettingsStore::read(const QString& key) const
+{
+    if (isSecretKey(key)) {
+        auto it = m_secretCache.constFind(key);
+        if (it != m_secretCache.constEnd())
+            return *it;
+        QJsonValue value(QJsonValue::Undefined);
+        if (m_secrets) {
+            if (const auto text = m_secrets->read(key))
+                value = decodeSecret(*text);
+        }
+        m_secretCache.insert(key, value);
+        return value;
+    }
+    return m_values.value(key);  // Undefined when absent
+}
+
+bool SettingsStore::contains(const QString& key) const
+{
+    return !read(key).isUndefined();
+}
+
+void SettingsStore::remove(const QString& key)
+{
+    if (isSecretKey(key)) {
+        m_secretCache.insert(key, QJsonValue(QJsonValue::Undefined));
+        if (m_secrets)
+            m_secrets->remove(key);
+        return;
+    }
+    if (!m_values.contains(key))
+        return;
+    m_values.remove(key);
+    save();
+}
+
+QString SettingsStore::filePath() const
+{
+    return m_path;
+}
+
+bool SettingsStore::flag(const QString& key) const
+{
+    const QJsonValue v = read(key);
+    return v.isBool() ? v.toBool() : false;
+}
+
+void SettingsStore::setFlag(const QString& key, bool on)
+{
+    write(key, QJsonValue(on));
+}
+
+void SettingsStore::save()
+{
+    if (m_path.isEmpty())
+        return;
+    const QFileInfo info(m_path);
+    QDir().mkpath(info.absolutePath());
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning("The settings file could not be written.");
+        return;
+    }
+    file.setPermissions(kOwnerOnly);
+    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        qWarning("The settings file could not be written.");
+        return;
+    }
+    // Also when the file was made by someone else before us.
+    QFile::setPermissions(m_path, kOwnerOnly);
+}
+
+}  // namespace support

@@ -1,0 +1,324 @@
+#include "support/ZephImageCache.h"
+
+#include "platform/Clock.h"
+#include "support/SettingsStore.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace support {
+
+namespace {
+
+// Every cache alive, so that a delegate going away can be forgotten by each.
+QList<ZephImageCache*>& liveCaches()
+{
+    static QList<ZephImageCache*> caches;
+    return caches;
+}
+
+bool isSafeFolderName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.unicode() == 0)
+            return false;
+    }
+    return true;
+}
+
+QByteArray jpegBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(100);
+    if (!writer.write(image))
+        return QByteArray();
+    return bytes;
+}
+
+void writeFile(const QString& folder, const QString& path, const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(bytes);
+    file.commit();  // failures are ignored: the image simply is not on disk
+}
+
+QImage readImageFile(const QString& path)
+{
+    if (path.isEmpty())
+        return QImage();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    return QImage::fromData(file.readAll());
+}
+
+}  // namespace
+
+ZephImageCacheDelegate::~ZephImageCacheDelegate()
+{
+    ZephImageCache::forgetDelegate(this);
+}
+
+ZephImageCache& ZephImageCache::sharedImageCache()
+{
+    // Never destroyed: background reads may still be queued when the process ends.
+    static ZephImageCache* cache = [] {
+        auto* c = new ZephImageCache;
+        if (auto* app = QCoreApplication::instance()) {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, c, &ZephImageCache::cleanDisk);
+            if (auto* gui = qobject_cast<QGuiApplication*>(app)) {
+                QObject::connect(gui, &QGuiApplication::applicationStateChanged, c,
+                                 [c](Qt::ApplicationState state) {
+                                     if (state == Qt::ApplicationSuspended ||
+                                         state == Qt::ApplicationHidden)
+                                         c->clearMemory();
+                                 });
+            }
+        }
+        return c;
+    }();
+    return *cache;
+}
+
+ZephImageCache::ZephImageCache()
+{
+    m_cacheInQueue.setMaxThreadCount(1);
+    m_cacheOutQueue.setMaxThreadCount(1);
+    liveCaches().append(this);
+}
+
+ZephImageCache::~ZephImageCache()
+{
+    liveCaches().removeAll(this);
+    m_cacheInQueue.waitForDone();
+    m_cacheOutQueue.waitForDone();
+}
+
+void ZephImageCache::forgetDelegate(ZephImageCacheDelegate* delegate)
+{
+    for (ZephImageCache* cache : liveCaches()) {
+        for (auto it = cache->m_pending.begin(); it != cache->m_pending.end();) {
+            if (it->delegate == delegate)
+                it = cache->m_pending.erase(it);
+            else
+                ++it;
+        }
+    }
+}
+
+void ZephImageCache::setCacheRoot(const QString& root)
+{
+    m_root = root;
+    ensureFolder();
+}
+
+void ZephImageCache::setBundleIdentifier(const QString& bundleIdentifier)
+{
+    m_bundleId = bundleIdentifier;
+    m_bundleIdSet = true;
+    ensureFolder();
+}
+
+QString ZephImageCache::diskCache() const
+{
+    if (m_root.isEmpty())
+        return QString();
+    QString bundle = m_bundleId;
+    if (!m_bundleIdSet) {
+        const QJsonValue stored = SettingsStore::instance().read(QStringLiteral("lCFBundleIdentifier"));
+        bundle = stored.isString() ? stored.toString() : QString();
+    }
+    if (!isSafeFolderName(bundle))
+        return QString();
+    return QDir(m_root).filePath(bundle);
+}
+
+void ZephImageCache::ensureFolder() const
+{
+    const QString folder = diskCache();
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+}
+
+QString ZephImageCache::fileNameForKey(const QString& key)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString ZephImageCache::cachePathForKey(const QString& key) const
+{
+    const QString folder = diskCache();
+    if (folder.isEmpty())
+        return QString();
+    return folder + QLatin1Char('/') + fileNameForKey(key);
+}
+
+void ZephImageCache::setObjectWithRemove(const QImage& image, const QString& key)
+{
+    m_keyCache.append(key);
+    if (m_keyCache.size() > kMemoryLimit) {
+        m_memCache.remove(m_keyCache.first());
+        m_keyCache.removeFirst();
+    }
+    m_memCache.insert(key, image);
+}
+
+void ZephImageCache::storeImage(const QImage& image, const QByteArray& data, const QString& key,
+                                bool toDisk)
+{
+    if (image.isNull() || key.isEmpty())
+        return;
+    setObjectWithRemove(image, key);
+    if (!toDisk)
+        return;
+    const QString folder = diskCache();
+    if (folder.isEmpty())
+        return;
+    const QString path = cachePathForKey(key);
+    // The write gets its own copies (image data is shared copy-on-write between threads
+    // safely); it never looks at the memory cache, which belongs to the main thread.
+    m_cacheInQueue.start([folder, path, data, image] {
+        writeFile(folder, path, data.isEmpty() ? jpegBytes(image) : data);
+    });
+}
+
+QImage ZephImageCache::imageFromKey(const QString& key, bool fromDisk)
+{
+    auto it = m_memCache.constFind(key);
+    if (it != m_memCache.constEnd())
+        return *it;
+    if (!fromDisk || key.isEmpty())
+        return QImage();
+    const QImage image = readImageFile(cachePathForKey(key));
+    if (!image.isNull())
+        setObjectWithRemove(image, key);
+    return image;
+}
+
+void ZephImageCache::removeImageForKey(const QString& key)
+{
+    m_memCache.remove(key);
+    const QString path = cachePathForKey(key);
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+void ZephImageCache::queryDiskCacheForKey(const QString& key, ZephImageCacheDelegate* delegate,
+                                          const QVariantMap& userInfo)
+{
+    if (!delegate)
+        return;
+    auto it = m_memCache.constFind(key);
+    if (it != m_memCache.constEnd()) {
+        const QImage image = *it;
+        delegate->imageCacheDidFindImage(*this, image, key, userInfo);
+        return;
+    }
+    const quint64 id = m_nextQuery++;
+    m_pending.insert(id, Pending{delegate, key, userInfo});
+    const QString path = cachePathForKey(key);
+    // The destructor waits for the queue, so the cache outlives this task; an answer posted to a
+    // cache that is then destroyed is dropped with it.
+    m_cacheOutQueue.start([this, id, path] {
+        const QImage image = readImageFile(path);
+        QMetaObject::invokeMethod(
+            this, [this, id, image] { deliverQuery(id, image); }, Qt::QueuedConnection);
+    });
+}
+
+void ZephImageCache::deliverQuery(quint64 queryId, const QImage& image)
+{
+    auto it = m_pending.find(queryId);
+    if (it == m_pending.end())
+        return;  // its delegate went away
+    const Pending pending = *it;
+    m_pending.erase(it);
+    if (image.isNull()) {
+        pending.delegate->imageCacheDidNotFindImage(*this, pending.key, pending.userInfo);
+        return;
+    }
+    setObjectWithRemove(image, pending.key);
+    pending.delegate->imageCacheDidFindImage(*this, image, pending.key, pending.userInfo);
+}
+
+void ZephImageCache::clearMemory()
+{
+    m_cacheInQueue.clear();
+    m_memCache.clear();
+}
+
+void ZephImageCache::clearDisk()
+{
+    m_cacheInQueue.clear();
+    const QString folder = diskCache();
+    if (folder.isEmpty())
+        return;  // no folder of our own: touch nothing
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+}
+
+void ZephImageCache::cleanDisk()
+{
+    const QString folder = diskCache();
+    if (folder.isEmpty())
+        return;
+    const qint64 limitMs = platform::Clock::current().nowMs() - kMaxAgeSeconds * 1000;
+    // Links are neither followed nor removed: the app never makes any.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink())
+            continue;
+        const QDateTime modified = info.lastModified();
+        if (!modified.isValid())
+            continue;
+        if (modified.toMSecsSinceEpoch() <= limitMs)
+            QFile::remove(info.filePath());
+    }
+}
+
+qint64 ZephImageCache::getSize() const
+{
+    const QString folder = diskCache();
+    if (folder.isEmpty())
+        return 0;
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!info.isSymLink())
+            total += info.size();
+    }
+    return total;
+}
+
+void ZephImageCache::waitForDiskWork()
+{
+    m_cacheInQueue.waitForDone();
+    m_cacheOutQueue.waitForDone();
+}
+
+}  // namespace support

@@ -1,0 +1,174 @@
+#include "platform/SecretStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
+
+using platform::KeychainSecretStore;
+using platform::MemorySecretStore;
+
+namespace {
+
+// The keyring cases run in a child of this test program, in an environment of their own (no
+// session bus, or a private bus with a fresh keyring), so that the test never touches the
+// user's keyring.
+const char* kChildMode = "QORV_SECRET_STORE_CHILD";
+
+int g_warnings = 0;
+QtMessageHandler g_previousHandler = nullptr;
+
+void countWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg)
+        ++g_warnings;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+struct ChildResult {
+    int exitCode = -1;
+    QString output;
+};
+
+ChildResult runChild(const QString& mode, const QString& filter, const QStringList& wrapper,
+                     const QProcessEnvironment& env)
+{
+    QProcess child;
+    QProcessEnvironment e = env;
+    e.insert(kChildMode, mode);
+    child.setProcessEnvironment(e);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString gtestFilter = "--gtest_filter=" + filter;
+    if (wrapper.isEmpty()) {
+        child.start(self, {gtestFilter});
+    } else {
+        QStringList args = wrapper;
+        args << self << gtestFilter;
+        child.start(args.takeFirst(), args);
+    }
+    ChildResult result;
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        result.output = "child timed out: " + QString::fromLocal8Bit(child.readAll());
+        return result;
+    }
+    result.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    result.output = QString::fromLocal8Bit(child.readAll());
+    return result;
+}
+
+bool childMode(const char* mode)
+{
+    return qEnvironmentVariable(kChildMode) == QLatin1String(mode);
+}
+
+}  // namespace
+
+TEST(MemorySecretStore, ReadWriteRemove)
+{
+    MemorySecretStore store;
+    EXPECT_FALSE(store.read("pa").has_value());
+    EXPECT_TRUE(store.write("pa", ""));
+    ASSERT_TRUE(store.read("pa").has_value());
+    EXPECT_TRUE(store.read("pa")->isEmpty());
+    EXPECT_TRUE(store.write("pa", "x"));
+    EXPECT_EQ(*store.read("pa"), "x");
+    EXPECT_TRUE(store.remove("pa"));
+    EXPECT_TRUE(store.remove("pa"));
+    EXPECT_FALSE(store.read("pa").has_value());
+}
+
+// --- child side -------------------------------------------------------------------------------
+
+TEST(KeychainSecretStoreChild, WithoutABusFallsBackToMemoryWithOneWarning)
+{
+    if (!childMode("nobus"))
+        GTEST_SKIP() << "runs as a child of KeychainSecretStore.FallsBackToMemoryWithoutABus";
+    g_previousHandler = qInstallMessageHandler(countWarnings);
+    KeychainSecretStore store("qorvagent-test");
+    EXPECT_TRUE(store.write("usercod", "session-1"));
+    EXPECT_TRUE(store.usingMemoryFallback());
+    EXPECT_EQ(store.read("usercod").value_or("none"), "session-1");
+    EXPECT_FALSE(store.read("pa").has_value());
+    EXPECT_TRUE(store.remove("usercod"));
+    EXPECT_FALSE(store.read("usercod").has_value());
+    qInstallMessageHandler(g_previousHandler);
+    EXPECT_EQ(g_warnings, 1);
+}
+
+TEST(KeychainSecretStoreChild, KeepsSecretsInTheKeyring)
+{
+    if (!childMode("keyring"))
+        GTEST_SKIP() << "runs as a child of KeychainSecretStore.UsesARealKeyring";
+    const QString service = "qorvagent-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        KeychainSecretStore store(service);
+        EXPECT_FALSE(store.read("lpassword").has_value());
+        EXPECT_TRUE(store.write("lpassword", "0123456789abcdef0123456789abcdef"));
+        EXPECT_TRUE(store.write("pa", ""));
+        ASSERT_FALSE(store.usingMemoryFallback());
+    }
+    {
+        // A second store (as in the next run) finds them in the keyring, not in memory.
+        KeychainSecretStore store(service);
+        EXPECT_EQ(store.read("lpassword").value_or("none"), "0123456789abcdef0123456789abcdef");
+        ASSERT_TRUE(store.read("pa").has_value());
+        EXPECT_TRUE(store.read("pa")->isEmpty());
+        EXPECT_TRUE(store.remove("lpassword"));
+        EXPECT_TRUE(store.remove("pa"));
+        EXPECT_FALSE(store.usingMemoryFallback());
+    }
+    KeychainSecretStore store(service);
+    EXPECT_FALSE(store.read("lpassword").has_value());
+    EXPECT_FALSE(store.usingMemoryFallback());
+}
+
+// --- parent side ------------------------------------------------------------------------------
+
+TEST(KeychainSecretStore, FallsBackToMemoryWithoutABus)
+{
+    if (qEnvironmentVariableIsSet(kChildMode))
+        GTEST_SKIP();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/qorv-no-bus");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    const ChildResult r = runChild(
+        "nobus", "KeychainSecretStoreChild.WithoutABusFallsBackToMemoryWithOneWarning", {}, env);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.output);
+    EXPECT_TRUE(r.output.contains("[  PASSED  ] 1 test")) << qPrintable(r.output);
+}
+
+TEST(KeychainSecretStore, UsesARealKeyring)
+{
+    if (qEnvironmentVariableIsSet(kChildMode))
+        GTEST_SKIP();
+    if (QStandardPaths::findExecutable("dbus-run-session").isEmpty() ||
+        QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty())
+        GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is not installed";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A fresh keyring in a private home, never the user's own.
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
+    const QStringList wrapper = {
+        "dbus-run-session", "--", "sh", "-c",
+        "echo x | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; "
+        "exec \"$@\"",
+        "sh"};
+    const ChildResult r =
+        runChild("keyring", "KeychainSecretStoreChild.KeepsSecretsInTheKeyring", wrapper, env);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.output);
+    EXPECT_TRUE(r.output.contains("[  PASSED  ] 1 test")) << qPrintable(r.output);
+}

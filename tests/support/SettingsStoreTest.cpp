@@ -1,0 +1,174 @@
+#include "platform/SecretStore.h"
+#include "support/SettingsStore.h"
+#include "support/ValidateHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using support::SettingsStore;
+using support::ValidateHelper;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("prefs/settings.json");
+        secrets = std::make_shared<platform::MemorySecretStore>();
+        SettingsStore::instance().open(path, secrets);
+    }
+    void TearDown() override { SettingsStore::instance().open(QString(), nullptr); }
+
+    QByteArray fileBytes() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void reopen() { SettingsStore::instance().open(path, secrets); }
+
+    QTemporaryDir dir;
+    QString path;
+    std::shared_ptr<platform::MemorySecretStore> secrets;
+};
+
+}  // namespace
+
+TEST_F(SettingsStoreTest, ValuesKeepTheirKindAcrossRuns)
+{
+    const QJsonValue values[] = {QJsonValue("成都市"), QJsonValue(""), QJsonValue(42),
+                                 QJsonValue(12.5), QJsonValue(true),
+                                 QJsonValue(QJsonValue::Null), QJsonArray{1, "a"},
+                                 QJsonObject{{"x", 1}}};
+    int i = 0;
+    for (const QJsonValue& v : values)
+        ValidateHelper::writeUserDefaultObjectValue(v, QString("k") + QChar(u'a' + i++));
+    reopen();
+    i = 0;
+    for (const QJsonValue& v : values) {
+        const QJsonValue back = ValidateHelper::readUserDefaultObjectValueForKey(QString("k") + QChar(u'a' + i++));
+        EXPECT_EQ(back.type(), v.type());
+        EXPECT_EQ(back, v);
+    }
+    // A shop code the server sent as a number reads back as a number.
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue(10086), "markCode");
+    reopen();
+    EXPECT_TRUE(ValidateHelper::readUserDefaultObjectValueForKey("markCode").isDouble());
+}
+
+TEST_F(SettingsStoreTest, NeverWrittenIsApartFromNullAndEmpty)
+{
+    EXPECT_TRUE(ValidateHelper::readUserDefaultObjectValueForKey("lcityName").isUndefined());
+    EXPECT_FALSE(SettingsStore::instance().contains("lcityName"));
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue(QJsonValue::Null), "lcityName");
+    EXPECT_TRUE(ValidateHelper::readUserDefaultObjectValueForKey("lcityName").isNull());
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue(""), "lcityName");
+    const QJsonValue empty = ValidateHelper::readUserDefaultObjectValueForKey("lcityName");
+    EXPECT_TRUE(empty.isString());
+    EXPECT_TRUE(empty.toString().isEmpty());
+    ValidateHelper::clearUserDefaultWithKey("lcityName");
+    EXPECT_TRUE(ValidateHelper::readUserDefaultObjectValueForKey("lcityName").isUndefined());
+    reopen();
+    EXPECT_TRUE(ValidateHelper::readUserDefaultObjectValueForKey("lcityName").isUndefined());
+}
+
+TEST_F(SettingsStoreTest, MissingValueOrKeyLeavesTheStoredValue)
+{
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue("sess-1"), "usercod");
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue("2024-01-01T10:00:00"), "m_1");
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue(QJsonValue::Undefined), "usercod");
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue(QJsonValue::Undefined), "m_1");
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue("x"), "");
+    EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("usercod"), QJsonValue("sess-1"));
+    EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("m_1"),
+              QJsonValue("2024-01-01T10:00:00"));
+    EXPECT_TRUE(ValidateHelper::readUserDefaultObjectValueForKey("").isUndefined());
+}
+
+TEST_F(SettingsStoreTest, SecretsNeverReachTheFile)
+{
+    const QString password = "s3cretPassw0rd";
+    const QString hash = ValidateHelper::myThreedMD5(password);
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue(password), "pa");
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue(hash), "lpassword");
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue(987654321), "usercod");
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue("13812345678"), "lusername");
+
+    const QByteArray bytes = fileBytes();
+    EXPECT_TRUE(bytes.contains("13812345678"));
+    EXPECT_FALSE(bytes.contains(password.toUtf8()));
+    EXPECT_FALSE(bytes.contains(hash.toUtf8()));
+    EXPECT_FALSE(bytes.contains("987654321"));
+    EXPECT_FALSE(bytes.contains("\"pa\""));
+    EXPECT_FALSE(bytes.contains("lpassword"));
+    EXPECT_FALSE(bytes.contains("usercod"));
+
+    // They come back through the store as written, with their kind, also in a later run.
+    reopen();
+    EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("pa"), QJsonValue(password));
+    EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("lpassword"), QJsonValue(hash));
+    EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("usercod"), QJsonValue(987654321));
+    EXPECT_TRUE(secrets->read("lpassword").has_value());
+
+    // Logout stores the empty text, which stays apart from "never written".
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue(""), "usercod");
+    reopen();
+    const QJsonValue cleared = ValidateHelper::readUserDefaultObjectValueForKey("usercod");
+    EXPECT_TRUE(cleared.isString());
+    EXPECT_TRUE(cleared.toString().isEmpty());
+}
+
+TEST_F(SettingsStoreTest, SecretsFoundInAnOldFileMoveOut)
+{
+    SettingsStore::instance().open(QString(), nullptr);
+    QFile::remove(path);
+    {
+        QFile f(path);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"pa":"oldpass","lusername":"13812345678"})");
+    }
+    reopen();
+    EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("pa"), QJsonValue("oldpass"));
+    EXPECT_FALSE(fileBytes().contains("oldpass"));
+    EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("lusername"),
+              QJsonValue("13812345678"));
+}
+
+TEST_F(SettingsStoreTest, FileIsOwnerOnlyAndSurvivesCorruption)
+{
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue("x"), "lname");
+    EXPECT_TRUE(QFile::permissions(path).testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(QFile::permissions(path) &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                   QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{ not json");
+    }
+    reopen();
+    EXPECT_TRUE(ValidateHelper::readUserDefaultObjectValueForKey("lname").isUndefined());
+    ValidateHelper::writeUserDefaultObjectValue(QJsonValue("y"), "lname");
+    reopen();
+    EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("lname"), QJsonValue("y"));
+}
+
+TEST_F(SettingsStoreTest, FlagsLiveInTheSameStore)
+{
+    EXPECT_FALSE(SettingsStore::instance().flag("everLaunched"));
+    SettingsStore::instance().setFlag("everLaunched", true);
+    SettingsStore::instance().setFlag("lconstraint", false);
+    reopen();
+    EXPECT_TRUE(SettingsStore::instance().flag("everLaunched"));
+    EXPECT_FALSE(SettingsStore::instance().flag("lconstraint"));
+    EXPECT_TRUE(SettingsStore::instance().contains("lconstraint"));
+}
