@@ -1,0 +1,726 @@
+#include "devserver/Crypto.h"
+#include "devserver/DevServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <map>
+#include <string>
+
+using devserver::DevServer;
+using devserver::Fault;
+
+namespace {
+
+const std::string kKey = "qv-dev-7f3a91c2";
+const std::string kDemoPhone = "13800138000";
+const std::string kNoCardPhone = "13900139000";
+const std::string kDemoPassword = "qorv2026";
+
+std::string formEncode(const std::map<std::string, std::string>& fields)
+{
+    std::string out;
+    auto enc = [](const std::string& s) {
+        static const char hex[] = "0123456789ABCDEF";
+        std::string r;
+        for (unsigned char c : s) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+                r.push_back(static_cast<char>(c));
+            else {
+                r.push_back('%');
+                r.push_back(hex[c >> 4]);
+                r.push_back(hex[c & 15]);
+            }
+        }
+        return r;
+    };
+    for (const auto& [k, v] : fields) {
+        if (!out.empty())
+            out += "&";
+        out += enc(k) + "=" + enc(v);
+    }
+    return out;
+}
+
+template <class Set>
+Fault makeFault(Set set)
+{
+    Fault f;
+    set(f);
+    return f;
+}
+
+struct Reply {
+    int status = 0;          // 0: no answer at all
+    std::string body;
+    QJsonObject json;
+    bool isObject = false;
+    int result() const { return json["result"].toInt(-1); }
+    int errcode() const { return json["errcode"].toInt(-1); }
+};
+
+class DevServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        devserver::Options o;
+        o.dbPath = ":memory:";
+        server = std::make_unique<DevServer>(o);
+        ASSERT_GT(server->start(0), 0);
+    }
+
+    Reply post(const std::string& path, std::map<std::string, std::string> fields, const std::string& cookie = "",
+               bool withKey = true, int readTimeoutMs = 5000)
+    {
+        if (withKey && !fields.count("k"))
+            fields["k"] = kKey;
+        httplib::Client cli("127.0.0.1", server->port());
+        cli.set_read_timeout(readTimeoutMs / 1000, (readTimeoutMs % 1000) * 1000);
+        httplib::Headers headers;
+        headers.emplace("Cookie", "ASP.NET_SessionId=" + cookie);
+        Reply r;
+        auto res = cli.Post(("/app/v1/" + path).c_str(), headers, formEncode(fields),
+                            "application/x-www-form-urlencoded; charset=utf-8");
+        if (!res)
+            return r;
+        r.status = res->status;
+        r.body = res->body;
+        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(res->body));
+        r.isObject = doc.isObject();
+        r.json = doc.object();
+        return r;
+    }
+
+    // Signs in and returns the session value.
+    std::string login(const std::string& phone = kDemoPhone, const std::string& password = kDemoPassword)
+    {
+        Reply r = post("user/login", {{"username", phone}, {"password", devserver::tripleMd5(password)}});
+        EXPECT_EQ(r.result(), 1) << r.body;
+        return r.json["usercod"].toString().toStdString();
+    }
+
+    httplib::Result get(const std::string& path)
+    {
+        httplib::Client cli("127.0.0.1", server->port());
+        return cli.Get(path.c_str());
+    }
+
+    std::unique_ptr<DevServer> server;
+};
+
+TEST_F(DevServerTest, BindsLoopbackAndReportsItsUrl)
+{
+    EXPECT_EQ(server->baseUrl(), "http://127.0.0.1:" + std::to_string(server->port()));
+}
+
+TEST_F(DevServerTest, LoginChecksThePasswordHashAndIssuesASession)
+{
+    Reply bad = post("user/login", {{"username", kDemoPhone}, {"password", devserver::tripleMd5("wrong")}});
+    EXPECT_EQ(bad.result(), 0);
+    EXPECT_NE(bad.errcode(), 0);
+    EXPECT_EQ(bad.json["usercod"].toString(), "");
+    EXPECT_TRUE(bad.json.contains("message"));
+
+    // The typed password itself is not what the app sends.
+    EXPECT_EQ(post("user/login", {{"username", kDemoPhone}, {"password", kDemoPassword}}).result(), 0);
+
+    Reply good = post("user/login", {{"username", kDemoPhone}, {"password", devserver::tripleMd5(kDemoPassword)}});
+    ASSERT_EQ(good.result(), 1) << good.body;
+    EXPECT_EQ(good.errcode(), 0);
+    const QJsonObject d = good.json["data"].toObject();
+    for (const char* k : {"userid", "servicetel", "name", "phone", "nickname", "markCode"})
+        EXPECT_TRUE(d.contains(k)) << k;
+    EXPECT_EQ(d["phone"].toString().toStdString(), kDemoPhone);
+    EXPECT_FALSE(good.json["usercod"].toString().isEmpty());
+}
+
+TEST_F(DevServerTest, RequestsNeedTheKeyAndABroker)
+{
+    const std::string session = login();
+    struct Case {
+        const char* name;
+        bool key;
+        std::string cookie;
+        std::map<std::string, std::string> fields;
+        int errcode;
+    };
+    const std::string hash = devserver::tripleMd5(kDemoPassword);
+    const Case cases[] = {
+        {"no key", false, session, {}, 1008},
+        {"wrong key", true, session, {{"k", "nope"}}, 1008},
+        {"no session", true, "", {}, 1009},
+        {"unknown session", true, "0123456789abcdef", {}, 1009},
+        {"wrong stored pair", true, "", {{"username", kDemoPhone}, {"password", devserver::tripleMd5("x")}}, 1009},
+        {"session cookie", true, session, {}, 0},
+        {"stored pair", true, "", {{"username", kDemoPhone}, {"password", hash}}, 0},
+    };
+    for (const Case& c : cases) {
+        Reply r = post("wealth/getwallet", c.fields, c.cookie, c.key);
+        EXPECT_EQ(r.errcode(), c.errcode) << c.name << ": " << r.body;
+        EXPECT_EQ(r.result(), c.errcode == 0 ? 1 : 0) << c.name;
+        EXPECT_TRUE(r.json.contains("message")) << c.name;
+    }
+    // A form field given twice cannot smuggle in a second value.
+    httplib::Client cli("127.0.0.1", server->port());
+    auto res = cli.Post("/app/v1/user/login", "k=" + kKey + "&username=" + kDemoPhone + "&username=x&password=" + hash,
+                        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object()["result"].toInt(), 0);
+}
+
+TEST_F(DevServerTest, NoPasswordOrSessionIsStoredInTheClear)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath("ds.db");
+    {
+        devserver::Options o;
+        o.dbPath = db.toStdString();
+        DevServer s(o);
+        ASSERT_GT(s.start(0), 0);
+        httplib::Client cli("127.0.0.1", s.port());
+        auto res = cli.Post("/app/v1/user/login",
+                            formEncode({{"k", kKey}, {"username", kDemoPhone}, {"password", devserver::tripleMd5(kDemoPassword)}}),
+                            "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res);
+        const std::string session =
+            QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object()["usercod"].toString().toStdString();
+        ASSERT_FALSE(session.empty());
+        s.stop();
+        QByteArray all;
+        for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) {
+            QFile file(dir.filePath(f));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            all += file.readAll();
+        }
+        EXPECT_FALSE(all.contains(QByteArray::fromStdString(devserver::tripleMd5(kDemoPassword))));
+        EXPECT_FALSE(all.contains(QByteArray::fromStdString(kDemoPassword)));
+        EXPECT_FALSE(all.contains(QByteArray::fromStdString(session)));
+    }
+    // The data survives a restart and is seeded only once.
+    devserver::Options o;
+    o.dbPath = db.toStdString();
+    DevServer again(o);
+    ASSERT_GT(again.start(0), 0);
+    httplib::Client cli("127.0.0.1", again.port());
+    auto res = cli.Post("/app/v1/user/login",
+                        formEncode({{"k", kKey}, {"username", kDemoPhone}, {"password", devserver::tripleMd5(kDemoPassword)}}),
+                        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object()["result"].toInt(), 1);
+}
+
+TEST_F(DevServerTest, SmsCodesAreCheckedWhereverTheyAreSent)
+{
+    const std::string phone = "13612345678";
+    Reply sent = post("identify/getvericode", {{"receiver", phone}, {"receivertype", "1"}, {"actiontype", "1"}});
+    EXPECT_EQ(sent.result(), 1) << sent.body;
+    EXPECT_FALSE(sent.json["usercod"].toString().isEmpty());
+    const std::string code = server->lastSmsCode(phone);
+    ASSERT_EQ(code.size(), 6u);
+    const std::string wrong = code == "000000" ? "111111" : "000000";
+
+    Reply badCheck = post("identify/checkvericode",
+                          {{"receiver", phone}, {"actiontype", "1"}, {"receivertype", "1"}, {"vericode", wrong}});
+    EXPECT_EQ(badCheck.result(), 0);
+    EXPECT_FALSE(badCheck.json["usercod"].toString().isEmpty());
+    EXPECT_EQ(post("identify/checkvericode", {{"receiver", phone}, {"actiontype", "1"}, {"receivertype", "1"}, {"vericode", code}})
+                  .result(),
+              1);
+    // A code for another phone or another purpose does not count.
+    EXPECT_EQ(post("identify/checkvericode", {{"receiver", phone}, {"actiontype", "2"}, {"receivertype", "1"}, {"vericode", code}})
+                  .result(),
+              0);
+
+    const std::string hash = devserver::tripleMd5("newpass1");
+    std::map<std::string, std::string> reg{{"phone", phone}, {"vericode", wrong}, {"newpassword", hash},
+                                           {"realname", "测试 经纪人"}, {"cityid", "273"}};
+    EXPECT_EQ(post("user/register", reg).result(), 0);
+    reg["vericode"] = code;
+    Reply ok = post("user/register", reg);
+    EXPECT_EQ(ok.result(), 1) << ok.body;
+    EXPECT_TRUE(ok.json.contains("usercod"));
+    EXPECT_EQ(post("user/register", reg).result(), 0);   // registered already; the code is used up
+    login(phone, "newpass1");
+
+    // Registering an existing phone is refused before any code is sent.
+    EXPECT_EQ(post("identify/getvericode", {{"receiver", kDemoPhone}, {"receivertype", "1"}, {"actiontype", "1"}}).result(), 0);
+}
+
+TEST_F(DevServerTest, ResetPasswordNeedsTheCodeAndGivesUpAfterRepeatedGuesses)
+{
+    ASSERT_EQ(post("identify/getvericode", {{"receiver", kDemoPhone}, {"receivertype", "1"}, {"actiontype", "2"}}).result(), 1);
+    const std::string code = server->lastSmsCode(kDemoPhone);
+    const std::string wrong = code == "000000" ? "111111" : "000000";
+    const std::string hash = devserver::tripleMd5("changed9");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(post("user/resetpassword", {{"receiver", kDemoPhone}, {"receivertype", "1"}, {"vericode", wrong}, {"newpassword", hash}})
+                      .result(),
+                  0);
+    // Too many wrong guesses: the right code no longer works either.
+    Reply late = post("user/resetpassword", {{"receiver", kDemoPhone}, {"receivertype", "1"}, {"vericode", code}, {"newpassword", hash}});
+    EXPECT_EQ(late.result(), 0);
+    EXPECT_TRUE(late.json.contains("usercod"));
+
+    ASSERT_EQ(post("identify/getvericode", {{"receiver", kDemoPhone}, {"receivertype", "1"}, {"actiontype", "2"}}).result(), 1);
+    const std::string fresh = server->lastSmsCode(kDemoPhone);
+    Reply done = post("user/resetpassword", {{"receiver", kDemoPhone}, {"receivertype", "1"}, {"vericode", fresh}, {"newpassword", hash}});
+    EXPECT_EQ(done.result(), 1) << done.body;
+    EXPECT_EQ(post("user/login", {{"username", kDemoPhone}, {"password", devserver::tripleMd5(kDemoPassword)}}).result(), 0);
+    login(kDemoPhone, "changed9");
+}
+
+TEST_F(DevServerTest, ChangePasswordChecksTheOldOne)
+{
+    const std::string session = login();
+    const std::string oldHash = devserver::tripleMd5(kDemoPassword);
+    const std::string newHash = devserver::tripleMd5("another1");
+    EXPECT_EQ(post("user/changepassword", {{"username", kDemoPhone}, {"oldpassword", newHash}, {"newpassword", newHash}}, session)
+                  .result(),
+              0);
+    EXPECT_EQ(post("user/changepassword", {{"username", kDemoPhone}, {"oldpassword", oldHash}, {"newpassword", newHash}}, session)
+                  .result(),
+              1);
+    login(kDemoPhone, "another1");
+}
+
+TEST_F(DevServerTest, AddedClientIsInTheBookAndItsPhoneIsUnique)
+{
+    const std::string session = login();
+    std::map<std::string, std::string> client{{"cid", ""}, {"name", "新客户 & <测试>"}, {"phone", "13511112222"},
+                                              {"sex", "2"}, {"housetype", "3"}, {"budgetmin", "80"},
+                                              {"budgetmax", "150"}, {"area", "高新区"}};
+    Reply added = post("customer/addcustomer", client, session);
+    ASSERT_EQ(added.result(), 1) << added.body;
+    EXPECT_EQ(added.errcode(), 0);
+
+    Reply dup = post("customer/addcustomer", client, session);
+    EXPECT_EQ(dup.result(), 0);
+    EXPECT_EQ(dup.errcode(), 1007);
+
+    Reply list = post("customer/getcustomerlist",
+                      {{"hid", ""}, {"recommended", "0"}, {"cnamelike", "新客户"}, {"statusfilter", "0"}, {"sort", "2"},
+                       {"pageindex", "1"}, {"pagesize", "10"}},
+                      session);
+    ASSERT_EQ(list.result(), 1);
+    const QJsonArray rows = list.json["data"].toArray();
+    ASSERT_EQ(rows.size(), 1) << list.body;
+    const QJsonObject row = rows[0].toObject();
+    EXPECT_EQ(row["name"].toString(), QString::fromUtf8("新客户 & <测试>"));
+    EXPECT_EQ(row["phone"].toString(), "13511112222");
+    const std::string cid = row["cid"].toString().toStdString();
+
+    Reply detail = post("customer/getcustomerdetail", {{"cid", cid}}, session);
+    ASSERT_EQ(detail.result(), 1);
+    EXPECT_EQ(detail.json["data"].toObject()["sex"].toString(), QString::fromUtf8("女"));
+    EXPECT_EQ(detail.json["data"].toObject()["budgetmax"].toInt(), 150);
+
+    // A wildcard typed into the search matches itself only.
+    Reply none = post("customer/getcustomerlist",
+                      {{"hid", ""}, {"recommended", "0"}, {"cnamelike", "%"}, {"statusfilter", "0"}, {"sort", "2"},
+                       {"pageindex", "1"}, {"pagesize", "10"}},
+                      session);
+    EXPECT_EQ(none.result(), 1);
+    EXPECT_TRUE(none.json["data"].isNull()) << none.body;
+
+    // Another broker does not see or reach it.
+    const std::string other = login(kNoCardPhone);
+    EXPECT_EQ(post("customer/getcustomerdetail", {{"cid", cid}}, other).result(), 0);
+
+    // Recommending it moves it to the recommended segment.
+    EXPECT_EQ(post("customer/recommendcustomer", {{"sid", "5"}, {"cid", cid}}, session).errcode(), 0);
+    Reply again = post("customer/recommendcustomer", {{"sid", "5"}, {"cid", cid}}, session);
+    EXPECT_EQ(again.result(), 1);
+    EXPECT_NE(again.errcode(), 0);
+    Reply rec = post("customer/getcustomerlist",
+                     {{"hid", "1005"}, {"recommended", "1"}, {"cnamelike", ""}, {"statusfilter", "0"}, {"sort", "2"},
+                      {"pageindex", "1"}, {"pagesize", "100"}},
+                     session);
+    bool found = false;
+    for (const auto& v : rec.json["data"].toArray())
+        if (v.toObject()["cid"].toString().toStdString() == cid) {
+            found = true;
+            EXPECT_EQ(v.toObject()["lateststatus"].toObject()["status"].toInt(), 1);
+        }
+    EXPECT_TRUE(found) << rec.body;
+}
+
+TEST_F(DevServerTest, ClientBookFiltersByStatus)
+{
+    const std::string session = login();
+    for (int status = 1; status <= 5; ++status) {
+        Reply r = post("customer/getcustomerlist",
+                       {{"hid", ""}, {"recommended", "1"}, {"cnamelike", ""}, {"statusfilter", std::to_string(status)},
+                        {"isguide", "2"}, {"iscommission", "2"}, {"sort", "2"}, {"pageindex", "1"}, {"pagesize", "100"}},
+                       session);
+        const QJsonArray rows = r.json["data"].toArray();
+        EXPECT_FALSE(rows.isEmpty()) << "status " << status;
+        for (const auto& v : rows)
+            EXPECT_EQ(v.toObject()["lateststatus"].toObject()["status"].toInt(), status);
+    }
+    Reply settled = post("customer/getcustomerlist",
+                         {{"hid", ""}, {"recommended", "1"}, {"cnamelike", ""}, {"statusfilter", "0"}, {"isguide", "2"},
+                          {"iscommission", "1"}, {"sort", "2"}, {"pageindex", "1"}, {"pagesize", "100"}},
+                         session);
+    ASSERT_FALSE(settled.json["data"].toArray().isEmpty());
+    for (const auto& v : settled.json["data"].toArray())
+        EXPECT_EQ(v.toObject()["iscommission"].toInt(), 1);
+}
+
+TEST_F(DevServerTest, WithdrawalMovesIncomesToTransferred)
+{
+    const std::string session = login();
+    Reply open = post("wealth/getincomelist", {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "100"}}, session);
+    const QJsonArray rows = open.json["data"].toArray();
+    ASSERT_GE(rows.size(), 2) << open.body;
+    const QJsonObject a = rows[0].toObject();
+    const QJsonObject b = rows[1].toObject();
+    const long long cents = std::llround(a["commission"].toDouble() * 100) + std::llround(b["commission"].toDouble() * 100);
+    char sum[32];
+    std::snprintf(sum, sizeof sum, "%lld.%02lld", cents / 100, cents % 100);
+    const std::string ids = a["incomeid"].toString().toStdString() + "," + b["incomeid"].toString().toStdString() + ",";
+    const double before = post("wealth/getwallet", {}, session).json["data"].toObject()["balance"].toDouble();
+    const int transfersBefore =
+        post("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}, session).json["data"].toArray().size();
+
+    Reply wrongSum = post("wealth/accounttransfer", {{"incomeids", ids}, {"sum", "1.00"}}, session);
+    EXPECT_EQ(wrongSum.result(), 0);
+
+    Reply done = post("wealth/accounttransfer", {{"incomeids", ids}, {"sum", sum}}, session);
+    ASSERT_EQ(done.result(), 1) << done.body;
+    EXPECT_EQ(done.errcode(), 0);
+
+    Reply after = post("wealth/getincomelist", {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "100"}}, session);
+    EXPECT_EQ(after.json["data"].toArray().size(), rows.size() - 2);
+    Reply all = post("wealth/getincomelist", {{"istransferred", "2"}, {"pageindex", "1"}, {"pagesize", "100"}}, session);
+    for (const auto& v : all.json["data"].toArray()) {
+        if (v.toObject()["incomeid"] == a["incomeid"]) {
+            EXPECT_EQ(v.toObject()["transferstate"].toString(), "1");
+        }
+    }
+    const double balance = post("wealth/getwallet", {}, session).json["data"].toObject()["balance"].toDouble();
+    EXPECT_EQ(std::llround(balance * 100), std::llround(before * 100) - cents);
+    EXPECT_EQ(post("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}, session).json["data"].toArray().size(),
+              transfersBefore + 1);
+
+    // The same incomes cannot be paid out twice.
+    EXPECT_EQ(post("wealth/accounttransfer", {{"incomeids", ids}, {"sum", sum}}, session).result(), 0);
+}
+
+TEST_F(DevServerTest, BoundCardIsReturnedAndMissingCardIs1000)
+{
+    const std::string session = login(kNoCardPhone);
+    Reply none = post("wealth/getdebitcardinfo", {}, session);
+    EXPECT_EQ(none.result(), 1);
+    EXPECT_EQ(none.errcode(), 1000);
+    EXPECT_EQ(post("wealth/accounttransfer", {{"incomeids", "25,"}, {"sum", "300.00"}}, session).errcode(), 1000);
+
+    EXPECT_EQ(post("wealth/adddebitcard", {{"bank", "999999"}, {"bankcard", "6222020200112233445"}, {"vericode", ""}}, session)
+                  .result(),
+              0);
+    EXPECT_EQ(post("wealth/adddebitcard", {{"bank", "000009"}, {"bankcard", "12ab"}, {"vericode", ""}}, session).result(), 0);
+    Reply added = post("wealth/adddebitcard", {{"bank", "000009"}, {"bankcard", "6222020200112233445"}, {"vericode", ""}}, session);
+    ASSERT_EQ(added.result(), 1) << added.body;
+    Reply card = post("wealth/getdebitcardinfo", {}, session);
+    EXPECT_EQ(card.errcode(), 0);
+    const QJsonObject d = card.json["data"].toObject();
+    EXPECT_EQ(d["bank"].toString(), QString::fromUtf8("中国浦发银行"));
+    EXPECT_EQ(d["bankcard"].toString(), "6222020200112233445");
+    EXPECT_FALSE(d["name"].toString().isEmpty());
+}
+
+TEST_F(DevServerTest, SavedProfileIsReadBack)
+{
+    const std::string session = login();
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buf(&jpeg);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(img.save(&buf, "PNG"));
+    Reply file = post("user/updatefile", {{"filedata", jpeg.toBase64().toStdString()}}, session);
+    const std::string url = file.json["fileurl"].toString().toStdString();
+    ASSERT_FALSE(url.empty()) << file.body;
+    EXPECT_EQ(post("user/updatefile", {{"filedata", "bm90IGFuIGltYWdl"}}, session).json["fileurl"].toString(), "");
+
+    Reply saved = post("user/updateuserinfo",
+                       {{"headimg", url}, {"phone", kDemoPhone}, {"sex", "2"}, {"nickname", "新昵称"}, {"cityid", "273"},
+                        {"declaration", "诚信 <b>服务</b>"}},
+                       session);
+    ASSERT_EQ(saved.result(), 1) << saved.body;
+    const QJsonObject p = post("user/getuserinfo", {}, session).json["data"].toObject();
+    EXPECT_EQ(p["nickname"].toString(), QString::fromUtf8("新昵称"));
+    EXPECT_EQ(p["declaration"].toString(), QString::fromUtf8("诚信 <b>服务</b>"));
+    EXPECT_EQ(p["sex"].toInt(), 2);
+    EXPECT_EQ(p["city"].toString(), QString::fromUtf8("成都市"));
+    EXPECT_EQ(p["headimg"].toString().toStdString(), server->baseUrl() + url);
+    auto pic = get(url);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->status, 200);
+    QImage back;
+    EXPECT_TRUE(back.loadFromData(QByteArray::fromStdString(pic->body)));
+
+    // Another broker's phone cannot be taken over.
+    EXPECT_EQ(post("user/updateuserinfo",
+                   {{"headimg", ""}, {"phone", kNoCardPhone}, {"sex", "1"}, {"nickname", "x"}, {"cityid", "273"},
+                    {"declaration", ""}},
+                   session)
+                  .result(),
+              0);
+}
+
+TEST_F(DevServerTest, ProfileWithMissingFieldsLeavesThemOut)
+{
+    const std::string session = login("13700137000");
+    const QJsonObject p = post("user/getuserinfo", {}, session).json["data"].toObject();
+    EXPECT_FALSE(p.contains("nickname"));
+    EXPECT_FALSE(p.contains("declaration"));
+    EXPECT_EQ(p["headimg"].toString(), "");
+    EXPECT_EQ(p["phone"].toString(), "13700137000");
+}
+
+TEST_F(DevServerTest, PropertyToggledIntoTheShopAppears)
+{
+    const std::string session = login();
+    auto shop = [&] {
+        Reply r = post("home/houselist",
+                       {{"listtype", "3"}, {"cid", ""}, {"areaid", ""}, {"housetype", "0"}, {"iscollected", "1"},
+                        {"pageindex", "1"}, {"pagesize", "100"}},
+                       session);
+        std::set<int> sids;
+        for (const auto& v : r.json["data"].toObject()["item"].toArray()) {
+            sids.insert(v.toObject()["sid"].toInt());
+            EXPECT_EQ(v.toObject()["iscollected"].toInt(), 1);
+        }
+        return sids;
+    };
+    ASSERT_FALSE(shop().count(4));
+    Reply add = post("user/addcollectedhouse", {{"sid", "4"}, {"addorrm", "True"}}, session);
+    EXPECT_EQ(add.result(), 1);
+    EXPECT_EQ(add.errcode(), 0);
+    EXPECT_TRUE(add.json.contains("data"));
+    EXPECT_TRUE(shop().count(4));
+    EXPECT_EQ(post("user/addcollectedhouse", {{"sid", "4"}, {"addorrm", "False"}}, session).result(), 1);
+    EXPECT_FALSE(shop().count(4));
+    EXPECT_EQ(post("user/addcollectedhouse", {{"sid", "9999"}, {"addorrm", "True"}}, session).result(), 0);
+}
+
+TEST_F(DevServerTest, FeedPagesAndFilters)
+{
+    const std::string session = login();
+    auto page = [&](std::map<std::string, std::string> f) {
+        f.emplace("cid", "");
+        f.emplace("areaid", "");
+        f.emplace("housetype", "0");
+        f.emplace("iscollected", "0");
+        f.emplace("pagesize", "10");
+        return post("home/houselist", f, session).json["data"].toObject()["item"].toArray();
+    };
+    EXPECT_EQ(page({{"listtype", "1"}, {"pageindex", "1"}}).size(), 10);
+    EXPECT_EQ(page({{"listtype", "1"}, {"pageindex", "4"}}).size(), 2);   // 32 buildings
+    for (const auto& v : page({{"listtype", "3"}, {"pageindex", "1"}, {"areaid", "2734"}}))
+        EXPECT_EQ(v.toObject()["area"].toString(), QString::fromUtf8("武侯区"));
+    // Not yet recommended for client 1: none of its recommended buildings.
+    Reply detail = post("customer/getcustomerdetail", {{"cid", "1"}}, session);
+    std::set<QString> recommended;
+    for (const auto& v : detail.json["data"].toObject()["recommendations"].toArray())
+        recommended.insert(v.toObject()["sid"].toString());
+    ASSERT_FALSE(recommended.empty());
+    for (int p = 1; p <= 4; ++p)
+        for (const auto& v : page({{"listtype", "2"}, {"cid", "1"}, {"pageindex", std::to_string(p)}}))
+            EXPECT_FALSE(recommended.count(QString::number(v.toObject()["sid"].toInt())));
+}
+
+TEST_F(DevServerTest, EveryPathAnswersWithResultAndErrcode)
+{
+    const std::string session = login();
+    const char* paths[] = {"home/citylist", "home/houselist", "home/newslist", "home/arealist", "home/housedetail",
+                           "home/activityrule", "home/msglist", "home/getnewmsgno", "user/addcollectedhouse",
+                           "customer/contactcar", "customer/getcustomerlist", "customer/addcustomer",
+                           "customer/getcustomerdetail", "customer/recommendcustomer", "wealth/getwallet",
+                           "wealth/accounttransfer", "wealth/getincomelist", "wealth/gettransferlist",
+                           "wealth/getdebitcardinfo", "wealth/adddebitcard", "wealth/getsharinglist",
+                           "wealth/shareactivity", "wealth/getrankinglist", "user/getuserinfo", "user/updateuserinfo",
+                           "user/updatefile", "common/updateapp", "identify/getvericode", "identify/checkvericode",
+                           "identify/email", "user/register", "user/resetpassword", "user/changepassword", "user/login"};
+    for (const char* p : paths) {
+        Reply r = post(p, {}, session);
+        EXPECT_EQ(r.status, 200) << p;
+        EXPECT_TRUE(r.isObject) << p;
+        EXPECT_TRUE(r.json.contains("result") && r.json.contains("errcode") && r.json.contains("message")) << p << r.body;
+    }
+    EXPECT_EQ(post("home/nosuchpath", {}, session).status, 404);
+}
+
+TEST_F(DevServerTest, SeededListsHaveTheirShapes)
+{
+    const std::string session = login();
+    Reply area = post("home/arealist", {{"cityid", "273"}}, session);
+    ASSERT_GE(area.json["data"].toArray().size(), 2);
+    EXPECT_EQ(area.json["data"].toArray()[0].toObject()["cityname"].toString(), QString::fromUtf8("全部"));
+
+    Reply detail = post("home/housedetail", {{"sid", "2"}}, session);
+    const QJsonObject d = detail.json["data"].toObject();
+    for (const char* k : {"commission", "guidereward", "velmocoupon"})
+        EXPECT_TRUE(d["Activityrule"].toObject().contains(k)) << k;
+    EXPECT_TRUE(d["coordinate"].toObject().contains("latitude"));
+    EXPECT_FALSE(d["pictures"].toArray().isEmpty());
+    EXPECT_FALSE(d["housecategory"].toArray().isEmpty());
+
+    for (const char* status : {"0", "2", "3", "4"})
+        EXPECT_FALSE(post("wealth/getsharinglist", {{"status", status}, {"pageindex", "1"}, {"pagesize", "10"}}, session)
+                         .json["data"]
+                         .toArray()
+                         .isEmpty())
+            << status;
+    for (const char* type : {"1", "2"}) {
+        const QJsonArray top = post("wealth/getrankinglist", {{"rankingtype", type}, {"topnum", "10"}}, session).json["data"].toArray();
+        ASSERT_EQ(top.size(), 10);
+        EXPECT_GE(top[0].toObject()["num"].toInt(), top[9].toObject()["num"].toInt());
+    }
+    const QJsonArray msgs = post("home/msglist", {{"mtype", "1"}}, session).json["data"].toArray();
+    ASSERT_FALSE(msgs.isEmpty());
+    const QString newest = msgs[0].toObject()["CreateTime"].toString();
+    EXPECT_EQ(newest.size(), 19);
+    EXPECT_EQ(newest[10], QChar('T'));
+    // Counting new messages accepts "T" and a space alike.
+    EXPECT_EQ(post("home/getnewmsgno", {{"mtype", "1"}, {"lasttime", newest.toStdString()}}, session).json["data"].toInt(), 0);
+    QString spaced = msgs[1].toObject()["CreateTime"].toString();
+    spaced[10] = ' ';
+    EXPECT_EQ(post("home/getnewmsgno", {{"mtype", "1"}, {"lasttime", spaced.toStdString()}}, session).json["data"].toInt(), 1);
+    EXPECT_EQ(post("home/getnewmsgno", {{"mtype", "1"}, {"lasttime", ""}}, session).json["data"].toInt(), msgs.size());
+
+    Reply update = post("common/updateapp", {{"apptype", "2"}, {"curversion", "1.0.15.2"}});
+    EXPECT_TRUE(update.json["data"].toObject().contains("version"));
+    EXPECT_EQ(post("common/updateapp", {{"apptype", "1"}, {"curversion", "1.0.15.2"}}).errcode(), 1001);
+}
+
+TEST_F(DevServerTest, EachFaultKind)
+{
+    const std::string session = login();
+    const std::map<std::string, std::string> f{{"pageindex", "1"}, {"pagesize", "10"}, {"istransferred", "2"}};
+    const std::string path = "wealth/getincomelist";
+
+    server->setFault(path, makeFault([](Fault& f) { f.httpStatus = 503; }));
+    Reply r = post(path, f, session);
+    EXPECT_EQ(r.status, 503);
+    EXPECT_EQ(r.body, "error");
+
+    server->setFault(path, makeFault([](Fault& f) { f.body = Fault::Body::NotJson; }));
+    r = post(path, f, session);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).isObject());
+    EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).isArray());
+
+    server->setFault(path, makeFault([](Fault& f) { f.body = Fault::Body::JsonList; }));
+    r = post(path, f, session);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).isArray());
+
+    server->setFault(path, makeFault([](Fault& f) { f.body = Fault::Body::NullData; }));
+    r = post(path, f, session);
+    EXPECT_EQ(r.result(), 1);
+    EXPECT_EQ(r.errcode(), 0);
+    ASSERT_TRUE(r.json.contains("data"));
+    EXPECT_TRUE(r.json["data"].isNull());
+
+    server->setFault(path, makeFault([](Fault& f) { f.errcode = 1000; }));
+    r = post(path, f, session);
+    EXPECT_EQ(r.result(), 0);
+    EXPECT_EQ(r.errcode(), 1000);
+    server->setFault(path, makeFault([](Fault& f) { f.errcode = 0; }));
+    EXPECT_EQ(post("wealth/getwallet", {}, "").errcode(), 1009);   // other paths keep their answers
+    r = post(path, f, session);
+    EXPECT_EQ(r.result(), 1);
+    EXPECT_EQ(r.errcode(), 0);
+
+    server->setFault(path, makeFault([](Fault& f) { f.drop = true; }));
+    r = post(path, f, session);
+    EXPECT_EQ(r.status, 0) << r.body;
+
+    // A delay longer than the client waits: no answer in time; a short one still answers.
+    server->setFault(path, makeFault([](Fault& f) { f.delayMs = 3000; }));
+    EXPECT_EQ(post(path, f, session, true, 300).status, 0);
+    server->setFault(path, makeFault([](Fault& f) { f.delayMs = 20; }));
+    EXPECT_EQ(post(path, f, session).result(), 1);
+
+    server->clearFaults();
+    r = post(path, f, session);
+    EXPECT_EQ(r.result(), 1);
+    EXPECT_FALSE(r.json["data"].toArray().isEmpty());
+    EXPECT_EQ(server->requestCount(path), 10);
+    EXPECT_EQ(server->requestCount("user/login"), 1);
+    EXPECT_EQ(server->requestCount("home/houselist"), 0);
+}
+
+TEST_F(DevServerTest, StopDoesNotWaitForADelayedAnswer)
+{
+    server->setFault("home/citylist", makeFault([](Fault& f) { f.delayMs = 60000; }));
+    std::thread client([&] { post("home/citylist", {}); });
+    while (server->requestCount("home/citylist") == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    server->stop();   // returns although the delay has not run out
+    client.join();
+    httplib::Client cli("127.0.0.1", server->port());
+    EXPECT_FALSE(cli.Get("/qorvagent/html/Help.html"));
+}
+
+TEST_F(DevServerTest, PagesShowTheirDataEscaped)
+{
+    struct Case {
+        std::string url;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {"/qorvagent/html/HouseDetail.html?sid=2&userID=%3Cscript%3Ealert(1)%3C%2Fscript%3E", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+        {"/qorvagent/html/ApartmentDetail.html?ShowTitle=0&ID=101&style=1", "户型详情"},
+        {"/qorvagent/html/SharingShop.html?markcode=QV138000&style=1", "晓明看房"},
+        {"/qorvagent/html/yaoqing_friend.html", "邀请好友"},
+        {"/qorvagent/html/Help.html", "使用帮助"},
+        {"/qorvagent/html/aboutus.html", "关于我们"},
+        {"/qorv/html/share-detail.html?id=1&style=1", "分享活动"},
+        {"/qorv/html/share-rule.html?id=1", "活动规则"},
+        {"/app/html/news.html?id=10&style=1", "<h1>"},
+    };
+    for (const Case& c : cases) {
+        auto res = get(c.url);
+        ASSERT_TRUE(res) << c.url;
+        EXPECT_EQ(res->status, 200) << c.url;
+        EXPECT_NE(res->body.find(c.expect), std::string::npos) << c.url;
+        EXPECT_EQ(res->body.find("<script>"), std::string::npos) << c.url;
+    }
+}
+
+TEST_F(DevServerTest, PicturesComeInSizedVariants)
+{
+    const std::pair<std::string, int> sizes[] = {{"", 640}, {"_tiny", 160}, {"_small", 320}, {"_medium", 480}, {"_large", 640}};
+    for (const auto& [suffix, width] : sizes) {
+        for (const std::string base : {"/upload/house/1", "/upload/news/10", "/upload/avatar/1"}) {
+            auto res = get(base + suffix + ".jpg");
+            ASSERT_TRUE(res);
+            ASSERT_EQ(res->status, 200) << base << suffix;
+            QImage img;
+            ASSERT_TRUE(img.loadFromData(QByteArray::fromStdString(res->body))) << base << suffix;
+            EXPECT_EQ(img.width(), width) << base << suffix;
+        }
+    }
+    auto plan = get("/upload/type/101_small.png");
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->get_header_value("Content-Type"), "image/png");
+    for (const std::string missing : {"/upload/house/999.jpg", "/upload/house/1.gif", "/upload/../etc/passwd", "/nothing.html"}) {
+        auto res = get(missing);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 404) << missing;
+    }
+}
+
+} // namespace
