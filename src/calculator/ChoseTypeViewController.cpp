@@ -1,0 +1,144 @@
+#include "calculator/ChoseTypeViewController.h"
+
+#include "calculator/CalculatorStyle.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/View.h"
+
+#include <QListWidget>
+#include <QScrollBar>
+
+namespace calculator {
+
+namespace {
+
+constexpr int kRowHeight = 36;
+constexpr int kVisibleRows = 5;
+
+}  // namespace
+
+ChoseTypeViewController::ChoseTypeViewController(const QStringList& dataSource, int row, const QString& type)
+    : m_dataSource(dataSource), m_row(row), m_type(type)
+{
+}
+
+std::shared_ptr<ChoseTypeViewController> ChoseTypeViewController::initWithDataSource(const QStringList& dataSource,
+                                                                                      int row, const QString& type)
+{
+    return std::make_shared<ChoseTypeViewController>(dataSource, row, type);
+}
+
+void ChoseTypeViewController::loadView()
+{
+    const QSize screen = platform::Application::screenSize();
+    auto* root = new platform::View(QRectF(0, 0, screen.width(), screen.height()));
+
+    m_bgView = new platform::View(QRectF(0, 0, screen.width(), screen.height()), root);
+    m_bgView->setBackgroundColor(platform::rgb(0, 0, 0, 0.4));
+
+    // The panel: title line, the wheel, then the two buttons side by side.
+    const int panelWidth = screen.width() - 40;
+    const int wheelHeight = kRowHeight * kVisibleRows;
+    const int panelHeight = 44 + wheelHeight + 1 + 44;
+    m_mainView = new platform::View(QRectF(20, 90, panelWidth, panelHeight), root);
+    m_mainView->setBackgroundColor(Qt::white);
+
+    m_titleLable = new platform::Label(QRectF(0, 0, panelWidth, 44), m_mainView);
+    m_titleLable->setFontSize(16, true);
+    m_titleLable->setTextAlignment(Qt::AlignCenter);
+    auto* titleLine = new platform::View(QRectF(0, 43, panelWidth, 1), m_mainView);
+    titleLine->setBackgroundColor(CalculatorStyle::separator());
+
+    m_pickerView = new QListWidget(m_mainView);
+    m_pickerView->setGeometry(0, 44, panelWidth, wheelHeight);
+    m_pickerView->setFrameShape(QFrame::NoFrame);
+    m_pickerView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pickerView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pickerView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_pickerView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pickerView->setFocusPolicy(Qt::NoFocus);
+    m_pickerView->setUniformItemSizes(true);
+    m_pickerView->setStyleSheet(QStringLiteral(
+        "QListWidget { background: white; outline: 0; }"
+        "QListWidget::item { color: #999999; }"
+        "QListWidget::item:selected { color: black; background: #f2f2f2;"
+        " border-top: 1px solid #d9d9d9; border-bottom: 1px solid #d9d9d9; }"));
+    QFont font = platform::Label::systemFont(15, true);
+    for (const QString& text : m_dataSource) {
+        auto* item = new QListWidgetItem(text, m_pickerView);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setFont(font);
+        item->setSizeHint(QSize(panelWidth, kRowHeight));
+    }
+
+    auto* buttonLine = new platform::View(QRectF(0, 44 + wheelHeight, panelWidth, 1), m_mainView);
+    buttonLine->setBackgroundColor(CalculatorStyle::separator());
+    const int buttonTop = 44 + wheelHeight + 1;
+    m_cancel = new platform::Button(QRectF(0, buttonTop, panelWidth / 2, 44), m_mainView);
+    m_cancel->setTitle(QStringLiteral("取消"));
+    m_cancel->setTitleColor(CalculatorStyle::gray());
+    m_cancel->setFontSize(16);
+    m_cancel->addTarget([this] { cancelAction(); });
+    auto* middleLine = new platform::View(QRectF(panelWidth / 2, buttonTop, 1, 44), m_mainView);
+    middleLine->setBackgroundColor(CalculatorStyle::separator());
+    m_sure = new platform::Button(QRectF(panelWidth / 2 + 1, buttonTop, panelWidth - panelWidth / 2 - 1, 44),
+                                  m_mainView);
+    m_sure->setTitle(QStringLiteral("确定"));
+    m_sure->setTitleColor(CalculatorStyle::red());
+    m_sure->setFontSize(16, true);
+    m_sure->addTarget([this] { sureAction(); });
+
+    setView(root);
+}
+
+void ChoseTypeViewController::viewDidLoad()
+{
+    initView();
+}
+
+void ChoseTypeViewController::initView()
+{
+    m_mainView->setCornerRadius(4);
+    selectRow(m_row);
+    m_titleLable->setText(m_type);
+}
+
+int ChoseTypeViewController::selectedRow() const
+{
+    return m_pickerView ? m_pickerView->currentRow() : -1;
+}
+
+void ChoseTypeViewController::selectRow(int row)
+{
+    if (!m_pickerView || m_pickerView->count() == 0)
+        return;
+    row = std::clamp(row, 0, m_pickerView->count() - 1);
+    m_pickerView->setCurrentRow(row);
+    m_pickerView->scrollToItem(m_pickerView->item(row), QAbstractItemView::PositionAtCenter);
+}
+
+void ChoseTypeViewController::sureAction()
+{
+    const int row = selectedRow();
+    if (auto delegate = m_delegate.lock(); delegate && row >= 0 && row < m_dataSource.size())
+        delegate->requestWithNSString(m_dataSource.at(row), m_type);
+    close();
+}
+
+void ChoseTypeViewController::cancelAction()
+{
+    close();
+}
+
+void ChoseTypeViewController::close()
+{
+    // The parent may hold the last reference; stay alive until this handler has returned.
+    auto self = shared_from_this();
+    platform::releaseLater(self);
+    if (auto* v = viewIfLoaded())
+        v->removeFromSuperview();
+    removeFromParentViewController();
+}
+
+}  // namespace calculator

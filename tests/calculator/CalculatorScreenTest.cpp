@@ -1,0 +1,313 @@
+// The calculator driven as the broker would: real taps and typing on the offscreen window.
+#include "calculator/ChoseTypeViewController.h"
+#include "calculator/FangDaiViewController.h"
+#include "calculator/FangResultViewController.h"
+#include "harness/AppFixture.h"
+#include "harness/Ui.h"
+#include "platform/AlertView.h"
+#include "platform/Analytics.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/ProgressHUD.h"
+#include "platform/TextField.h"
+#include "platform/View.h"
+
+#include <QDir>
+#include <QListWidget>
+
+using namespace calculator;
+using namespace qorvtest;
+
+namespace {
+
+class CalculatorScreen : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        platform::Analytics::reset();
+        // The Me page stands in as the root that pushes the calculator.
+        nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
+        app().setRootViewController(nav);
+        calc = FangDaiViewController::init();
+        nav->pushViewController(calc, true);
+        processEvents();
+    }
+    void TearDown() override
+    {
+        platform::AlertView::dismissAll();
+        platform::ProgressHUD::reset();
+        calc.reset();
+        nav.reset();
+        AppFixture::TearDown();
+    }
+
+    std::shared_ptr<FangResultViewController> result() const
+    {
+        return std::dynamic_pointer_cast<FangResultViewController>(nav->topViewController());
+    }
+    QStringList resultValues() const
+    {
+        QStringList values;
+        auto r = result();
+        for (int i = 0; r && i < r->numberOfRows(); ++i)
+            values << r->detailLabelAt(i)->text();
+        return values;
+    }
+    // Taps the "开始计算" of the form shown.
+    bool tapStart() { return tapButton(QStringLiteral("开始计算")); }
+    void popResult()
+    {
+        ASSERT_TRUE(result());
+        tap(nav->navigationBar()->findChild<platform::Button*>(QStringLiteral("back")));
+        processEvents();
+    }
+    void screenshot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("QORV_SCREENS_DIR");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            savePng(dir + "/calculator_" + name + ".png");
+        }
+    }
+
+    std::shared_ptr<platform::NavigationController> nav;
+    std::shared_ptr<FangDaiViewController> calc;
+};
+
+TEST_F(CalculatorScreen, OpensOnTheCommercialFormAndComputesAtOnce)
+{
+    EXPECT_EQ(calc->title(), QStringLiteral("房贷计算器"));
+    EXPECT_TRUE(calc->LButton()->isSelected());
+    EXPECT_FALSE(calc->RButton()->isSelected());
+    EXPECT_FALSE(calc->isTaxPageShown());
+    EXPECT_TRUE(calc->shangDaiBtn()->isSelected() && calc->shangDaiBtn_s()->isSelected());
+    EXPECT_FALSE(calc->gongBtn()->isSelected() || calc->zuHeBtn()->isSelected());
+    EXPECT_TRUE(calc->oneBtn()->isSelected() && calc->oneBtn_s()->isSelected());
+    EXPECT_FALSE(calc->twoBtn()->isSelected());
+    EXPECT_TRUE(calc->shangDaiView()->isVisible());
+    EXPECT_TRUE(calc->gongView()->isHidden());
+    EXPECT_TRUE(calc->zuHeView()->isHidden());
+    EXPECT_EQ(calc->shangZong()->text(), QString());
+    EXPECT_EQ(calc->shangZongNian()->text(), QStringLiteral("20年(240期)"));
+    EXPECT_EQ(calc->label_2()->text(), QStringLiteral("基准利率(6.55%)"));
+    EXPECT_EQ(calc->gongZong()->text(), QStringLiteral("20"));
+    EXPECT_EQ(calc->gongDai()->text(), QStringLiteral("20"));
+    EXPECT_EQ(calc->shangDai()->text(), QStringLiteral("20"));
+    screenshot("loan_commercial");
+
+    // Nothing typed: the amount alert, no title, one button, and no result screen.
+    ASSERT_TRUE(tapStart());
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(alertTitle(), QString());
+    EXPECT_EQ(alertMessage(), QStringLiteral("请输入贷款总额"));
+    EXPECT_EQ(platform::AlertView::topAlert()->buttonTitles(), QStringList{QStringLiteral("确定")});
+    tapAlertButton(QStringLiteral("确定"));
+    EXPECT_FALSE(result());
+
+    typeInto(calc->shangZong(), QStringLiteral("100"));
+    ASSERT_TRUE(tapStart());
+    processEvents();
+    auto r = result();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->title(), QStringLiteral("计算结果"));
+    EXPECT_EQ(r->nameArray_1(), (QStringList{"还款方式", "贷款总额", "商业贷款利率", "按揭年限", "还款总额",
+                                             "支付利息", "月均还款"}));
+    EXPECT_EQ(resultValues(), (QStringList{"等额本息", "100 万元", "6.55%", "20年(240期)", "179.64 万元",
+                                           "79.64 万元", "7485.1969 元"}));
+    screenshot("result_loan");
+
+    popResult();
+    EXPECT_EQ(nav->topViewController(), calc);
+    EXPECT_EQ(calc->shangZong()->text(), QStringLiteral("100"));
+}
+
+TEST_F(CalculatorScreen, KindAndMethodChooseTheComputationAndKeepEachForm)
+{
+    typeInto(calc->shangZong(), QStringLiteral("55"));
+    ASSERT_TRUE(tapButton(QStringLiteral("公积金")));
+    EXPECT_TRUE(calc->gongView()->isVisible());
+    EXPECT_TRUE(calc->shangDaiView()->isHidden());
+    EXPECT_EQ(calc->jiSuanType(), QStringLiteral("公积金贷款"));
+    EXPECT_TRUE(findLabel(QStringLiteral("公积金贷款利率4.50%")));
+    screenshot("loan_fund");
+
+    ASSERT_TRUE(tapButton(QStringLiteral("等额本金")));
+    EXPECT_EQ(calc->huanKuanType(), QStringLiteral("等额本金"));
+    EXPECT_TRUE(calc->twoBtn()->isSelected() && calc->twoBtn_s()->isSelected());
+    EXPECT_FALSE(calc->oneBtn()->isSelected() || calc->oneBtn_s()->isSelected());
+    EXPECT_TRUE(calc->gongView()->isVisible()) << "the method leaves the form shown";
+
+    ASSERT_TRUE(tapStart());
+    processEvents();
+    EXPECT_EQ(resultValues(), (QStringList{"等额本金", "20 万元", "4.50%", "20年(240期)", "29.04 万元", "9.04 万元",
+                                           "1583.3333 元 ", "836.4583 元 "}));
+    popResult();
+
+    ASSERT_TRUE(tapButton(QStringLiteral("组合")));
+    EXPECT_TRUE(calc->zuHeView()->isVisible());
+    screenshot("loan_combined");
+    // The fund part is asked for first, whatever the commercial part holds.
+    calc->gongDai()->clear();
+    calc->shangDai()->clear();
+    ASSERT_TRUE(tapStart());
+    EXPECT_EQ(alertMessage(), QStringLiteral("请输入公积金贷款总额"));
+    tapAlertButton(QStringLiteral("确定"));
+    typeInto(calc->gongDai(), QStringLiteral("20.4"));
+    ASSERT_TRUE(tapStart());
+    EXPECT_EQ(alertMessage(), QStringLiteral("请输入商业贷款总额"));
+    tapAlertButton(QStringLiteral("确定"));
+    typeInto(calc->shangDai(), QStringLiteral("20"));
+    ASSERT_TRUE(tapStart());
+    processEvents();
+    EXPECT_EQ(resultValues(), (QStringList{"等额本金", "40.40 万元", "6.55%", "4.50%", "20年(240期)", "62.7728 万元",
+                                           "22.3728 万元", "3540.0000 元", "1691.0694 元"}));
+    popResult();
+
+    ASSERT_TRUE(tapButton(QStringLiteral("商贷")));
+    EXPECT_TRUE(calc->shangDaiView()->isVisible());
+    EXPECT_EQ(calc->shangZong()->text(), QStringLiteral("55")) << "a hidden form keeps what was typed";
+    EXPECT_EQ(calc->huanKuanType(), QStringLiteral("等额本金"));
+}
+
+TEST_F(CalculatorScreen, PickerPreselectsTheTappedRowsLabelAndWritesTheShownForm)
+{
+    // Commercial term to 5 years through the wheel.
+    ASSERT_TRUE(tapButtonWithTag(4));
+    auto picker = calc->picker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->titleLable()->text(), QStringLiteral("按揭年限"));
+    EXPECT_EQ(picker->selectedRow(), 19);
+    EXPECT_EQ(picker->view()->geometry(), calc->view()->rect()) << "the pop-up covers the calculator";
+    picker->selectRow(4);
+    screenshot("picker_term");
+    ASSERT_TRUE(tap(picker->sureButton()));
+    processEvents();
+    EXPECT_FALSE(calc->picker());
+    EXPECT_EQ(calc->shangZongNian()->text(), QStringLiteral("5年(60期)"));
+
+    // The fund term picker starts on the fund's own term; confirming untouched keeps it.
+    ASSERT_TRUE(tapButton(QStringLiteral("公积金")));
+    ASSERT_TRUE(tapButtonWithTag(9));
+    picker = calc->picker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->dataSource().at(picker->selectedRow()), QStringLiteral("20年(240期)"));
+    ASSERT_TRUE(tap(picker->sureButton()));
+    processEvents();
+    EXPECT_EQ(calc->gongZongNian()->text(), QStringLiteral("20年(240期)"));
+    EXPECT_EQ(calc->shangZongNian()->text(), QStringLiteral("5年(60期)"));
+
+    // Combined rate: cancel changes nothing, a confirmed choice changes label_6 only.
+    ASSERT_TRUE(tapButton(QStringLiteral("组合")));
+    ASSERT_TRUE(tapButtonWithTag(12));
+    picker = calc->picker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->titleLable()->text(), QStringLiteral("贷款利率"));
+    EXPECT_EQ(picker->selectedRow(), 1);
+    picker->selectRow(2);
+    ASSERT_TRUE(tap(picker->cancelButton()));
+    processEvents();
+    EXPECT_FALSE(calc->picker());
+    const LoanFormLabels beforeCancel = calc->formLabels();
+    EXPECT_EQ(beforeCancel.label_6, QStringLiteral("基准利率(6.55%)"));
+    ASSERT_TRUE(tapButtonWithTag(12));
+    calc->picker()->selectRow(2);
+    ASSERT_TRUE(tap(calc->picker()->sureButton()));
+    processEvents();
+    LoanFormLabels expected = beforeCancel;
+    expected.label_6 = QStringLiteral("第二套房上浮(10%)利率");
+    EXPECT_EQ(calc->formLabels(), expected);
+
+    // Opening a picker ends editing first.
+    calc->gongDai()->setFocus();
+    ASSERT_TRUE(tapButtonWithTag(11));
+    EXPECT_FALSE(calc->gongDai()->hasFocus());
+    ASSERT_TRUE(tap(calc->picker()->cancelButton()));
+}
+
+TEST_F(CalculatorScreen, TaxPageFiltersInputAndStartsEmptyOnEveryVisit)
+{
+    ASSERT_TRUE(tap(calc->RButton()));
+    EXPECT_TRUE(calc->isTaxPageShown());
+    EXPECT_TRUE(calc->RButton()->isSelected());
+    EXPECT_FALSE(calc->LButton()->isSelected());
+    ASSERT_TRUE(calc->shuiFei_DanJia());
+    EXPECT_EQ(calc->shuiFei_DanJia()->placeholderText(), QStringLiteral("请输入单价"));
+    screenshot("tax_empty");
+
+    typeInto(calc->shuiFei_DanJia(), QStringLiteral("123456"));
+    EXPECT_EQ(calc->shuiFei_DanJia()->text(), QStringLiteral("12345"));
+    EXPECT_EQ(hudKind(), QStringLiteral("error"));
+    EXPECT_EQ(hudStatus(), QStringLiteral("请输入正确的单价(5位数以下)!"));
+    calc->shuiFei_DanJia()->clear();
+    typeInto(calc->shuiFei_DanJia(), QStringLiteral("8000"));
+
+    // A paste is held to the same limits as typing.
+    EXPECT_FALSE(calc->shuiFei_MianJi()->replaceRange(0, 0, QStringLiteral("5000.011")));
+    EXPECT_EQ(hudStatus(), QStringLiteral("小数位数不能超过2位!"));
+    EXPECT_EQ(calc->shuiFei_MianJi()->text(), QString());
+    typeInto(calc->shuiFei_MianJi(), QStringLiteral("5000.01"));
+    EXPECT_EQ(calc->shuiFei_MianJi()->text(), QStringLiteral("5000.01"));
+    screenshot("tax_filled");
+
+    ASSERT_TRUE(tapStart());
+    processEvents();
+    auto r = result();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->nameArray_1(), (QStringList{"房款总价 ", "印花税", "公证费", "契税", "委托办理产权手续费费",
+                                             "房屋买卖手续费"}));
+    EXPECT_EQ(resultValues(), (QStringList{"40000080.00 元", "20000.04 元", "120000.24 元", "1200002.40 元",
+                                           "120000.24 元", "5000.00 元"}));
+    screenshot("result_tax");
+    popResult();
+    EXPECT_EQ(calc->shuiFei_MianJi()->text(), QStringLiteral("5000.01")) << "a result screen changes nothing";
+
+    // Back to the loan page and again to the tax page: a fresh, empty form.
+    ASSERT_TRUE(tap(calc->LButton()));
+    EXPECT_FALSE(calc->isTaxPageShown());
+    ASSERT_TRUE(tap(calc->RButton()));
+    EXPECT_EQ(calc->shuiFei_DanJia()->text(), QString());
+    EXPECT_EQ(calc->shuiFei_MianJi()->text(), QString());
+    EXPECT_EQ(calc->view()->findChildren<platform::TextField*>(QString()).size(), 6)
+        << "one tax form at a time beside the four loan fields";
+
+    typeInto(calc->shuiFei_DanJia(), QStringLiteral("10000"));
+    ASSERT_TRUE(tapStart());
+    EXPECT_EQ(alertMessage(), QStringLiteral("输入不能留空"));
+    EXPECT_EQ(nav->topViewController(), calc);
+}
+
+TEST_F(CalculatorScreen, ResultScreenShowsRowsAndNotesAndReportsPageViews)
+{
+    auto r = FangResultViewController::init();
+    r->setNameArray_1({"印花税", "契税"});
+    r->setDataArray_1({"500.00 元", "30000.00 元"});
+    r->setXianType("1");
+    nav->pushViewController(r, true);
+    processEvents();
+    ASSERT_EQ(r->numberOfRows(), 2);
+    EXPECT_EQ(r->titleLabelAt(1)->text(), QStringLiteral("契税"));
+    EXPECT_EQ(r->detailLabelAt(1)->text(), QStringLiteral("30000.00 元"));
+    // Rows start after the 10-point gap, 44 points each, values to the right of their titles.
+    EXPECT_EQ(r->titleLabelAt(0)->parentWidget()->geometry().top(), 10);
+    EXPECT_EQ(r->titleLabelAt(1)->parentWidget()->geometry().top(), 54);
+    EXPECT_GT(r->detailLabelAt(0)->geometry().left(), r->titleLabelAt(0)->geometry().left());
+    EXPECT_TRUE(findLabel(QStringLiteral("以上结果仅供参考。")));
+    EXPECT_TRUE(findLabel(QStringLiteral("房产计算结果最终以实际交易金额为准。")));
+    EXPECT_GE(r->btnView()->geometry().top(), 10 + 2 * 44);
+
+    // Any other layout selector builds nothing.
+    auto empty = FangResultViewController::init();
+    empty->setNameArray_1({"印花税"});
+    empty->setDataArray_1({"500.00 元"});
+    empty->setXianType("2");
+    empty->view();
+    EXPECT_EQ(empty->titleLabelAt(0), nullptr);
+
+    popResult();
+    EXPECT_EQ(platform::Analytics::events(),
+              (QStringList{"begin 房贷计算器", "end 房贷计算器", "begin 房贷计算器"}));
+}
+
+}  // namespace
