@@ -514,6 +514,50 @@ TEST_F(DevServerTest, PropertyToggledIntoTheShopAppears)
     EXPECT_EQ(post("user/addcollectedhouse", {{"sid", "9999"}, {"addorrm", "True"}}, session).result(), 0);
 }
 
+TEST_F(DevServerTest, SharedActivityJoinsMySharesAndCarBookingsAreChecked)
+{
+    const std::string session = login();
+    auto mine = [&] {
+        std::set<QString> aids;
+        for (const auto& v : post("wealth/getsharinglist", {{"status", "2"}, {"pageindex", "1"}, {"pagesize", "100"}}, session)
+                                 .json["data"]
+                                 .toArray())
+            aids.insert(v.toObject()["aid"].toString());
+        return aids;
+    };
+    ASSERT_FALSE(mine().count("3"));
+    EXPECT_EQ(post("wealth/shareactivity", {{"aid", "3"}, {"sharingtype", "4"}}, session).result(), 1);
+    EXPECT_TRUE(mine().count("3"));
+    EXPECT_EQ(post("wealth/shareactivity", {{"aid", "3"}, {"sharingtype", "9"}}, session).result(), 0);
+
+    struct Case {
+        std::string instant, time, position;
+        int result;
+    };
+    const Case cases[] = {
+        {"True", "", "天府广场", 1},
+        {"False", "2026-03-01 08:00", "春熙路", 1},
+        {"False", "2026-03-01 18:59", "春熙路", 1},
+        {"False", "2026-03-01 19:00", "春熙路", 0},
+        {"False", "2026-03-01 07:59", "春熙路", 0},
+        {"False", "tomorrow", "春熙路", 0},
+        {"maybe", "", "春熙路", 0},
+        {"True", "", "", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(post("customer/contactcar",
+                       {{"sid", "3"}, {"cid", "2"}, {"isinstant", c.instant}, {"departuretime", c.time}, {"position", c.position}},
+                       session)
+                      .result(),
+                  c.result)
+            << c.time << " " << c.instant;
+    // Another broker's client cannot be booked.
+    EXPECT_EQ(post("customer/contactcar", {{"sid", "3"}, {"cid", "44"}, {"isinstant", "True"}, {"departuretime", ""}, {"position", "x"}},
+                   session)
+                  .result(),
+              0);
+}
+
 TEST_F(DevServerTest, FeedPagesAndFilters)
 {
     const std::string session = login();
