@@ -130,8 +130,12 @@ TEST_F(CalculatorScreen, KindAndMethodChooseTheComputationAndKeepEachForm)
     EXPECT_TRUE(calc->gongView()->isVisible());
     EXPECT_TRUE(calc->shangDaiView()->isHidden());
     EXPECT_EQ(calc->jiSuanType(), QStringLiteral("公积金贷款"));
-    EXPECT_TRUE(findLabel(QStringLiteral("公积金贷款利率4.50%")));
     screenshot("loan_fund");
+    // The fixed fund rate opens no picker; a tap on the panel only ends editing.
+    calc->gongZong()->setFocus();
+    ASSERT_TRUE(tap(findLabel(QStringLiteral("公积金贷款利率4.50%"))));
+    EXPECT_FALSE(calc->picker());
+    EXPECT_FALSE(calc->gongZong()->hasFocus());
 
     ASSERT_TRUE(tapButton(QStringLiteral("等额本金")));
     EXPECT_EQ(calc->huanKuanType(), QStringLiteral("等额本金"));
@@ -308,6 +312,22 @@ TEST_F(CalculatorScreen, ResultScreenShowsRowsAndNotesAndReportsPageViews)
     popResult();
     EXPECT_EQ(platform::Analytics::events(),
               (QStringList{"begin 房贷计算器", "end 房贷计算器", "begin 房贷计算器"}));
+}
+
+TEST_F(CalculatorScreen, BackLeavesAndReleasesTheCalculatorEvenWithThePickerOpen)
+{
+    ASSERT_TRUE(tapButtonWithTag(5));
+    ASSERT_TRUE(calc->picker());
+    std::weak_ptr<FangDaiViewController> watch = calc;
+    std::weak_ptr<ChoseTypeViewController> watchPicker = calc->picker();
+    auto* back = nav->navigationBar()->findChild<platform::Button*>(QStringLiteral("back"));
+    ASSERT_TRUE(tap(back));
+    processEvents();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    calc.reset();
+    processEvents();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(watchPicker.expired());
 }
 
 }  // namespace
