@@ -80,15 +80,19 @@ bool isSecretField(const QString& key)
 
 QByteArray acceptLanguage()
 {
-    static const char* const weights[] = {"1", "0.9", "0.8", "0.7", "0.6", "0.5"};
-    const QStringList languages = QLocale::system().uiLanguages();
-    QByteArray header;
-    for (int i = 0; i < languages.size() && i < 6; ++i) {
-        if (!header.isEmpty())
-            header += ", ";
-        header += languages.at(i).toUtf8() + ";q=" + weights[i];
-    }
-    return header.isEmpty() ? QByteArray("en;q=1") : header;
+    // The preferred languages in order, weighted 1, 0.9, 0.8 ... down to the first at 0.5.
+    static const QByteArray header = [] {
+        static const char* const weights[] = {"1", "0.9", "0.8", "0.7", "0.6", "0.5"};
+        const QStringList languages = QLocale::system().uiLanguages();
+        QByteArray text;
+        for (int i = 0; i < languages.size() && i < 6; ++i) {
+            if (!text.isEmpty())
+                text += ", ";
+            text += languages.at(i).toUtf8() + ";q=" + weights[i];
+        }
+        return text.isEmpty() ? QByteArray("en;q=1") : text;
+    }();
+    return header;
 }
 
 QByteArray userAgent()
@@ -108,9 +112,11 @@ QByteArray userAgent()
         std::copy_n("1.00", 4, scaleText);
     else
         *end = '\0';
+    // The system's description reads files; it does not change while the app runs.
+    static const QString device = QSysInfo::currentCpuArchitecture() + QLatin1String("; ")
+                                  + QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::productVersion();
     const QString text = name + QLatin1Char('/') + platform::Config::current().version() + QLatin1String(" (")
-                         + QSysInfo::currentCpuArchitecture() + QLatin1String("; ") + QSysInfo::productType()
-                         + QLatin1Char(' ') + QSysInfo::productVersion() + QLatin1String("; Scale/");
+                         + device + QLatin1String("; Scale/");
     return text.toUtf8() + scaleText + ")";
 }
 
