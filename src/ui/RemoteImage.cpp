@@ -119,9 +119,9 @@ void RemoteImage::setImageWithURLRequest(platform::ImageView* view, const QNetwo
     Loader& loader = Loader::shared();
     loader.cancel(view);
     const QUrl url = request.url();
+    const QVariant cacheControl = request.attribute(QNetworkRequest::CacheLoadControlAttribute);
     const bool ignoresCache =
-        request.attribute(QNetworkRequest::CacheLoadControlAttribute).toInt() ==
-        QNetworkRequest::AlwaysNetwork;
+        cacheControl.isValid() && cacheControl.toInt() == QNetworkRequest::AlwaysNetwork;
     if (!ignoresCache) {
         if (const QImage* hit = loader.cache.object(keyOf(url))) {
             const QImage image = *hit;
