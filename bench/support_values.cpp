@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdio>
+
 using support::DataTypeManipulation;
 using support::QVImageUtil;
 using support::ValidateHelper;
@@ -23,9 +25,11 @@ QString houselistAnswer(int rows)
     QJsonArray items;
     for (int i = 0; i < rows; ++i) {
         QJsonObject row;
-        row.insert("sid", i % 2 ? QJsonValue(1000 + i) : QJsonValue(QString("S%1").arg(1000 + i)));
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", 1000 + i);
+        row.insert("sid", i % 2 ? QJsonValue(1000 + i) : QJsonValue(QLatin1String("S") + QLatin1String(number)));
         row.insert("houseid", QJsonValue(5000 + i));
-        row.insert("housename", QString::fromUtf8("锦江新城 %1 期").arg(i));
+        row.insert("housename", QString::fromUtf8("锦江新城 ") + QLatin1String(number) + QString::fromUtf8(" 期"));
         row.insert("area", QString::fromUtf8("高新区"));
         row.insert("price", i % 3 ? QJsonValue(12500 + i) : QJsonValue("12500"));
         row.insert("pricenew", i % 2 ? QJsonValue(0.015) : QJsonValue("30000"));

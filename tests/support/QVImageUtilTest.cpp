@@ -54,3 +54,14 @@ TEST(QVImageUtil, SuffixGoesBeforeTheExtensionOfTheLastSegmentOnly)
     EXPECT_EQ(QVImageUtil::getStringSuffix(),
               (QStringList{"_tiny", "_small", "_medium", "_large"}));
 }
+
+#include "support/UrlAdditions.h"
+
+TEST(UrlAdditions, WebUrlSchemes)
+{
+    for (const char* yes : {"http://a", "HTTPS://a", "ftp://a", "ftps://a", "data:image/png;base64,AA",
+                            "file:///tmp/a"})
+        EXPECT_TRUE(support::UrlAdditions::isWebURL(QUrl(yes))) << yes;
+    for (const char* no : {"mailto:a@b.c", "tel:10086", "a/b.png", ""})
+        EXPECT_FALSE(support::UrlAdditions::isWebURL(QUrl(no))) << no;
+}

@@ -38,7 +38,9 @@ public:
 
     QUrl url(const QString& path) const
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+        char base[40];
+        std::snprintf(base, sizeof base, "http://127.0.0.1:%u", unsigned(m_server.serverPort()));
+        return QUrl(QLatin1String(base) + path);
     }
     void setAnswer(const QString& path, const Answer& answer) { m_answers.insert(path, answer); }
     int hits(const QString& path) const { return m_hits.value(path); }
