@@ -325,7 +325,8 @@ void FangDaiViewController::addArrow(QWidget* panel, qreal y)
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void FangDaiViewController::addStartButton(QWidget* parent, qreal y, void (FangDaiViewController::*action)())
+platform::Button* FangDaiViewController::addStartButton(QWidget* parent, qreal y,
+                                                       void (FangDaiViewController::*action)())
 {
     auto* button = new platform::Button(QRectF(10, y, screenWidth() - 20, 42), parent);
     button->setBackgroundImage(CalculatorStyle::image(Art::RedButtonN), platform::Button::Normal);
@@ -335,6 +336,7 @@ void FangDaiViewController::addStartButton(QWidget* parent, qreal y, void (FangD
     button->setTitleColor(Qt::white, platform::Button::Highlighted);
     button->setTitleFont(platform::Label::systemFont(17));
     button->addTarget([this, action] { (this->*action)(); });
+    return button;
 }
 
 void FangDaiViewController::addShangyeView()
@@ -461,8 +463,7 @@ void FangDaiViewController::addShuiFeiJiSuan()
     m_shuiFeiMianJi = makeField(QRectF(50, 49, w - 120, 47), "请输入面积");
 
     const qreal buttonTop = m_taxPanel->geometry().bottom() + 1 + 30;
-    addStartButton(m_taxContent, buttonTop, &FangDaiViewController::shuiFeiJiSuanAction);
-    m_taxButton = m_taxContent->findChildren<platform::Button*>().last();
+    m_taxButton = addStartButton(m_taxContent, buttonTop, &FangDaiViewController::shuiFeiJiSuanAction);
     m_taxPanel->show();
     m_taxButton->show();
 }
@@ -503,9 +504,10 @@ void FangDaiViewController::titleButtonPressed(platform::Button* sender)
 
 void FangDaiViewController::setKind(const char* kind)
 {
-    const bool commercial = kind == texts::kCommercial;
-    const bool fund = kind == texts::kFund;
-    const bool combined = kind == texts::kCombined;
+    m_jiSuanType = u8(kind);
+    const bool commercial = m_jiSuanType == u8(texts::kCommercial);
+    const bool fund = m_jiSuanType == u8(texts::kFund);
+    const bool combined = m_jiSuanType == u8(texts::kCombined);
     setSelected(m_shangDaiBtn, commercial);
     setSelected(m_shangDaiBtnS, commercial);
     setSelected(m_gongBtn, fund);
@@ -515,7 +517,6 @@ void FangDaiViewController::setKind(const char* kind)
     setHidden(m_shangDaiView, !commercial);
     setHidden(m_gongView, !fund);
     setHidden(m_zuHeView, !combined);
-    m_jiSuanType = u8(kind);
     if (!commercial)
         endEditing(m_shangZong);
     if (!fund)

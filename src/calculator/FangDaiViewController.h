@@ -122,7 +122,7 @@ private:
     platform::Label* addValueLabel(QWidget* panel, const QRectF& frame, const QString& text, bool black);
     void addPickerButton(QWidget* panel, const QRectF& frame, int tag);
     void addArrow(QWidget* panel, qreal y);
-    void addStartButton(QWidget* parent, qreal y, void (FangDaiViewController::*action)());
+    platform::Button* addStartButton(QWidget* parent, qreal y, void (FangDaiViewController::*action)());
 
     const CalculatorOptions* m_options = nullptr;
     QString m_jiSuanType;
