@@ -3,13 +3,19 @@
 #include "calculator/CalculatorBarItems.h"
 #include "calculator/CalculatorStyle.h"
 #include "calculator/CalculatorTexts.h"
-#include "platform/Label.h"
 #include "platform/NavigationController.h"
-#include "platform/View.h"
-
-#include <QScrollArea>
+#include "platform/TableViewCell.h"
 
 namespace calculator {
+
+FangResultViewController::~FangResultViewController()
+{
+    // The table goes with the view after this object; it must not ask it for rows any more.
+    if (m_oneTableView) {
+        m_oneTableView->setDataSource(nullptr);
+        m_oneTableView->setDelegate(nullptr);
+    }
+}
 
 std::shared_ptr<FangResultViewController> FangResultViewController::init()
 {
@@ -45,63 +51,63 @@ void FangResultViewController::buildList()
 {
     const int width = view()->width();
 
-    // One grouped section: a 10-point gap, white rows of 44 points with full-width separators,
-    // then the footer with the two notes. The rows are never selectable.
-    auto* content = new platform::View();
-    content->setBackgroundColor(CalculatorStyle::resultBackground());
-    const int rows = numberOfRows();
-    int y = kHeaderHeight;
-    for (int i = 0; i < rows; ++i) {
-        auto* cell = new platform::View(QRectF(0, y, width, kRowHeight), content);
-        cell->setBackgroundColor(Qt::white);
-        auto* title = new platform::Label(QRectF(15, 0, width / 2 - 15, kRowHeight), cell);
-        title->setFontSize(15);
-        title->setTextColor(CalculatorStyle::gray());
-        title->setText(m_nameArray1.at(i));
-        auto* detail = new platform::Label(QRectF(width / 2 - 30, 0, width / 2 + 15, kRowHeight), cell);
-        detail->setFontSize(16);
-        detail->setTextColor(Qt::black);
-        detail->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        detail->setText(i < m_dataArray1.size() ? m_dataArray1.at(i) : QString());
-        m_titleLabels.emplace_back(title);
-        m_detailLabels.emplace_back(detail);
-        auto* line = new platform::View(QRectF(0, 0, width, 1), cell);
-        line->setBackgroundColor(QColor(200, 199, 204));
-        if (i == rows - 1) {
-            auto* bottom = new platform::View(QRectF(0, kRowHeight - 1, width, 1), cell);
-            bottom->setBackgroundColor(QColor(200, 199, 204));
-        }
-        y += kRowHeight;
-    }
-
-    m_btnView = new platform::View(QRectF(0, y, width, 100), content);
+    m_btnView = new platform::View(QRectF(0, 0, width, 100));
+    m_btnView->setBackgroundColor(Qt::transparent);
     for (int i = 0; i < 2; ++i) {
         auto* note = new platform::Label(QRectF(20, 10 + 20 * i, width - 40, 20), m_btnView);
+        note->setBackgroundColor(Qt::transparent);
         note->setFontSize(14);
         note->setTextColor(Qt::gray);
         note->setTextAlignment(Qt::AlignCenter);
         note->setText(QString::fromUtf8(i == 0 ? texts::kResultNote1 : texts::kResultNote2));
     }
-    content->resize(width, y + 100);
 
-    m_oneTableView = new QScrollArea(view());
-    m_oneTableView->setGeometry(0, 0, width, view()->height());
-    m_oneTableView->setFrameShape(QFrame::NoFrame);
-    m_oneTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_oneTableView->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_oneTableView->viewport()->setAutoFillBackground(false);
-    m_oneTableView->setWidget(content);
+    m_oneTableView = new platform::TableView(QRectF(0, 0, width, view()->height()),
+                                             platform::TableViewStyle::Grouped, view());
+    m_oneTableView->setDataSource(this);
+    m_oneTableView->setDelegate(this);
+    m_oneTableView->setAllowsSelection(false);
+    m_oneTableView->setTableFooterView(m_btnView);
     m_oneTableView->show();
+    m_oneTableView->reloadData();
+}
+
+platform::TableViewCell* FangResultViewController::cellForRowAtIndexPath(platform::TableView& table,
+                                                                         const platform::IndexPath& path)
+{
+    const QString identifier = QStringLiteral("Cell");
+    platform::TableViewCell* cell = table.dequeueReusableCell(identifier);
+    if (!cell) {
+        cell = new platform::TableViewCell(platform::TableViewCellStyle::Value1, identifier);
+        cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+    }
+    cell->setSeparatorInset(0);
+    cell->setBackgroundColor(Qt::white);
+    platform::Label* title = cell->textLabel();
+    title->setFontSize(15);
+    title->setTextColor(CalculatorStyle::gray());
+    title->setText(path.row < m_nameArray1.size() ? m_nameArray1.at(path.row) : QString());
+    platform::Label* detail = cell->detailTextLabel();
+    detail->setFontSize(16);
+    detail->setTextColor(Qt::black);
+    detail->setText(path.row < m_dataArray1.size() ? m_dataArray1.at(path.row) : QString());
+    return cell;
 }
 
 platform::Label* FangResultViewController::titleLabelAt(int row) const
 {
-    return row >= 0 && row < int(m_titleLabels.size()) ? m_titleLabels[size_t(row)].data() : nullptr;
+    if (!m_oneTableView)
+        return nullptr;
+    platform::TableViewCell* cell = m_oneTableView->cellForRowAtIndexPath(platform::IndexPath::forRow(row, 0));
+    return cell ? cell->textLabel() : nullptr;
 }
 
 platform::Label* FangResultViewController::detailLabelAt(int row) const
 {
-    return row >= 0 && row < int(m_detailLabels.size()) ? m_detailLabels[size_t(row)].data() : nullptr;
+    if (!m_oneTableView)
+        return nullptr;
+    platform::TableViewCell* cell = m_oneTableView->cellForRowAtIndexPath(platform::IndexPath::forRow(row, 0));
+    return cell ? cell->detailTextLabel() : nullptr;
 }
 
 }  // namespace calculator

@@ -1,25 +1,25 @@
 #pragma once
 
+#include "platform/Label.h"
+#include "platform/TableView.h"
+#include "platform/View.h"
 #include "platform/ViewController.h"
 
 #include <QPointer>
-#include "platform/Label.h"
-#include "platform/View.h"
-
-#include <QScrollArea>
 #include <QStringList>
 
 #include <memory>
-#include <vector>
-
 
 namespace calculator {
 
 // The result of one computation: name and value rows in one grouped section under "计算结果",
 // with two notes under the last row. It only shows what it is given.
-class FangResultViewController : public platform::ViewController {
+class FangResultViewController : public platform::ViewController,
+                                 public platform::TableViewDataSource,
+                                 public platform::TableViewDelegate {
     Q_OBJECT
 public:
+    ~FangResultViewController() override;
     static std::shared_ptr<FangResultViewController> init();
 
     void setNameArray_1(const QStringList& names) { m_nameArray1 = names; }
@@ -35,11 +35,18 @@ public:
     static constexpr int kHeaderHeight = 10;
     static constexpr int kRowHeight = 44;
     int numberOfRows() const { return int(m_nameArray1.size()); }
-    // The title and detail labels of a row once the list is built.
+    // The title and detail labels of a row on screen once the list is built.
     platform::Label* titleLabelAt(int row) const;
     platform::Label* detailLabelAt(int row) const;
     platform::View* btnView() const { return m_btnView; }
-    QScrollArea* oneTableView() const { return m_oneTableView; }
+    platform::TableView* oneTableView() const { return m_oneTableView; }
+
+    // Table data source and delegate.
+    int numberOfSectionsInTableView(platform::TableView&) override { return 1; }
+    int numberOfRowsInSection(platform::TableView&, int) override { return numberOfRows(); }
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
+    qreal heightForHeaderInSection(platform::TableView&, int) override { return kHeaderHeight; }
+    qreal heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override { return kRowHeight; }
 
 protected:
     void viewDidLoad() override;
@@ -51,10 +58,8 @@ private:
     QStringList m_nameArray1;
     QStringList m_dataArray1;
     QString m_xianType;
-    QPointer<QScrollArea> m_oneTableView;
+    QPointer<platform::TableView> m_oneTableView;
     QPointer<platform::View> m_btnView;
-    std::vector<QPointer<platform::Label>> m_titleLabels;
-    std::vector<QPointer<platform::Label>> m_detailLabels;
 };
 
 }  // namespace calculator

@@ -10,6 +10,7 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHUD.h"
+#include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "platform/View.h"
 
@@ -263,6 +264,7 @@ TEST_F(CalculatorScreen, TaxPageFiltersInputAndStartsEmptyOnEveryVisit)
                                              "房屋买卖手续费"}));
     EXPECT_EQ(resultValues(), (QStringList{"40000080.00 元", "20000.04 元", "120000.24 元", "1200002.40 元",
                                            "120000.24 元", "5000.00 元"}));
+    advance(5);  // let the filter's error mark go
     screenshot("result_tax");
     popResult();
     EXPECT_EQ(calc->shuiFei_MianJi()->text(), QStringLiteral("5000.01")) << "a result screen changes nothing";
@@ -294,12 +296,16 @@ TEST_F(CalculatorScreen, ResultScreenShowsRowsAndNotesAndReportsPageViews)
     EXPECT_EQ(r->titleLabelAt(1)->text(), QStringLiteral("契税"));
     EXPECT_EQ(r->detailLabelAt(1)->text(), QStringLiteral("30000.00 元"));
     // Rows start after the 10-point gap, 44 points each, values to the right of their titles.
-    EXPECT_EQ(r->titleLabelAt(0)->parentWidget()->geometry().top(), 10);
-    EXPECT_EQ(r->titleLabelAt(1)->parentWidget()->geometry().top(), 54);
+    platform::TableView* table = r->oneTableView();
+    EXPECT_EQ(table->style(), platform::TableViewStyle::Grouped);
+    EXPECT_EQ(table->rectForRow(platform::IndexPath::forRow(0, 0)).top(), 10);
+    EXPECT_EQ(table->rectForRow(platform::IndexPath::forRow(1, 0)).height(), 44);
+    EXPECT_EQ(table->rectForRow(platform::IndexPath::forRow(1, 0)).top(), 54);
     EXPECT_GT(r->detailLabelAt(0)->geometry().left(), r->titleLabelAt(0)->geometry().left());
+    EXPECT_FALSE(table->allowsSelection());
     EXPECT_TRUE(findLabel(QStringLiteral("以上结果仅供参考。")));
     EXPECT_TRUE(findLabel(QStringLiteral("房产计算结果最终以实际交易金额为准。")));
-    EXPECT_GE(r->btnView()->geometry().top(), 10 + 2 * 44);
+    EXPECT_EQ(table->tableFooterView(), r->btnView());
 
     // Any other layout selector builds nothing.
     auto empty = FangResultViewController::init();
