@@ -1,0 +1,208 @@
+#include "account/AccountsOrSecurityMainViewController.h"
+
+#include "account/AccountTexts.h"
+#include "account/RegistViewController.h"
+#include "platform/AlertView.h"
+#include "platform/Analytics.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressHUD.h"
+#include "platform/TapGestureRecognizer.h"
+#include "platform/View.h"
+#include "support/ValidateHelper.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLogin)
+
+namespace account {
+
+using platform::ProgressHUD;
+using support::ValidateHelper;
+
+AccountsOrSecurityMainViewController::AccountsOrSecurityMainViewController() = default;
+
+void AccountsOrSecurityMainViewController::loadView()
+{
+    auto* root = new platform::View(QRectF(0, 0, platform::Application::screenWidth(),
+                                           platform::Application::screenHeight()));
+    root->setBackgroundColor(platform::rgb(240, 240, 240));
+    m_mainTable = new RowList(root);
+    m_mainTable->setGeometry(0, 0, root->width(), root->height());
+    setView(root);
+}
+
+void AccountsOrSecurityMainViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("账号与安全"));
+    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
+    m_mainTable->addSection(10);
+    m_mainTable->addRow(QStringLiteral("重置登录密码"), 44, [this] { didSelectRow(0); });
+    m_mainTable->addRow(QStringLiteral("修改登录密码"), 44, [this] { didSelectRow(1); });
+}
+
+void AccountsOrSecurityMainViewController::viewWillAppear(bool)
+{
+    platform::Analytics::beginLogPageView(title());
+}
+
+void AccountsOrSecurityMainViewController::viewWillDisappear(bool)
+{
+    platform::Analytics::endLogPageView(title());
+}
+
+void AccountsOrSecurityMainViewController::leftBarBtnAction(platform::Button*)
+{
+    if (auto nav = navigationController()) nav->popViewController(true);
+}
+
+void AccountsOrSecurityMainViewController::didSelectRow(int row)
+{
+    auto nav = navigationController();
+    if (!nav) return;
+    if (row == 0)
+        nav->pushViewController(RegistViewController::initWithTitle(texts::kResetTitle), true);
+    else
+        nav->pushViewController(loginPassWordViewController::initWithTitle(QStringLiteral("修改登录密码")), true);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+loginPassWordViewController::loginPassWordViewController(const QString& title) : m_titl(title) {}
+
+std::shared_ptr<loginPassWordViewController> loginPassWordViewController::initWithTitle(const QString& title)
+{
+    return std::make_shared<loginPassWordViewController>(title);
+}
+
+void loginPassWordViewController::loadView()
+{
+    const int w = platform::Application::screenWidth();
+    auto* root = new platform::View(QRectF(0, 0, w, platform::Application::screenHeight()));
+    root->setBackgroundColor(platform::rgb(240, 240, 240));
+    const struct {
+        const char* label;
+        const char* placeholder;
+        QPointer<platform::TextField>* field;
+    } rows[] = {{" 旧密码", "输入旧密码", &m_oldPWField},
+                {" 新密码", "输入新密码", &m_newPWField},
+                {" 确认新密码", "再次输入新密码", &m_newPWAGField}};
+    int y = 10;
+    for (const auto& r : rows) {
+        auto* cell = new platform::View(QRectF(0, y, w, 44), root);
+        cell->setBackgroundColor(Qt::white);
+        auto* label = new platform::Label(QRectF(10, 0, 110, 44), cell);
+        label->setText(QString::fromUtf8(r.label));
+        label->setFontSize(15);
+        auto* field = new platform::TextField(QRectF(120, 0, w - 120, 44), cell);
+        field->setPlaceholderText(QString::fromUtf8(r.placeholder));
+        field->setSecureTextEntry(true);
+        field->setBorderStyleNone(true);
+        field->setFontSize(13);
+        field->setDelegate(this);
+        *r.field = field;
+        y += 45;
+    }
+    auto* button = new platform::Button(QRectF(20, 200, w - 40, 40), root);
+    button->setBackgroundColor(platform::rgb(233, 87, 87));
+    button->setTitle(QStringLiteral("确认修改"));
+    button->setTitleColor(Qt::white);
+    button->setCornerRadius(5);
+    button->setTag(10);
+    std::weak_ptr<loginPassWordViewController> weak = weakAs<loginPassWordViewController>();
+    button->addTarget([weak] { if (auto s = weak.lock()) s->buttonClick(); });
+    setView(root);
+}
+
+void loginPassWordViewController::viewDidLoad()
+{
+    setTitle(m_titl);
+    std::weak_ptr<loginPassWordViewController> weak = weakAs<loginPassWordViewController>();
+    navigationItem().leftBarButtonItem = backItem([weak] { if (auto s = weak.lock()) s->barButtonClicked(); });
+}
+
+void loginPassWordViewController::barButtonClicked()
+{
+    if (auto nav = navigationController()) nav->popViewController(true);
+}
+
+void loginPassWordViewController::tapClick()
+{
+    for (platform::TextField* f : {m_oldPWField.data(), m_newPWField.data(), m_newPWAGField.data()})
+        if (f) f->resignFirstResponder();
+}
+
+void loginPassWordViewController::textFieldDidBeginEditing(platform::TextField&)
+{
+    if (!m_tap) {
+        std::weak_ptr<loginPassWordViewController> weak = weakAs<loginPassWordViewController>();
+        m_tap = new platform::TapGestureRecognizer(view(), [weak](platform::TapGestureRecognizer&) {
+            if (auto s = weak.lock()) s->tapClick();
+        });
+        m_tap->setCancelsTouchesInView(false);
+    }
+    m_tap->setEnabled(true);
+}
+
+void loginPassWordViewController::textFieldDidEndEditing(platform::TextField&)
+{
+    if (m_tap) m_tap->setEnabled(false);
+}
+
+bool loginPassWordViewController::textFieldShouldReturn(platform::TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
+void loginPassWordViewController::buttonClick()
+{
+    const QString oldPw = m_oldPWField->text();
+    const QString newPw = m_newPWField->text();
+    const QString again = m_newPWAGField->text();
+    if (oldPw.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(QStringLiteral("请输入旧密码"));
+        return;
+    }
+    if (newPw.isEmpty() || again.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(QStringLiteral("请输入新密码"));
+        return;
+    }
+    if (again != newPw) {
+        ProgressHUD::showErrorWithStatus(QStringLiteral("两次密码输入不一致，请重来"));
+        return;
+    }
+    if (!ValidateHelper::isValidatePassword(again)) {
+        ProgressHUD::showErrorWithStatus(texts::kPasswordRule);
+        return;
+    }
+    ProgressHUD::showWithStatus(texts::kSaving);
+    if (!m_httpClient) {
+        m_httpClient = api::HttpClient::create();
+        m_httpClient->setDelegate(weakAs<loginPassWordViewController>());
+    }
+    m_httpClient->postuserChangepasswordWithusername(storedText(QStringLiteral("lusername")),
+                                                     ValidateHelper::myThreedMD5(oldPw),
+                                                     ValidateHelper::myThreedMD5(newPw));
+}
+
+void loginPassWordViewController::getuserChangepasswordWithStatus(bool status, const api::Answer& result)
+{
+    ProgressHUD::dismiss();
+    if (!status) {
+        platform::AlertView::create(texts::kTip, QStringLiteral("网络错误..."), nullptr, texts::kOk)->show();
+        return;
+    }
+    if (answerInt(result, QStringLiteral("result")) != 1) {
+        ProgressHUD::showErrorWithStatus(answerMessage(result));
+        return;
+    }
+    qCInfo(lcLogin) << "change password result" << answerInt(result, QStringLiteral("result"));
+    ProgressHUD::showSuccessWithStatus(QStringLiteral("已保存"));
+    platform::NotificationCenter::defaultCenter().post(texts::kLogoutNotification);
+}
+
+}  // namespace account

@@ -1,0 +1,241 @@
+#include "account/CodeStepViewController.h"
+
+#include "account/AccountKit.h"
+#include "account/AccountTexts.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/ProgressHUD.h"
+#include "platform/TapGestureRecognizer.h"
+#include "platform/View.h"
+#include "support/ValidateHelper.h"
+
+namespace account {
+
+using platform::ProgressHUD;
+using support::ValidateHelper;
+
+namespace {
+constexpr int kCountdownSeconds = 60;
+QString countdownText(int seconds)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%i", seconds);
+    return QString::fromLatin1(buf) + QStringLiteral("秒");
+}
+}  // namespace
+
+CodeStepViewController::~CodeStepViewController()
+{
+    if (m_timer) m_timer->invalidate();
+}
+
+api::HttpClient& CodeStepViewController::client()
+{
+    if (!m_httpClient) {
+        m_httpClient = api::HttpClient::create();
+        m_httpClient->setDelegate(weakAs<CodeStepViewController>());
+    }
+    return *m_httpClient;
+}
+
+void CodeStepViewController::loadView()
+{
+    const int w = platform::Application::screenWidth();
+    auto* root = new platform::View(QRectF(0, 0, w, platform::Application::screenHeight()));
+    root->setBackgroundColor(platform::rgb(240, 240, 240));
+
+    auto* form = new platform::View(QRectF(0, 20, w, 89), root);
+    form->setBackgroundColor(Qt::white);
+    m_numberField = new platform::TextField(QRectF(45, 0, w - 160, 44), form);
+    m_codeField = new platform::TextField(QRectF(45, 45, w - 60, 44), form);
+    for (platform::TextField* f : {m_numberField.data(), m_codeField.data()}) f->setBorderStyleNone(true);
+    auto* line = new platform::View(QRectF(15, 44, w - 15, 1), form);
+    line->setBackgroundColor(platform::rgb(224, 224, 224));
+
+    m_sendEmailBtn = new platform::Button(QRectF(w - 110, 0, 100, 44), form);
+    m_sendEmailBtn->setTitle(QStringLiteral("获取验证码"));
+    m_sendEmailBtn->setTitleColor(Qt::white);
+    m_sendEmailBtn->setTitleColor(Qt::white, platform::Button::Disabled);
+    m_sendEmailBtn->setBackgroundColor(platform::rgb(233, 87, 87));
+    m_sendEmailBtn->setCornerRadius(4);
+    m_sendEmailBtn->setFontSize(14);
+    std::weak_ptr<CodeStepViewController> weak = weakAs<CodeStepViewController>();
+    m_sendEmailBtn->addTarget([weak] { if (auto s = weak.lock()) s->sendPhoneCodeAction(); });
+
+    m_limitLab = new platform::Label(QRectF(w - 110, 120, 100, 20), root);
+    m_limitLab->setFontSize(13);
+    m_limitLab->setTextColor(platform::rgb(233, 87, 87));
+    m_limitLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_messageLab = new platform::Label(QRectF(20, 120, w - 130, 20), root);
+    m_messageLab->setFontSize(12);
+    m_messageLab->setTextColor(Qt::gray);
+    m_messageLab->setText(QStringLiteral("验证码已发送到您的手机，请注意查收。"));
+    setView(root);
+}
+
+void CodeStepViewController::viewDidLoad()
+{
+    std::weak_ptr<CodeStepViewController> weak = weakAs<CodeStepViewController>();
+    navigationItem().leftBarButtonItem = backItem([weak] { if (auto s = weak.lock()) s->leftBarBtnAction(); });
+    navigationItem().rightBarButtonItem =
+        textItem(texts::kNext, Qt::black, [weak] { if (auto s = weak.lock()) s->rightBarBtnAction(); });
+
+    // A tap on the empty part of the screen closes the keyboard.
+    m_tap = new platform::TapGestureRecognizer(view(), [weak](platform::TapGestureRecognizer&) {
+        if (auto s = weak.lock()) s->closeKeyBoad();
+    });
+    m_tap->setCancelsTouchesInView(false);
+
+    m_numberField->setPlaceholderText(QStringLiteral("输入手机号码"));
+    m_codeField->setPlaceholderText(QStringLiteral("输入验证码"));
+    for (platform::TextField* f : {m_numberField.data(), m_codeField.data()}) {
+        f->setFontSize(15);
+        f->setClearButtonAlways(true);
+        f->setDelegate(this);
+        f->setReturnKeyType(platform::TextField::ReturnKey::Done);
+    }
+    m_limitLab->setHidden(true);
+    m_messageLab->setHidden(true);
+    configureFields();
+}
+
+void CodeStepViewController::viewWillAppear(bool)
+{
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
+}
+
+void CodeStepViewController::leftBarBtnAction()
+{
+    if (auto nav = navigationController()) nav->popViewController(true);
+}
+
+void CodeStepViewController::closeKeyBoad()
+{
+    m_numberField->resignFirstResponder();
+    m_codeField->resignFirstResponder();
+}
+
+bool CodeStepViewController::textFieldShouldReturn(platform::TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
+void CodeStepViewController::sendPhoneCodeAction()
+{
+    if (countdownBeforeAnswer()) ProgressHUD::showWithStatus(QStringLiteral("短信验证码,正在发送中,请稍后..."));
+    const QString number = m_numberField->text().trimmed();
+    if (number.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(texts::kEnterPhone);
+        return;
+    }
+    if (!ValidateHelper::isValidateMobile(number)) {
+        ProgressHUD::showErrorWithStatus(texts::kBadPhone);
+        return;
+    }
+    if (countdownBeforeAnswer()) {
+        startCountdown();
+        closeKeyBoad();
+        client().postidentifySmsWithWithtel(number, actionType(), QStringLiteral("1"));
+    } else {
+        client().postidentifySmsWithWithtel(number, actionType(), QStringLiteral("1"));
+        ProgressHUD::showWithStatus(texts::kLoading);
+        closeKeyBoad();
+    }
+}
+
+void CodeStepViewController::getidentifySmsWithStatus(bool status, const api::Answer& result)
+{
+    ProgressHUD::dismiss();
+    if (!status) {
+        showNetworkError();
+        return;
+    }
+    storeSessionFrom(result);
+    if (!answerBool(result, QStringLiteral("result"))) {
+        showTip(answerMessage(result));
+        return;
+    }
+    onCodeSent();
+}
+
+void CodeStepViewController::setSendButtonHeight(int height)
+{
+    const QRect g = m_sendEmailBtn->geometry();
+    m_sendEmailBtn->setGeometry(g.x(), g.y(), g.width(), height);
+}
+
+void CodeStepViewController::startCountdown()
+{
+    // A second start while one runs restarts that one countdown rather than adding a timer.
+    if (m_timer) m_timer->invalidate();
+    m_sendEmailBtn->setTitle(QStringLiteral("已发送"));
+    setSendButtonHeight(34);
+    m_sendEmailBtn->setEnabled(false);
+    m_limitTime = kCountdownSeconds;
+    m_limitLab->setText(countdownText(m_limitTime));
+    m_limitLab->setHidden(false);
+    std::weak_ptr<CodeStepViewController> weak = weakAs<CodeStepViewController>();
+    m_timer = platform::Timer::scheduled(1.0, true, [weak](platform::Timer&) {
+        if (auto s = weak.lock()) s->limitSendEmail();
+    });
+}
+
+void CodeStepViewController::limitSendEmail()
+{
+    --m_limitTime;
+    if (m_limitTime <= 0) {
+        m_limitTime = 0;
+        if (m_timer) m_timer->invalidate();
+        m_sendEmailBtn->setTitle(QStringLiteral("重新获取"));
+        setSendButtonHeight(44);
+        m_sendEmailBtn->setEnabled(true);
+        m_limitLab->setHidden(true);
+        m_messageLab->setHidden(true);
+    } else {
+        m_limitLab->setText(countdownText(m_limitTime));
+    }
+}
+
+void CodeStepViewController::rightBarBtnAction()
+{
+    if (closesKeyboardOnVerify()) closeKeyBoad();
+    const QString number = m_numberField->text().trimmed();
+    const QString code = m_codeField->text().trimmed();
+    if (number.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(texts::kEnterPhone);
+        return;
+    }
+    if (checksNumberOnVerify() && !ValidateHelper::isValidateMobile(number)) {
+        ProgressHUD::showErrorWithStatus(texts::kBadPhone);
+        return;
+    }
+    if (code.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(texts::kEnterCode);
+        return;
+    }
+    ProgressHUD::showWithStatus(QStringLiteral("正在验证,请稍候..."));
+    m_sentNumber = number;
+    m_sentCode = code;
+    client().postUserCheckvericodeWithWithreceiver(number, actionType(), QStringLiteral("1"), code);
+}
+
+void CodeStepViewController::getUserCheckvericodeWithStatus(bool status, const api::Answer& result)
+{
+    ProgressHUD::dismiss();
+    if (!status) {
+        showNetworkError();
+        return;
+    }
+    storeSessionFrom(result);
+    if (answerBool(result, QStringLiteral("result")) && answerInt(result, QStringLiteral("errcode")) == 0) {
+        // The form gets what the server verified, not what the fields hold by now.
+        openNextForm(m_sentNumber, m_sentCode);
+        return;
+    }
+    showTip(answerMessage(result));
+}
+
+}  // namespace account

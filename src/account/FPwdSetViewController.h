@@ -1,0 +1,50 @@
+#pragma once
+
+#include "api/HttpClient.h"
+#include "platform/TextField.h"
+#include "platform/ViewController.h"
+
+#include <QPointer>
+
+namespace account {
+
+// The recovery form ("重设密码"): a new password twice, sent with the verified number and code.
+// Success signs out and returns to the login screen.
+class FPwdSetViewController : public platform::ViewController,
+                              public platform::TextFieldDelegate,
+                              public api::HttpClientDlegate {
+    Q_OBJECT
+public:
+    FPwdSetViewController();
+    void setFindPwdType(int type) { m_findPwdType = type; }
+    void setName(const QString& name) { m_name = name; }
+    void setCode(const QString& code) { m_code = code; }
+    int findPwdType() const { return m_findPwdType; }
+    QString name() const { return m_name; }
+    QString code() const { return m_code; }
+
+    void resetLoginPwdAction();
+    void leftBarBtnAction();
+    void closeKeyBoad();
+    void getuserResetpasswordWithStatus(bool status, const api::Answer& result) override;
+    bool textFieldShouldReturn(platform::TextField& field) override;
+
+    platform::TextField* loginPwdField() const { return m_loginPwdField; }
+    platform::TextField* loginAGPwdField() const { return m_loginAGPwdField; }
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    api::HttpClient& client();
+    int m_findPwdType = 1;
+    QString m_name;
+    QString m_code;
+    QPointer<platform::TextField> m_loginPwdField;
+    QPointer<platform::TextField> m_loginAGPwdField;
+    std::shared_ptr<api::HttpClient> m_httpClient;
+};
+
+}  // namespace account

@@ -1,0 +1,267 @@
+#include "account/InfoDetailViewController.h"
+
+#include "account/AccountKit.h"
+#include "account/AccountTexts.h"
+#include "account/RemoteImageView.h"
+#include "platform/AlertView.h"
+#include "platform/Analytics.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/ImagePicker.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/ProgressHUD.h"
+#include "platform/View.h"
+#include "support/ValidateHelper.h"
+#include "support/Values.h"
+
+#include <QBuffer>
+
+namespace account {
+
+using platform::ProgressHUD;
+using support::ValidateHelper;
+
+InfoDetailViewController::InfoDetailViewController(const QJsonObject& info) : m_userInfo(info) {}
+
+std::shared_ptr<InfoDetailViewController> InfoDetailViewController::initWithInformationDictionary(
+    const QJsonObject& info)
+{
+    return std::make_shared<InfoDetailViewController>(info);
+}
+
+api::HttpClient& InfoDetailViewController::client()
+{
+    if (!m_httpClient) {
+        m_httpClient = api::HttpClient::create();
+        m_httpClient->setDelegate(weakAs<InfoDetailViewController>());
+    }
+    return *m_httpClient;
+}
+
+void InfoDetailViewController::loadView()
+{
+    const int w = platform::Application::screenWidth();
+    auto* root = new platform::View(QRectF(0, 0, w, platform::Application::screenHeight()));
+    root->setBackgroundColor(Qt::white);
+    m_settingTable = new RowList(root);
+    m_settingTable->setGeometry(0, 0, w, root->height());
+    setView(root);
+}
+
+void InfoDetailViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("我的资料"));
+    std::weak_ptr<InfoDetailViewController> weak = weakAs<InfoDetailViewController>();
+    navigationItem().leftBarButtonItem = backItem([weak] { if (auto s = weak.lock()) s->barButtonClicked(false); });
+    navigationItem().rightBarButtonItem =
+        textItem(texts::kDone, Qt::gray, [weak] { if (auto s = weak.lock()) s->barButtonClicked(true); });
+
+    const int w = platform::Application::screenWidth();
+    auto text = [this](const char* key) { return ValidateHelper::judgeisNSStringNull(m_userInfo.value(QLatin1String(key)), 1); };
+    auto field = [this](Row* row, const QRectF& frame, const QString& placeholder, const QString& value) {
+        auto* f = new platform::TextField(frame, row);
+        f->setPlaceholderText(placeholder);
+        f->setText(value);
+        f->setFontSize(13);
+        f->setTextColor(Qt::gray);
+        f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        f->setBorderStyleNone(true);
+        f->setDelegate(this);
+        f->show();
+        return f;
+    };
+    RowList& t = *m_settingTable;
+    t.addSection(10);
+    Row* photo = t.addRow(QStringLiteral("照片"), 80, [weak] { if (auto s = weak.lock()) s->choosePhoto(); });
+    photo->setDisclosure(true);
+    photo->setHighlightsOnTap(false);
+    m_logoView = new RemoteImageView(QRectF(w - 60 - 30, 40 - 30, 60, 60), photo);
+    m_logoView->setCornerRadius(30);
+    m_logoView->setBackgroundColor(QColor(211, 211, 211));
+    m_logoView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_logoView->setImageWithURL(text("headimg"), QStringLiteral("default_user"));
+    m_logoView->show();
+
+    Row* tel = t.addRow(QStringLiteral("联系方式(手机号)"), 44);
+    m_telField = field(tel, QRectF(w - 60 - 50, 22 - 17, 100, 34), QStringLiteral("输入手机号"), text("phone"));
+    Row* sex = t.addRow(QStringLiteral("性别"), 44);
+    m_lsexSwitch = new platform::Button(QRectF(w - 40 - 30, 22 - 14, 60, 28), sex);
+    m_lsexSwitch->setTitle(QStringLiteral("女"));
+    m_lsexSwitch->setTitle(QStringLiteral("男"), platform::Button::Selected);
+    m_lsexSwitch->setTitleColor(Qt::white);
+    m_lsexSwitch->setFontSize(13);
+    m_lsexSwitch->addTarget([this] { setMale(!isMale()); });
+    setMale(support::Values::intValue(m_userInfo.value(QStringLiteral("sex"))) == 1);
+    m_lsexSwitch->show();
+    Row* nick = t.addRow(QStringLiteral("昵称"), 44);
+    m_nameField = field(nick, QRectF(w - 60 - 50, 22 - 17, 100, 34), QStringLiteral("输入昵称"), text("nickname"));
+
+    t.addSection(10);
+    Row* city = t.addRow(QStringLiteral("城市"), 44);
+    m_cityLab = new platform::Label(QRectF(w - 60 - 50, 22 - 17, 100, 34), city);
+    m_cityLab->setText(QStringLiteral("成都市"));
+    m_cityLab->setFontSize(13);
+    m_cityLab->setTextColor(Qt::gray);
+    m_cityLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_cityLab->show();
+    Row* decl = t.addRow(QStringLiteral("服务宣言"), 44);
+    m_announceField =
+        field(decl, QRectF(w - 110 - 100, 22 - 17, 200, 34), QStringLiteral("服务宣言，十五字以内！"), text("declaration"));
+    m_announceField->setReturnKeyType(platform::TextField::ReturnKey::Done);
+    for (Row* r : {tel, sex, nick, city, decl}) r->setHighlightsOnTap(false);
+}
+
+void InfoDetailViewController::viewWillAppear(bool)
+{
+    platform::Analytics::beginLogPageView(title());
+}
+
+void InfoDetailViewController::viewWillDisappear(bool)
+{
+    platform::Analytics::endLogPageView(title());
+}
+
+bool InfoDetailViewController::isMale() const
+{
+    return m_lsexSwitch && m_lsexSwitch->isSelected();
+}
+
+void InfoDetailViewController::setMale(bool male)
+{
+    m_lsexSwitch->setSelected(male);
+    m_lsexSwitch->setBackgroundColor(male ? QColor(Qt::red) : QColor(Qt::gray));
+    m_lsexSwitch->setCornerRadius(4);
+}
+
+bool InfoDetailViewController::textFieldShouldChangeCharacters(platform::TextField& field, int, int length,
+                                                               const QString& replacement)
+{
+    if (&field != m_announceField.data() || replacement.isEmpty()) return true;
+    // The limit holds for the text the change would leave, pasted text included.
+    if (field.text().size() - length + replacement.size() > kDeclarationLimit) {
+        ProgressHUD::showErrorWithStatus(QStringLiteral("请将服务宣言控制在十五字以内!"));
+        return false;
+    }
+    return true;
+}
+
+bool InfoDetailViewController::textFieldShouldReturn(platform::TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
+void InfoDetailViewController::choosePhoto()
+{
+    auto sheet = platform::ActionSheet::create(QString(), sharedAs<InfoDetailViewController>(), texts::kCancel,
+                                               QStringLiteral("拍照"), {QStringLiteral("从本地相册选取")});
+    sheet->show();
+}
+
+void InfoDetailViewController::actionSheetClickedButtonAtIndex(platform::ActionSheet&, int index)
+{
+    using platform::ImagePicker;
+    std::weak_ptr<InfoDetailViewController> weak = weakAs<InfoDetailViewController>();
+    auto done = [weak](const QImage& image) { if (auto s = weak.lock()) s->didFinishPickingImage(image); };
+    if (index == 0) {
+        if (ImagePicker::isSourceTypeAvailable(ImagePicker::Source::Camera))
+            ImagePicker::pick(ImagePicker::Source::Camera, view(), done);
+        else
+            platform::AlertView::create(QString(), QStringLiteral("照相机不可用"), nullptr, texts::kOk)->show();
+    } else if (index == 1) {
+        if (ImagePicker::isSourceTypeAvailable(ImagePicker::Source::PhotoLibrary))
+            ImagePicker::pick(ImagePicker::Source::PhotoLibrary, view(), done);
+    }
+}
+
+void InfoDetailViewController::didFinishPickingImage(const QImage& image)
+{
+    if (image.isNull()) return;
+    m_tempLogoImage = m_logoView->image();
+    m_pickedBefore = m_pickedImage;
+    m_pickedImage = image;
+    m_logoView->setImage(image);
+}
+
+QStringList InfoDetailViewController::profileValues(const QString& headimg) const
+{
+    return {headimg,
+            m_telField->text(),
+            isMale() ? QStringLiteral("1") : QStringLiteral("2"),
+            m_nameField->text(),
+            QStringLiteral("273"),
+            m_announceField->text()};
+}
+
+void InfoDetailViewController::barButtonClicked(bool saveItem)
+{
+    if (!saveItem) {
+        if (auto nav = navigationController()) nav->popViewController(true);
+        return;
+    }
+    if (!ValidateHelper::isValidateMobile(m_telField->text())) {
+        ProgressHUD::showErrorWithStatus(texts::kBadPhone);
+        return;
+    }
+    ProgressHUD::showWithStatus(texts::kSaving);
+    if (m_pickedImage)
+        uploadPicture(*m_pickedImage);
+    else
+        sendProfile(ValidateHelper::judgeisNSStringNull(m_userInfo.value(QStringLiteral("headimg")), 1));
+}
+
+void InfoDetailViewController::uploadPicture(const QImage& picture)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "JPG", 80) || jpeg.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(texts::kSaveFailed);
+        return;
+    }
+    QJsonObject fields;
+    fields.insert(QStringLiteral("filedata"), QString::fromLatin1(jpeg.toBase64()));
+    auto self = sharedAs<InfoDetailViewController>();
+    client().postURLRequestWithValuesDictionary(
+        fields, QStringLiteral("user/updatefile"),
+        [self](const api::Answer& answer) {
+            const QString url = ValidateHelper::judgeisNSStringNull(answerValue(answer, QStringLiteral("fileurl")), 1);
+            // A refused upload or one without an address must not replace the avatar.
+            if (answerInt(answer, QStringLiteral("result")) != 1 || url.isEmpty()) {
+                self->saveFailed();
+                return;
+            }
+            self->sendProfile(url);
+        },
+        [self](const api::HttpError&) { self->saveFailed(); });
+}
+
+void InfoDetailViewController::sendProfile(const QString& headimg)
+{
+    client().postChangUserInfoWithValueArray(profileValues(headimg));
+}
+
+void InfoDetailViewController::saveFailed()
+{
+    ProgressHUD::dismiss();
+    ProgressHUD::showErrorWithStatus(texts::kSaveFailed);
+    if (m_pickedImage) {
+        m_logoView->setImage(m_tempLogoImage);
+        m_pickedImage = m_pickedBefore;
+        m_pickedBefore.reset();
+    }
+}
+
+void InfoDetailViewController::getChangeUserInfoWithStatus(bool status, const api::Answer& result)
+{
+    ProgressHUD::dismiss();
+    if (status && answerInt(result, QStringLiteral("result")) == 1) {
+        ProgressHUD::showSuccessWithStatus(answerMessage(result));
+        if (auto nav = navigationController()) nav->popViewController(true);
+        return;
+    }
+    saveFailed();
+}
+
+}  // namespace account

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "api/HttpClient.h"
+#include "platform/ActionSheet.h"
+#include "platform/TextField.h"
+#include "ui/UIBaseViewController.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QPointer>
+#include <optional>
+
+namespace platform {
+class Button;
+class ImageView;
+class Label;
+}  // namespace platform
+
+namespace account {
+
+class RemoteImageView;
+class RowList;
+
+// "我的资料": the broker edits avatar, mobile number, sex, nickname and declaration and saves
+// them. A picture chosen here is uploaded first; the profile follows with its address.
+class InfoDetailViewController : public ui::UIBaseViewController,
+                                 public platform::TextFieldDelegate,
+                                 public platform::ActionSheetDelegate,
+                                 public api::HttpClientDlegate {
+    Q_OBJECT
+public:
+    explicit InfoDetailViewController(const QJsonObject& info);
+    static std::shared_ptr<InfoDetailViewController> initWithInformationDictionary(const QJsonObject& info);
+
+    static constexpr int kDeclarationLimit = 15;
+
+    // Back (left item) or save ("完成").
+    void barButtonClicked(bool saveItem);
+    void choosePhoto();
+    void actionSheetClickedButtonAtIndex(platform::ActionSheet& sheet, int index) override;
+    // The picker's answer.
+    void didFinishPickingImage(const QImage& image);
+    void getChangeUserInfoWithStatus(bool status, const api::Answer& result) override;
+    bool textFieldShouldChangeCharacters(platform::TextField& field, int start, int length,
+                                         const QString& replacement) override;
+    bool textFieldShouldReturn(platform::TextField& field) override;
+
+    // The profile fields sent with the given avatar address, in the request's order.
+    QStringList profileValues(const QString& headimg) const;
+
+    RemoteImageView* logoView() const { return m_logoView; }
+    platform::TextField* telField() const { return m_telField; }
+    platform::TextField* nameField() const { return m_nameField; }
+    platform::TextField* announceField() const { return m_announceField; }
+    platform::Button* sexSwitch() const { return m_lsexSwitch; }
+    platform::Label* cityLab() const { return m_cityLab; }
+    bool isMale() const;
+    void setMale(bool male);
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    api::HttpClient& client();
+    void uploadPicture(const QImage& picture);
+    void sendProfile(const QString& headimg);
+    void saveFailed();
+
+    QJsonObject m_userInfo;
+    QPointer<RowList> m_settingTable;
+    QPointer<RemoteImageView> m_logoView;
+    QPointer<platform::TextField> m_telField;
+    QPointer<platform::TextField> m_nameField;
+    QPointer<platform::TextField> m_announceField;
+    QPointer<platform::Button> m_lsexSwitch;
+    QPointer<platform::Label> m_cityLab;
+    // The picture chosen on this screen (none: the profile's own avatar stays) and what the
+    // avatar showed before the latest pick.
+    std::optional<QImage> m_pickedImage;
+    std::optional<QImage> m_pickedBefore;
+    QImage m_tempLogoImage;
+    std::shared_ptr<api::HttpClient> m_httpClient;
+};
+
+}  // namespace account

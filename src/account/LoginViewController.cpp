@@ -1,0 +1,365 @@
+#include "account/LoginViewController.h"
+
+#include "account/AccountKit.h"
+#include "account/AccountTexts.h"
+#include "account/FindbackPwdViewController.h"
+#include "account/RegistViewController.h"
+#include "account/TabContainer.h"
+#include "account/UpdateCheck.h"
+#include "platform/Analytics.h"
+#include "platform/Animation.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressHUD.h"
+#include "platform/View.h"
+#include "support/SettingsStore.h"
+#include "support/ValidateHelper.h"
+
+#include <QLoggingCategory>
+#include <QJsonDocument>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcLogin, "qorv.account")
+
+namespace account {
+
+using platform::ProgressHUD;
+using support::ValidateHelper;
+
+namespace {
+constexpr int kNameTag = 1;
+constexpr int kPasswordTag = 2;
+constexpr int kUpdateForcedTag = 12;
+constexpr int kUpdateOptionalTag = 13;
+constexpr qreal kOverlayHeight = 170;
+}  // namespace
+
+LoginViewController::LoginViewController()
+{
+    setPrefersNavigationBarHidden(true);
+}
+
+LoginViewController::~LoginViewController() = default;
+
+api::HttpClient& LoginViewController::client()
+{
+    if (!m_httpClient) {
+        m_httpClient = api::HttpClient::create();
+        m_httpClient->setDelegate(weakAs<LoginViewController>());
+    }
+    return *m_httpClient;
+}
+
+void LoginViewController::loadView()
+{
+    const int w = platform::Application::screenWidth();
+    const int h = platform::Application::screenHeight();
+    auto* root = new platform::View(QRectF(0, 0, w, h));
+    root->setBackgroundColor(Qt::white);
+
+    m_shakeFeedbackOverlay = new platform::ImageView(QRectF(0, 0, w, kOverlayHeight), root);
+    m_shakeFeedbackOverlay->setBackgroundColor(platform::rgb(233, 87, 87));
+    m_shakeFeedbackOverlay->setImageNamed(QStringLiteral("login_bg.png"));
+    auto* brand = new platform::Label(QRectF(0, 60, w, 40), m_shakeFeedbackOverlay);
+    brand->setText(QStringLiteral("汀岚经纪人"));
+    brand->setFontSize(26, true);
+    brand->setTextColor(Qt::white);
+    brand->setTextAlignment(Qt::AlignCenter);
+
+    m_mainView = new platform::View(QRectF(0, kOverlayHeight, w, 230), root);
+    m_userName = new platform::TextField(QRectF(20, 0, w - 40, 44), m_mainView);
+    m_userName->setPlaceholderText(QStringLiteral("请输入手机号"));
+    m_userName->setTag(kNameTag);
+    m_userName->setKeyboardType(platform::TextField::Keyboard::NumberPad);
+    m_userName->setLeftPadding(10);
+    m_userPasswrod = new platform::TextField(QRectF(20, 54, w - 40, 44), m_mainView);
+    m_userPasswrod->setPlaceholderText(QStringLiteral("请输入密码"));
+    m_userPasswrod->setTag(kPasswordTag);
+    m_userPasswrod->setLeftPadding(10);
+    m_userPasswrod->setReturnKeyType(platform::TextField::ReturnKey::Done);
+
+    m_loginBtn = new platform::Button(QRectF(20, 118, w - 40, 44), m_mainView);
+    m_loginBtn->setTitle(QStringLiteral("登录"));
+    m_loginBtn->setTitleColor(Qt::white);
+    m_loginBtn->setBackgroundColor(platform::rgb(233, 87, 87));
+    m_loginBtn->setCornerRadius(5);
+    m_loginBtn->setFontSize(17);
+    std::weak_ptr<LoginViewController> weak = weakAs<LoginViewController>();
+    m_loginBtn->addTarget([weak] { if (auto s = weak.lock()) s->loginAction(); });
+
+    auto* regist = new platform::Button(QRectF(20, 176, 100, 30), m_mainView);
+    regist->setTitle(QStringLiteral("注册账号"));
+    regist->setTitleColor(platform::rgb(233, 87, 87));
+    regist->setFontSize(14);
+    regist->setContentAlignment(platform::Button::ContentAlignment::Left);
+    regist->addTarget([weak] { if (auto s = weak.lock()) s->registAction(); });
+    auto* findback = new platform::Button(QRectF(w - 120, 176, 100, 30), m_mainView);
+    findback->setTitle(QStringLiteral("忘记密码?"));
+    findback->setTitleColor(Qt::gray);
+    findback->setFontSize(14);
+    findback->setContentAlignment(platform::Button::ContentAlignment::Right);
+    findback->addTarget([weak] { if (auto s = weak.lock()) s->findbackPwdAction(); });
+
+    for (platform::TextField* f : {m_userName.data(), m_userPasswrod.data()}) {
+        f->setDelegate(this);
+        f->setFontSize(15);
+    }
+    setView(root);
+}
+
+void LoginViewController::viewDidLoad()
+{
+    m_userPasswrod->setSecureTextEntry(true);
+    // The form settles just below the picture above it.
+    platform::Animation::animate(0.8, [this] {
+        const QRectF f = m_mainView->frame();
+        m_mainView->setFrame(0, m_shakeFeedbackOverlay->geometry().bottom() + 1 + 30, f.width(), f.height());
+    });
+    m_userName->setText(storedText(QStringLiteral("lusername")));
+    m_userPasswrod->setText(storedText(QStringLiteral("pa")));
+    shouldUpdata();
+}
+
+void LoginViewController::viewWillAppear(bool)
+{
+    platform::Analytics::beginLogPageView(title());
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    if (!m_observing) {
+        m_observing = true;
+        std::weak_ptr<LoginViewController> weak = weakAs<LoginViewController>();
+        platform::NotificationCenter::defaultCenter().addObserver(
+            std::weak_ptr<void>(weak), texts::kLogoutNotification, [weak](const platform::Notification& n) {
+                if (auto s = weak.lock()) s->loginOut(n.name);
+            });
+    }
+}
+
+void LoginViewController::viewWillDisappear(bool)
+{
+    platform::Analytics::endLogPageView(title());
+}
+
+void LoginViewController::moveViewToY(qreal y, double duration)
+{
+    platform::View* v = view();
+    platform::Animation::animate(duration, [v, y] {
+        const QRectF f = v->frame();
+        v->setFrame(f.x(), y, f.width(), f.height());
+    });
+}
+
+// ---- Editing ----
+
+void LoginViewController::textFieldDidBeginEditing(platform::TextField& field)
+{
+    m_lastEdited = &field;
+    if (platform::Application::screenWidth() <= 320 && view()->frame().y() >= 0)
+        moveViewToY(view()->frame().y() - 100, 0.5);
+}
+
+bool LoginViewController::textFieldShouldReturn(platform::TextField& field)
+{
+    field.resignFirstResponder();
+    if (field.tag() == kNameTag)
+        m_userPasswrod->becomeFirstResponder();
+    else
+        moveViewToY(0, 0.5);
+    return true;
+}
+
+void LoginViewController::textFieldDidEndEditing(platform::TextField& field)
+{
+    // The API client lays the stored name and hash over every request, so they follow what was
+    // typed.
+    if (field.tag() == kNameTag)
+        storeText(QStringLiteral("lusername"), field.text());
+    else
+        storeText(QStringLiteral("lpassword"), ValidateHelper::myThreedMD5(field.text()));
+}
+
+void LoginViewController::resultString(const QString& text)
+{
+    if (m_lastEdited) m_lastEdited->setText(text);
+}
+
+// ---- Login ----
+
+void LoginViewController::loginAction()
+{
+    m_userName->resignFirstResponder();
+    m_userPasswrod->resignFirstResponder();
+    moveViewToY(0, 0.5);
+
+    if (support::SettingsStore::instance().flag(QStringLiteral("lconstraint"))) {
+        auto alert = platform::AlertView::create(texts::kUpdateTitle,
+                                                 QStringLiteral("您正在使用的版本已过期,必须更新后再使用!"),
+                                                 sharedAs<LoginViewController>(), QString(), {texts::kUpdateNow});
+        alert->setTag(kUpdateForcedTag);
+        alert->show();
+        return;
+    }
+    const QString name = m_userName->text();
+    const QString password = m_userPasswrod->text();
+    if (name.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(QStringLiteral("请输入登录账号"));
+        return;
+    }
+    if (password.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(QStringLiteral("请输入账号密码"));
+        return;
+    }
+    ProgressHUD::showWithStatus(QStringLiteral("正在登录,请稍候..."));
+    client().postLoginWithUserName(name, ValidateHelper::myThreedMD5(password));
+}
+
+void LoginViewController::getLoginWithStatus(bool status, const api::Answer& result)
+{
+    ProgressHUD::dismiss();
+    if (!status) {
+        platform::AlertView::create(texts::kTip, texts::kNetworkError, sharedAs<LoginViewController>(), texts::kOk)->show();
+        return;
+    }
+    if (!answerAccepted(result)) {
+        platform::AlertView::create(texts::kTip, answerMessage(result), sharedAs<LoginViewController>(), texts::kOk)->show();
+        return;
+    }
+    const QJsonValue data = answerValue(result, QStringLiteral("data"));
+    const QJsonObject profile = data.toObject();
+    const QString userId = ValidateHelper::judgeisNSStringNull(profile.value(QStringLiteral("userid")), 1);
+    if (data.isNull() || userId.isEmpty()) {
+        // An accepted answer the app cannot use: say so, and keep the session that was in use.
+        ProgressHUD::showErrorWithStatus(QStringLiteral("数据有误,请重新登录!"));
+        return;
+    }
+    storeSessionFrom(result);
+    const QString password = m_userPasswrod->text();
+    storeText(QStringLiteral("lusername"), m_userName->text());
+    storeText(QStringLiteral("lpassword"), ValidateHelper::myThreedMD5(password));
+    storeText(QStringLiteral("pa"), password);
+    storeText(QStringLiteral("luserid"), userId);
+    ValidateHelper::writeUserDefaultObjectValue(profile.value(QStringLiteral("servicetel")), QStringLiteral("servicetel"));
+    storeText(QStringLiteral("lname"), ValidateHelper::judgeisNSStringNull(profile.value(QStringLiteral("name")), 1));
+    storeText(QStringLiteral("lphone"), ValidateHelper::judgeisNSStringNull(profile.value(QStringLiteral("phone")), 1));
+    storeText(QStringLiteral("lnickname"),
+              ValidateHelper::judgeisNSStringNull(profile.value(QStringLiteral("nickname")), 1));
+    ValidateHelper::writeUserDefaultObjectValue(profile.value(QStringLiteral("markCode")), QStringLiteral("markCode"));
+    loginSuccess();
+}
+
+void LoginViewController::atouLogin()
+{
+    if (!m_userName->text().isEmpty() && !m_userPasswrod->text().isEmpty()) loginSuccess();
+}
+
+void LoginViewController::loginSuccess()
+{
+    if (m_customTabBarCtrl) {
+        // A later login replaces the container of an earlier one.
+        auto old = std::move(m_customTabBarCtrl);
+        if (old->viewIfLoaded()) old->viewIfLoaded()->hide();
+        old->removeFromParentViewController();
+    }
+    m_customTabBarCtrl = makeTabContainer();
+    platform::View* container = m_customTabBarCtrl->view();
+    container->setParent(view());
+    container->setFrame(0, 0, view()->width(), view()->height());
+    addChildViewController(m_customTabBarCtrl);
+    container->show();
+    container->raise();
+    m_customTabBarCtrl->beginAppearance(true, false);
+    m_customTabBarCtrl->endAppearance();
+    platform::Application::instance()->raiseOverlays();
+}
+
+void LoginViewController::loginOut(const QString& notificationName)
+{
+    if (notificationName != texts::kLogoutNotification) return;
+    for (const char* key : {"lusername", "lpassword", "luserid", "lname", "lnickname", "lphone", "usercod", "pa"})
+        storeText(QString::fromLatin1(key), QString());
+    if (m_customTabBarCtrl) {
+        // The notification often comes from a screen inside the container: take it off the
+        // screen now and let it go once that screen's handler has returned.
+        auto container = std::move(m_customTabBarCtrl);
+        if (platform::View* v = container->viewIfLoaded()) {
+            container->beginAppearance(false, false);
+            v->hide();
+            container->endAppearance();
+        }
+        container->removeFromParentViewController();  // releases it after the handler
+        platform::releaseLater(container);
+    }
+    m_userPasswrod->setText(QString());
+    m_userName->setText(QString());
+    // The form is back in place for the next login.
+    moveViewToY(0, 0);
+}
+
+void LoginViewController::registAction()
+{
+    if (auto nav = navigationController())
+        nav->pushViewController(RegistViewController::initWithTitle(texts::kRegisterTitle), true);
+}
+
+void LoginViewController::findbackPwdAction()
+{
+    if (auto nav = navigationController())
+        nav->pushViewController(std::make_shared<FindbackPwdViewController>(), true);
+}
+
+// ---- Update check ----
+
+void LoginViewController::shouldUpdata()
+{
+    auto& store = support::SettingsStore::instance();
+    if (isSiblingBundle(storedText(QStringLiteral("lCFBundleIdentifier")))) {
+        store.setFlag(QStringLiteral("lconstraint"), false);
+        atouLogin();
+        return;
+    }
+    auto self = sharedAs<LoginViewController>();
+    client().postURLRequestWithValuesDictionary(
+        updateRequestFields(), QStringLiteral("common/updateapp"),
+        [self](const api::Answer& answer) {
+            qCInfo(lcLogin).noquote() << "appVersion =" << appVersionText() << "result ="
+                                     << (answer ? QString::fromUtf8(QJsonDocument(*answer).toJson(QJsonDocument::Compact))
+                                                : QStringLiteral("(null)"));
+            const UpdateDecision d = decideUpdate(answer);
+            if (d.kind == UpdateDecision::Kind::ErrorMark) {
+                ProgressHUD::showErrorWithStatus(d.message);
+                return;
+            }
+            storeText(QStringLiteral("lversionUrl"), d.url);
+            qCInfo(lcLogin).noquote() << appVersionText() << "- server" << d.serverVersion;
+            auto& st = support::SettingsStore::instance();
+            if (d.kind == UpdateDecision::Kind::Current) {
+                self->atouLogin();
+            } else if (d.kind == UpdateDecision::Kind::Forced) {
+                st.setFlag(QStringLiteral("lconstraint"), true);
+                auto alert = platform::AlertView::create(texts::kUpdateTitle, QStringLiteral("当前有新版本,立即更新"), self,
+                                                         QString(), {texts::kUpdateNow});
+                alert->setTag(kUpdateForcedTag);
+                alert->show();
+            } else {
+                st.setFlag(QStringLiteral("lconstraint"), false);
+                auto alert = platform::AlertView::create(texts::kUpdateTitle, QStringLiteral("当前有新版本,是否更新？"), self,
+                                                         texts::kCancel, {texts::kOk});
+                alert->setTag(kUpdateOptionalTag);
+                alert->show();
+            }
+        },
+        [self](const api::HttpError&) { self->atouLogin(); });
+}
+
+void LoginViewController::alertViewClickedButtonAtIndex(platform::AlertView& alert, int index)
+{
+    if ((alert.tag() == kUpdateForcedTag && index == 0) || (alert.tag() == kUpdateOptionalTag && index == 1)) {
+        const QUrl url(storedText(QStringLiteral("lversionUrl")));
+        if (url.isValid() && !url.isEmpty()) platform::Application::instance()->openURL(url);
+    }
+}
+
+}  // namespace account

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "api/HttpClient.h"
+#include "platform/AlertView.h"
+#include "platform/TextField.h"
+#include "platform/ViewController.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace platform {
+class Button;
+class ImageView;
+class View;
+}  // namespace platform
+
+namespace account {
+
+// The window's root screen for the whole run: signs the broker in, keeps the session and the
+// broker's basic data, logs in without a request when the update check allows it, lays the tab
+// container over itself, and undoes the sign-in on "LOGINOUT".
+class LoginViewController : public platform::ViewController,
+                            public platform::TextFieldDelegate,
+                            public platform::AlertViewDelegate,
+                            public api::HttpClientDlegate {
+    Q_OBJECT
+public:
+    LoginViewController();
+    ~LoginViewController() override;
+
+    // Actions.
+    void loginAction();
+    void registAction();
+    void findbackPwdAction();
+    // The update check; ends in atouLogin, an update alert, an error mark or nothing.
+    void shouldUpdata();
+    void atouLogin();
+    void loginSuccess();
+    void loginOut(const QString& notificationName);
+    // The one-field text screen's hook: the text goes into the field edited last.
+    void resultString(const QString& text);
+
+    // HttpClientDlegate.
+    void getLoginWithStatus(bool status, const api::Answer& result) override;
+    // AlertViewDelegate.
+    void alertViewClickedButtonAtIndex(platform::AlertView& alert, int index) override;
+    // TextFieldDelegate.
+    void textFieldDidBeginEditing(platform::TextField& field) override;
+    bool textFieldShouldReturn(platform::TextField& field) override;
+    void textFieldDidEndEditing(platform::TextField& field) override;
+
+    platform::TextField* userName() const { return m_userName; }
+    platform::TextField* userPasswrod() const { return m_userPasswrod; }
+    platform::Button* loginBtn() const { return m_loginBtn; }
+    std::shared_ptr<platform::ViewController> customTabBarCtrl() const { return m_customTabBarCtrl; }
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    api::HttpClient& client();
+    void moveViewToY(qreal y, double duration);
+
+    QPointer<platform::View> m_mainView;
+    QPointer<platform::TextField> m_userName;
+    QPointer<platform::TextField> m_userPasswrod;
+    QPointer<platform::ImageView> m_shakeFeedbackOverlay;
+    QPointer<platform::Button> m_loginBtn;
+    QPointer<platform::TextField> m_lastEdited;
+    std::shared_ptr<platform::ViewController> m_customTabBarCtrl;
+    std::shared_ptr<api::HttpClient> m_httpClient;
+    bool m_observing = false;
+};
+
+}  // namespace account

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "account/AccountKit.h"
+#include "api/HttpClient.h"
+#include "ui/UIBaseViewController.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+namespace account {
+
+class RemoteImageView;
+
+// Who hears the profile cell's two buttons: 1 commission, 2 buildings.
+class MyMainDelegate {
+public:
+    virtual ~MyMainDelegate() = default;
+    virtual void myMainActionTag(int tag) = 0;
+};
+
+// The profile summary at the top of the Me page.
+class MyMainCell : public Row {
+    Q_OBJECT
+public:
+    explicit MyMainCell(QWidget* parent = nullptr);
+    RemoteImageView* userImage() const { return m_userImage; }
+    platform::Label* userName() const { return m_userName; }
+    platform::Label* telLabel() const { return m_telLabel; }
+    platform::Label* announceLable() const { return m_announceLable; }
+    platform::Label* commissionlabel() const { return m_commissionlabel; }
+    platform::Label* propertyLabel() const { return m_propertyLabel; }
+    platform::Button* commissionButton() const { return m_commissionButton; }
+    platform::Button* propertyButton() const { return m_propertyButton; }
+    void setDelegate(MyMainDelegate* delegate) { m_delegate = delegate; }
+    void commissionAction();
+    void propertyAction();
+
+private:
+    RemoteImageView* m_userImage;
+    platform::Label* m_userName;
+    platform::Label* m_telLabel;
+    platform::Label* m_announceLable;
+    platform::Label* m_commissionlabel;
+    platform::Label* m_propertyLabel;
+    platform::Button* m_commissionButton;
+    platform::Button* m_propertyButton;
+    MyMainDelegate* m_delegate = nullptr;
+};
+
+// The Me tab's root: the broker's profile, fetched each time the page is shown, and the menu.
+class MyMainViewController : public ui::UIBaseViewController,
+                             public api::HttpClientDlegate,
+                             public MyMainDelegate {
+    Q_OBJECT
+public:
+    MyMainViewController();
+
+    void getDataWithUserInfo();
+    void getShopInformationWithStatus(bool status, const api::Answer& result) override;
+    void myMainActionTag(int tag) override;
+    // The menu rows 0 to 4 and the profile cell.
+    void didSelectRow(int row);
+    void didSelectProfile();
+
+    const QJsonObject& userInfoDic() const { return m_userInfoDic; }
+    MyMainCell* profileCell() const { return m_cell; }
+    RowList* mainTable() const { return m_mainTable; }
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void reloadData();
+    void push(const std::shared_ptr<platform::ViewController>& screen);
+
+    QPointer<RowList> m_mainTable;
+    QPointer<MyMainCell> m_cell;
+    QJsonObject m_userInfoDic;
+    std::shared_ptr<api::HttpClient> m_httpClient;
+};
+
+}  // namespace account

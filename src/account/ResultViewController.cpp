@@ -1,0 +1,146 @@
+#include "account/ResultViewController.h"
+
+#include "account/AccountKit.h"
+#include "account/AccountTexts.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressHUD.h"
+#include "platform/View.h"
+#include "support/ValidateHelper.h"
+
+namespace account {
+
+using platform::ProgressHUD;
+
+ResultViewController::ResultViewController(const QString& title, qint64 resultCode, const QString& phoneNumber,
+                                           const QString& vericode)
+    : m_titl(title), m_resultCode(resultCode), m_lphoneNumber(phoneNumber), m_lvericode(vericode)
+{
+}
+
+std::shared_ptr<ResultViewController> ResultViewController::initWithTitle(const QString& title, qint64 resultCode,
+                                                                          const QString& phoneNumber,
+                                                                          const QString& vericode)
+{
+    return std::make_shared<ResultViewController>(title, resultCode, phoneNumber, vericode);
+}
+
+api::HttpClient& ResultViewController::client()
+{
+    if (!m_httpClient) {
+        m_httpClient = api::HttpClient::create();
+        m_httpClient->setDelegate(weakAs<ResultViewController>());
+    }
+    return *m_httpClient;
+}
+
+void ResultViewController::loadView()
+{
+    const int w = platform::Application::screenWidth();
+    auto* root = new platform::View(QRectF(0, 0, w, platform::Application::screenHeight()));
+    root->setBackgroundColor(platform::rgb(240, 240, 240));
+    auto centred = [&](const QString& text, qreal y, qreal size) {
+        auto* l = new platform::Label(QRectF(0, y, w, 30), root);
+        l->setText(text);
+        l->setFontSize(size);
+        l->setTextAlignment(Qt::AlignCenter);
+    };
+    if (m_resultCode > 9999) {
+        auto* form = new platform::View(QRectF(0, 10, w, 89), root);
+        form->setBackgroundColor(Qt::white);
+        m_newPW = new platform::TextField(QRectF(0, 0, w, 44), form);
+        m_newPW->setPlaceholderText(QStringLiteral("输入新密码"));
+        m_newAGPW = new platform::TextField(QRectF(0, 45, w, 44), form);
+        m_newAGPW->setPlaceholderText(QStringLiteral("再次输入新密码"));
+        for (platform::TextField* f : {m_newPW.data(), m_newAGPW.data()}) {
+            f->setLeftPadding(20);
+            f->setBorderStyleNone(true);
+            f->setSecureTextEntry(true);
+            f->setDelegate(this);
+        }
+        auto* line = new platform::View(QRectF(15, 44, w - 15, 1), form);
+        line->setBackgroundColor(platform::rgb(224, 224, 224));
+    } else if (m_resultCode == 0) {
+        centred(QStringLiteral("恭喜您，邮箱绑定成功"), 60, 17);
+        centred(QStringLiteral("您可以通过邮箱来找回登录密码、安全密码！"), 100, 13);
+    } else {
+        centred(QStringLiteral("绑定失败"), 60, 17);
+        centred(QStringLiteral("网络异常"), 100, 13);
+        auto* again = new platform::Button(QRectF(20, 150, w - 40, 44), root);
+        again->setTitle(QStringLiteral("重新绑定"));
+        again->setTitleColor(Qt::white);
+        again->setBackgroundColor(platform::rgb(233, 87, 87));
+        again->setCornerRadius(5);
+        again->addTarget([this] { buttonClick(); });
+    }
+    setView(root);
+}
+
+void ResultViewController::viewDidLoad()
+{
+    setTitle(m_titl);
+    std::weak_ptr<ResultViewController> weak = weakAs<ResultViewController>();
+    navigationItem().leftBarButtonItem = backItem([weak] { if (auto s = weak.lock()) s->barButtonClicked(false); });
+    navigationItem().rightBarButtonItem =
+        textItem(texts::kDone, Qt::red, [weak] { if (auto s = weak.lock()) s->barButtonClicked(true); });
+}
+
+void ResultViewController::viewWillAppear(bool)
+{
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
+}
+
+bool ResultViewController::textFieldShouldReturn(platform::TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
+void ResultViewController::barButtonClicked(bool rightItem)
+{
+    auto nav = navigationController();
+    if (!rightItem || !m_newPW) {
+        if (nav) nav->popViewController(true);
+        return;
+    }
+    const QString fresh = m_newPW->text();
+    const QString again = m_newAGPW->text();
+    if (fresh.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(QStringLiteral("请输入新密码"));
+        return;
+    }
+    if (again.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(QStringLiteral("请确认新密码"));
+        return;
+    }
+    if (fresh != again) {
+        ProgressHUD::showErrorWithStatus(QStringLiteral("您的两次密码输入不一致,请更正"));
+        return;
+    }
+    ProgressHUD::showWithStatus(texts::kLoading);
+    client().postuserResetpasswordWithreceiver(m_lphoneNumber, QStringLiteral("1"), m_lvericode,
+                                               support::ValidateHelper::myThreedMD5(fresh));
+    // Back to the code step at once; the answer still reaches this form.
+    if (nav) nav->popViewController(true);
+}
+
+void ResultViewController::getuserResetpasswordWithStatus(bool status, const api::Answer& result)
+{
+    ProgressHUD::dismiss();
+    if (!status) {
+        showNetworkError();
+        return;
+    }
+    storeSessionFrom(result);
+    if (answerBool(result, QStringLiteral("result"))) {
+        ProgressHUD::showSuccessWithStatus(texts::kResetDone);
+        platform::NotificationCenter::defaultCenter().post(texts::kLogoutNotification);
+    } else {
+        showTip(answerMessage(result));
+    }
+}
+
+}  // namespace account

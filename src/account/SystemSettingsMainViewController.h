@@ -1,0 +1,54 @@
+#pragma once
+
+#include "account/AccountKit.h"
+#include "api/HttpClient.h"
+#include "platform/AlertView.h"
+#include "ui/UIBaseViewController.h"
+
+#include <QPointer>
+
+namespace account {
+
+// "设置": account and security, rating, the image cache's size and clearing, the update check,
+// about us, the service number, and the log-out button.
+class SystemSettingsMainViewController : public ui::UIBaseViewController,
+                                         public platform::AlertViewDelegate,
+                                         public api::HttpClientDlegate {
+    Q_OBJECT
+public:
+    SystemSettingsMainViewController();
+
+    void leftBarBtnAction(platform::Button* sender) override;
+    void shouldUpdata();
+    void loginOutAction();
+    void didSelectRow(int section, int row);
+    void alertViewClickedButtonAtIndex(platform::AlertView& alert, int index) override;
+    void getUpdataVersionWithStatus(bool status, const api::Answer& result) override;
+
+    // "%.2f MB" of a byte count.
+    static QString cacheSizeText(qint64 bytes);
+    // The dial address of a stored service number: its dial characters only; empty when none.
+    static QString dialUrlFor(const QString& serviceTel);
+
+    QString httpUpdateUrl() const { return m_httpUpdateUrl; }
+    RowList* mainTable() const { return m_mainTable; }
+    platform::Label* cacheSizeLabel() const { return m_cacheSize; }
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void reloadData();
+    api::HttpClient& client();
+
+    QPointer<RowList> m_mainTable;
+    QPointer<platform::Label> m_cacheSize;
+    QString m_tempBundleid;
+    QString m_httpUpdateUrl;
+    std::shared_ptr<api::HttpClient> m_httpClient;
+};
+
+}  // namespace account
