@@ -317,6 +317,7 @@ void LoginViewController::shouldUpdata()
     auto& store = support::SettingsStore::instance();
     if (isSiblingBundle(storedText(QStringLiteral("lCFBundleIdentifier")))) {
         store.setFlag(QStringLiteral("lconstraint"), false);
+        m_updateCheckDone = true;
         atouLogin();
         return;
     }
@@ -324,6 +325,7 @@ void LoginViewController::shouldUpdata()
     client().postURLRequestWithValuesDictionary(
         updateRequestFields(), QStringLiteral("common/updateapp"),
         [self](const api::Answer& answer) {
+            self->m_updateCheckDone = true;
             qCInfo(lcLogin).noquote() << "appVersion =" << appVersionText() << "result ="
                                      << (answer ? QString::fromUtf8(QJsonDocument(*answer).toJson(QJsonDocument::Compact))
                                                 : QStringLiteral("(null)"));
@@ -351,7 +353,10 @@ void LoginViewController::shouldUpdata()
                 alert->show();
             }
         },
-        [self](const api::HttpError&) { self->atouLogin(); });
+        [self](const api::HttpError&) {
+            self->m_updateCheckDone = true;
+            self->atouLogin();
+        });
 }
 
 void LoginViewController::alertViewClickedButtonAtIndex(platform::AlertView& alert, int index)

@@ -53,6 +53,8 @@ public:
     platform::TextField* userPasswrod() const { return m_userPasswrod; }
     platform::Button* loginBtn() const { return m_loginBtn; }
     std::shared_ptr<platform::ViewController> customTabBarCtrl() const { return m_customTabBarCtrl; }
+    // True once this start's update check has come to its end.
+    bool isUpdateCheckDone() const { return m_updateCheckDone; }
 
 protected:
     void loadView() override;
@@ -73,6 +75,7 @@ private:
     std::shared_ptr<platform::ViewController> m_customTabBarCtrl;
     std::shared_ptr<api::HttpClient> m_httpClient;
     bool m_observing = false;
+    bool m_updateCheckDone = false;
 };
 
 }  // namespace account

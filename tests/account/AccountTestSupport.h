@@ -1,0 +1,122 @@
+#pragma once
+
+#include "account/LoginViewController.h"
+#include "devserver/DevServer.h"
+#include "harness/AppFixture.h"
+#include "harness/Ui.h"
+#include "platform/NavigationController.h"
+#include "platform/SecretStore.h"
+#include "support/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <map>
+#include <memory>
+
+namespace accounttest {
+
+// A copy of the demo seed whose update answer is the given version and constraint.
+inline std::string seedWithVersion(const QString& dir, const QString& version, int constraint)
+{
+    QFile in(qEnvironmentVariable("QORV_SOURCE_DIR") + "/tools/devserver/seed/demo.json");
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    QJsonObject seed = QJsonDocument::fromJson(in.readAll()).object();
+    seed["updateapp"] = QJsonObject{{"version", version}, {"url", "http://127.0.0.1/download/qorvagent"},
+                                    {"constraint", constraint}};
+    const QString path = dir + "/seed-" + version + "-" + QString::number(constraint) + ".json";
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(QJsonDocument(seed).toJson());
+    return path.toStdString();
+}
+
+// One devserver per update answer, shared by the tests of this program.
+inline devserver::DevServer& serverFor(const QString& version, int constraint = 0)
+{
+    static std::map<QString, std::unique_ptr<devserver::DevServer>> servers;
+    static QTemporaryDir seeds;
+    const QString key = version + "/" + QString::number(constraint);
+    auto& s = servers[key];
+    if (!s) {
+        devserver::Options o;
+        o.dbPath = ":memory:";
+        o.seedPath = seedWithVersion(seeds.path(), version, constraint);
+        s = std::make_unique<devserver::DevServer>(o);
+        s->start();
+    }
+    return *s;
+}
+
+inline const char* const kDemoPhone = "13800138000";
+inline const char* const kDemoPassword = "qorv2026";
+
+// A fresh app pointed at a devserver, with the settings store in the test's data folder.
+class AccountFixture : public qorvtest::AppFixture {
+protected:
+    QString version = "1.0.15.2";
+    int constraint = 0;
+    QString bundleId;
+
+    devserver::DevServer& server() { return serverFor(version, constraint); }
+
+    void adjustOptions(platform::Application::Options& o) override
+    {
+        const QString base = QString::fromStdString(server().baseUrl());
+        o.config.set("apiBaseUrl", base + "/app/v1/");
+        o.config.set("apiHost", base);
+        o.config.set("webHost", base);
+        o.config.set("imageHost", base);
+        if (!bundleId.isEmpty()) o.bundleIdentifier = bundleId;
+    }
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        support::SettingsStore::instance().open(dataDir() + "/settings.json",
+                                                std::make_shared<platform::MemorySecretStore>());
+        if (!bundleId.isEmpty())
+            support::SettingsStore::instance().write("lCFBundleIdentifier", bundleId);
+    }
+    void TearDown() override
+    {
+        server().clearFaults();
+        login.reset();
+        nav.reset();
+        AppFixture::TearDown();
+    }
+
+    // Puts the login screen up as the window's root and waits for its update check.
+    void startLogin()
+    {
+        login = std::make_shared<account::LoginViewController>();
+        nav = platform::NavigationController::create(login);
+        app().setRootViewController(nav);
+        qorvtest::processEvents();
+        qorvtest::waitFor([&] { return login->isUpdateCheckDone(); }, 12000);
+        qorvtest::processEvents();
+    }
+    void typeLogin(const QString& name, const QString& password)
+    {
+        login->userName()->setText(name);
+        login->userPasswrod()->setText(password);
+    }
+    bool loginAndWait(const QString& name, const QString& password)
+    {
+        typeLogin(name, password);
+        const int before = server().requestCount("user/login");
+        login->loginAction();
+        qorvtest::waitFor([&] { return server().requestCount("user/login") > before; });
+        return qorvtest::waitFor([&] { return !qorvtest::hudVisible() || qorvtest::hudKind() != "spinner"; });
+    }
+    bool inTabs() const { return login && login->customTabBarCtrl() != nullptr; }
+    static QString stored(const char* key)
+    {
+        return support::SettingsStore::instance().read(QString::fromLatin1(key)).toString();
+    }
+
+    std::shared_ptr<account::LoginViewController> login;
+    std::shared_ptr<platform::NavigationController> nav;
+};
+
+}  // namespace accounttest

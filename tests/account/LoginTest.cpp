@@ -1,0 +1,246 @@
+// Login, session keys, automatic login, the update check and logout from inside the tabs.
+#include "AccountTestSupport.h"
+
+#include "account/AccountKit.h"
+#include "account/SystemSettingsMainViewController.h"
+#include "account/UpdateCheck.h"
+#include "platform/AlertView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressHUD.h"
+#include "support/ValidateHelper.h"
+
+namespace accounttest {
+namespace {
+
+using namespace qorvtest;
+
+class LoginTest : public AccountFixture {};
+
+TEST_F(LoginTest, DemoBrokerLogsInStoresTheSessionAndOpensTheTabs)
+{
+    startLogin();
+    ASSERT_FALSE(alertShown());
+    ASSERT_TRUE(loginAndWait(kDemoPhone, kDemoPassword));
+    EXPECT_TRUE(inTabs());
+    EXPECT_EQ(stored("lusername"), kDemoPhone);
+    EXPECT_EQ(stored("pa"), kDemoPassword);
+    EXPECT_EQ(stored("lpassword"), support::ValidateHelper::myThreedMD5(kDemoPassword));
+    EXPECT_FALSE(stored("usercod").isEmpty());
+    EXPECT_FALSE(stored("luserid").isEmpty());
+    EXPECT_FALSE(stored("servicetel").isEmpty());
+    EXPECT_FALSE(stored("markCode").isEmpty());
+}
+
+TEST_F(LoginTest, RefusalsAndFailedExchanges)
+{
+    startLogin();
+    struct Case {
+        QString name, password;
+        std::optional<devserver::Fault> fault;
+        QString hudError, alertMessage;
+    } cases[] = {
+        {"", "", {}, "请输入登录账号", ""},
+        {kDemoPhone, "", {}, "请输入账号密码", ""},
+        {kDemoPhone, "wrong-one", {}, "", "用户名或密码错误"},
+        {kDemoPhone, kDemoPassword, [] { devserver::Fault f; f.httpStatus = 500; return f; }(), "", "网络错误,请稍后重试"},
+        {kDemoPhone, kDemoPassword, [] { devserver::Fault f; f.drop = true; return f; }(), "", "网络错误,请稍后重试"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.name + "/" + c.password).toStdString());
+        server().clearFaults();
+        if (c.fault) server().setFault("user/login", *c.fault);
+        platform::AlertView::dismissAll();
+        platform::ProgressHUD::reset();
+        const int before = server().requestCount("user/login");
+        typeLogin(c.name, c.password);
+        login->loginAction();
+        if (!c.hudError.isEmpty()) {
+            EXPECT_EQ(hudKind(), "error");
+            EXPECT_EQ(hudStatus(), c.hudError);
+            EXPECT_EQ(server().requestCount("user/login"), before);
+        } else {
+            ASSERT_TRUE(waitFor([] { return alertShown(); }, 12000));
+            EXPECT_EQ(alertTitle(), "提示");
+            EXPECT_EQ(alertMessage(), c.alertMessage);
+        }
+        EXPECT_FALSE(inTabs());
+    }
+}
+
+TEST_F(LoginTest, AcceptedAnswerWithoutDataKeepsThePreviousSession)
+{
+    support::SettingsStore::instance().write("usercod", "previous-session");
+    startLogin();
+    server().setFault("user/login", [] { devserver::Fault f; f.body = devserver::Fault::Body::NullData; return f; }());
+    loginAndWait(kDemoPhone, kDemoPassword);
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), "数据有误,请重新登录!");
+    EXPECT_EQ(stored("usercod"), "previous-session");
+    EXPECT_FALSE(inTabs());
+}
+
+TEST_F(LoginTest, LogoutFromSettingsInsideTheTabsDetachesTheContainerAndBlanksTheSession)
+{
+    startLogin();
+    ASSERT_TRUE(loginAndWait(kDemoPhone, kDemoPassword));
+    const QString serviceTel = stored("servicetel");
+    std::weak_ptr<platform::ViewController> container = login->customTabBarCtrl();
+    auto settings = std::make_shared<account::SystemSettingsMainViewController>();
+    auto meNav = std::dynamic_pointer_cast<platform::NavigationController>(
+        login->customTabBarCtrl()->childViewControllers().at(0));
+    ASSERT_TRUE(meNav);
+    meNav->pushViewController(settings, false);
+    processEvents();
+    ASSERT_TRUE(tapButton("退出账号"));
+    // Gone from the login screen at once, destroyed after the tap's handler.
+    EXPECT_FALSE(inTabs());
+    processEvents(5);
+    settings.reset();
+    meNav.reset();
+    processEvents(5);
+    EXPECT_TRUE(container.expired());
+    for (const char* key : {"lusername", "lpassword", "luserid", "lname", "lnickname", "lphone", "usercod", "pa"})
+        EXPECT_EQ(stored(key), "") << key;
+    EXPECT_EQ(stored("servicetel"), serviceTel);
+    EXPECT_TRUE(login->userName()->text().isEmpty());
+    EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
+    // A later login builds fresh tabs.
+    ASSERT_TRUE(loginAndWait(kDemoPhone, kDemoPassword));
+    EXPECT_TRUE(inTabs());
+}
+
+TEST_F(LoginTest, StoredCredentialsOpenTheTabsWithoutALoginRequest)
+{
+    support::SettingsStore::instance().write("lusername", kDemoPhone);
+    support::SettingsStore::instance().write("pa", kDemoPassword);
+    const int before = server().requestCount("user/login");
+    startLogin();
+    EXPECT_TRUE(inTabs());
+    EXPECT_EQ(server().requestCount("user/login"), before);
+}
+
+TEST_F(LoginTest, StoredNameWithoutPasswordStaysOnTheLoginScreen)
+{
+    support::SettingsStore::instance().write("lusername", kDemoPhone);
+    startLogin();
+    EXPECT_FALSE(inTabs());
+}
+
+TEST_F(LoginTest, FailedUpdateExchangeStillLogsInAutomatically)
+{
+    server().setFault("common/updateapp", [] { devserver::Fault f; f.drop = true; return f; }());
+    support::SettingsStore::instance().write("lusername", kDemoPhone);
+    support::SettingsStore::instance().write("pa", kDemoPassword);
+    startLogin();
+    waitFor([&] { return inTabs(); });
+    EXPECT_TRUE(inTabs());
+}
+
+TEST_F(LoginTest, RefusedUpdateAnswerShowsItsMessageAndNoTabs)
+{
+    server().setFault("common/updateapp", [] { devserver::Fault f; f.errcode = 1001; return f; }());
+    support::SettingsStore::instance().write("lusername", kDemoPhone);
+    support::SettingsStore::instance().write("pa", kDemoPassword);
+    startLogin();
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_FALSE(inTabs());
+    EXPECT_FALSE(alertShown());
+}
+
+class OptionalUpdateTest : public AccountFixture {
+protected:
+    void SetUp() override
+    {
+        version = "1.0.14.0";  // older versions are offered too
+        AccountFixture::SetUp();
+    }
+};
+
+TEST_F(OptionalUpdateTest, DifferentVersionOffersTheUpdateAndLoginStaysPossible)
+{
+    support::SettingsStore::instance().write("lusername", kDemoPhone);
+    support::SettingsStore::instance().write("pa", kDemoPassword);
+    startLogin();
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(alertTitle(), "更新提示");
+    EXPECT_EQ(alertMessage(), "当前有新版本,是否更新？");
+    EXPECT_FALSE(inTabs());
+    EXPECT_FALSE(support::SettingsStore::instance().flag("lconstraint"));
+    ASSERT_TRUE(tapAlertButton("确定"));
+    ASSERT_FALSE(app().urlOpener().requests().isEmpty());
+    EXPECT_EQ(app().urlOpener().requests().last().toString(), "http://127.0.0.1/download/qorvagent");
+    ASSERT_TRUE(loginAndWait(kDemoPhone, kDemoPassword));
+    EXPECT_TRUE(inTabs());
+}
+
+class ForcedUpdateTest : public AccountFixture {
+protected:
+    void SetUp() override
+    {
+        version = "1.0.16.0";
+        constraint = 1;
+        AccountFixture::SetUp();
+    }
+};
+
+TEST_F(ForcedUpdateTest, ForcedUpdateRefusesEveryLoginWithoutARequest)
+{
+    startLogin();
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(alertMessage(), "当前有新版本,立即更新");
+    EXPECT_TRUE(support::SettingsStore::instance().flag("lconstraint"));
+    tapAlertButton("立刻更新");
+    const int before = server().requestCount("user/login");
+    typeLogin(kDemoPhone, kDemoPassword);
+    login->loginAction();
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(alertMessage(), "您正在使用的版本已过期,必须更新后再使用!");
+    processEvents(10);
+    EXPECT_EQ(server().requestCount("user/login"), before);
+}
+
+class SiblingAppTest : public AccountFixture {
+protected:
+    void SetUp() override
+    {
+        bundleId = "com.velmo.Wendrix";
+        AccountFixture::SetUp();
+    }
+};
+
+TEST_F(SiblingAppTest, SkipsTheUpdateCheckAndLogsInFromStoredCredentials)
+{
+    support::SettingsStore::instance().write("lusername", kDemoPhone);
+    support::SettingsStore::instance().write("pa", kDemoPassword);
+    const int before = server().requestCount("common/updateapp");
+    startLogin();
+    processEvents(10);
+    EXPECT_EQ(server().requestCount("common/updateapp"), before);
+    EXPECT_TRUE(inTabs());
+}
+
+TEST(UpdateDecisionTest, ReadsTheAnswerAsTheCheckDoes)
+{
+    using K = account::UpdateDecision::Kind;
+    struct Case {
+        const char* json;
+        K kind;
+    } cases[] = {
+        {R"({"data":{"version":"1.0.15.2","url":"u"}})", K::Current},
+        {R"({"data":{"version":"1.0.15.3","constraint":1}})", K::Forced},
+        {R"({"data":{"version":"1.0.15.3","constraint":"1"}})", K::Forced},
+        {R"({"data":{"version":"0.9"}})", K::Optional},
+        {R"({"data":{}})", K::Optional},
+        {R"({"data":null,"message":"m"})", K::ErrorMark},
+        {R"({"errcode":1001,"data":{"version":"1.0.15.2"}})", K::ErrorMark},
+        {R"({})", K::ErrorMark},
+    };
+    for (const auto& c : cases) {
+        const auto obj = QJsonDocument::fromJson(c.json).object();
+        EXPECT_EQ(account::decideUpdate(obj).kind, c.kind) << c.json;
+    }
+    EXPECT_EQ(account::decideUpdate(std::nullopt).kind, K::ErrorMark);
+}
+
+}  // namespace
+}  // namespace accounttest
