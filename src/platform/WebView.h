@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QPointer>
+#include <QRectF>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QWebEngineView;
+class QWebEngineLoadingInfo;
+
+namespace platform {
+
+class Timer;
+class WebView;
+
+enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+// What a web view tells its delegate. All optional.
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    // Asked before any page or frame loads; false stops that load.
+    virtual bool shouldStartLoadWithRequest(WebView&, const QUrl&, WebViewNavigationType) { return true; }
+    virtual void webViewDidStartLoad(WebView&) {}
+    virtual void webViewDidFinishLoad(WebView&) {}
+    virtual void didFailLoadWithError(WebView&, const QString& /*error*/) {}
+};
+
+// A web page view over QtWebEngine. Only http, https and the app's own bundled pages (qrc:) load;
+// anything else is refused before it starts. Pages load with the cache ignored and without scroll
+// bars; a load that has not finished within its timeout fails.
+class WebView : public QWidget {
+    Q_OBJECT
+public:
+    explicit WebView(QWidget* parent = nullptr);
+    WebView(const QRectF& frame, QWidget* parent = nullptr);
+    ~WebView() override;
+
+    void setFrame(const QRectF& frame) { setGeometry(frame.toRect()); }
+    void setFrame(qreal x, qreal y, qreal w, qreal h) { setFrame(QRectF(x, y, w, h)); }
+    // Non-owning.
+    void setDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
+    WebViewDelegate* delegate() const { return m_delegate; }
+
+    void loadRequest(const QUrl& url, double timeoutSeconds = 60);
+    // HTML text whose links and resources resolve against baseUrl.
+    void loadHTMLString(const QString& html, const QUrl& baseUrl);
+    void reload();
+    void stopLoading();
+    bool isLoading() const { return m_loading; }
+    bool canGoBack() const;
+    void goBack();
+    QUrl url() const;
+    QString title() const;
+    // Runs script in the page; the result comes back later.
+    void evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done = {});
+    void setScalesPageToFit(bool on) { m_scalesToFit = on; }
+    bool scalesPageToFit() const { return m_scalesToFit; }
+    void setBackgroundColor(const QColor& color);
+
+    static bool isAllowedUrl(const QUrl& url);
+    QWebEngineView* engineView() const { return m_view; }
+
+private:
+    class Page;
+    friend class Page;
+    bool decide(const QUrl& url, WebViewNavigationType type, bool isMainFrame);
+    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void startTimeout(double seconds);
+    void fail(const QString& error);
+
+    WebViewDelegate* m_delegate = nullptr;
+    QWebEngineView* m_view = nullptr;
+    Page* m_page = nullptr;
+    bool m_loading = false;
+    bool m_htmlPending = false;
+    bool m_scalesToFit = false;
+    std::shared_ptr<Timer> m_timeout;
+    double m_lastTimeout = 60;
+};
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+
+// Real mouse gestures for the list and control tests: drags with a chosen speed, so that a
+// release either flings (moved within the last moment) or stops.
+
+#include <QPoint>
+#include <QTest>
+#include <QWidget>
+
+namespace qorvtest {
+
+// Presses at `from`, moves to `to` in `steps` moves 16 ms apart, and releases: at once after the
+// last move when `fling`, else after a pause that stops the content first.
+inline void drag(QWidget* w, QPoint from, QPoint to, int steps = 8, bool fling = false)
+{
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from, 16);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + (to - from) * i / steps;
+        QTest::mouseMove(w, p, 16);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to, fling ? 10 : 400);
+}
+
+// Press, move and stay pressed (the caller releases with release()).
+inline void dragAndHold(QWidget* w, QPoint from, QPoint to, int steps = 8)
+{
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from, 16);
+    for (int i = 1; i <= steps; ++i) QTest::mouseMove(w, from + (to - from) * i / steps, 16);
+}
+
+inline void release(QWidget* w, QPoint at) { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at, 400); }
+
+inline void click(QWidget* w, QPoint at)
+{
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at, 16);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at, 60);
+}
+
+}  // namespace qorvtest

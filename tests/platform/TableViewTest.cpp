@@ -1,0 +1,392 @@
+// The list widget driven through real mouse events: virtualised rows, real cell reuse, selection,
+// the side index, swipe-to-delete, sizes of rows, headers and footers, and the scroll events.
+#include "Gestures.h"
+#include "harness/AppFixture.h"
+#include "harness/Ui.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/TableView.h"
+
+#include <QTest>
+
+using namespace platform;
+using namespace qorvtest;
+
+namespace {
+
+// A cell with a "new" badge that only some rows show, as the property feed has.
+class BadgeCell : public TableViewCell {
+public:
+    BadgeCell() : TableViewCell(TableViewCellStyle::Default)
+    {
+        badge = new ImageView(contentView());
+        badge->setGeometry(280, 4, 20, 20);
+        badge->hide();
+    }
+    ImageView* badge;
+    static int made;
+};
+int BadgeCell::made = 0;
+
+// Rows named "s<section>r<row>", in sections of given sizes.
+class Rows : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::vector<std::vector<QString>> sections;
+    bool careful = true;          // sets the badge on every row, not only on the rows that have one
+    std::set<IndexPath> editable;
+    QStringList index;
+    std::function<int(int)> indexToSection;
+    std::vector<std::string> events;
+    std::vector<IndexPath> selected, deselected, asked;
+    std::function<qreal(const IndexPath&)> rowHeight;
+    std::function<qreal(int)> headerHeight, footerHeight;
+    std::function<QWidget*(int)> footerView;
+
+    void fill(std::vector<int> sizes)
+    {
+        sections.clear();
+        for (size_t s = 0; s < sizes.size(); ++s) {
+            std::vector<QString> rows;
+            for (int r = 0; r < sizes[s]; ++r) rows.push_back(QStringLiteral("s%1r%2").arg(s).arg(r));
+            sections.push_back(rows);
+        }
+    }
+
+    int numberOfSectionsInTableView(TableView&) override { return int(sections.size()); }
+    int numberOfRowsInSection(TableView&, int s) override { return int(sections[s].size()); }
+    TableViewCell* cellForRowAtIndexPath(TableView& t, const IndexPath& p) override
+    {
+        asked.push_back(p);
+        auto* cell = static_cast<BadgeCell*>(t.dequeueReusableCell(QStringLiteral("badge")));
+        cell->textLabel()->setText(sections[p.section][p.row]);
+        const bool hasBadge = p.row % 10 == 0;
+        if (careful) cell->badge->setVisible(hasBadge);
+        else if (hasBadge) cell->badge->show();
+        return cell;
+    }
+    QStringList sectionIndexTitlesForTableView(TableView&) override { return index; }
+    int sectionForSectionIndexTitle(TableView&, const QString&, int i) override
+    {
+        return indexToSection ? indexToSection(i) : i;
+    }
+    bool canEditRowAtIndexPath(TableView&, const IndexPath& p) override { return editable.count(p) > 0; }
+    void commitEditingStyle(TableView& t, TableViewCellEditingStyle style, const IndexPath& p) override
+    {
+        if (style != TableViewCellEditingStyle::Delete) return;
+        sections[p.section].erase(sections[p.section].begin() + p.row);
+        editable.clear();
+        t.deleteRows({p});
+    }
+    qreal heightForRowAtIndexPath(TableView&, const IndexPath& p) override { return rowHeight ? rowHeight(p) : -1; }
+    qreal heightForHeaderInSection(TableView&, int s) override { return headerHeight ? headerHeight(s) : -1; }
+    qreal heightForFooterInSection(TableView&, int s) override { return footerHeight ? footerHeight(s) : -1; }
+    QWidget* viewForFooterInSection(TableView&, int s) override { return footerView ? footerView(s) : nullptr; }
+    void didSelectRowAtIndexPath(TableView&, const IndexPath& p) override { selected.push_back(p); }
+    void didDeselectRowAtIndexPath(TableView&, const IndexPath& p) override { deselected.push_back(p); }
+    void scrollViewWillBeginDragging(ScrollView&) override { events.push_back("willBeginDragging"); }
+    void scrollViewDidScroll(ScrollView&) override
+    {
+        if (events.empty() || events.back() != "didScroll") events.push_back("didScroll");
+    }
+    void scrollViewDidEndDragging(ScrollView&, bool decelerate) override
+    {
+        events.push_back(decelerate ? "didEndDragging(decelerate)" : "didEndDragging");
+    }
+    void scrollViewDidEndDecelerating(ScrollView&) override { events.push_back("didEndDecelerating"); }
+};
+
+class TableViewTest : public AppFixture {
+protected:
+    void make(TableViewStyle style = TableViewStyle::Plain)
+    {
+        table = new TableView(QRectF(0, 0, 320, 568), style, app().window());
+        table->registerCell(QStringLiteral("badge"), [] {
+            ++BadgeCell::made;
+            return new BadgeCell;
+        });
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        table->show();
+        table->reloadData();
+        processEvents(1);
+    }
+    void TearDown() override
+    {
+        delete table;
+        AppFixture::TearDown();
+    }
+    QString textAt(const IndexPath& p)
+    {
+        TableViewCell* c = table->cellForRowAtIndexPath(p);
+        return c ? c->textLabel()->text() : QStringLiteral("<none>");
+    }
+    QPoint pointOf(const IndexPath& p)
+    {
+        return (table->rectForRow(p).center() - table->contentOffset()).toPoint();
+    }
+    Rows rows;
+    TableView* table = nullptr;
+};
+
+TEST_F(TableViewTest, TenThousandRowsKeepOnlyTheVisibleCells)
+{
+    BadgeCell::made = 0;
+    rows.fill({10000});
+    make();
+    EXPECT_EQ(table->contentSize().height(), 10000 * 44);
+    // 568 / 44 rounds up to 13 rows, plus the one cut at the bottom.
+    EXPECT_LE(int(table->visibleCells().size()), 14);
+    EXPECT_LE(BadgeCell::made, 14);
+    EXPECT_EQ(textAt({0, 0}), "s0r0");
+
+    for (qreal y = 0; y < 10000 * 44; y += 300) table->setContentOffset(QPointF(0, y));
+    table->scrollToRow({0, 9999}, TableViewScrollPosition::Bottom, false);
+    EXPECT_EQ(table->contentOffset().y(), 10000 * 44 - 568);
+    EXPECT_EQ(textAt({0, 9999}), "s0r9999");
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), nullptr);
+    // A whole scroll through made no more cells than two screens' worth.
+    EXPECT_LE(BadgeCell::made, 28);
+    EXPECT_LE(table->cellWidgetCount(), 28);
+}
+
+TEST_F(TableViewTest, ReusedCellIsTheSameWidgetAndKeepsOnlyWhatTheDataSourceSet)
+{
+    struct Case {
+        bool careful;
+        bool badgeShownOnRow13;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.careful ? "careful data source" : "careless data source");
+        rows = Rows();
+        rows.fill({100});
+        rows.careful = c.careful;
+        make();
+        auto* first = static_cast<BadgeCell*>(table->cellForRowAtIndexPath({0, 0}));
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->badge->isVisibleTo(first));
+        // Select row 0 and open its delete button's state too; neither may follow the cell.
+        click(table, pointOf({0, 0}));
+        EXPECT_TRUE(first->isSelected());
+
+        // One screen down: row 0's cell comes back for the row that scrolled in.
+        table->setContentOffset(QPointF(0, 14 * 44));
+        BadgeCell* reused = nullptr;
+        for (auto* cell : table->visibleCells())
+            if (cell == first) reused = static_cast<BadgeCell*>(cell);
+        ASSERT_NE(reused, nullptr) << "the pooled cell was not reused";
+        const auto path = table->indexPathForCell(reused);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_NE(path->row % 10, 0);
+        EXPECT_EQ(reused->textLabel()->text(), rows.sections[0][path->row]);
+        EXPECT_FALSE(reused->isSelected());
+        EXPECT_FALSE(reused->showsDeleteButton());
+        EXPECT_EQ(reused->badge->isVisibleTo(reused), c.badgeShownOnRow13);
+        delete table;
+        table = nullptr;
+    }
+}
+
+TEST_F(TableViewTest, TapSelectsAndAnimatedDeselectClears)
+{
+    rows.fill({20});
+    make();
+    click(table, pointOf({0, 2}));
+    ASSERT_EQ(rows.selected.size(), 1u);
+    EXPECT_EQ(rows.selected[0], (IndexPath{0, 2}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 2}));
+
+    table->deselectRow({0, 2}, true);
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
+
+    click(table, pointOf({0, 3}));
+    click(table, pointOf({0, 5}));
+    EXPECT_EQ(rows.deselected, std::vector<IndexPath>({IndexPath{0, 3}}));
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 3})->isSelected());
+
+    // A drag is not a tap.
+    drag(table, pointOf({0, 6}), pointOf({0, 6}) - QPoint(0, 40));
+    EXPECT_EQ(rows.selected.size(), 3u);
+}
+
+TEST_F(TableViewTest, SectionIndexJumpsToItsSection)
+{
+    std::vector<int> sizes(26, 5);
+    rows.fill(sizes);
+    for (char ch = 'A'; ch <= 'Z'; ++ch) rows.index << QString(QChar(ch));
+    make();
+    table->setSectionIndexColor(rgb(100, 100, 100));
+    table->setSectionIndexBackgroundColor(Qt::transparent);
+    QWidget* index = table->sectionIndexView();
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->geometry().right(), table->width() - 1);
+
+    const QRectF m = table->rectForSectionIndexTitle(12);
+    click(index, index->mapFrom(table, m.center().toPoint()));
+    EXPECT_EQ(table->contentOffset().y(), table->rectForSection(12).top());
+    EXPECT_EQ(textAt({12, 0}), "s12r0");
+
+    // The screen may answer another section (the city picker skips its located-city section).
+    rows.indexToSection = [](int i) { return i + 1; };
+    const QRectF c = table->rectForSectionIndexTitle(2);
+    click(index, index->mapFrom(table, c.center().toPoint()));
+    EXPECT_EQ(table->contentOffset().y(), table->rectForSection(3).top());
+
+    // The index colour is what the titles are drawn in.
+    const QImage shot = index->grab().toImage();
+    bool found = false;
+    for (int y = 0; y < shot.height() && !found; ++y)
+        for (int x = 0; x < shot.width() && !found; ++x) found = shot.pixelColor(x, y) == rgb(100, 100, 100);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(TableViewTest, SwipeShowsDeleteButtonAndItsTapCommitsTheRow)
+{
+    rows.fill({10});
+    rows.editable = {IndexPath{0, 1}};
+    make();
+
+    // A row that cannot be edited does not swipe.
+    drag(table, pointOf({0, 2}), pointOf({0, 2}) - QPoint(120, 0));
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 2})->showsDeleteButton());
+
+    drag(table, pointOf({0, 1}), pointOf({0, 1}) - QPoint(120, 0));
+    TableViewCell* cell = table->cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(cell->showsDeleteButton());
+    EXPECT_EQ(cell->deleteButton()->currentTitle(), "删除");
+
+    // A tap elsewhere only puts the button away.
+    click(table, pointOf({0, 5}));
+    EXPECT_FALSE(cell->showsDeleteButton());
+    EXPECT_TRUE(rows.selected.empty());
+
+    drag(table, pointOf({0, 1}), pointOf({0, 1}) - QPoint(120, 0));
+    ASSERT_TRUE(cell->showsDeleteButton());
+    ASSERT_TRUE(tap(cell->deleteButton()));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 9);
+    EXPECT_EQ(textAt({0, 1}), "s0r2");
+    EXPECT_TRUE(rows.selected.empty());
+}
+
+TEST_F(TableViewTest, ScrollEventsFollowTheDrag)
+{
+    struct Case {
+        const char* name;
+        int rowCount;
+        QPoint from, to;
+        bool fling;
+        std::vector<std::string> events;
+        qreal endOffset;  // -1: anything within bounds
+    };
+    const std::vector<Case> cases = {
+        {"slow drag stops where let go", 100, {160, 400}, {160, 200}, false,
+         {"willBeginDragging", "didScroll", "didEndDragging"}, 200},
+        {"fling decelerates", 100, {160, 400}, {160, 200}, true,
+         {"willBeginDragging", "didScroll", "didEndDragging(decelerate)", "didScroll", "didEndDecelerating"}, -1},
+        {"pull past the top bounces back", 100, {160, 100}, {160, 300}, false,
+         {"willBeginDragging", "didScroll", "didEndDragging(decelerate)", "didScroll", "didEndDecelerating"}, 0},
+        {"short list still bounces", 3, {160, 300}, {160, 100}, false,
+         {"willBeginDragging", "didScroll", "didEndDragging(decelerate)", "didScroll", "didEndDecelerating"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows = Rows();
+        rows.fill({c.rowCount});
+        make();
+        drag(table, c.from, c.to, 8, c.fling);
+        EXPECT_EQ(rows.events, c.events);
+        if (c.endOffset >= 0) {
+            EXPECT_EQ(table->contentOffset().y(), c.endOffset);
+        }
+        EXPECT_GE(table->contentOffset().y(), table->minimumContentOffset().y());
+        EXPECT_LE(table->contentOffset().y(), table->maximumContentOffset().y());
+        EXPECT_FALSE(table->isDragging());
+        delete table;
+        table = nullptr;
+    }
+
+    rows = Rows();
+    rows.fill({100});
+    make();
+    table->setScrollEnabled(false);
+    drag(table, {160, 400}, {160, 100});
+    EXPECT_TRUE(rows.events.empty());
+    EXPECT_EQ(table->contentOffset().y(), 0);
+}
+
+TEST_F(TableViewTest, HeightsHeadersFootersAndTableViews)
+{
+    rows.fill({2, 3});
+    rows.rowHeight = [](const IndexPath& p) { return p.section == 0 ? 158.0 : 44.0; };
+    rows.headerHeight = [](int s) { return s == 0 ? 0.0 : 10.0; };
+    rows.footerHeight = [](int s) { return s == 0 ? 0.00001 : 118.0; };
+    rows.footerView = [](int s) -> QWidget* {
+        if (s != 1) return nullptr;
+        auto* v = new View();
+        new Button(QRectF(20, 30, 280, 44), v);
+        static_cast<Button*>(v->children().first())->setTitle(QStringLiteral("退出账号"));
+        return v;
+    };
+    make(TableViewStyle::Grouped);
+    auto* header = new View(QRectF(0, 0, 320, 50));
+    table->setTableHeaderView(header);
+
+    EXPECT_EQ(table->rectForRow({0, 0}), QRectF(0, 50, 320, 158));
+    EXPECT_EQ(table->rectForRow({0, 1}).top(), 50 + 158);
+    // 0.00001 is no footer; the header of section 1 is 10.
+    EXPECT_NEAR(table->rectForRow({1, 0}).top(), 50 + 2 * 158 + 0.00001 + 10, 1e-6);
+    EXPECT_NEAR(table->contentSize().height(), 50 + 316 + 0.00001 + 10 + 3 * 44 + 118, 1e-6);
+    QWidget* footer = table->footerViewForSection(1);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->geometry().height(), 118);
+    EXPECT_NE(findButton(QStringLiteral("退出账号"), table), nullptr);
+
+    // Reloading one row asks for that row alone.
+    rows.asked.clear();
+    rows.sections[1][1] = QStringLiteral("changed");
+    table->reloadRows({{1, 1}});
+    EXPECT_EQ(rows.asked, std::vector<IndexPath>({IndexPath{1, 1}}));
+    EXPECT_EQ(textAt({1, 1}), "changed");
+
+    rows.asked.clear();
+    table->reloadSections({0});
+    EXPECT_EQ(rows.asked, std::vector<IndexPath>({IndexPath{0, 0}, IndexPath{0, 1}}));
+}
+
+TEST_F(TableViewTest, ScrollToRowPlacesItAndStaysInBounds)
+{
+    rows.fill({50});
+    make();
+    struct Case {
+        int row;
+        TableViewScrollPosition pos;
+        qreal offset;
+    };
+    for (const Case& c : {Case{20, TableViewScrollPosition::Top, 20 * 44}, Case{20, TableViewScrollPosition::Middle, 20 * 44 + 22 - 284},
+                          Case{20, TableViewScrollPosition::Bottom, 21 * 44 - 568}, Case{1, TableViewScrollPosition::Bottom, 0},
+                          Case{49, TableViewScrollPosition::Top, 50 * 44 - 568}}) {
+        table->scrollToRow({0, c.row}, c.pos, false);
+        EXPECT_EQ(table->contentOffset().y(), c.offset) << c.row;
+        EXPECT_NE(table->cellForRowAtIndexPath({0, c.row}), nullptr);
+    }
+}
+
+TEST_F(TableViewTest, PlaceholderLaidOverTheListShowsAboveRows)
+{
+    rows.fill({0});
+    make();
+    auto* placeholder = new Label(QRectF(0, 0, 320, 568));
+    placeholder->setText(QStringLiteral("暂无消息"));
+    table->addSubview(placeholder);
+    rows.fill({5});
+    table->reloadData();
+    processEvents(1);
+    EXPECT_TRUE(placeholder->isVisible());
+    // The rows that came after it are below it.
+    QWidget* top = table->contentView()->childAt(160, 22);
+    EXPECT_EQ(top, placeholder);
+}
+
+}  // namespace
