@@ -1,0 +1,143 @@
+// The message list against the devserver: both kinds, the stored times, the placeholders and a
+// tapped message.
+#include "ServerFixture.h"
+#include "harness/Ui.h"
+#include "platform/Analytics.h"
+#include "platform/AlertView.h"
+#include "platform/NavigationController.h"
+#include "platform/ProgressHUD.h"
+#include "ui/InfoViewController.h"
+#include "ui/TableViewCell.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace qorvtest;
+using support::ValidateHelper;
+using ui::InfoViewController;
+
+namespace {
+
+class MessageListTest : public uitest::ServerFixture {
+protected:
+    std::shared_ptr<InfoViewController> open(const QString& mtype)
+    {
+        auto root = std::make_shared<platform::ViewController>();
+        nav = platform::NavigationController::create(root);
+        app().setRootViewController(nav);
+        auto list = std::make_shared<InfoViewController>();
+        list->setMtype(mtype);
+        nav->pushViewController(list, false);
+        return list;
+    }
+    bool answered() { return !platform::ProgressHUD::isVisible(); }
+
+    std::shared_ptr<platform::NavigationController> nav;
+};
+
+TEST_F(MessageListTest, EachKindListsItsMessagesAndStoresTheNewestTime)
+{
+    for (const QString& mtype : {QStringLiteral("1"), QStringLiteral("2")}) {
+        SCOPED_TRACE(mtype.toStdString());
+        ValidateHelper::clearUserDefaultWithKey("m_1");
+        ValidateHelper::clearUserDefaultWithKey("m_2");
+        auto list = open(mtype);
+        EXPECT_EQ(hudStatus(), QStringLiteral("请稍候..."));
+        ASSERT_TRUE(waitFor([&] { return answered(); }));
+        ASSERT_FALSE(list->rows().empty());
+        EXPECT_TRUE(list->emptyView()->isHidden());
+        EXPECT_TRUE(list->networkErrorView()->isHidden());
+        const QString newest = list->rows().front().value("CreateTime").toString();
+        const QString key = mtype == "1" ? "m_1" : "m_2";
+        const QString other = mtype == "1" ? "m_2" : "m_1";
+        EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey(key).toString(), newest);
+        EXPECT_TRUE(ValidateHelper::readUserDefaultObjectValueForKey(other).isUndefined());
+        // The rows are the server's, newest first, and each shows its own title.
+        EXPECT_EQ(list->mainTable()->numberOfRowsInSection(0), int(list->rows().size()));
+        processEvents();
+        auto* cell = dynamic_cast<ui::TableViewCell*>(list->mainTable()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->titleLab()->text(), list->rows().front().value("Title").toString());
+        EXPECT_EQ(cell->timeLab()->text(), QString(newest).replace('T', ' ').left(19));
+        EXPECT_EQ(list->mainTable()->rectForRow({0, 0}).height(), 90);
+    }
+}
+
+TEST_F(MessageListTest, KindsOtherThanOneStoreUnderTheSecondKey)
+{
+    EXPECT_EQ(InfoViewController::timeKeyForType("1"), "m_1");
+    EXPECT_EQ(InfoViewController::timeKeyForType("01"), "m_1");
+    EXPECT_EQ(InfoViewController::timeKeyForType("2"), "m_2");
+    EXPECT_EQ(InfoViewController::timeKeyForType("7"), "m_2");
+    EXPECT_EQ(InfoViewController::timeKeyForType(""), "m_2");
+    EXPECT_EQ(ui::TableViewCell::displayTime("2015-03-02T10:20:30.5"), "2015-03-02 10:20:30");
+    EXPECT_EQ(ui::TableViewCell::displayTime("2015-03-02T10:20"), "2015-03-02 10:20");
+}
+
+TEST_F(MessageListTest, AnswersWithoutAListOrWithOddElementsNeverBreakTheList)
+{
+    const auto parse = [](const char* json) {
+        return api::Answer(QJsonDocument::fromJson(json).object());
+    };
+    EXPECT_TRUE(InfoViewController::rowsFromAnswer(std::nullopt).empty());
+    EXPECT_TRUE(InfoViewController::rowsFromAnswer(parse(R"({"result":0,"errcode":1,"message":"x"})")).empty());
+    EXPECT_TRUE(InfoViewController::rowsFromAnswer(parse(R"({"data":null})")).empty());
+    EXPECT_TRUE(InfoViewController::rowsFromAnswer(parse(R"({"data":{"Title":"a"}})")).empty());
+    const auto rows = InfoViewController::rowsFromAnswer(parse(R"({"data":[1,"x",null,{"Title":"a"},[],{"Title":"b"}]})"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].value("Title").toString(), "b");
+
+    // A first message whose time is missing or not text leaves the stored time alone.
+    devserver::Fault fault;
+    fault.body = devserver::Fault::Body::NullData;
+    server.setFault("home/msglist", fault);
+    ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("2025-01-01T00:00:00"), "m_1");
+    auto list = open("1");
+    ASSERT_TRUE(waitFor([&] { return answered(); }));
+    EXPECT_FALSE(list->emptyView()->isHidden());
+    EXPECT_EQ(findLabel(QStringLiteral("暂无消息")) != nullptr, true);
+    EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("m_1").toString(), "2025-01-01T00:00:00");
+}
+
+TEST_F(MessageListTest, AFailedLoadShowsTheNetworkPlaceholderAndReloadRecovers)
+{
+    devserver::Fault fault;
+    fault.httpStatus = 503;
+    server.setFault("home/msglist", fault);
+    auto list = open("2");
+    ASSERT_TRUE(waitFor([&] { return answered(); }));
+    EXPECT_FALSE(list->networkErrorView()->isHidden());
+    EXPECT_FALSE(alertShown());
+    EXPECT_TRUE(list->rows().empty());
+
+    server.clearFaults();
+    ASSERT_TRUE(tapButton(QStringLiteral("重新加载")));
+    EXPECT_EQ(hudStatus(), QStringLiteral("请稍候..."));
+    ASSERT_TRUE(waitFor([&] { return answered(); }));
+    EXPECT_TRUE(list->networkErrorView()->isHidden());
+    EXPECT_FALSE(list->rows().empty());
+}
+
+TEST_F(MessageListTest, TappingARowShowsTheWholeMessageAndBackLeaves)
+{
+    platform::Analytics::reset();
+    auto list = open("1");
+    ASSERT_TRUE(waitFor([&] { return answered(); }));
+    processEvents();
+    auto* cell = list->mainTable()->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(tap(cell));
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(alertTitle(), list->rows().front().value("Title").toString());
+    EXPECT_EQ(alertMessage(), list->rows().front().value("Content").toString());
+    ASSERT_TRUE(tapAlertButton(QStringLiteral("确定")));
+    EXPECT_FALSE(list->mainTable()->indexPathForSelectedRow());
+
+    ASSERT_TRUE(tap(list->leftCustomItem()->buttonView()));
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    const QStringList events = platform::Analytics::events();
+    EXPECT_TRUE(events.contains(QStringLiteral("begin 消息列表")));
+    EXPECT_TRUE(events.contains(QStringLiteral("end 消息列表")));
+}
+
+}  // namespace
