@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <cmath>
 
 namespace platform {
 
@@ -36,9 +37,13 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         const QFont f = Label::systemFont(15);
         QFontMetricsF fm(f);
-        const QRectF textRect = fm.boundingRect(QRectF(0, 0, 200, 1000), Qt::TextWordWrap, text);
-        const int w = int(std::max<qreal>(100, textRect.width() + 36));
-        const int h = int(28 + 36 + (text.isEmpty() ? 0 : textRect.height() + 12) + 16);
+        // Measure on one line first; wrap only past the widest box the screen allows.
+        const qreal maxText = 220;
+        QRectF textRect = fm.boundingRect(QRectF(0, 0, 10000, 1000), Qt::TextSingleLine, text);
+        if (textRect.width() > maxText)
+            textRect = fm.boundingRect(QRectF(0, 0, maxText, 1000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+        const int w = int(std::ceil(std::max<qreal>(100, textRect.width() + 2 + 36)));
+        const int h = int(std::ceil(28 + 36 + (text.isEmpty() ? 0 : textRect.height() + 12) + 16));
         resize(w, h);
         if (m_kind == ProgressHUD::Kind::Spinner) {
             m_spin = new QTimer(this);
@@ -82,7 +87,7 @@ protected:
             p.setPen(Qt::white);
             p.setFont(Label::systemFont(15));
             p.drawText(QRectF(18, 28 + 36 + 12, width() - 36, height() - 28 - 36 - 12 - 16),
-                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_text);
+                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere, m_text);
         }
     }
 
