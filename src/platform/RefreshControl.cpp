@@ -32,7 +32,7 @@ void RefreshControl::attach()
     m_scrollView = sv;
     if (!sv) return;
     connect(sv, &ScrollView::didScroll, this, &RefreshControl::onScroll);
-    connect(sv, &ScrollView::didEndDragging, this, [this] { m_armed = !m_refreshing; });
+    connect(sv, &ScrollView::willBeginDragging, this, [this] { m_armed = !m_refreshing; });
     connect(sv, &ScrollView::contentSizeChanged, this, &RefreshControl::onScroll);
     onScroll();
 }

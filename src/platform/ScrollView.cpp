@@ -263,22 +263,23 @@ void ScrollView::mouseReleaseEvent(QMouseEvent* event)
     const bool recent = qint64(event->timestamp()) - m_lastTime <= kFlingWindow;
     QPointF velocity = recent ? m_velocity : QPointF();
     if (std::hypot(velocity.x(), velocity.y()) < kFlingVelocity) velocity = {};
-    QPointF target;
-    if (m_paging) {
-        target = pageTarget(velocity);
-    } else {
-        const qreal v = 3.0;  // the fastest a fling goes, points per millisecond
-        const QPointF capped(std::clamp(velocity.x(), -v, v), std::clamp(velocity.y(), -v, v));
-        target = clamp(m_offset + capped * kFlingTime);
-        if (m_lockAxis == 2) target.setX(clamp(m_offset).x());
-        if (m_lockAxis == 1) target.setY(clamp(m_offset).y());
-    }
-    const bool willDecelerate = target != m_offset;
+    const qreal v = 3.0;  // the fastest a fling goes, points per millisecond
+    const QPointF capped(std::clamp(velocity.x(), -v, v), std::clamp(velocity.y(), -v, v));
+    auto targetNow = [&] {
+        if (m_paging) return pageTarget(velocity);
+        QPointF t = clamp(m_offset + capped * kFlingTime);
+        if (m_lockAxis == 2) t.setX(clamp(m_offset).x());
+        if (m_lockAxis == 1) t.setY(clamp(m_offset).y());
+        return t;
+    };
+    const bool willDecelerate = targetNow() != m_offset;
     // The release is reported before the content moves on, so that the refresh views see where
     // the list was let go.
     if (m_delegate) m_delegate->scrollViewDidEndDragging(*this, willDecelerate);
     emit didEndDragging(willDecelerate);
-    if (willDecelerate) settle(clamp(target), true);
+    // A refresh view may have changed the insets on hearing of the release: settle within them.
+    const QPointF target = targetNow();
+    if (target != m_offset) settle(target, true);
 }
 
 QPointF ScrollView::pageTarget(const QPointF& velocity) const

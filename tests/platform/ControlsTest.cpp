@@ -1,0 +1,265 @@
+// The rich controls driven with real mouse events: segmented control, range slider, switch, page
+// control with a paging scroll view, picker and date picker, and the search bar.
+#include "Gestures.h"
+#include "harness/AppFixture.h"
+#include "harness/Ui.h"
+#include "platform/Button.h"
+#include "platform/DatePicker.h"
+#include "platform/PageControl.h"
+#include "platform/PickerView.h"
+#include "platform/RangeSlider.h"
+#include "platform/ScrollView.h"
+#include "platform/SearchBar.h"
+#include "platform/SegmentedControl.h"
+#include "platform/Switch.h"
+
+#include <QTest>
+#include <cmath>
+
+using namespace platform;
+using namespace qorvtest;
+
+namespace {
+
+class ControlsTest : public AppFixture {
+protected:
+    template <class W>
+    W* place(W* w)
+    {
+        w->setParent(app().window());
+        w->show();
+        return w;
+    }
+};
+
+TEST_F(ControlsTest, SegmentedControlSelectsOnTapAndSlidesItsIndicator)
+{
+    auto* seg = place(new SegmentedControl({QStringLiteral("已推荐"), QStringLiteral("未推荐")}));
+    seg->setBackgroundColor(QColor::fromRgbF(0.9, 0.9, 0.9));
+    seg->setSelectionIndicatorColor(Qt::white);
+    seg->sizeToFit();
+    seg->move(80, 30);
+    int changed = 0;
+    seg->addTarget([&] { ++changed; });
+    EXPECT_EQ(seg->selectedSegmentIndex(), 0);
+    EXPECT_EQ(seg->selectionIndicatorFrame(), seg->rectForSegment(0));
+
+    click(seg, seg->rectForSegment(1).center().toPoint());
+    EXPECT_EQ(seg->selectedSegmentIndex(), 1);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(seg->selectionIndicatorFrame(), seg->rectForSegment(1));
+
+    // The selected segment again, or a press that leaves its segment: nothing.
+    click(seg, seg->rectForSegment(1).center().toPoint());
+    QTest::mousePress(seg, Qt::LeftButton, {}, seg->rectForSegment(0).center().toPoint());
+    QTest::mouseRelease(seg, Qt::LeftButton, {}, seg->rectForSegment(1).center().toPoint());
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(seg->selectedSegmentIndex(), 1);
+
+    // From code: no value change.
+    seg->setSelectedSegmentIndex(0);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(seg->selectionIndicatorFrame(), seg->rectForSegment(0));
+}
+
+TEST_F(ControlsTest, RangeSliderKeepsStepsAndDistanceWhileDragged)
+{
+    auto* slider = place(new RangeSlider(QRectF(10, 100, 300, 34)));
+    slider->setMinimumValue(0);
+    slider->setMaximumValue(500);
+    slider->setMinimumRange(10);
+    slider->setStepValue(10);
+    slider->setStepValueContinuously(true);
+    slider->setLowerValue(50, 120, false);
+    EXPECT_EQ(slider->lowerValue(), 50);
+    EXPECT_EQ(slider->upperValue(), 120);
+    int changed = 0;
+    slider->addTarget([&] { ++changed; });
+
+    struct Case {
+        const char* name;
+        bool lower;
+        double toValue;
+        double lowerAfter, upperAfter;
+    };
+    const std::vector<Case> cases = {
+        {"lower moves right onto a step", true, 83, 80, 120},
+        {"lower stops ten short of upper", true, 400, 110, 120},
+        {"upper moves right", false, 257, 110, 260},
+        {"upper stops ten above lower", false, 0, 110, 120},
+        {"lower to the minimum", true, -50, 0, 120},
+    };
+    auto xFor = [&](double v) {
+        const double inset = 14;
+        return int(std::lround(inset + v / 500.0 * (300 - 2 * inset)));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = changed;
+        const QPoint from = (c.lower ? slider->lowerCenter() : slider->upperCenter()).toPoint();
+        drag(slider, from, QPoint(xFor(c.toValue), from.y()), 6);
+        EXPECT_EQ(slider->lowerValue(), c.lowerAfter);
+        EXPECT_EQ(slider->upperValue(), c.upperAfter);
+        EXPECT_GT(changed, before);
+        EXPECT_EQ(std::fmod(slider->lowerValue(), 10.0), 0);
+        EXPECT_GE(slider->upperValue() - slider->lowerValue(), 10);
+    }
+    // The handles follow the values.
+    EXPECT_NEAR(slider->lowerCenter().x(), xFor(0), 1);
+    EXPECT_NEAR(slider->upperCenter().x(), xFor(120), 1);
+}
+
+TEST_F(ControlsTest, SwitchFlipsOnTapOnly)
+{
+    auto* sw = place(new Switch(QRectF(20, 20, 51, 31)));
+    int changed = 0;
+    sw->addTarget([&] { ++changed; });
+    click(sw, {25, 15});
+    EXPECT_TRUE(sw->isOn());
+    EXPECT_EQ(changed, 1);
+    sw->setOn(false);
+    EXPECT_EQ(changed, 1);
+    sw->setEnabled(false);
+    click(sw, {25, 15});
+    EXPECT_FALSE(sw->isOn());
+}
+
+TEST_F(ControlsTest, PagingScrollViewSettlesOnPagesAndDrivesThePageControl)
+{
+    auto* sv = place(new ScrollView(QRectF(0, 0, 320, 150)));
+    sv->setPagingEnabled(true);
+    sv->setDirectionalLockEnabled(true);
+    sv->setContentSize(QSizeF(320 * 4, 150));
+    auto* dots = place(new PageControl(QRectF(0, 150, 320, 20)));
+    dots->setNumberOfPages(4);
+    int decelerated = 0;
+    QObject::connect(sv, &ScrollView::didEndDecelerating, [&] {
+        ++decelerated;
+        dots->setCurrentPage(int(sv->contentOffset().x() / 320));
+    });
+
+    struct Case {
+        const char* name;
+        int dx, dy;
+        bool fling;
+        qreal pageAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a short slow drag falls back", -100, 0, false, 0},
+        {"past half way goes on", -200, 0, false, 1},
+        {"a short fling goes on", -60, 0, true, 2},
+        {"a diagonal drag keeps to its axis", -200, 60, false, 3},
+        {"no page after the last", -200, 0, true, 3},
+        {"a fling back", 80, 0, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drag(sv, {200, 75}, {200 + c.dx, 75 + c.dy}, 6, c.fling);
+        EXPECT_EQ(sv->contentOffset(), QPointF(c.pageAfter * 320, 0));
+        EXPECT_EQ(dots->currentPage(), int(c.pageAfter));
+    }
+    EXPECT_GE(decelerated, 5);
+
+    // Taps on the dots move one page either way.
+    int changed = 0;
+    dots->addTarget([&] { ++changed; });
+    click(dots, {300, 10});
+    EXPECT_EQ(dots->currentPage(), 3);
+    click(dots, {20, 10});
+    EXPECT_EQ(dots->currentPage(), 2);
+    EXPECT_EQ(changed, 2);
+
+    // Animated offset arrives (instant in tests) and reports its end.
+    sv->setContentOffset(QPointF(320, 0), true);
+    EXPECT_EQ(sv->contentOffset(), QPointF(320, 0));
+}
+
+class Fruits : public PickerViewDataSource, public PickerViewDelegate {
+public:
+    QStringList rows{"apple", "pear", "plum", "fig", "kiwi"};
+    std::vector<std::pair<int, int>> chosen;
+    int numberOfComponentsInPickerView(PickerView&) override { return 1; }
+    int numberOfRowsInComponent(PickerView&, int) override { return int(rows.size()); }
+    QString titleForRow(PickerView&, int row, int) override { return rows[row]; }
+    void didSelectRow(PickerView&, int row, int c) override { chosen.emplace_back(row, c); }
+};
+
+TEST_F(ControlsTest, PickerChoosesByTapAndDrag)
+{
+    Fruits fruits;
+    auto* picker = place(new PickerView(QRectF(0, 300, 320, 216)));
+    picker->setDataSource(&fruits);
+    picker->setDelegate(&fruits);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+    click(picker, picker->rectForRow(2, 0).center().toPoint());
+    EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+    drag(picker, {160, 108}, {160, 108 - 32}, 4);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 3);
+    drag(picker, {160, 108}, {160, 108 + 500}, 4);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+    EXPECT_EQ(fruits.chosen, (std::vector<std::pair<int, int>>{{2, 0}, {3, 0}, {0, 0}}));
+    picker->selectRow(4, 0);
+    EXPECT_EQ(fruits.chosen.size(), 3u);
+}
+
+TEST_F(ControlsTest, DatePickerHoldsToItsMinimumDate)
+{
+    auto* dp = place(new DatePicker(QRectF(0, 300, 320, 216)));
+    const QDateTime min(QDate(2026, 12, 13), QTime(9, 30));
+    dp->setMinimumDate(min);
+    dp->setDate(QDateTime(QDate(2027, 1, 31), QTime(10, 0)));
+    int changed = 0;
+    dp->addTarget([&] { ++changed; });
+    PickerView* picker = dp->pickerView();
+    const int yearCol = dp->componentFor(DatePicker::Column::Year);
+    const int monthCol = dp->componentFor(DatePicker::Column::Month);
+    ASSERT_GE(yearCol, 0);
+
+    // February has no 31st: the day becomes the 28th.
+    click(picker, picker->rectForRow(1, monthCol).center().toPoint());
+    EXPECT_EQ(dp->date(), QDateTime(QDate(2027, 2, 28), QTime(10, 0)));
+    // A year before the minimum springs back to it.
+    click(picker, picker->rectForRow(0, yearCol).center().toPoint());
+    EXPECT_EQ(dp->date(), min);
+    EXPECT_EQ(changed, 2);
+
+    dp->setDatePickerMode(DatePicker::Mode::Time);
+    EXPECT_EQ(dp->componentFor(DatePicker::Column::Year), -1);
+    EXPECT_EQ(picker->numberOfComponents(), 2);
+}
+
+class SearchLog : public SearchBarDelegate {
+public:
+    std::vector<QString> events;
+    void searchBarTextDidBeginEditing(SearchBar&) override { events.push_back("begin"); }
+    void searchBarTextDidChange(SearchBar&, const QString& t) override { events.push_back("change:" + t); }
+    void searchBarSearchButtonClicked(SearchBar& b) override { events.push_back("search:" + b.text()); }
+    void searchBarCancelButtonClicked(SearchBar&) override { events.push_back("cancel"); }
+};
+
+TEST_F(ControlsTest, SearchBarReportsSearchAndCancel)
+{
+    SearchLog log;
+    auto* bar = place(new SearchBar(QRectF(0, 62, 320, 44)));
+    bar->setPlaceholder(QStringLiteral("输入电话、姓名进行搜索"));
+    bar->setDelegate(&log);
+    bar->setShowsCancelButton(true);
+    bar->cancelButton()->setTitleColor(rgb(255, 80, 80));
+    processEvents(1);
+    TextField* field = findTextField(QStringLiteral("输入电话、姓名进行搜索"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(tap(field));
+    typeInto(field, QStringLiteral("13"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(tapButton(QStringLiteral("取消")));
+    bar->setText(QString());
+
+    ASSERT_GE(log.events.size(), 4u);
+    EXPECT_EQ(log.events.front(), "begin");
+    EXPECT_EQ(log.events.back(), "cancel");
+    EXPECT_NE(std::find(log.events.begin(), log.events.end(), "change:13"), log.events.end());
+    EXPECT_NE(std::find(log.events.begin(), log.events.end(), "search:13"), log.events.end());
+    EXPECT_EQ(std::find(log.events.begin(), log.events.end(), "change:"), log.events.end());
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Pull-to-refresh, load-more and the phone's refresh control, pulled with the mouse: one pull,
+// one refresh; the last refresh time kept under the screen's key.
+#include "Gestures.h"
+#include "harness/AppFixture.h"
+#include "harness/Ui.h"
+#include "platform/Label.h"
+#include "platform/RefreshControl.h"
+#include "platform/RefreshFooter.h"
+#include "platform/RefreshHeader.h"
+#include "platform/TableView.h"
+
+#include <QHash>
+
+using namespace platform;
+using namespace qorvtest;
+
+namespace {
+
+class Plain : public TableViewDataSource {
+public:
+    int count = 30;
+    int numberOfRowsInSection(TableView&, int) override { return count; }
+    TableViewCell* cellForRowAtIndexPath(TableView& t, const IndexPath& p) override
+    {
+        auto* c = t.dequeueReusableCell(QStringLiteral("c"));
+        if (!c) c = new TableViewCell(TableViewCellStyle::Default, QStringLiteral("c"));
+        c->textLabel()->setText(QString::number(p.row));
+        return c;
+    }
+};
+
+class RefreshTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        table = new TableView(QRectF(0, 0, 320, 568), TableViewStyle::Plain, app().window());
+        table->setDataSource(&rows);
+        table->show();
+        table->reloadData();
+    }
+    void TearDown() override
+    {
+        delete table;
+        RefreshHeader::resetDateStore();
+        AppFixture::TearDown();
+    }
+    Plain rows;
+    TableView* table = nullptr;
+};
+
+TEST_F(RefreshTest, HeaderFiresOncePerPullAndKeepsTheDate)
+{
+    QHash<QString, QDateTime> stored;
+    RefreshHeader::setDateStore({[&](const QString& k) { return stored.value(k); },
+                                 [&](const QString& k, const QDateTime& t) { stored.insert(k, t); }});
+    int fired = 0;
+    RefreshHeader* header = RefreshHeader::add(table, [&] { ++fired; }, QStringLiteral("table"));
+    header->setPullToRefreshText(QStringLiteral("下拉可以刷新了"));
+    header->setReleaseToRefreshText(QStringLiteral("松开马上刷新了"));
+    header->setRefreshingText(QStringLiteral("正在努力加载中..."));
+    EXPECT_EQ(header->lastUpdatedText(), "最后更新：无记录");
+
+    // Not far enough: nothing.
+    drag(table, {160, 100}, {160, 140});
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(header->statusText(), "下拉可以刷新了");
+
+    // Held past the strip: the text invites letting go; letting go refreshes once.
+    dragAndHold(table, {160, 100}, {160, 200});
+    EXPECT_EQ(header->statusText(), "松开马上刷新了");
+    EXPECT_EQ(fired, 0);
+    release(table, {160, 200});
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(header->isRefreshing());
+    EXPECT_EQ(header->statusText(), "正在努力加载中...");
+    EXPECT_EQ(table->contentOffset().y(), -RefreshView::kHeight);
+    EXPECT_TRUE(header->isVisible());
+
+    // Pulling again while it refreshes, or starting it from code, asks nothing more.
+    drag(table, {160, 100}, {160, 260});
+    header->beginRefreshing();
+    EXPECT_EQ(fired, 1);
+
+    clock().advance(60 * 1000);
+    header->endRefreshing();
+    EXPECT_FALSE(header->isRefreshing());
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    ASSERT_TRUE(stored.contains("table"));
+    EXPECT_EQ(stored["table"], Clock::current().now());
+    EXPECT_EQ(header->lastUpdatedText(), "最后更新：今天 " + Clock::current().now().toString("HH:mm"));
+
+    drag(table, {160, 100}, {160, 200});
+    EXPECT_EQ(fired, 2);
+
+    // Starting from code also runs the action once (the screens' first load).
+    header->endRefreshing();
+    header->beginRefreshing();
+    header->beginRefreshing();
+    EXPECT_EQ(fired, 3);
+}
+
+TEST_F(RefreshTest, FooterFiresOncePerPullPastTheEnd)
+{
+    int fired = 0;
+    RefreshFooter* footer = RefreshFooter::add(table, [&] { ++fired; });
+    footer->setPullToRefreshText(QStringLiteral("上拉可以刷新了"));
+    footer->setRefreshingText(QStringLiteral("正在努力加载中..."));
+    const qreal bottom = table->maximumContentOffset().y();
+    ASSERT_GT(bottom, 0);
+
+    // Scrolling within the list is not a pull.
+    drag(table, {160, 500}, {160, 300});
+    EXPECT_EQ(fired, 0);
+
+    table->setContentOffset(QPointF(0, bottom));
+    EXPECT_EQ(footer->geometry().top(), 568);
+    drag(table, {160, 500}, {160, 380});
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(footer->isRefreshing());
+    EXPECT_EQ(footer->statusText(), "正在努力加载中...");
+    // The footer stays in view under the last row.
+    EXPECT_EQ(table->contentOffset().y(), bottom + RefreshView::kHeight);
+    drag(table, {160, 500}, {160, 300});
+    EXPECT_EQ(fired, 1);
+
+    // More rows arrive; the footer ends and moves below them.
+    rows.count = 40;
+    table->reloadData();
+    footer->endRefreshing();
+    EXPECT_FALSE(footer->isRefreshing());
+    EXPECT_EQ(footer->statusText(), "上拉可以刷新了");
+    EXPECT_EQ(footer->geometry().top(), 40 * 44 - table->contentOffset().y());
+    table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+    drag(table, {160, 500}, {160, 380});
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(RefreshTest, RefreshControlSendsValueChangedOncePerPull)
+{
+    auto* control = new RefreshControl(QRectF(0, 0, 320, 100));
+    int changed = 0;
+    control->addTarget([&] { ++changed; });
+    table->addSubview(control);
+    EXPECT_EQ(control->parentWidget(), table);
+
+    // It fires while the pull goes on, once.
+    dragAndHold(table, {160, 100}, {160, 300}, 12);
+    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(control->isRefreshing());
+    release(table, {160, 300});
+    EXPECT_EQ(table->contentOffset().y(), -RefreshControl::kHeight);
+    drag(table, {160, 100}, {160, 300});
+    EXPECT_EQ(changed, 1);
+
+    control->endRefreshing();
+    EXPECT_FALSE(control->isRefreshing());
+    EXPECT_EQ(table->contentOffset().y(), 0);
+
+    // From code: shown, no value change.
+    control->beginRefreshing();
+    EXPECT_TRUE(control->isRefreshing());
+    EXPECT_EQ(changed, 1);
+    control->endRefreshing();
+    drag(table, {160, 100}, {160, 300});
+    EXPECT_EQ(changed, 2);
+}
+
+}  // namespace
