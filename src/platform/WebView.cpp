@@ -164,13 +164,19 @@ bool WebView::decide(const QUrl& url, WebViewNavigationType type, bool isMainFra
         m_htmlPending = false;
         return true;
     }
-    if (!isAllowedUrl(url)) return false;
-    if (m_delegate && !m_delegate->shouldStartLoadWithRequest(*this, url, type)) return false;
-    return true;
+    bool ok = isAllowedUrl(url) && (!m_delegate || m_delegate->shouldStartLoadWithRequest(*this, url, type));
+    // The engine still reports a refused navigation as started and aborted; the phone reports
+    // nothing for it.
+    if (!ok && isMainFrame) m_refused.insert(url);
+    return ok;
 }
 
 void WebView::onLoadingChanged(const QWebEngineLoadingInfo& info)
 {
+    if (m_refused.contains(info.url())) {
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) m_refused.remove(info.url());
+        return;
+    }
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         m_loading = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSet>
 #include <QRectF>
 #include <QUrl>
 #include <QWidget>
@@ -79,6 +80,7 @@ private:
     bool m_scalesToFit = false;
     std::shared_ptr<Timer> m_timeout;
     double m_lastTimeout = 60;
+    QSet<QUrl> m_refused;
 };
 
 }  // namespace platform
