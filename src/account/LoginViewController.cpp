@@ -4,7 +4,7 @@
 #include "account/AccountTexts.h"
 #include "account/FindbackPwdViewController.h"
 #include "account/RegistViewController.h"
-#include "account/TabContainer.h"
+#include "account/MyMainViewController.h"
 #include "account/UpdateCheck.h"
 #include "platform/Analytics.h"
 #include "platform/Animation.h"
@@ -18,6 +18,9 @@
 #include "platform/View.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
+#include "ui/ClientMainVC.h"
+#include "ui/CustomTabBar.h"
+#include "ui/HomeMainVC.h"
 
 #include <QLoggingCategory>
 #include <QJsonDocument>
@@ -43,7 +46,10 @@ LoginViewController::LoginViewController()
     setPrefersNavigationBarHidden(true);
 }
 
-LoginViewController::~LoginViewController() = default;
+LoginViewController::~LoginViewController()
+{
+    if (m_customTabBarCtrl) m_customTabBarCtrl->setDelegate(nullptr);
+}
 
 api::HttpClient& LoginViewController::client()
 {
@@ -257,13 +263,27 @@ void LoginViewController::atouLogin()
 
 void LoginViewController::loginSuccess()
 {
-    if (m_customTabBarCtrl) {
-        // A later login replaces the container of an earlier one.
-        auto old = std::move(m_customTabBarCtrl);
-        if (old->viewIfLoaded()) old->viewIfLoaded()->hide();
-        old->removeFromParentViewController();
-    }
-    m_customTabBarCtrl = makeTabContainer();
+    // A later login replaces the container of an earlier one.
+    detachTabContainer();
+
+    std::vector<std::shared_ptr<platform::ViewController>> tabs{
+        platform::NavigationController::create(std::make_shared<placeholders::HomeMainVC>()),
+        platform::NavigationController::create(std::make_shared<placeholders::ClientMainVC>()),
+        platform::NavigationController::create(std::make_shared<MyMainViewController>()),
+    };
+    auto images = [](const char* normal, const char* pressed) {
+        return ui::TabImageDic{{QStringLiteral("Default"), QString::fromLatin1(normal)},
+                               {QStringLiteral("Highlighted"), QString::fromLatin1(pressed)},
+                               {QStringLiteral("Selected"), QString::fromLatin1(pressed)}};
+    };
+    std::vector<ui::TabImageDic> imageArray{images("buildding-n.png", "buildding-p.png"),
+                                            images("friends-n.png", "friends-p.png"),
+                                            images("me-n.png", "me-p.png")};
+    m_customTabBarCtrl = std::make_shared<ui::CustomTabBarController>(std::move(tabs), std::move(imageArray));
+    m_customTabBarCtrl->setDelegate(this);
+    m_customTabBarCtrl->tabBar()->setBackgroundImage(QStringLiteral("bottom_bg.png"));
+    m_customTabBarCtrl->setTabBarTransparent(false);
+
     platform::View* container = m_customTabBarCtrl->view();
     container->setParent(view());
     container->setFrame(0, 0, view()->width(), view()->height());
@@ -275,23 +295,28 @@ void LoginViewController::loginSuccess()
     platform::Application::instance()->raiseOverlays();
 }
 
+void LoginViewController::detachTabContainer()
+{
+    if (!m_customTabBarCtrl) return;
+    // The logout often comes from a screen inside the container (settings, the password change):
+    // take it off the screen now and let it go once that screen's handler has returned.
+    auto container = std::move(m_customTabBarCtrl);
+    container->setDelegate(nullptr);
+    if (platform::View* v = container->viewIfLoaded()) {
+        container->beginAppearance(false, false);
+        v->hide();
+        container->endAppearance();
+    }
+    container->removeFromParentViewController();
+    platform::releaseLater(container);
+}
+
 void LoginViewController::loginOut(const QString& notificationName)
 {
     if (notificationName != texts::kLogoutNotification) return;
     for (const char* key : {"lusername", "lpassword", "luserid", "lname", "lnickname", "lphone", "usercod", "pa"})
         storeText(QString::fromLatin1(key), QString());
-    if (m_customTabBarCtrl) {
-        // The notification often comes from a screen inside the container: take it off the
-        // screen now and let it go once that screen's handler has returned.
-        auto container = std::move(m_customTabBarCtrl);
-        if (platform::View* v = container->viewIfLoaded()) {
-            container->beginAppearance(false, false);
-            v->hide();
-            container->endAppearance();
-        }
-        container->removeFromParentViewController();  // releases it after the handler
-        platform::releaseLater(container);
-    }
+    detachTabContainer();
     m_userPasswrod->setText(QString());
     m_userName->setText(QString());
     // The form is back in place for the next login.

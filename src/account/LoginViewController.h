@@ -4,6 +4,7 @@
 #include "platform/AlertView.h"
 #include "platform/TextField.h"
 #include "platform/ViewController.h"
+#include "ui/CustomTabBarController.h"
 
 #include <QPointer>
 #include <memory>
@@ -22,7 +23,8 @@ namespace account {
 class LoginViewController : public platform::ViewController,
                             public platform::TextFieldDelegate,
                             public platform::AlertViewDelegate,
-                            public api::HttpClientDlegate {
+                            public api::HttpClientDlegate,
+                            public ui::CustomTabBarControllerDelegate {
     Q_OBJECT
 public:
     LoginViewController();
@@ -52,7 +54,7 @@ public:
     platform::TextField* userName() const { return m_userName; }
     platform::TextField* userPasswrod() const { return m_userPasswrod; }
     platform::Button* loginBtn() const { return m_loginBtn; }
-    std::shared_ptr<platform::ViewController> customTabBarCtrl() const { return m_customTabBarCtrl; }
+    std::shared_ptr<ui::CustomTabBarController> customTabBarCtrl() const { return m_customTabBarCtrl; }
     // True once this start's update check has come to its end.
     bool isUpdateCheckDone() const { return m_updateCheckDone; }
 
@@ -72,7 +74,9 @@ private:
     QPointer<platform::ImageView> m_shakeFeedbackOverlay;
     QPointer<platform::Button> m_loginBtn;
     QPointer<platform::TextField> m_lastEdited;
-    std::shared_ptr<platform::ViewController> m_customTabBarCtrl;
+    void detachTabContainer();
+
+    std::shared_ptr<ui::CustomTabBarController> m_customTabBarCtrl;
     std::shared_ptr<api::HttpClient> m_httpClient;
     bool m_observing = false;
     bool m_updateCheckDone = false;

@@ -3,8 +3,6 @@
 #include "account/InfoDetailViewController.h"
 #include "account/RemoteImageView.h"
 #include "account/SystemSettingsMainViewController.h"
-#include "account/TabContainer.h"
-#include "account/WebPage.h"
 #include "calculator/FangDaiViewController.h"
 #include "earnings/LeaderboardViewController.h"
 #include "earnings/ShopMainVC.h"
@@ -15,6 +13,8 @@
 #include "platform/NavigationController.h"
 #include "platform/View.h"
 #include "support/ValidateHelper.h"
+#include "ui/CustomTabBarController.h"
+#include "ui/HtmlViewController.h"
 
 namespace account {
 
@@ -22,6 +22,14 @@ using support::ValidateHelper;
 
 namespace {
 constexpr qreal kProfileHeight = 158;
+
+std::shared_ptr<ui::HtmlViewController> webPage(const QString& title, const QString& url)
+{
+    auto page = std::make_shared<ui::HtmlViewController>();
+    page->setUrlString(url);
+    page->setTitle(title);
+    return page;
+}
 }
 
 MyMainCell::MyMainCell(QWidget* parent) : Row(QString(), kProfileHeight, parent)
@@ -117,7 +125,7 @@ void MyMainViewController::viewWillAppear(bool)
 
 void MyMainViewController::viewDidAppear(bool)
 {
-    if (tabBarHidden(*this)) hidesTabBar(*this, false, true);
+    if (auto tabs = ui::customTabBarController(this); tabs && tabs->tabBarHidden()) tabs->hidesTabBar(false, true);
     getDataWithUserInfo();
 }
 
@@ -173,7 +181,7 @@ void MyMainViewController::reloadData()
 void MyMainViewController::push(const std::shared_ptr<platform::ViewController>& screen)
 {
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
-    hidesTabBar(*this, true, true);
+    if (auto tabs = ui::customTabBarController(this)) tabs->hidesTabBar(true, true);
 }
 
 void MyMainViewController::didSelectRow(int row)
@@ -181,9 +189,9 @@ void MyMainViewController::didSelectRow(int row)
     switch (row) {
     case 0: push(earnings::LeaderboardViewController::init()); break;
     case 1:
-        push(makeWebPage(QStringLiteral("邀请好友"), apiHostPage(QStringLiteral("/qorvagent/html/yaoqing_friend.html"))));
+        push(webPage(QStringLiteral("邀请好友"), apiHostPage(QStringLiteral("/qorvagent/html/yaoqing_friend.html"))));
         break;
-    case 2: push(makeWebPage(QStringLiteral("使用帮助"), apiHostPage(QStringLiteral("/qorvagent/html/Help.html")))); break;
+    case 2: push(webPage(QStringLiteral("使用帮助"), apiHostPage(QStringLiteral("/qorvagent/html/Help.html")))); break;
     case 3: push(calculator::FangDaiViewController::init()); break;
     case 4: push(std::make_shared<SystemSettingsMainViewController>()); break;
     default: break;

@@ -3,7 +3,7 @@
 #include "account/AccountTexts.h"
 #include "account/AccountsOrSecurityMainViewController.h"
 #include "account/UpdateCheck.h"
-#include "account/WebPage.h"
+#include "ui/HtmlViewController.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -150,9 +150,12 @@ void SystemSettingsMainViewController::didSelectRow(int section, int row)
         return;
     }
     if (row == 0) {
-        if (auto nav = navigationController())
-            nav->pushViewController(
-                makeWebPage(QStringLiteral("关于我们"), apiHostPage(QStringLiteral("/qorvagent/html/aboutus.html"))), true);
+        if (auto nav = navigationController()) {
+            auto page = std::make_shared<ui::HtmlViewController>();
+            page->setUrlString(apiHostPage(QStringLiteral("/qorvagent/html/aboutus.html")));
+            page->setTitle(QStringLiteral("关于我们"));
+            nav->pushViewController(page, true);
+        }
     } else {
         // Only dial characters reach the dialler, and only when a number is stored.
         const QString url = dialUrlFor(storedText(QStringLiteral("servicetel")));

@@ -86,8 +86,9 @@ TEST_F(LoginTest, LogoutFromSettingsInsideTheTabsDetachesTheContainerAndBlanksTh
     const QString serviceTel = stored("servicetel");
     std::weak_ptr<platform::ViewController> container = login->customTabBarCtrl();
     auto settings = std::make_shared<account::SystemSettingsMainViewController>();
+    login->customTabBarCtrl()->setSelectedIndex(2);
     auto meNav = std::dynamic_pointer_cast<platform::NavigationController>(
-        login->customTabBarCtrl()->childViewControllers().at(0));
+        login->customTabBarCtrl()->viewControllers().at(2));
     ASSERT_TRUE(meNav);
     meNav->pushViewController(settings, false);
     processEvents();
