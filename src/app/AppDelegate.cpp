@@ -1,16 +1,186 @@
 #include "app/AppDelegate.h"
 
-#include "app/WelcomeViewController.h"
+#include "account/LoginViewController.h"
+#include "platform/AlertView.h"
+#include "platform/Analytics.h"
+#include "platform/CallLog.h"
+#include "platform/Config.h"
+#include "platform/MapKit.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PushClient.h"
+#include "platform/ShareKit.h"
+#include "support/SettingsStore.h"
+#include "support/ValidateHelper.h"
+
+#include <QLoggingCategory>
 
 namespace app {
 
-bool AppDelegate::didFinishLaunching(const QVariantMap&)
+namespace {
+Q_LOGGING_CATEGORY(lcApp, "qorv.app")
+
+// The analytics client's notice that its online configuration has arrived.
+const char* kOnlineConfigNotification = "AnalyticsOnlineConfigDidFinish";
+
+QString configValue(const QString& key) { return platform::Config::current().value(key); }
+
+// Start-up steps that no outside kit records, so the order can be read back.
+void step(const QString& what) { platform::CallLog::record(QStringLiteral("App.") + what); }
+
+QString textOf(const QVariant& v) { return v.typeId() == QMetaType::QString ? v.toString() : QString(); }
+}  // namespace
+
+AppDelegate* AppDelegate::shareAppDelegate()
 {
-    auto* application = platform::Application::instance();
-    auto nav = platform::NavigationController::create(std::make_shared<WelcomeViewController>());
-    application->setRootViewController(nav);
+    auto* app = platform::Application::instance();
+    return app ? dynamic_cast<AppDelegate*>(app->delegate()) : nullptr;
+}
+
+QWidget* AppDelegate::window() const
+{
+    auto* app = platform::Application::instance();
+    return app ? app->window() : nullptr;
+}
+
+bool AppDelegate::isSiblingBundle(const QString& bundleIdentifier)
+{
+    const QString sibling = configValue(QStringLiteral("siblingBundleId"));
+    return !sibling.isEmpty() && bundleIdentifier == sibling;
+}
+
+QString AppDelegate::shareAppKeyFor(const QString& bundleIdentifier)
+{
+    return configValue(isSiblingBundle(bundleIdentifier) ? QStringLiteral("shareAppKeySibling")
+                                                         : QStringLiteral("shareAppKey"));
+}
+
+QString AppDelegate::mapKeyFor(const QString& bundleIdentifier)
+{
+    return configValue(isSiblingBundle(bundleIdentifier) ? QStringLiteral("mapKeySibling") : QStringLiteral("mapKey"));
+}
+
+bool AppDelegate::didFinishLaunching(const QVariantMap& options)
+{
+    auto* app = platform::Application::instance();
+    auto& settings = support::SettingsStore::instance();
+
+    // 1. The running app's bundle identifier.
+    const QString bundleId = app->infoValue(QStringLiteral("CFBundleIdentifier"));
+    support::ValidateHelper::writeUserDefaultObjectValue(bundleId, QStringLiteral("lCFBundleIdentifier"));
+    step(QStringLiteral("bundleIdentifier"));
+    // 2. The window (the application object made it with the screen's bounds).
+    step(QStringLiteral("window"));
+    // 3. Sharing kit, keyed by bundle identifier.
+    platform::ShareKit::registerApp(shareAppKeyFor(bundleId));
+    // 4. Usage analytics.
+    startUsageAnalytics();
+    // 5. Sharing platforms.
+    initializePlat();
+    // 6. Map kit; a failed start is only logged.
+    initMapKit(bundleId);
+    // 7, 8. The update check's state starts afresh on every launch.
+    settings.setFlag(QStringLiteral("lconstraint"), false);
+    support::ValidateHelper::writeUserDefaultObjectValue(QString(), QStringLiteral("lversionUrl"));
+    step(QStringLiteral("updateStateReset"));
+    // 9. White window.
+    QPalette pal = app->window()->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    app->window()->setPalette(pal);
+    app->window()->setAutoFillBackground(true);
+    // 10. First launch.
+    if (!settings.flag(QStringLiteral("everLaunched"))) {
+        settings.setFlag(QStringLiteral("everLaunched"), true);
+        settings.setFlag(QStringLiteral("firstLaunch"), true);
+        step(QStringLiteral("firstLaunchMarked"));
+    }
+    // 11. The login screen at the root of a navigation stack.
+    auto login = std::make_shared<account::LoginViewController>();
+    app->setRootViewController(platform::NavigationController::create(login));
+    step(QStringLiteral("rootLogin"));
+    // 12. Remote notifications: alert, badge and sound.
+    platform::PushClient::registerForRemoteNotificationTypes(platform::PushClient::Alert | platform::PushClient::Badge |
+                                                             platform::PushClient::Sound);
+    platform::PushClient::handleLaunchOptions(options);
+    platform::PushClient::setBadge(0);
+    // 13. Badge and local notifications.
+    app->cancelAllLocalNotifications();
+    app->setApplicationIconBadgeNumber(0);
+    step(QStringLiteral("badgeCleared"));
+    // 14. The guide, on the first launch only.
+    if (settings.flag(QStringLiteral("firstLaunch"))) {
+        m_guideViewCtrl = std::make_shared<GuideViewController>();
+        m_guideViewCtrl->show();
+        settings.setFlag(QStringLiteral("firstLaunch"), false);
+        step(QStringLiteral("guideShown"));
+    }
     return true;
 }
+
+void AppDelegate::startUsageAnalytics()
+{
+    platform::Analytics::startWithAppkey(configValue(QStringLiteral("analyticsKey")));
+    platform::NotificationCenter::defaultCenter().addObserver(
+        static_cast<QObject*>(platform::Application::instance()), QString::fromLatin1(kOnlineConfigNotification),
+        [](const platform::Notification& note) {
+            qCInfo(lcApp) << "online config has fininshed and note =" << note.userInfo;
+        });
+}
+
+void AppDelegate::initializePlat()
+{
+    using platform::ShareKit;
+    const QString qqId = configValue(QStringLiteral("qqAppId"));
+    const QString qqKey = configValue(QStringLiteral("qqAppKey"));
+    ShareKit::connectPlatform(QStringLiteral("SinaWeibo"), configValue(QStringLiteral("weiboAppKey")),
+                              configValue(QStringLiteral("weiboAppSecret")));
+    ShareKit::connectPlatform(QStringLiteral("SMS"), QString(), QString());
+    ShareKit::connectPlatform(QStringLiteral("QZone"), qqId, qqKey);
+    ShareKit::connectPlatform(QStringLiteral("WeChat"), configValue(QStringLiteral("wechatAppId")),
+                              configValue(QStringLiteral("wechatAppSecret")));
+    // QQ by the QQ Zone key, by application id, and by the QQ Zone key once more.
+    ShareKit::connectPlatform(QStringLiteral("QQ"), qqId, QString());
+    ShareKit::connectPlatform(QStringLiteral("QQ"), qqId, QString());
+    ShareKit::connectPlatform(QStringLiteral("QQ"), qqId, QString());
+}
+
+void AppDelegate::initMapKit(const QString& bundleIdentifier)
+{
+    m_mapStarted = platform::MapKit::start(mapKeyFor(bundleIdentifier));
+    if (!m_mapStarted) qCWarning(lcApp, "manager start failed!");
+}
+
+void AppDelegate::willEnterForeground()
+{
+    auto* app = platform::Application::instance();
+    platform::PushClient::setBadge(0);
+    app->cancelAllLocalNotifications();
+    app->setApplicationIconBadgeNumber(0);
+}
+
+void AppDelegate::didRegisterForRemoteNotifications(const QByteArray& deviceToken)
+{
+    platform::PushClient::registerDeviceToken(deviceToken);
+}
+
+bool AppDelegate::notificationAlert(const QVariantMap& userInfo, QString* title, QString* message)
+{
+    const QVariantMap aps = userInfo.value(QStringLiteral("aps")).toMap();
+    const QString t = textOf(aps.value(QStringLiteral("title")));
+    const QString m = textOf(aps.value(QStringLiteral("alert")));
+    if (title) *title = t;
+    if (message) *message = m;
+    return !(t.isEmpty() && m.isEmpty());
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap& userInfo)
+{
+    platform::PushClient::handleRemoteNotification(userInfo);
+    QString title, message;
+    if (!notificationAlert(userInfo, &title, &message)) return;
+    platform::AlertView::create(title, message, nullptr, QStringLiteral("确定"))->show();
+}
+
+bool AppDelegate::openURL(const QUrl& url, const QString&) { return platform::ShareKit::handleOpenURL(url); }
 
 }  // namespace app

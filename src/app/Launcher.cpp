@@ -1,6 +1,9 @@
 #include "app/Launcher.h"
 
 #include "app/AppDelegate.h"
+#include "platform/SecretStore.h"
+#include "support/SettingsStore.h"
+#include "support/ValidateHelper.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,6 +90,12 @@ int Launcher::run(int argc, char** argv)
     QDir().mkpath(options.cacheDir);
 
     platform::Application application(options);
+    // The settings file lives in the app's data folder; secrets go to the system keyring.
+    const QString service = QStringLiteral("qorvagent/") + application.bundleIdentifier();
+    support::SettingsStore::instance().open(QDir(options.dataDir).filePath(QStringLiteral("settings.json")),
+                                            std::make_shared<platform::KeychainSecretStore>(service));
+    support::ValidateHelper::setDocumentsFolder(options.dataDir);
+    support::ValidateHelper::setScreenWidth(options.screenSize.width());
     application.setDelegate(std::make_shared<AppDelegate>());
     application.launch();
     QObject::connect(&qapp, &QApplication::aboutToQuit, [&application] { application.terminate(); });

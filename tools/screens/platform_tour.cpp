@@ -1,16 +1,25 @@
 #include "ScreenTour.h"
 
-#include "app/AppDelegate.h"
 #include "harness/Ui.h"
+#include "platform/AlertView.h"
 #include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/ProgressHUD.h"
+#include "platform/ViewController.h"
 
 namespace {
-screens::Register welcome{1, "welcome", [](screens::TourContext& c) {
+// The platform's own overlays over a plain screen: an alert and the progress indicator.
+screens::Register overlays{1, "platform-overlays", [](screens::TourContext& c) {
     auto* app = platform::Application::instance();
-    app->setDelegate(std::make_shared<app::AppDelegate>());
-    app->launch();
-    c.shot("welcome");
-    qorvtest::tapButton(QStringLiteral("开始"));
-    c.shot("welcome-alert");
+    auto screen = std::make_shared<platform::ViewController>();
+    screen->setTitle(QStringLiteral("提示"));
+    app->setRootViewController(platform::NavigationController::create(screen));
+    platform::AlertView::create(QStringLiteral("提示"), QStringLiteral("网络错误,请稍后重试"), nullptr,
+                                QStringLiteral("确定"))
+        ->show();
+    c.shot("platform-alert");
+    qorvtest::tapAlertButton(QStringLiteral("确定"));
+    platform::ProgressHUD::show(QStringLiteral("请稍候..."));
+    c.shot("platform-hud");
 }};
 }  // namespace

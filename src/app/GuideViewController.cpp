@@ -1,0 +1,188 @@
+#include "app/GuideViewController.h"
+
+#include "app/AppDelegate.h"
+#include "platform/Animation.h"
+#include "platform/Application.h"
+#include "platform/ProgressHUD.h"
+#include "platform/View.h"
+#include "support/SettingsStore.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace app {
+
+namespace {
+const char* kGuidePage = ":/html/index.html";
+const char* kGuideBase = "qrc:/html/";
+}  // namespace
+
+GuideViewController::GuideViewController()
+{
+    // Setting the background loads the view, and with it the page.
+    view()->setBackgroundColor(platform::rgb(30, 34, 37));
+}
+
+GuideViewController::~GuideViewController()
+{
+    if (m_webView) {
+        m_webView->setDelegate(nullptr);
+        m_webView->stopLoading();
+    }
+}
+
+QRectF GuideViewController::onScreen() const
+{
+    const QSize s = platform::Application::screenSize();
+    return QRectF(0, 0, s.width(), s.height());
+}
+
+QRectF GuideViewController::offScreen() const
+{
+    const QSize s = platform::Application::screenSize();
+    return QRectF(-s.width(), 0, s.width(), s.height());
+}
+
+void GuideViewController::loadView()
+{
+    auto* v = new platform::View(onScreen());
+    setView(v);
+}
+
+void GuideViewController::viewDidLoad()
+{
+    platform::View* root = view();
+    m_statusBarHidden = true;
+    m_webView = new platform::WebView(onScreen(), root);
+    m_webView->setDelegate(this);
+    m_webView->setBackgroundColor(Qt::transparent);
+    m_webView->show();
+
+    // Shown only when the page could not be loaded, so that a first launch is never trapped.
+    m_enter = new platform::Button(QRectF(60, onScreen().height() - 110, onScreen().width() - 120, 44), root);
+    m_enter->setTitle(QStringLiteral("立即体验"));
+    m_enter->setTitleColor(Qt::white);
+    m_enter->setFontSize(17);
+    m_enter->setBackgroundColor(platform::rgb(239, 101, 26));
+    m_enter->setCornerRadius(22);
+    QPointer<GuideViewController> self = this;
+    m_enter->addTarget([self] {
+        if (self) self->pressEnterButton();
+    });
+    m_enter->hide();
+
+    QFile file(QString::fromLatin1(kGuidePage));
+    if (!file.open(QIODevice::ReadOnly)) {
+        didFailLoadWithError(*m_webView, QStringLiteral("index.html"));
+        return;
+    }
+    m_webView->loadHTMLString(QString::fromUtf8(file.readAll()), QUrl(QString::fromLatin1(kGuideBase)));
+}
+
+void GuideViewController::loadWebPageWithString(const QString& urlString)
+{
+    view();
+    m_webView->loadRequest(QUrl(urlString));
+}
+
+QWidget* GuideViewController::hostWindow() const
+{
+    if (auto* delegate = AppDelegate::shareAppDelegate(); delegate && delegate->window()) return delegate->window();
+    auto* app = platform::Application::instance();
+    return app ? app->window() : nullptr;
+}
+
+void GuideViewController::show()
+{
+    platform::View* v = view();
+    if (m_animating || v->parentWidget()) return;
+    QWidget* window = hostWindow();
+    if (!window) return;
+    v->setFrame(offScreen());
+    v->setParent(window);
+    v->show();
+    v->raise();
+    if (auto* app = platform::Application::instance()) app->raiseOverlays();
+    m_animating = true;
+    QPointer<GuideViewController> self = this;
+    const QRectF target = onScreen();
+    platform::Animation::animate(
+        0.4, [v, target] { v->setFrame(target); },
+        [self](bool) {
+            if (self) self->m_animating = false;
+        });
+}
+
+void GuideViewController::hide()
+{
+    platform::View* v = view();
+    if (m_animating || !v->parentWidget()) return;
+    m_animating = true;
+    QPointer<GuideViewController> self = this;
+    QPointer<platform::View> weakView = v;
+    const QRectF target = offScreen();
+    platform::Animation::animate(
+        0.4, [v, target] { v->setFrame(target); },
+        [self, weakView](bool) {
+            if (self) self->m_animating = false;
+            if (weakView) {
+                weakView->hide();
+                weakView->setParent(nullptr);
+            }
+        });
+}
+
+void GuideViewController::pressEnterButton(platform::Button*)
+{
+    hide();
+    m_statusBarHidden = false;
+    // The settings store writes through to disk on every change; nothing is pending here.
+}
+
+QMap<QString, QString> GuideViewController::linkQuery(const QUrl& url)
+{
+    QMap<QString, QString> out;
+    const QString query = url.query(QUrl::FullyEncoded);
+    for (const QString& part : query.split(QRegularExpression(QStringLiteral("[&;]")))) {
+        const QStringList pieces = part.split(QLatin1Char('='));
+        if (pieces.size() != 2) continue;
+        const auto decode = [](const QString& s) {
+            return QUrl::fromPercentEncoding(s.toUtf8());
+        };
+        out.insert(decode(pieces[0]), decode(pieces[1]));
+    }
+    return out;
+}
+
+bool GuideViewController::isClosingLink(const QUrl& url)
+{
+    const auto q = linkQuery(url);
+    return q.value(QStringLiteral("linkType")) == QLatin1String("htmlclick") &&
+           q.value(QStringLiteral("URL")) == QLatin1String("home");
+}
+
+bool GuideViewController::shouldStartLoadWithRequest(platform::WebView&, const QUrl& url,
+                                                     platform::WebViewNavigationType type)
+{
+    if (type != platform::WebViewNavigationType::LinkClicked) return true;
+    // A link tap never loads: its query decides.
+    if (isClosingLink(url)) {
+        QPointer<GuideViewController> self = this;
+        QMetaObject::invokeMethod(
+            this, [self] { if (self) self->pressEnterButton(); }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void GuideViewController::webViewDidFinishLoad(platform::WebView&) { platform::ProgressHUD::dismiss(); }
+
+void GuideViewController::didFailLoadWithError(platform::WebView&, const QString& error)
+{
+    platform::ProgressHUD::showErrorWithStatus(QStringLiteral("错误信息:") + error);
+    if (m_enter) {
+        m_enter->show();
+        m_enter->raise();
+    }
+}
+
+}  // namespace app

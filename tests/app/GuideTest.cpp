@@ -1,0 +1,102 @@
+// The first-launch guide: its closing link, sliding in and out, and a page that fails.
+#include "app/GuideViewController.h"
+#include "harness/AppFixture.h"
+#include "harness/Ui.h"
+#include "platform/Animation.h"
+#include "platform/ProgressHUD.h"
+
+using namespace qorvtest;
+using app::GuideViewController;
+
+namespace {
+
+class GuideTest : public AppFixture {};
+
+TEST_F(GuideTest, OnlyTheClosingQueryClosesTheGuide)
+{
+    struct Case {
+        const char* url;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"qrc:/html/index.html?linkType=htmlclick&URL=home", true},
+        {"qrc:/html/index.html?URL=home;linkType=htmlclick", true},
+        {"qrc:/html/index.html?linkType=html%63lick&URL=%68ome", true},
+        {"qrc:/html/index.html?linkType=htmlclick&URL=me", false},
+        {"qrc:/html/index.html?linkType=htmlclick&URL=home=2", false},     // two "=": ignored
+        {"qrc:/html/index.html?linkType=htmlclick&URL=home&URL=away", false},  // a later key wins
+        {"qrc:/html/index.html?linkType=other&URL=home", false},
+        {"http://example.com/", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(GuideViewController::isClosingLink(QUrl(c.url)), c.closes);
+    }
+    EXPECT_EQ(GuideViewController::linkQuery(QUrl("x:?a=%E4%B8%AD&b")).value("a"), QStringLiteral("中"));
+}
+
+TEST_F(GuideTest, ALinkTapNeverLoadsAndOnlyTheClosingLinkCloses)
+{
+    auto guide = std::make_shared<GuideViewController>();
+    guide->show();
+    ASSERT_EQ(guide->view()->parentWidget(), app().window());
+    auto& web = *guide->webView();
+    using T = platform::WebViewNavigationType;
+    EXPECT_FALSE(guide->shouldStartLoadWithRequest(web, QUrl("qrc:/html/index.html?linkType=htmlclick&URL=me"), T::LinkClicked));
+    processEvents();
+    EXPECT_EQ(guide->view()->parentWidget(), app().window());
+    EXPECT_TRUE(guide->shouldStartLoadWithRequest(web, QUrl("qrc:/html/index.html"), T::Other));
+    EXPECT_FALSE(guide->shouldStartLoadWithRequest(web, QUrl("qrc:/html/index.html?linkType=htmlclick&URL=home"),
+                                                   T::LinkClicked));
+    processEvents();
+    EXPECT_EQ(guide->view()->parentWidget(), nullptr);
+    EXPECT_FALSE(guide->statusBarHidden());
+}
+
+TEST_F(GuideTest, ShowAndHideChangeNothingWhileSlidingOrAlreadyThere)
+{
+    platform::Animation::setInstant(false);  // let the slides take their 0.4 s on the fake clock
+    auto guide = std::make_shared<GuideViewController>();
+    guide->hide();  // not on screen: nothing
+    EXPECT_FALSE(guide->animating());
+    guide->show();
+    EXPECT_TRUE(guide->animating());
+    guide->hide();  // sliding in: nothing
+    advance(0.5);
+    EXPECT_FALSE(guide->animating());
+    EXPECT_EQ(guide->view()->parentWidget(), app().window());
+    guide->show();  // already on screen: nothing
+    EXPECT_FALSE(guide->animating());
+    guide->hide();
+    EXPECT_TRUE(guide->animating());
+    guide->show();  // sliding out: nothing
+    advance(0.5);
+    EXPECT_EQ(guide->view()->parentWidget(), nullptr);
+    platform::Animation::setInstant(true);
+}
+
+TEST_F(GuideTest, TheBundledPageLoadsAndItsOwnLinkClosesTheGuide)
+{
+    auto guide = std::make_shared<GuideViewController>();
+    guide->show();
+    ASSERT_TRUE(waitFor([&] { return !guide->webView()->isLoading() && guide->webView()->title() == QStringLiteral("欢迎使用"); }, 20000));
+    EXPECT_FALSE(guide->enterButton()->isVisible());
+    guide->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('enter').click()"));
+    ASSERT_TRUE(waitFor([&] { return guide->view()->parentWidget() == nullptr; }, 10000));
+    EXPECT_EQ(guide->webView()->url().query(), QString());  // the link was not loaded
+}
+
+TEST_F(GuideTest, APageThatFailsShowsTheErrorAndCanStillBeClosed)
+{
+    auto guide = std::make_shared<GuideViewController>();
+    guide->show();
+    guide->didFailLoadWithError(*guide->webView(), QStringLiteral("无法打开页面"));
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), QStringLiteral("错误信息:无法打开页面"));
+    EXPECT_EQ(guide->view()->parentWidget(), app().window());  // stays until closed
+    ASSERT_TRUE(guide->enterButton()->isVisible());
+    ASSERT_TRUE(tap(guide->enterButton()));
+    EXPECT_EQ(guide->view()->parentWidget(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// Start-up in order, the first-launch guide shown once, the keys chosen by bundle identifier, the
+// foreground reset and arriving notifications.
+#include "app/AppDelegate.h"
+#include "harness/AppFixture.h"
+#include "harness/Ui.h"
+#include "platform/AlertView.h"
+#include "platform/CallLog.h"
+#include "platform/MapKit.h"
+#include "platform/NavigationController.h"
+#include "platform/PushClient.h"
+#include "platform/ShareKit.h"
+#include "support/SettingsStore.h"
+#include "support/ValidateHelper.h"
+#include "account/LoginViewController.h"
+
+#include <QRegularExpression>
+
+using namespace qorvtest;
+using app::AppDelegate;
+using support::SettingsStore;
+
+namespace {
+
+QStringList g_logged;
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) { g_logged << message; }
+
+class StartupTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        for (const char* key : {"everLaunched", "firstLaunch", "lconstraint", "lversionUrl", "lCFBundleIdentifier"})
+            SettingsStore::instance().remove(key);
+        platform::CallLog::clear();
+        platform::MapKit::setStartShouldFail(false);
+    }
+    void TearDown() override
+    {
+        platform::MapKit::setStartShouldFail(false);
+        AppFixture::TearDown();
+    }
+    std::shared_ptr<AppDelegate> launch()
+    {
+        auto delegate = std::make_shared<AppDelegate>();
+        app().setDelegate(delegate);
+        app().launch();
+        processEvents();
+        return delegate;
+    }
+    // The recorded calls of the start-up itself (the login screen's own work left out).
+    static QStringList startupCalls()
+    {
+        QStringList out;
+        static const QRegularExpression mine(QStringLiteral("^(App|ShareKit|Analytics|MapKit|Push)\\."));
+        for (const QString& c : platform::CallLog::calls())
+            if (mine.match(c).hasMatch()) out << c;
+        return out;
+    }
+};
+
+TEST_F(StartupTest, TheFirstStartRunsEveryStepInOrderAndShowsTheGuide)
+{
+    auto delegate = launch();
+    const QStringList expected = {
+        "App.bundleIdentifier", "App.window", "ShareKit.registerApp", "Analytics.start",
+        "ShareKit.connect SinaWeibo", "ShareKit.connect SMS", "ShareKit.connect QZone", "ShareKit.connect WeChat",
+        "ShareKit.connect QQ", "ShareKit.connect QQ", "ShareKit.connect QQ", "MapKit.start",
+        "App.updateStateReset", "App.firstLaunchMarked", "App.rootLogin", "Push.register", "Push.launchOptions",
+        "Push.setBadge", "App.badgeCleared", "App.guideShown"};
+    EXPECT_EQ(startupCalls(), expected);
+    EXPECT_EQ(platform::PushClient::registeredTypes(), 7);
+    EXPECT_EQ(platform::PushClient::badge(), 0);
+    EXPECT_EQ(app().applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(app().localNotificationCancelCount(), 1);
+
+    auto& settings = SettingsStore::instance();
+    EXPECT_EQ(support::ValidateHelper::readUserDefaultObjectValueForKey("lCFBundleIdentifier").toString(),
+              app().bundleIdentifier());
+    EXPECT_TRUE(settings.flag("everLaunched"));
+    EXPECT_FALSE(settings.flag("firstLaunch"));
+
+    // The login screen is the root of a navigation stack; the guide lies over it.
+    auto nav = std::dynamic_pointer_cast<platform::NavigationController>(app().rootViewController());
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(std::dynamic_pointer_cast<account::LoginViewController>(nav->viewControllers().front()));
+    ASSERT_TRUE(delegate->guideViewCtrl());
+    platform::View* guide = delegate->guideViewCtrl()->view();
+    EXPECT_EQ(guide->parentWidget(), app().window());
+    EXPECT_EQ(guide->geometry(), QRect(0, 0, 320, 568));
+    EXPECT_TRUE(delegate->guideViewCtrl()->statusBarHidden());
+}
+
+TEST_F(StartupTest, LaterStartsShowNoGuideEvenWhenItWasNeverClosed)
+{
+    launch();
+    platform::CallLog::clear();
+    app().setDelegate(nullptr);
+    auto second = launch();
+    EXPECT_FALSE(second->guideViewCtrl());
+    EXPECT_FALSE(startupCalls().contains("App.guideShown"));
+    EXPECT_FALSE(startupCalls().contains("App.firstLaunchMarked"));
+}
+
+TEST_F(StartupTest, EveryStartResetsTheUpdateState)
+{
+    SettingsStore::instance().setFlag("everLaunched", true);
+    SettingsStore::instance().setFlag("lconstraint", true);
+    support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("http://example.com/app"), "lversionUrl");
+    launch();
+    EXPECT_FALSE(SettingsStore::instance().flag("lconstraint"));
+    EXPECT_EQ(support::ValidateHelper::readUserDefaultObjectValueForKey("lversionUrl"), QJsonValue(QString()));
+}
+
+TEST_F(StartupTest, AFailedMapStartIsLoggedAndStartUpGoesOn)
+{
+    SettingsStore::instance().setFlag("everLaunched", true);
+    platform::MapKit::setStartShouldFail(true);
+    g_logged.clear();
+    auto previous = qInstallMessageHandler(captureLog);
+    launch();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_logged.contains(QStringLiteral("manager start failed!")));
+    EXPECT_TRUE(startupCalls().contains("App.rootLogin"));
+    EXPECT_TRUE(startupCalls().contains("App.badgeCleared"));
+}
+
+TEST_F(StartupTest, ForegroundClearsTheBadgeAndLocalNotifications)
+{
+    SettingsStore::instance().setFlag("everLaunched", true);
+    launch();
+    app().setApplicationIconBadgeNumber(5);
+    platform::PushClient::setBadge(3);
+    const int cancels = app().localNotificationCancelCount();
+    app().enterBackground();
+    app().enterForeground();
+    EXPECT_EQ(app().applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(platform::PushClient::badge(), 0);
+    EXPECT_EQ(app().localNotificationCancelCount(), cancels + 1);
+}
+
+TEST_F(StartupTest, ArrivingNotificationsAreHandedOverAndShown)
+{
+    SettingsStore::instance().setFlag("everLaunched", true);
+    launch();
+    struct Case {
+        const char* name;
+        QVariantMap aps;
+        bool shown;
+        QString title, message;
+    };
+    const std::vector<Case> cases = {
+        {"title and text", {{"title", "新客户"}, {"alert", "您推荐的客户已到访"}}, true, "新客户", "您推荐的客户已到访"},
+        {"no title", {{"alert", "有新消息"}}, true, "", "有新消息"},
+        {"alert not text", {{"title", "提醒"}, {"alert", QVariantMap{{"body", "x"}}}}, true, "提醒", ""},
+        {"nothing to show", {{"alert", QVariantMap{{"body", "x"}}}, {"title", 12}}, false, "", ""},
+        {"no aps", {}, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::AlertView::dismissAll();
+        const int handed = platform::PushClient::handedOver();
+        QVariantMap payload;
+        if (!c.aps.isEmpty()) payload.insert("aps", c.aps);
+        app().deliverRemoteNotification(payload);
+        EXPECT_EQ(platform::PushClient::handedOver(), handed + 1);
+        EXPECT_EQ(alertShown(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(alertTitle(), c.title);
+            EXPECT_EQ(alertMessage(), c.message);
+            EXPECT_TRUE(tapAlertButton(QStringLiteral("确定")));
+            EXPECT_FALSE(alertShown());
+        }
+    }
+}
+
+class SiblingStartupTest : public StartupTest {
+protected:
+    void adjustOptions(platform::Application::Options& options) override
+    {
+        options.bundleIdentifier = QStringLiteral("com.velmo.Wendrix");
+    }
+};
+
+TEST_F(SiblingStartupTest, TheSiblingBundleUsesTheSiblingKeys)
+{
+    launch();
+    const auto& config = platform::Config::current();
+    EXPECT_EQ(platform::ShareKit::registeredAppKey(), config.value("shareAppKeySibling"));
+    EXPECT_EQ(platform::MapKit::accessKey(), config.value("mapKeySibling"));
+    EXPECT_NE(config.value("shareAppKeySibling"), config.value("shareAppKey"));
+    EXPECT_NE(config.value("mapKeySibling"), config.value("mapKey"));
+}
+
+TEST_F(StartupTest, AnyOtherBundleUsesTheOwnKeys)
+{
+    launch();
+    const auto& config = platform::Config::current();
+    EXPECT_EQ(platform::ShareKit::registeredAppKey(), config.value("shareAppKey"));
+    EXPECT_EQ(platform::MapKit::accessKey(), config.value("mapKey"));
+    EXPECT_FALSE(AppDelegate::isSiblingBundle("com.velmo.Wendrix.other"));
+    EXPECT_TRUE(AppDelegate::isSiblingBundle("com.velmo.Wendrix"));
+}
+
+TEST_F(StartupTest, OpenedUrlsGoToTheSharingKit)
+{
+    SettingsStore::instance().setFlag("everLaunched", true);
+    launch();
+    platform::CallLog::clear();
+    app().handleOpenURL(QUrl("wx5e2c8a1f7b3d9e04://oauth?code=1"), "com.tencent.xin");
+    EXPECT_TRUE(platform::CallLog::calls().contains("ShareKit.handleOpenURL wx5e2c8a1f7b3d9e04"));
+}
+
+}  // namespace
