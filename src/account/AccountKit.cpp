@@ -4,12 +4,11 @@
 #include "platform/AlertView.h"
 #include "platform/Application.h"
 #include "platform/Config.h"
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 
-#include <QPainter>
-#include <QPainterPath>
 
 namespace account {
 
@@ -104,124 +103,6 @@ QString apiHostPage(const QString& path)
     QString host = platform::Config::current().apiHost();
     while (host.endsWith('/')) host.chop(1);
     return host + path;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-namespace {
-constexpr qreal kSideInset = 15;
-}
-
-Row::Row(const QString& title, qreal height, QWidget* parent) : platform::Button(parent)
-{
-    resize(parent ? parent->width() : platform::Application::screenWidth(), int(height));
-    m_title = new platform::Label(this);
-    m_title->setText(title);
-    m_title->setFontSize(15);
-    m_title->setTextColor(platform::rgb(50, 50, 50));
-    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layoutContents();
-}
-
-platform::Label* Row::detailLabel()
-{
-    if (!m_detail) {
-        m_detail = new platform::Label(this);
-        m_detail->setFontSize(15);
-        m_detail->setTextColor(Qt::gray);
-        m_detail->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_detail->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_detail->show();
-        layoutContents();
-    }
-    return m_detail;
-}
-
-void Row::setIconNamed(const QString& name)
-{
-    m_icon = platform::Image::named(name, QSize(22, 22));
-    layoutContents();
-    update();
-}
-
-void Row::setDisclosure(bool on)
-{
-    m_disclosure = on;
-    layoutContents();
-    update();
-}
-
-void Row::resizeEvent(QResizeEvent* event)
-{
-    platform::Button::resizeEvent(event);
-    layoutContents();
-}
-
-void Row::layoutContents()
-{
-    const int left = int(kSideInset + (m_icon.isNull() ? 0 : 30));
-    const int right = m_disclosure ? 30 : int(kSideInset);
-    m_title->setGeometry(left, 0, width() - left - right, height());
-    if (m_detail) m_detail->setGeometry(width() / 2, 0, width() / 2 - right, height());
-}
-
-void Row::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), (isDown() && m_highlights) ? QColor(217, 217, 217) : QColor(Qt::white));
-    p.setPen(QColor(224, 224, 224));
-    p.drawLine(QPointF(kSideInset, height() - 0.5), QPointF(width(), height() - 0.5));
-    if (!m_icon.isNull())
-        p.drawImage(QRectF(kSideInset, (height() - 22) / 2.0, 22, 22), m_icon);
-    if (m_disclosure) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(199, 199, 204), 2));
-        const qreal x = width() - 20, y = height() / 2.0;
-        QPainterPath path;
-        path.moveTo(x - 4, y - 6);
-        path.lineTo(x + 2, y);
-        path.lineTo(x - 4, y + 6);
-        p.drawPath(path);
-    }
-}
-
-RowList::RowList(QWidget* parent) : platform::View(parent)
-{
-    setBackgroundColor(platform::rgb(240, 240, 240));
-}
-
-void RowList::addSection(qreal headerHeight)
-{
-    m_y += headerHeight;
-}
-
-Row* RowList::addRow(const QString& title, qreal height, std::function<void()> onTap)
-{
-    auto* row = new Row(title, height, this);
-    row->setGeometry(0, int(m_y), width(), int(height));
-    if (onTap) row->addTarget(std::move(onTap));
-    row->show();
-    m_y += height;
-    m_rows.push_back(row);
-    m_items.push_back(row);
-    return row;
-}
-
-void RowList::addFooter(QWidget* view, qreal height)
-{
-    view->setParent(this);
-    view->setGeometry(0, int(m_y), width(), int(height));
-    view->show();
-    m_y += height;
-    m_items.push_back(view);
-}
-
-void RowList::clear()
-{
-    for (QWidget* w : m_items) delete w;
-    m_items.clear();
-    m_rows.clear();
-    m_y = 0;
 }
 
 }  // namespace account

@@ -10,6 +10,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHUD.h"
+#include "platform/TableViewCell.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/View.h"
 #include "support/ValidateHelper.h"
@@ -30,8 +31,8 @@ void AccountsOrSecurityMainViewController::loadView()
     auto* root = new platform::View(QRectF(0, 0, platform::Application::screenWidth(),
                                            platform::Application::screenHeight()));
     root->setBackgroundColor(platform::rgb(240, 240, 240));
-    m_mainTable = new RowList(root);
-    m_mainTable->setGeometry(0, 0, root->width(), root->height());
+    m_mainTable = new platform::TableView(QRectF(0, 0, root->width(), root->height()),
+                                          platform::TableViewStyle::Grouped, root);
     setView(root);
 }
 
@@ -39,9 +40,26 @@ void AccountsOrSecurityMainViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("账号与安全"));
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
-    m_mainTable->addSection(10);
-    m_mainTable->addRow(QStringLiteral("重置登录密码"), 44, [this] { didSelectRow(0); });
-    m_mainTable->addRow(QStringLiteral("修改登录密码"), 44, [this] { didSelectRow(1); });
+    m_mainTable->setDataSource(this);
+    m_mainTable->setDelegate(this);
+    m_mainTable->reloadData();
+}
+
+platform::TableViewCell* AccountsOrSecurityMainViewController::cellForRowAtIndexPath(platform::TableView&,
+                                                                                     const platform::IndexPath& path)
+{
+    auto* cell = new platform::TableViewCell(platform::TableViewCellStyle::Value1, QStringLiteral("CellIdentifier"));
+    cell->textLabel()->setFontSize(15);
+    cell->textLabel()->setTextColor(platform::rgb(50, 50, 50));
+    cell->textLabel()->setText(path.row == 0 ? QStringLiteral("重置登录密码") : QStringLiteral("修改登录密码"));
+    return cell;
+}
+
+void AccountsOrSecurityMainViewController::didSelectRowAtIndexPath(platform::TableView& table,
+                                                                   const platform::IndexPath& path)
+{
+    table.deselectRow(path, true);
+    didSelectRow(path.row);
 }
 
 void AccountsOrSecurityMainViewController::viewWillAppear(bool)

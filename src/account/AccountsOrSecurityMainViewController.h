@@ -2,6 +2,7 @@
 
 #include "account/AccountKit.h"
 #include "api/HttpClient.h"
+#include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "ui/UIBaseViewController.h"
 
@@ -14,13 +15,22 @@ class TapGestureRecognizer;
 namespace account {
 
 // "账号与安全": reset the login password by SMS code, or change it with the old one.
-class AccountsOrSecurityMainViewController : public ui::UIBaseViewController {
+class AccountsOrSecurityMainViewController : public ui::UIBaseViewController,
+                                             public platform::TableViewDataSource,
+                                             public platform::TableViewDelegate {
     Q_OBJECT
 public:
     AccountsOrSecurityMainViewController();
     void leftBarBtnAction(platform::Button* sender) override;
     void didSelectRow(int row);
-    RowList* mainTable() const { return m_mainTable; }
+    platform::TableView* mainTable() const { return m_mainTable; }
+
+    int numberOfRowsInSection(platform::TableView&, int) override { return 2; }
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path) override;
+    qreal heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override { return 44; }
+    qreal heightForHeaderInSection(platform::TableView&, int) override { return 10; }
+    qreal heightForFooterInSection(platform::TableView&, int) override { return 0.00001; }
+    void didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
 
 protected:
     void loadView() override;
@@ -29,7 +39,7 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    QPointer<RowList> m_mainTable;
+    QPointer<platform::TableView> m_mainTable;
 };
 
 // "修改登录密码": the old password and the new one twice. Success signs the broker out.

@@ -78,9 +78,7 @@ void CodeStepViewController::loadView()
 void CodeStepViewController::viewDidLoad()
 {
     std::weak_ptr<CodeStepViewController> weak = weakAs<CodeStepViewController>();
-    navigationItem().leftBarButtonItem = backItem([weak] { if (auto s = weak.lock()) s->leftBarBtnAction(); });
-    navigationItem().rightBarButtonItem =
-        textItem(texts::kNext, Qt::black, [weak] { if (auto s = weak.lock()) s->rightBarBtnAction(); });
+    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), texts::kNext);
 
     // A tap on the empty part of the screen closes the keyboard.
     m_tap = new platform::TapGestureRecognizer(view(), [weak](platform::TapGestureRecognizer&) {
@@ -106,7 +104,7 @@ void CodeStepViewController::viewWillAppear(bool)
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
 }
 
-void CodeStepViewController::leftBarBtnAction()
+void CodeStepViewController::leftBarBtnAction(platform::Button*)
 {
     if (auto nav = navigationController()) nav->popViewController(true);
 }
@@ -199,7 +197,7 @@ void CodeStepViewController::limitSendEmail()
     }
 }
 
-void CodeStepViewController::rightBarBtnAction()
+void CodeStepViewController::rightBarBtnAction(platform::Button*)
 {
     if (closesKeyboardOnVerify()) closeKeyBoad();
     const QString number = m_numberField->text().trimmed();

@@ -3,7 +3,7 @@
 #include "api/HttpClient.h"
 #include "platform/TextField.h"
 #include "platform/Timer.h"
-#include "platform/ViewController.h"
+#include "ui/UIBaseViewController.h"
 
 #include <QPointer>
 #include <memory>
@@ -20,7 +20,7 @@ namespace account {
 // reset begin with: a mobile number, a code sent to it by the server and checked by it, and a
 // 60-second resend countdown. The two screens of the step differ in when the countdown starts,
 // which checks they make and the form they open; they share the rest here.
-class CodeStepViewController : public platform::ViewController,
+class CodeStepViewController : public ui::UIBaseViewController,
                                public platform::TextFieldDelegate,
                                public api::HttpClientDlegate {
     Q_OBJECT
@@ -28,8 +28,9 @@ public:
     ~CodeStepViewController() override;
 
     void sendPhoneCodeAction();
-    void rightBarBtnAction();
-    void leftBarBtnAction();
+    // "下一步": verifies the code.
+    void rightBarBtnAction(platform::Button* sender = nullptr) override;
+    void leftBarBtnAction(platform::Button* sender = nullptr) override;
     void closeKeyBoad();
     // One countdown tick.
     void limitSendEmail();

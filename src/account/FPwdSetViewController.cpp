@@ -60,7 +60,7 @@ void FPwdSetViewController::viewDidLoad()
 {
     m_findPwdType = 1;
     std::weak_ptr<FPwdSetViewController> weak = weakAs<FPwdSetViewController>();
-    navigationItem().leftBarButtonItem = backItem([weak] { if (auto s = weak.lock()) s->leftBarBtnAction(); });
+    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
     auto* tap = new platform::TapGestureRecognizer(view(), [weak](platform::TapGestureRecognizer&) {
         if (auto s = weak.lock()) s->closeKeyBoad();
     });
@@ -78,7 +78,7 @@ void FPwdSetViewController::viewWillAppear(bool)
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
 }
 
-void FPwdSetViewController::leftBarBtnAction()
+void FPwdSetViewController::leftBarBtnAction(platform::Button*)
 {
     if (auto nav = navigationController()) nav->popViewController(true);
 }

@@ -2,7 +2,7 @@
 
 #include "api/HttpClient.h"
 #include "platform/TextField.h"
-#include "platform/ViewController.h"
+#include "ui/UIBaseViewController.h"
 
 #include <QPointer>
 
@@ -10,7 +10,7 @@ namespace account {
 
 // The recovery form ("重设密码"): a new password twice, sent with the verified number and code.
 // Success signs out and returns to the login screen.
-class FPwdSetViewController : public platform::ViewController,
+class FPwdSetViewController : public ui::UIBaseViewController,
                               public platform::TextFieldDelegate,
                               public api::HttpClientDlegate {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
     QString code() const { return m_code; }
 
     void resetLoginPwdAction();
-    void leftBarBtnAction();
+    void leftBarBtnAction(platform::Button* sender = nullptr) override;
     void closeKeyBoad();
     void getuserResetpasswordWithStatus(bool status, const api::Answer& result) override;
     bool textFieldShouldReturn(platform::TextField& field) override;

@@ -11,6 +11,7 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHUD.h"
+#include "platform/TableViewCell.h"
 #include "platform/View.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
@@ -44,8 +45,7 @@ void InfoDetailViewController::loadView()
     const int w = platform::Application::screenWidth();
     auto* root = new platform::View(QRectF(0, 0, w, platform::Application::screenHeight()));
     root->setBackgroundColor(Qt::white);
-    m_settingTable = new RowList(root);
-    m_settingTable->setGeometry(0, 0, w, root->height());
+    m_settingTable = new platform::TableView(QRectF(0, 0, w, root->height()), platform::TableViewStyle::Grouped, root);
     setView(root);
 }
 
@@ -57,10 +57,12 @@ void InfoDetailViewController::viewDidLoad()
     navigationItem().rightBarButtonItem =
         textItem(texts::kDone, Qt::gray, [weak] { if (auto s = weak.lock()) s->barButtonClicked(true); });
 
+    // The controls are made once and keep what was typed; each row's cell takes its control in
+    // when the table asks for it.
     const int w = platform::Application::screenWidth();
     auto text = [this](const char* key) { return ValidateHelper::judgeisNSStringNull(m_userInfo.value(QLatin1String(key)), 1); };
-    auto field = [this](Row* row, const QRectF& frame, const QString& placeholder, const QString& value) {
-        auto* f = new platform::TextField(frame, row);
+    auto field = [this](const QRectF& frame, const QString& placeholder, const QString& value) {
+        auto* f = new platform::TextField(frame, view());
         f->setPlaceholderText(placeholder);
         f->setText(value);
         f->setFontSize(13);
@@ -68,52 +70,86 @@ void InfoDetailViewController::viewDidLoad()
         f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         f->setBorderStyleNone(true);
         f->setDelegate(this);
-        f->show();
+        f->hide();
         return f;
     };
-    RowList& t = *m_settingTable;
-    t.addSection(10);
-    Row* photo = t.addRow(QStringLiteral("照片"), 80, [weak] { if (auto s = weak.lock()) s->choosePhoto(); });
-    photo->setDisclosure(true);
-    photo->setHighlightsOnTap(false);
-    m_logoView = new RemoteImageView(QRectF(w - 60 - 30, 40 - 30, 60, 60), photo);
+    m_logoView = new RemoteImageView(QRectF(w - 60 - 30, 40 - 30, 60, 60), view());
     m_logoView->setCornerRadius(30);
     m_logoView->setBackgroundColor(QColor(211, 211, 211));
     m_logoView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_logoView->setImageWithURL(text("headimg"), QStringLiteral("default_user"));
-    m_logoView->show();
-
-    Row* tel = t.addRow(QStringLiteral("联系方式(手机号)"), 44);
-    m_telField = field(tel, QRectF(w - 60 - 50, 22 - 17, 100, 34), QStringLiteral("输入手机号"), text("phone"));
-    Row* sex = t.addRow(QStringLiteral("性别"), 44);
-    m_lsexSwitch = new platform::Button(QRectF(w - 40 - 30, 22 - 14, 60, 28), sex);
+    m_logoView->hide();
+    m_telField = field(QRectF(w - 60 - 50, 22 - 17, 100, 34), QStringLiteral("输入手机号"), text("phone"));
+    m_lsexSwitch = new platform::Button(QRectF(w - 40 - 30, 22 - 14, 60, 28), view());
     m_lsexSwitch->setTitle(QStringLiteral("女"));
     m_lsexSwitch->setTitle(QStringLiteral("男"), platform::Button::Selected);
     m_lsexSwitch->setTitleColor(Qt::white);
     m_lsexSwitch->setFontSize(13);
     m_lsexSwitch->addTarget([this] { setMale(!isMale()); });
     setMale(support::Values::intValue(m_userInfo.value(QStringLiteral("sex"))) == 1);
-    m_lsexSwitch->show();
-    Row* nick = t.addRow(QStringLiteral("昵称"), 44);
-    m_nameField = field(nick, QRectF(w - 60 - 50, 22 - 17, 100, 34), QStringLiteral("输入昵称"), text("nickname"));
-
-    t.addSection(10);
-    Row* city = t.addRow(QStringLiteral("城市"), 44);
-    m_cityLab = new platform::Label(QRectF(w - 60 - 50, 22 - 17, 100, 34), city);
+    m_lsexSwitch->hide();
+    m_nameField = field(QRectF(w - 60 - 50, 22 - 17, 100, 34), QStringLiteral("输入昵称"), text("nickname"));
+    m_cityLab = new platform::Label(QRectF(w - 60 - 50, 22 - 17, 100, 34), view());
     m_cityLab->setText(QStringLiteral("成都市"));
     m_cityLab->setFontSize(13);
     m_cityLab->setTextColor(Qt::gray);
     m_cityLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_cityLab->show();
-    Row* decl = t.addRow(QStringLiteral("服务宣言"), 44);
+    m_cityLab->hide();
     m_announceField =
-        field(decl, QRectF(w - 110 - 100, 22 - 17, 200, 34), QStringLiteral("服务宣言，十五字以内！"), text("declaration"));
+        field(QRectF(w - 110 - 100, 22 - 17, 200, 34), QStringLiteral("服务宣言，十五字以内！"), text("declaration"));
     m_announceField->setReturnKeyType(platform::TextField::ReturnKey::Done);
-    for (Row* r : {tel, sex, nick, city, decl}) r->setHighlightsOnTap(false);
+
+    m_settingTable->setDataSource(this);
+    m_settingTable->setDelegate(this);
+}
+
+platform::TableViewCell* InfoDetailViewController::cellForRowAtIndexPath(platform::TableView&,
+                                                                         const platform::IndexPath& path)
+{
+    static const char* const titles[2][4] = {{"照片", "联系方式(手机号)", "性别", "昵称"}, {"城市", "服务宣言", nullptr, nullptr}};
+    auto* cell = new platform::TableViewCell(platform::TableViewCellStyle::Default, QStringLiteral("Cell"));
+    cell->textLabel()->setText(QString::fromUtf8(titles[path.section][path.row]));
+    cell->textLabel()->setFontSize(15);
+    QWidget* control = nullptr;
+    if (path.section == 0) {
+        switch (path.row) {
+        case 0:
+            control = m_logoView;
+            cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+            cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+            break;
+        case 1: control = m_telField; break;
+        case 2: control = m_lsexSwitch; break;
+        default: control = m_nameField; break;
+        }
+    } else {
+        control = path.row == 0 ? static_cast<QWidget*>(m_cityLab) : static_cast<QWidget*>(m_announceField);
+    }
+    if (path.section == 1 || path.row > 0) cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+    if (control) {
+        const QPoint at = control->pos();
+        control->setParent(cell);
+        control->move(at);
+        control->show();
+        control->raise();
+    }
+    return cell;
+}
+
+qreal InfoDetailViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path)
+{
+    return path.section == 0 && path.row == 0 ? 80 : 44;
+}
+
+void InfoDetailViewController::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path)
+{
+    table.deselectRow(path, true);
+    if (path.section == 0 && path.row == 0) choosePhoto();
 }
 
 void InfoDetailViewController::viewWillAppear(bool)
 {
+    m_settingTable->reloadData();
     platform::Analytics::beginLogPageView(title());
 }
 

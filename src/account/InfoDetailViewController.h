@@ -2,6 +2,7 @@
 
 #include "api/HttpClient.h"
 #include "platform/ActionSheet.h"
+#include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "ui/UIBaseViewController.h"
 
@@ -19,14 +20,15 @@ class Label;
 namespace account {
 
 class RemoteImageView;
-class RowList;
 
 // "我的资料": the broker edits avatar, mobile number, sex, nickname and declaration and saves
 // them. A picture chosen here is uploaded first; the profile follows with its address.
 class InfoDetailViewController : public ui::UIBaseViewController,
                                  public platform::TextFieldDelegate,
                                  public platform::ActionSheetDelegate,
-                                 public api::HttpClientDlegate {
+                                 public api::HttpClientDlegate,
+                                 public platform::TableViewDataSource,
+                                 public platform::TableViewDelegate {
     Q_OBJECT
 public:
     explicit InfoDetailViewController(const QJsonObject& info);
@@ -44,6 +46,16 @@ public:
     bool textFieldShouldChangeCharacters(platform::TextField& field, int start, int length,
                                          const QString& replacement) override;
     bool textFieldShouldReturn(platform::TextField& field) override;
+
+    // The form: avatar, phone, sex and nickname; then city and declaration.
+    int numberOfSectionsInTableView(platform::TableView&) override { return 2; }
+    int numberOfRowsInSection(platform::TableView&, int section) override { return section == 0 ? 4 : 2; }
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path) override;
+    qreal heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path) override;
+    qreal heightForHeaderInSection(platform::TableView&, int) override { return 10; }
+    qreal heightForFooterInSection(platform::TableView&, int) override { return 0.00001; }
+    void didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
+    platform::TableView* settingTable() const { return m_settingTable; }
 
     // The profile fields sent with the given avatar address, in the request's order.
     QStringList profileValues(const QString& headimg) const;
@@ -70,7 +82,7 @@ private:
     void saveFailed();
 
     QJsonObject m_userInfo;
-    QPointer<RowList> m_settingTable;
+    QPointer<platform::TableView> m_settingTable;
     QPointer<RemoteImageView> m_logoView;
     QPointer<platform::TextField> m_telField;
     QPointer<platform::TextField> m_nameField;

@@ -1,5 +1,6 @@
 #include "account/MyMainViewController.h"
 
+#include "account/AccountKit.h"
 #include "account/InfoDetailViewController.h"
 #include "account/RemoteImageView.h"
 #include "account/SystemSettingsMainViewController.h"
@@ -11,10 +12,13 @@
 #include "platform/Application.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/TableViewCell.h"
 #include "platform/View.h"
 #include "support/ValidateHelper.h"
 #include "ui/CustomTabBarController.h"
 #include "ui/HtmlViewController.h"
+
+#include <algorithm>
 
 namespace account {
 
@@ -32,9 +36,11 @@ std::shared_ptr<ui::HtmlViewController> webPage(const QString& title, const QStr
 }
 }
 
-MyMainCell::MyMainCell(QWidget* parent) : Row(QString(), kProfileHeight, parent)
+MyMainCell::MyMainCell(QWidget* parent)
+    : platform::TableViewCell(platform::TableViewCellStyle::Default, QStringLiteral("MyMainCell"), parent)
 {
-    const int w = width();
+    const int w = platform::Application::screenWidth();
+    resize(w, int(kProfileHeight));
     m_userImage = new RemoteImageView(QRectF(15, 20, 60, 60), this);
     m_userImage->setCornerRadius(30);
     m_userImage->setImageNamed(QStringLiteral("default_user"));
@@ -66,7 +72,7 @@ MyMainCell::MyMainCell(QWidget* parent) : Row(QString(), kProfileHeight, parent)
     }
     m_commissionButton->addTarget([this] { commissionAction(); });
     m_propertyButton->addTarget([this] { propertyAction(); });
-    setHighlightsOnTap(false);
+    setSelectionStyle(platform::TableViewCellSelectionStyle::None);
 }
 
 void MyMainCell::commissionAction()
@@ -88,8 +94,8 @@ void MyMainViewController::loadView()
     auto* root = new platform::View(QRectF(0, 0, platform::Application::screenWidth(),
                                            platform::Application::screenHeight()));
     root->setBackgroundColor(platform::rgb(240, 240, 240));
-    m_mainTable = new RowList(root);
-    m_mainTable->setGeometry(0, 0, root->width(), root->height());
+    m_mainTable = new platform::TableView(QRectF(0, 0, root->width(), root->height()),
+                                          platform::TableViewStyle::Grouped, root);
     setView(root);
 }
 
@@ -97,25 +103,50 @@ void MyMainViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("我的"));
     initCustomNavationBarWithLeftBool(false, QString(), QString(), false, QString(), QString(), QString());
+    m_mainTable->setBackgroundColor(Qt::transparent);
+    m_mainTable->setTableFooterView(new platform::View(QRectF(0, 0, 0, 0)));
     m_userInfoDic = QJsonObject();
+    m_mainTable->registerCell(QStringLiteral("MyMainCell"), [] { return new MyMainCell; });
+    m_mainTable->setDataSource(this);
+    m_mainTable->setDelegate(this);
+    m_mainTable->reloadData();
+}
 
-    m_cell = new MyMainCell(m_mainTable);
-    m_cell->setDelegate(this);
-    m_mainTable->addFooter(m_cell, kProfileHeight);
-    m_cell->addTarget([this] { didSelectProfile(); });
-    m_mainTable->addSection(10);
-    const struct {
+qreal MyMainViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path)
+{
+    return path.section == 0 ? kProfileHeight : 44;
+}
+
+platform::TableViewCell* MyMainViewController::cellForRowAtIndexPath(platform::TableView& table,
+                                                                     const platform::IndexPath& path)
+{
+    if (path.section == 0) {
+        auto* cell = static_cast<MyMainCell*>(table.dequeueReusableCell(QStringLiteral("MyMainCell")));
+        cell->setDelegate(this);
+        fillProfileCell(*cell);
+        m_cell = cell;
+        return cell;
+    }
+    static const struct {
         const char* title;
         const char* image;
     } rows[] = {{"排行榜", "shape"}, {"邀请好友", "invite"}, {"使用帮助", "help"}, {"计算器", "calculator"}, {"设置", "settings"}};
-    int index = 0;
-    for (const auto& r : rows) {
-        Row* row = m_mainTable->addRow(QString::fromUtf8(r.title), 44, [this, index] { didSelectRow(index); });
-        row->setIconNamed(QString::fromLatin1(r.image));
-        row->setDisclosure(true);
-        ++index;
-    }
-    reloadData();
+    const auto& r = rows[std::clamp(path.row, 0, 4)];
+    auto* cell = new platform::TableViewCell(platform::TableViewCellStyle::Value1, QStringLiteral("CellIdentifier"));
+    cell->textLabel()->setText(QString::fromUtf8(r.title));
+    cell->textLabel()->setFontSize(15);
+    cell->imageView()->setImageNamed(QString::fromLatin1(r.image));
+    cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+    return cell;
+}
+
+void MyMainViewController::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path)
+{
+    table.deselectRow(path, true);
+    if (path.section == 0)
+        didSelectProfile();
+    else
+        didSelectRow(path.row);
 }
 
 void MyMainViewController::viewWillAppear(bool)
@@ -150,31 +181,30 @@ void MyMainViewController::getShopInformationWithStatus(bool status, const api::
         // Anything but an object leaves the page as it was.
         if (data.isObject()) m_userInfoDic = data.toObject();
     }
-    reloadData();
+    if (m_mainTable) m_mainTable->reloadData();
 }
 
-void MyMainViewController::reloadData()
+void MyMainViewController::fillProfileCell(MyMainCell& cell)
 {
-    if (!m_cell) return;
     const QJsonObject& p = m_userInfoDic;
     auto text = [&p](const char* key) { return ValidateHelper::judgeisNSStringNull(p.value(QLatin1String(key)), 1); };
 
-    m_cell->userImage()->setImageWithURL(text("headimg"), QStringLiteral("default_user"));
+    cell.userImage()->setImageWithURL(text("headimg"), QStringLiteral("default_user"));
     const QJsonValue nick = p.value(QStringLiteral("nickname"));
     QString name = text("nickname");
     if (nick.isString() && nick.toString().isEmpty()) name = storedText(QStringLiteral("lnickname"));
-    m_cell->userName()->setText(name);
+    cell.userName()->setText(name);
 
     const QJsonValue city = p.value(QStringLiteral("city"));
     if (p.isEmpty() || (city.isString() && city.toString().isEmpty()))
-        m_cell->telLabel()->setText(text("phone"));
+        cell.telLabel()->setText(text("phone"));
     else
-        m_cell->telLabel()->setText(QStringLiteral("[") + text("city") + QStringLiteral("]") + text("phone"));
-    m_cell->announceLable()->setText(text("declaration"));
-    m_cell->commissionlabel()->setAttributedRuns(ValidateHelper::Label2ColorCombinationsWithValues1(
+        cell.telLabel()->setText(QStringLiteral("[") + text("city") + QStringLiteral("]") + text("phone"));
+    cell.announceLable()->setText(text("declaration"));
+    cell.commissionlabel()->setAttributedRuns(ValidateHelper::Label2ColorCombinationsWithValues1(
         QStringLiteral("佣金 "), ValidateHelper::judgeisNSStringNull(p.value(QStringLiteral("gross")), 2),
         QStringLiteral("元")));
-    m_cell->propertyLabel()->setAttributedRuns(ValidateHelper::Label2ColorCombinationsWithValues1(
+    cell.propertyLabel()->setAttributedRuns(ValidateHelper::Label2ColorCombinationsWithValues1(
         QStringLiteral("楼盘 "), text("collectednum"), QStringLiteral("个")));
 }
 

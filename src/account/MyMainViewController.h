@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/AccountKit.h"
 #include "api/HttpClient.h"
+#include "platform/TableView.h"
 #include "ui/UIBaseViewController.h"
 
 #include <QJsonObject>
@@ -19,7 +19,7 @@ public:
 };
 
 // The profile summary at the top of the Me page.
-class MyMainCell : public Row {
+class MyMainCell : public platform::TableViewCell {
     Q_OBJECT
 public:
     explicit MyMainCell(QWidget* parent = nullptr);
@@ -50,7 +50,9 @@ private:
 // The Me tab's root: the broker's profile, fetched each time the page is shown, and the menu.
 class MyMainViewController : public ui::UIBaseViewController,
                              public api::HttpClientDlegate,
-                             public MyMainDelegate {
+                             public MyMainDelegate,
+                             public platform::TableViewDataSource,
+                             public platform::TableViewDelegate {
     Q_OBJECT
 public:
     MyMainViewController();
@@ -64,7 +66,15 @@ public:
 
     const QJsonObject& userInfoDic() const { return m_userInfoDic; }
     MyMainCell* profileCell() const { return m_cell; }
-    RowList* mainTable() const { return m_mainTable; }
+    platform::TableView* mainTable() const { return m_mainTable; }
+
+    // The profile cell, then the five menu rows.
+    int numberOfSectionsInTableView(platform::TableView&) override { return 2; }
+    int numberOfRowsInSection(platform::TableView&, int section) override { return section == 0 ? 1 : 5; }
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path) override;
+    qreal heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path) override;
+    qreal heightForHeaderInSection(platform::TableView&, int section) override { return section == 0 ? 0.00001 : 10; }
+    void didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
 
 protected:
     void loadView() override;
@@ -74,10 +84,10 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    void reloadData();
+    void fillProfileCell(MyMainCell& cell);
     void push(const std::shared_ptr<platform::ViewController>& screen);
 
-    QPointer<RowList> m_mainTable;
+    QPointer<platform::TableView> m_mainTable;
     QPointer<MyMainCell> m_cell;
     QJsonObject m_userInfoDic;
     std::shared_ptr<api::HttpClient> m_httpClient;

@@ -62,7 +62,7 @@ void PwdSetViewController::loadView()
 void PwdSetViewController::viewDidLoad()
 {
     std::weak_ptr<PwdSetViewController> weak = weakAs<PwdSetViewController>();
-    navigationItem().leftBarButtonItem = backItem([weak] { if (auto s = weak.lock()) s->leftBarBtnAction(); });
+    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
     auto* tap = new platform::TapGestureRecognizer(view(), [weak](platform::TapGestureRecognizer&) {
         if (auto s = weak.lock()) s->closeKeyBoad();
     });
@@ -81,7 +81,7 @@ void PwdSetViewController::viewWillAppear(bool)
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
 }
 
-void PwdSetViewController::leftBarBtnAction()
+void PwdSetViewController::leftBarBtnAction(platform::Button*)
 {
     if (auto nav = navigationController()) nav->popViewController(true);
 }

@@ -3,7 +3,7 @@
 #include "api/HttpClient.h"
 #include "platform/AlertView.h"
 #include "platform/TextField.h"
-#include "platform/ViewController.h"
+#include "ui/UIBaseViewController.h"
 
 #include <QPointer>
 
@@ -15,7 +15,7 @@ namespace account {
 
 // The registration form ("设置密码"): the broker's real name and a password, sent with the
 // verified number and code.
-class PwdSetViewController : public platform::ViewController,
+class PwdSetViewController : public ui::UIBaseViewController,
                              public platform::TextFieldDelegate,
                              public platform::AlertViewDelegate,
                              public api::HttpClientDlegate {
@@ -28,7 +28,7 @@ public:
     QString reValiCode() const { return m_reValiCode; }
 
     void registAction();
-    void leftBarBtnAction();
+    void leftBarBtnAction(platform::Button* sender = nullptr) override;
     void closeKeyBoad();
     void alertViewClickedButtonAtIndex(platform::AlertView& alert, int index) override;
     void getuserRegisterWithStatus(bool status, const api::Answer& result) override;

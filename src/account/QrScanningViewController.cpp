@@ -9,6 +9,7 @@
 #include "platform/NavigationController.h"
 #include "platform/QrScanner.h"
 #include "platform/View.h"
+#include "ui/CustomBarButtonItem.h"
 #include "support/QRCodeGenerator.h"
 
 #include <QPainter>
@@ -91,7 +92,9 @@ void QrScanningViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("二维码扫描"));
     std::weak_ptr<QrScanningViewController> weak = weakAs<QrScanningViewController>();
-    navigationItem().leftBarButtonItem = backItem([weak] { if (auto s = weak.lock()) s->leftBarBtnAction(); });
+    navigationItem().leftBarButtonItem = ui::CustomBarButtonItem::initBarButtonWithTarget(
+        QString(), QStringLiteral("back_n.png"), QStringLiteral("back_n.png"), QSizeF(20, 30),
+        [weak](platform::Button*) { if (auto s = weak.lock()) s->leftBarBtnAction(); });
     m_lightOnButton->setBackgroundImageNamed(QStringLiteral("light_p"), platform::Button::Selected);
     m_isLightOn = false;
     m_isAlertShow = false;
@@ -252,7 +255,9 @@ void MyQRViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("我的二维码"));
     std::weak_ptr<MyQRViewController> weak = weakAs<MyQRViewController>();
-    navigationItem().leftBarButtonItem = backItem([weak] { if (auto s = weak.lock()) s->leftBarBtnAction(); });
+    navigationItem().leftBarButtonItem = ui::CustomBarButtonItem::initBarButtonWithTarget(
+        QString(), QStringLiteral("back_n.png"), QStringLiteral("back_n.png"), QSizeF(20, 30),
+        [weak](platform::Button*) { if (auto s = weak.lock()) s->leftBarBtnAction(); });
     m_myQRImageView->setBackgroundColor(Qt::transparent);
     const QImage qr = support::QRCodeGenerator::qrImageForString(shopUrl(), m_myQRImageView->width());
     // A white card behind the code keeps it readable on any background.

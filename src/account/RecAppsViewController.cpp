@@ -1,16 +1,26 @@
 #include "account/RecAppsViewController.h"
 
+#include "account/AccountKit.h"
 #include "platform/Application.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/View.h"
+#include "platform/WebView.h"
 
 #include <QFile>
+#include <QUrl>
 
 namespace account {
 
-ApplicationCell::ApplicationCell(QWidget* parent) : Row(QString(), 65, parent)
+ApplicationCell::ApplicationCell(const QString& reuseIdentifier)
+    : platform::TableViewCell(platform::TableViewCellStyle::Default, reuseIdentifier)
+{
+    resize(platform::Application::screenWidth(), 65);
+    initAppearence();
+}
+
+void ApplicationCell::initAppearence()
 {
     const int h = 65;
     m_logo = new platform::ImageView(QRectF(8, 8, h - 16, h - 16), this);
@@ -22,7 +32,6 @@ ApplicationCell::ApplicationCell(QWidget* parent) : Row(QString(), 65, parent)
     m_subLab->setFontSize(13);
     for (QWidget* w : {static_cast<QWidget*>(m_logo), static_cast<QWidget*>(m_titLab), static_cast<QWidget*>(m_subLab)})
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setDisclosure(true);
 }
 
 RecAppsViewController::RecAppsViewController() = default;
@@ -45,17 +54,30 @@ void RecAppsViewController::viewDidLoad()
 
 void RecAppsViewController::initAppearence()
 {
+    m_table = new platform::TableView(QRectF(0, 0, platform::Application::screenWidth(),
+                                             platform::Application::screenHeight()),
+                                      platform::TableViewStyle::Grouped, view());
     // Two fixed rows: the list never scrolls.
-    m_table = new RowList(view());
-    m_table->setGeometry(0, 0, view()->width(), view()->height());
-    m_table->addSection(10);
-    for (int i = 0; i < 2; ++i) {
-        auto* cell = new ApplicationCell(m_table);
-        cell->titLab()->setText(QStringLiteral("手机维墨"));
-        cell->subLab()->setText(QStringLiteral("雷凌同属于丰田的什么战车系列"));
-        m_table->addFooter(cell, 65);
-    }
+    m_table->setScrollEnabled(false);
+    m_table->setDataSource(this);
+    m_table->setDelegate(this);
+    m_table->registerCell(QStringLiteral("ApplicationCell"), [] { return new ApplicationCell; });
+    m_table->reloadData();
     m_table->show();
+}
+
+platform::TableViewCell* RecAppsViewController::cellForRowAtIndexPath(platform::TableView&, const platform::IndexPath&)
+{
+    auto* cell = new ApplicationCell;
+    cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+    cell->titLab()->setText(QStringLiteral("手机维墨"));
+    cell->subLab()->setText(QStringLiteral("雷凌同属于丰田的什么战车系列"));
+    return cell;
+}
+
+void RecAppsViewController::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path)
+{
+    table.deselectRow(path, true);
 }
 
 void RecAppsViewController::barButtonClicked()
@@ -66,6 +88,13 @@ void RecAppsViewController::barButtonClicked()
 // ---------------------------------------------------------------------------------------------
 
 About::About() = default;
+
+QString About::packagedPage()
+{
+    QFile page(QStringLiteral(":/html/about.html"));
+    if (!page.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(page.readAll());
+}
 
 void About::loadView()
 {
@@ -87,18 +116,11 @@ void About::viewDidAppear(bool)
 
 void About::initAppearence()
 {
-    // One page view for the screen's life, however often it reappears.
+    // One web view for the screen's life, however often it reappears.
     if (m_webView) return;
-    const int w = view()->width();
-    m_webView = new QTextBrowser(view());
-    m_webView->setGeometry(0, 0, w, view()->height());
-    m_webView->setFrameShape(QFrame::NoFrame);
-    m_webView->setOpenLinks(false);
-    QFile page(QStringLiteral(":/html/about.html"));
-    QString html;
-    if (page.open(QIODevice::ReadOnly)) html = QString::fromUtf8(page.readAll());
-    m_webView->setSearchPaths({QStringLiteral(":/html")});
-    m_webView->setHtml(html);
+    // The navigation controller lays the content out below its bar.
+    m_webView = new platform::WebView(QRectF(0, 0, view()->width(), view()->height()), view());
+    m_webView->loadHTMLString(packagedPage(), QUrl(QStringLiteral("qrc:/html/")));
     m_webView->show();
     ++m_loads;
 }

@@ -12,6 +12,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHUD.h"
+#include "platform/TableViewCell.h"
 #include "platform/View.h"
 #include "support/ZephImageCache.h"
 
@@ -62,8 +63,10 @@ void SystemSettingsMainViewController::loadView()
     auto* root = new platform::View(QRectF(0, 0, platform::Application::screenWidth(),
                                            platform::Application::screenHeight()));
     root->setBackgroundColor(platform::rgb(240, 240, 240));
-    m_mainTable = new RowList(root);
-    m_mainTable->setGeometry(0, 0, root->width(), root->height());
+    m_mainTable = new platform::TableView(QRectF(0, 0, root->width(), root->height()),
+                                          platform::TableViewStyle::Grouped, root);
+    m_mainTable->setDataSource(this);
+    m_mainTable->setDelegate(this);
     setView(root);
 }
 
@@ -72,7 +75,7 @@ void SystemSettingsMainViewController::viewDidLoad()
     setTitle(QStringLiteral("设置"));
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
     m_tempBundleid = platform::Application::instance()->infoValue(QStringLiteral("CFBundleIdentifier"));
-    reloadData();
+    m_mainTable->reloadData();
 }
 
 void SystemSettingsMainViewController::viewWillAppear(bool)
@@ -85,33 +88,45 @@ void SystemSettingsMainViewController::viewWillDisappear(bool)
     platform::Analytics::endLogPageView(title());
 }
 
-void SystemSettingsMainViewController::reloadData()
+int SystemSettingsMainViewController::numberOfRowsInSection(platform::TableView&, int section)
 {
-    m_mainTable->clear();
-    m_mainTable->addSection(10);
-    QStringList first{QStringLiteral("账号与安全"), QStringLiteral("为汀岚打分"), QStringLiteral("清理缓存")};
-    if (!isSiblingBundle(m_tempBundleid)) first << QStringLiteral("检查更新");
-    for (int i = 0; i < first.size(); ++i) {
-        Row* row = m_mainTable->addRow(first[i], 44, [this, i] { didSelectRow(0, i); });
-        row->setDisclosure(true);
-        if (i == 2) {
-            const int w = m_mainTable->width();
-            m_cacheSize = new platform::Label(QRectF(w - 130, 0, 100, 44), row);
-            m_cacheSize->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_cacheSize->setFontSize(15);
-            m_cacheSize->setTextColor(Qt::gray);
-            m_cacheSize->setAttribute(Qt::WA_TransparentForMouseEvents);
-            m_cacheSize->setText(cacheSizeText(support::ZephImageCache::sharedImageCache().getSize()));
-            m_cacheSize->show();
-        }
-    }
-    m_mainTable->addSection(10);
-    const QStringList second{QStringLiteral("关于我们"), QStringLiteral("联系经纪人客服")};
-    for (int i = 0; i < second.size(); ++i)
-        m_mainTable->addRow(second[i], 44, [this, i] { didSelectRow(1, i); })->setDisclosure(true);
+    if (section == 0) return isSiblingBundle(m_tempBundleid) ? 3 : 4;
+    return 2;
+}
 
-    auto* footer = new platform::View(QRectF(0, 0, m_mainTable->width(), 118));
-    auto* logout = new platform::Button(QRectF(20, 30, m_mainTable->width() - 40, 44), footer);
+platform::TableViewCell* SystemSettingsMainViewController::cellForRowAtIndexPath(platform::TableView& table,
+                                                                                  const platform::IndexPath& path)
+{
+    static const char* const titles[2][4] = {{"账号与安全", "为汀岚打分", "清理缓存", "检查更新"},
+                                             {"关于我们", "联系经纪人客服", nullptr, nullptr}};
+    auto* cell = new platform::TableViewCell(platform::TableViewCellStyle::Value1, QStringLiteral("CellIdentifier"));
+    cell->textLabel()->setText(QString::fromUtf8(titles[path.section][path.row]));
+    cell->textLabel()->setFontSize(15);
+    cell->textLabel()->setTextColor(platform::rgb(50, 50, 50));
+    cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+    if (path.section == 0 && path.row == 2) {
+        // Read afresh each time the row is made, so a cleared cache shows at once.
+        m_cacheSize = new platform::Label(QRectF(table.width() - 130, 0, 100, 44), cell);
+        m_cacheSize->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_cacheSize->setFontSize(15);
+        m_cacheSize->setTextColor(Qt::gray);
+        m_cacheSize->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_cacheSize->setText(cacheSizeText(support::ZephImageCache::sharedImageCache().getSize()));
+        m_cacheSize->show();
+    }
+    return cell;
+}
+
+qreal SystemSettingsMainViewController::heightForFooterInSection(platform::TableView&, int section)
+{
+    return section == 1 ? 118 : 0.00001;
+}
+
+QWidget* SystemSettingsMainViewController::viewForFooterInSection(platform::TableView& table, int section)
+{
+    if (section != 1) return nullptr;
+    auto* footer = new platform::View(QRectF(0, 0, table.width(), 118));
+    auto* logout = new platform::Button(QRectF(20, 30, table.width() - 40, 44), footer);
     logout->setBackgroundImageNamed(QStringLiteral("btn_red_n.png"));
     logout->setBackgroundImageNamed(QStringLiteral("btn_red_p.png"), platform::Button::Highlighted);
     logout->setBackgroundImageNamed(QStringLiteral("btn_red_p.png"), platform::Button::Selected);
@@ -119,8 +134,16 @@ void SystemSettingsMainViewController::reloadData()
     logout->setCornerRadius(5);
     logout->setTitle(QStringLiteral("退出账号"));
     logout->setTitleColor(Qt::white);
-    logout->addTarget([this] { loginOutAction(); });
-    m_mainTable->addFooter(footer, 118);
+    std::weak_ptr<SystemSettingsMainViewController> weak = weakAs<SystemSettingsMainViewController>();
+    logout->addTarget([weak] { if (auto s = weak.lock()) s->loginOutAction(); });
+    return footer;
+}
+
+void SystemSettingsMainViewController::didSelectRowAtIndexPath(platform::TableView& table,
+                                                               const platform::IndexPath& path)
+{
+    table.deselectRow(path, true);
+    didSelectRow(path.section, path.row);
 }
 
 void SystemSettingsMainViewController::leftBarBtnAction(platform::Button*)
@@ -208,7 +231,7 @@ void SystemSettingsMainViewController::alertViewClickedButtonAtIndex(platform::A
         cache.clearMemory();
         cache.waitForDiskWork();
         ProgressHUD::showSuccessWithStatus(QStringLiteral("缓存清理成功!"));
-        reloadData();
+        m_mainTable->reloadData();
         return;
     }
     if ((alert.tag() == kForcedTag && index == 0) || (alert.tag() == kOptionalTag && index == 1)) {

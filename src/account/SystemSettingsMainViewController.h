@@ -3,6 +3,7 @@
 #include "account/AccountKit.h"
 #include "api/HttpClient.h"
 #include "platform/AlertView.h"
+#include "platform/TableView.h"
 #include "ui/UIBaseViewController.h"
 
 #include <QPointer>
@@ -13,7 +14,9 @@ namespace account {
 // about us, the service number, and the log-out button.
 class SystemSettingsMainViewController : public ui::UIBaseViewController,
                                          public platform::AlertViewDelegate,
-                                         public api::HttpClientDlegate {
+                                         public api::HttpClientDlegate,
+                                         public platform::TableViewDataSource,
+                                         public platform::TableViewDelegate {
     Q_OBJECT
 public:
     SystemSettingsMainViewController();
@@ -25,13 +28,23 @@ public:
     void alertViewClickedButtonAtIndex(platform::AlertView& alert, int index) override;
     void getUpdataVersionWithStatus(bool status, const api::Answer& result) override;
 
+    // The table.
+    int numberOfSectionsInTableView(platform::TableView&) override { return 2; }
+    int numberOfRowsInSection(platform::TableView&, int section) override;
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path) override;
+    qreal heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override { return 44; }
+    qreal heightForHeaderInSection(platform::TableView&, int) override { return 10; }
+    qreal heightForFooterInSection(platform::TableView&, int section) override;
+    QWidget* viewForFooterInSection(platform::TableView&, int section) override;
+    void didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
+
     // "%.2f MB" of a byte count.
     static QString cacheSizeText(qint64 bytes);
     // The dial address of a stored service number: its dial characters only; empty when none.
     static QString dialUrlFor(const QString& serviceTel);
 
     QString httpUpdateUrl() const { return m_httpUpdateUrl; }
-    RowList* mainTable() const { return m_mainTable; }
+    platform::TableView* mainTable() const { return m_mainTable; }
     platform::Label* cacheSizeLabel() const { return m_cacheSize; }
 
 protected:
@@ -41,10 +54,9 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    void reloadData();
     api::HttpClient& client();
 
-    QPointer<RowList> m_mainTable;
+    QPointer<platform::TableView> m_mainTable;
     QPointer<platform::Label> m_cacheSize;
     QString m_tempBundleid;
     QString m_httpUpdateUrl;
