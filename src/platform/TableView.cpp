@@ -380,7 +380,9 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
     if (height() > 0) {
         for (auto it = first; it != m_sections.end() && it->top < bottom; ++it) {
             const int s = int(it - m_sections.begin());
-            if (it->header > 0 && it->top + it->header > top) headersNeeded.push_back(s);
+            // Plain lists keep the header of the top section pinned while its rows pass under it.
+            const bool pinned = m_style == TableViewStyle::Plain;
+            if (it->header > 0 && (pinned || it->top + it->header > top)) headersNeeded.push_back(s);
             const qreal fTop = it->bottom() - it->footer;
             if (it->footer > 0 && fTop < bottom && it->bottom() > top) footersNeeded.push_back(s);
             if (it->rowEnds.empty()) continue;
@@ -424,6 +426,7 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
             }
         for (auto& pool : m_pool) pool.erase(std::remove(pool.begin(), pool.end(), cell), pool.end());
         cell->setSeparatorStyle(m_separatorStyle, m_separatorColor);
+        cell->setTrailingInset(m_indexView ? kIndexWidth : 0);
         cell->m_selected = m_selected && *m_selected == path;
         placeCell(cell, path);
         cell->lower();
@@ -448,7 +451,11 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
         }
         for (int s : wanted) {
             const Section& sec = m_sections[s];
-            const qreal y = header ? sec.top : sec.bottom() - sec.footer;
+            qreal y = header ? sec.top : sec.bottom() - sec.footer;
+            if (header && m_style == TableViewStyle::Plain) {
+                const qreal pinTop = contentOffset().y() + contentInset().top;
+                y = std::max(sec.top, std::min(pinTop, sec.bottom() - sec.footer - sec.header));
+            }
             const qreal h = header ? sec.header : sec.footer;
             QPointer<QWidget>& slot = map[s];
             if (!slot || forceSections.count(s)) {
@@ -620,7 +627,12 @@ void TableView::scrollToRow(const IndexPath& path, TableViewScrollPosition posit
     }
     QPointF o = contentOffset();
     switch (position) {
-    case TableViewScrollPosition::Top: o.setY(r.top()); break;
+    case TableViewScrollPosition::Top:
+        // In a plain list the row comes to rest under its pinned section header.
+        o.setY(r.top() - (m_style == TableViewStyle::Plain && path.section >= 0 && path.section < int(m_sections.size())
+                              ? m_sections[path.section].header
+                              : 0));
+        break;
     case TableViewScrollPosition::Middle: o.setY(r.center().y() - height() / 2.0); break;
     case TableViewScrollPosition::Bottom: o.setY(r.bottom() - height()); break;
     case TableViewScrollPosition::None: scrollRectToVisible(r, animated); return;
@@ -649,9 +661,19 @@ void TableView::deselectRow(const IndexPath& path, bool animated)
     if (auto* c = cellForRowAtIndexPath(path)) c->setSelected(false, animated);
 }
 
+bool TableView::overSupplement(const QPointF& point) const
+{
+    // Headers and footers lie over the rows (a pinned header does); a touch on them is theirs.
+    const QPoint p = (point + contentOffset()).toPoint();
+    for (const auto* map : {&m_headers, &m_footers})
+        for (const auto& [section, view] : *map)
+            if (view && view->isVisible() && view->geometry().contains(p)) return true;
+    return false;
+}
+
 void TableView::pressBegan(const QPointF& point)
 {
-    if (m_deleteShownCell || !m_allowsSelection) return;
+    if (m_deleteShownCell || !m_allowsSelection || overSupplement(point)) return;
     const auto path = indexPathForRowAtPoint(point + contentOffset());
     if (!path) return;
     if (auto* cell = cellForRowAtIndexPath(*path)) {
@@ -674,7 +696,7 @@ bool TableView::tapAt(const QPointF& point)
         hideDeleteButton();
         return true;
     }
-    if (!m_allowsSelection) return false;
+    if (!m_allowsSelection || overSupplement(point)) return false;
     const auto path = indexPathForRowAtPoint(point + contentOffset());
     if (!path || !cellForRowAtIndexPath(*path)) return false;
     const IndexPath tapped = *path;
@@ -758,6 +780,7 @@ void TableView::updateIndex()
 {
     m_indexTitles = m_dataSource ? m_dataSource->sectionIndexTitlesForTableView(*this) : QStringList();
     if (m_indexTitles.isEmpty()) {
+        for (auto& [path, cell] : m_visible) cell->setTrailingInset(0);
         delete m_indexView;
         m_indexView = nullptr;
         return;
@@ -766,6 +789,7 @@ void TableView::updateIndex()
         m_indexView = new IndexView(this);
         m_indexView->setObjectName(QStringLiteral("sectionIndex"));
     }
+    for (auto& [path, cell] : m_visible) cell->setTrailingInset(kIndexWidth);
     m_indexView->setGeometry(QRectF(width() - kIndexWidth, 0, kIndexWidth, height()).toRect());
     m_indexView->show();
     m_indexView->raise();

@@ -190,6 +190,7 @@ private:
     void updateIndex();
     void indexTouched(int index);
     void hideDeleteButton();
+    bool overSupplement(const QPointF& point) const;
     void commitDelete(TableViewCell* cell);
 
     TableViewStyle m_style;

@@ -121,6 +121,14 @@ void TableViewCell::setSeparatorStyle(TableViewCellSeparatorStyle style, const Q
     update();
 }
 
+void TableViewCell::setTrailingInset(qreal inset)
+{
+    if (inset == m_trailing) return;
+    m_trailing = inset;
+    layoutSubviews();
+    update();
+}
+
 void TableViewCell::setBackgroundColor(const QColor& color)
 {
     m_cellBackground = color;
@@ -140,7 +148,7 @@ qreal TableViewCell::accessoryWidth() const
 
 void TableViewCell::layoutSubviews()
 {
-    const qreal w = width(), h = height();
+    const qreal w = width() - m_trailing, h = height();
     const qreal acc = accessoryWidth();
     m_contentView->setGeometry(QRectF(m_swipe, 0, w - acc, h).toRect());
     if (m_accessoryView)
@@ -191,7 +199,7 @@ void TableViewCell::paintEvent(QPaintEvent*)
     if (m_accessory == TableViewCellAccessory::DisclosureIndicator && !m_accessoryView) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(199, 199, 204), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const qreal cx = width() - 20 + m_swipe, cy = height() / 2.0;
+        const qreal cx = width() - m_trailing - 20 + m_swipe, cy = height() / 2.0;
         QPainterPath chevron;
         chevron.moveTo(cx - 3.5, cy - 7);
         chevron.lineTo(cx + 3.5, cy);
@@ -200,7 +208,7 @@ void TableViewCell::paintEvent(QPaintEvent*)
     } else if (m_accessory == TableViewCellAccessory::Checkmark && !m_accessoryView) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(0, 122, 255), 2));
-        const qreal cx = width() - 24 + m_swipe, cy = height() / 2.0;
+        const qreal cx = width() - m_trailing - 24 + m_swipe, cy = height() / 2.0;
         p.drawPolyline(QPolygonF({QPointF(cx - 6, cy), QPointF(cx - 2, cy + 5), QPointF(cx + 7, cy - 6)}));
     }
     if (m_separatorStyle == TableViewCellSeparatorStyle::SingleLine) {

@@ -63,6 +63,8 @@ public:
     // Set by the table.
     void setSeparatorStyle(TableViewCellSeparatorStyle style, const QColor& color);
     void setSeparatorInset(qreal left) { m_separatorInset = left; update(); }
+    // Room kept free at the right edge (the table's side index).
+    void setTrailingInset(qreal inset);
     void setBackgroundColor(const QColor& color);
 
 signals:
@@ -97,6 +99,7 @@ private:
     bool m_selected = false;
     bool m_highlighted = false;
     qreal m_swipe = 0;
+    qreal m_trailing = 0;
     Button* m_deleteButton = nullptr;
 };
 
