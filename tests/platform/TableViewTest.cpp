@@ -65,6 +65,8 @@ public:
         else if (hasBadge) cell->badge->show();
         return cell;
     }
+    std::function<QString(int)> headerTitle;
+    QString titleForHeaderInSection(TableView&, int s) override { return headerTitle ? headerTitle(s) : QString(); }
     QStringList sectionIndexTitlesForTableView(TableView&) override { return index; }
     int sectionForSectionIndexTitle(TableView&, const QString&, int i) override
     {
@@ -371,6 +373,34 @@ TEST_F(TableViewTest, ScrollToRowPlacesItAndStaysInBounds)
         EXPECT_EQ(table->contentOffset().y(), c.offset) << c.row;
         EXPECT_NE(table->cellForRowAtIndexPath({0, c.row}), nullptr);
     }
+}
+
+TEST_F(TableViewTest, PlainListPinsTheTopSectionsHeader)
+{
+    rows.fill({10, 10, 10});
+    rows.headerTitle = [](int s) { return QStringLiteral("H%1").arg(s); };
+    make();
+    const qreal section1 = table->rectForSection(1).top();
+    EXPECT_EQ(section1, 22 + 10 * 44);
+
+    // Halfway through section 1 its header sits at the top edge, over the rows.
+    table->setContentOffset(QPointF(0, section1 + 100));
+    QWidget* h1 = table->headerViewForSection(1);
+    ASSERT_NE(h1, nullptr);
+    EXPECT_EQ(h1->geometry().top(), section1 + 100);
+    EXPECT_EQ(table->headerViewForSection(0), nullptr);
+    EXPECT_NE(findLabel(QStringLiteral("H1"), table), nullptr);
+    // A tap on the pinned header selects nothing.
+    click(table, {160, 10});
+    EXPECT_TRUE(rows.selected.empty());
+
+    // At the end of its section the header is pushed up by the next one.
+    table->setContentOffset(QPointF(0, table->rectForSection(2).top() - 10));
+    EXPECT_EQ(table->headerViewForSection(1)->geometry().bottom() + 1, table->rectForSection(2).top());
+
+    // Scrolling a row to the top leaves it under its header.
+    table->scrollToRow({1, 3}, TableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y(), table->rectForRow({1, 3}).top() - 22);
 }
 
 TEST_F(TableViewTest, PlaceholderLaidOverTheListShowsAboveRows)
