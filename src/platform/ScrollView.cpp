@@ -3,7 +3,10 @@
 #include "platform/Animation.h"
 #include "platform/View.h"
 
+#include <QAbstractButton>
 #include <QChildEvent>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -18,10 +21,107 @@ constexpr qreal kDragThreshold = 6;     // points a press moves before it become
 constexpr qreal kFlingVelocity = 0.25;  // points per millisecond that make a release a fling
 constexpr qreal kFlingTime = 300;       // how far a fling carries, in milliseconds of its speed
 constexpr qint64 kFlingWindow = 80;     // a release later than this after the last move is a stop
+// A drag that starts on a button inside a scroll view's content scrolls the content, as on the
+// phone: once the press has moved far enough, the button is let go outside itself (so it does not
+// fire) and the rest of the drag goes to the scroll view.
+class DragHandOff : public QObject {
+public:
+    static void install()
+    {
+        static DragHandOff* filter = nullptr;
+        if (!filter && QCoreApplication::instance()) {
+            filter = new DragHandOff(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        switch (ev->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(ev);
+            if (me->button() != Qt::LeftButton) return false;
+            if (qobject_cast<ScrollView*>(obj)) {
+                m_button = nullptr;
+                return false;
+            }
+            auto* w = qobject_cast<QAbstractButton*>(obj);
+            if (!w || m_button == w) return false;
+            m_button = w;
+            m_view = enclosingScrollView(w);
+            if (!m_view) {
+                m_button = nullptr;
+                return false;
+            }
+            m_pressGlobal = me->globalPosition();
+            m_pressTime = me->timestamp();
+            m_stolen = false;
+            return false;
+        }
+        case QEvent::MouseMove: {
+            if (!m_button || obj != m_button) return false;
+            auto* me = static_cast<QMouseEvent*>(ev);
+            if (!m_view) {
+                m_button = nullptr;
+                return false;
+            }
+            if (!m_stolen) {
+                const QPointF d = me->globalPosition() - m_pressGlobal;
+                if (std::abs(d.x()) < kDragThreshold && std::abs(d.y()) < kDragThreshold) return false;
+                m_stolen = true;
+                // Let the button go far outside itself: no click.
+                const QPointF away(-10000, -10000);
+                QMouseEvent up(QEvent::MouseButtonRelease, away, m_button->mapToGlobal(away), Qt::LeftButton,
+                               Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(m_button, &up);
+                forward(QEvent::MouseButtonPress, m_pressGlobal, m_pressTime, Qt::LeftButton);
+            }
+            forward(QEvent::MouseMove, me->globalPosition(), me->timestamp(), Qt::LeftButton);
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            if (!m_button || obj != m_button) return false;
+            auto* me = static_cast<QMouseEvent*>(ev);
+            const bool stolen = m_stolen;
+            m_button = nullptr;
+            m_stolen = false;
+            if (!stolen || !m_view) return false;
+            forward(QEvent::MouseButtonRelease, me->globalPosition(), me->timestamp(), Qt::NoButton);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    using QObject::QObject;
+    static ScrollView* enclosingScrollView(QWidget* w)
+    {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* sv = qobject_cast<ScrollView*>(p)) return w->isAncestorOf(sv) ? nullptr : sv;
+        return nullptr;
+    }
+    void forward(QEvent::Type type, QPointF global, quint64 time, Qt::MouseButtons buttons)
+    {
+        const QPointF local = m_view->mapFromGlobal(global);
+        QMouseEvent e(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        e.setTimestamp(time);
+        QCoreApplication::sendEvent(m_view, &e);
+    }
+    QPointer<QAbstractButton> m_button;
+    QPointer<ScrollView> m_view;
+    QPointF m_pressGlobal;
+    quint64 m_pressTime = 0;
+    bool m_stolen = false;
+};
+
 }  // namespace
 
 ScrollView::ScrollView(QWidget* parent) : QWidget(parent)
 {
+    DragHandOff::install();
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("scrollContent"));
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents, false);

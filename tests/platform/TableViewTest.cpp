@@ -403,6 +403,46 @@ TEST_F(TableViewTest, PlainListPinsTheTopSectionsHeader)
     EXPECT_EQ(table->contentOffset().y(), table->rectForRow({1, 3}).top() - 22);
 }
 
+// Rows with a wide button, as the feed's rows have: a drag that starts on it scrolls the list.
+class ButtonRows : public TableViewDataSource {
+public:
+    int clicks = 0;
+    int numberOfRowsInSection(TableView&, int) override { return 50; }
+    TableViewCell* cellForRowAtIndexPath(TableView& t, const IndexPath&) override
+    {
+        auto* c = t.dequeueReusableCell(QStringLiteral("b"));
+        if (!c) {
+            c = new TableViewCell(TableViewCellStyle::Default, QStringLiteral("b"));
+            auto* b = new Button(QRectF(10, 2, 300, 40), c->contentView());
+            b->setTitle(QStringLiteral("推荐"));
+            b->addTarget([this] { ++clicks; });
+        }
+        return c;
+    }
+};
+
+TEST_F(TableViewTest, DragStartingOnAButtonScrollsInsteadOfClicking)
+{
+    ButtonRows buttons;
+    table = new TableView(QRectF(0, 0, 320, 568), TableViewStyle::Plain, app().window());
+    table->setDataSource(&buttons);
+    table->show();
+    table->reloadData();
+    auto* button = table->cellForRowAtIndexPath({0, 5})->contentView()->findChild<Button*>();
+    ASSERT_NE(button, nullptr);
+    // The finger moves on the screen while the button moves with the rows under it.
+    const QPoint start = button->mapToGlobal(QPoint(150, 20));
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(150, 20), 16);
+    for (int i = 1; i <= 8; ++i) QTest::mouseMove(button, button->mapFromGlobal(start - QPoint(0, 25 * i)), 16);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, button->mapFromGlobal(start - QPoint(0, 200)), 400);
+    EXPECT_EQ(table->contentOffset().y(), 200);
+    EXPECT_EQ(buttons.clicks, 0);
+    // A tap still clicks.
+    auto* other = table->cellForRowAtIndexPath({0, 8})->contentView()->findChild<Button*>();
+    ASSERT_TRUE(tap(other));
+    EXPECT_EQ(buttons.clicks, 1);
+}
+
 TEST_F(TableViewTest, PlaceholderLaidOverTheListShowsAboveRows)
 {
     rows.fill({0});

@@ -184,6 +184,13 @@ screens::Register lists{60, "lists-table", [](screens::TourContext& c) {
     root->table->scrollToRow({4, 0}, TableViewScrollPosition::Top, false);
     qorvtest::processEvents();
     c.shot("lists-table-scrolled");
+    root->table->setContentOffset(QPointF(0, 0));
+    if (auto* header = RefreshHeader::of(root->table)) {
+        header->setRefreshingText(QStringLiteral("正在努力加载中..."));
+        header->beginRefreshing();
+    }
+    qorvtest::processEvents();
+    c.shot("lists-table-refreshing");
 }};
 
 screens::Register controls{61, "lists-controls", [](screens::TourContext& c) {
