@@ -32,12 +32,13 @@ inline std::string seedWithVersion(const QString& dir, const QString& version, i
     return path.toStdString();
 }
 
-// One devserver per update answer, shared by the tests of this program.
-inline devserver::DevServer& serverFor(const QString& version, int constraint = 0)
+// One devserver per update answer (and tag, for tests that change the demo broker's password),
+// shared by the tests of this program.
+inline devserver::DevServer& serverFor(const QString& version, int constraint = 0, const QString& tag = {})
 {
     static std::map<QString, std::unique_ptr<devserver::DevServer>> servers;
     static QTemporaryDir seeds;
-    const QString key = version + "/" + QString::number(constraint);
+    const QString key = version + "/" + QString::number(constraint) + "/" + tag;
     auto& s = servers[key];
     if (!s) {
         devserver::Options o;
@@ -58,8 +59,9 @@ protected:
     QString version = "1.0.15.2";
     int constraint = 0;
     QString bundleId;
+    QString serverTag;
 
-    devserver::DevServer& server() { return serverFor(version, constraint); }
+    devserver::DevServer& server() { return serverFor(version, constraint, serverTag); }
 
     void adjustOptions(platform::Application::Options& o) override
     {
@@ -110,6 +112,24 @@ protected:
         return qorvtest::waitFor([&] { return !qorvtest::hudVisible() || qorvtest::hudKind() != "spinner"; });
     }
     bool inTabs() const { return login && login->customTabBarCtrl() != nullptr; }
+    // Signs the demo broker in and shows the Me tab; returns its navigation controller.
+    std::shared_ptr<platform::NavigationController> signInToMeTab()
+    {
+        startLogin();
+        if (!loginAndWait(kDemoPhone, kDemoPassword) || !inTabs()) return nullptr;
+        login->customTabBarCtrl()->setSelectedIndex(2);
+        qorvtest::processEvents();
+        return std::dynamic_pointer_cast<platform::NavigationController>(
+            login->customTabBarCtrl()->viewControllers().at(2));
+    }
+    // Waits until the screen is the top of the stack.
+    template <class T>
+    std::shared_ptr<T> waitForTop(const std::shared_ptr<platform::NavigationController>& stack, int ms = 8000)
+    {
+        std::shared_ptr<T> top;
+        qorvtest::waitFor([&] { return (top = std::dynamic_pointer_cast<T>(stack->topViewController())) != nullptr; }, ms);
+        return top;
+    }
     static QString stored(const char* key)
     {
         return support::SettingsStore::instance().read(QString::fromLatin1(key)).toString();

@@ -1,0 +1,201 @@
+// Changing the password, resetting it from the account-security menu, and recovering a forgotten
+// one from the login screen; each ends signed out and the new password logs in.
+#include "AccountTestSupport.h"
+
+#include "account/AccountsOrSecurityMainViewController.h"
+#include "account/FPwdSetViewController.h"
+#include "account/FindbackPwdViewController.h"
+#include "account/RegistViewController.h"
+#include "account/ResultViewController.h"
+#include "account/SystemSettingsMainViewController.h"
+#include "platform/ProgressHUD.h"
+
+namespace accounttest {
+namespace {
+
+using namespace qorvtest;
+
+const QString kNewPassword = "fresh_pass9";
+
+class PasswordTest : public AccountFixture {
+protected:
+    void SetUp() override
+    {
+        // Each test changes the demo broker's password on a server of its own.
+        serverTag = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        AccountFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        meNav.reset();
+        AccountFixture::TearDown();
+    }
+    // Signed in, on the account-security menu of the Me tab's settings.
+    std::shared_ptr<account::AccountsOrSecurityMainViewController> openSecurityMenu()
+    {
+        meNav = signInToMeTab();
+        if (!meNav) return nullptr;
+        meNav->pushViewController(std::make_shared<account::SystemSettingsMainViewController>(), false);
+        auto settings = std::dynamic_pointer_cast<account::SystemSettingsMainViewController>(meNav->topViewController());
+        settings->didSelectRow(0, 0);
+        processEvents();
+        return std::dynamic_pointer_cast<account::AccountsOrSecurityMainViewController>(meNav->topViewController());
+    }
+    // Sends for a code on the step and waits until the countdown runs.
+    QString requestCode(account::CodeStepViewController& step, const QString& phone)
+    {
+        step.sendPhoneCodeAction();
+        waitFor([&] { return step.isCountingDown() && !hudVisible(); }, 8000);
+        return QString::fromStdString(server().lastSmsCode(phone.toStdString()));
+    }
+    void expectSignedOutThenNewPasswordWorks()
+    {
+        ASSERT_TRUE(waitFor([&] { return !inTabs(); }, 8000));
+        EXPECT_TRUE(login->userName()->text().isEmpty());
+        EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
+        EXPECT_EQ(stored("usercod"), "");
+        processEvents(10);
+        platform::ProgressHUD::reset();
+        platform::AlertView::dismissAll();
+        ASSERT_TRUE(loginAndWait(kDemoPhone, kDemoPassword));
+        EXPECT_FALSE(inTabs());  // the old password is refused
+        ASSERT_TRUE(alertShown());
+        platform::AlertView::dismissAll();
+        ASSERT_TRUE(loginAndWait(kDemoPhone, kNewPassword));
+        EXPECT_TRUE(inTabs());
+    }
+
+    std::shared_ptr<platform::NavigationController> meNav;
+};
+
+TEST_F(PasswordTest, ChangeRefusesBadInputAndServerRefusalsThenSignsOutOnSuccess)
+{
+    auto menu = openSecurityMenu();
+    ASSERT_TRUE(menu);
+    menu->didSelectRow(1);
+    processEvents();
+    auto form = std::dynamic_pointer_cast<account::loginPassWordViewController>(meNav->topViewController());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->title(), "修改登录密码");
+
+    const QString rule = "密码格式:以字母开头，长度在6~18之间，只能包含字符、数字和下划线";
+    struct Case {
+        QString oldPw, newPw, again;
+        std::optional<devserver::Fault> fault;
+        QString error;          // the progress indicator's error
+        QString alert;          // or an alert
+        bool sent;
+    } cases[] = {
+        {"", kNewPassword, kNewPassword, {}, "请输入旧密码", "", false},
+        {kDemoPassword, "", kNewPassword, {}, "请输入新密码", "", false},
+        {kDemoPassword, kNewPassword, "", {}, "请输入新密码", "", false},
+        {kDemoPassword, kNewPassword, kNewPassword + "x", {}, "两次密码输入不一致，请重来", "", false},
+        {kDemoPassword, "9starts_with_digit", "9starts_with_digit", {}, rule, "", false},
+        {"not-the-old-one", kNewPassword, kNewPassword, {}, "原密码错误", "", true},
+        {kDemoPassword, kNewPassword, kNewPassword, [] { devserver::Fault f; f.drop = true; return f; }(), "",
+         "网络错误...", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.oldPw + "/" + c.newPw + "/" + c.again).toStdString());
+        server().clearFaults();
+        if (c.fault) server().setFault("user/changepassword", *c.fault);
+        platform::ProgressHUD::reset();
+        platform::AlertView::dismissAll();
+        form->oldPWField()->setText(c.oldPw);
+        form->newPWField()->setText(c.newPw);
+        form->newPWAGField()->setText(c.again);
+        const int before = server().requestCount("user/changepassword");
+        form->buttonClick();
+        if (c.sent) waitFor([&] { return server().requestCount("user/changepassword") > before; });
+        if (!c.error.isEmpty()) {
+            ASSERT_TRUE(waitFor([] { return hudKind() == "error"; }, 8000));
+            EXPECT_EQ(hudStatus(), c.error);
+        } else {
+            ASSERT_TRUE(waitFor([] { return alertShown(); }, 12000));
+            EXPECT_EQ(alertMessage(), c.alert);
+        }
+        EXPECT_EQ(server().requestCount("user/changepassword") > before, c.sent);
+        EXPECT_TRUE(inTabs());
+        EXPECT_EQ(form->oldPWField()->text(), c.oldPw);  // a refusal keeps what was typed
+    }
+    server().clearFaults();
+    platform::AlertView::dismissAll();
+    form->oldPWField()->setText(kDemoPassword);
+    form->newPWField()->setText(kNewPassword);
+    form->newPWAGField()->setText(kNewPassword);
+    form->buttonClick();
+    ASSERT_TRUE(waitFor([] { return hudKind() == "success"; }, 8000));
+    EXPECT_EQ(hudStatus(), "已保存");
+    expectSignedOutThenNewPasswordWorks();
+}
+
+TEST_F(PasswordTest, ResetFromTheSecurityMenuUsesTheStoredNameAndSignsOut)
+{
+    auto menu = openSecurityMenu();
+    ASSERT_TRUE(menu);
+    menu->didSelectRow(0);
+    processEvents();
+    auto step = std::dynamic_pointer_cast<account::RegistViewController>(meNav->topViewController());
+    ASSERT_TRUE(step);
+    EXPECT_TRUE(step->isResetMode());
+    EXPECT_EQ(step->reUserNameField()->text(), kDemoPhone);
+    EXPECT_TRUE(step->reUserNameField()->isReadOnly());
+    const QString code = requestCode(*step, kDemoPhone);
+    ASSERT_FALSE(code.isEmpty());
+    step->reValiCodeField()->setText(code);
+    step->rightBarBtnAction();
+    auto form = waitForTop<account::ResultViewController>(meNav);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->lphoneNumber(), kDemoPhone);
+    EXPECT_EQ(form->lvericode(), code);
+
+    form->newPW()->setText(kNewPassword);
+    form->newAGPW()->setText("other");
+    form->barButtonClicked(true);
+    EXPECT_EQ(hudStatus(), "您的两次密码输入不一致,请更正");
+    EXPECT_EQ(meNav->topViewController(), form);
+
+    form->newAGPW()->setText(kNewPassword);
+    form->barButtonClicked(true);
+    // The form leaves at once; the answer still reaches it and signs the broker out.
+    EXPECT_NE(meNav->topViewController(), form);
+    form.reset();
+    ASSERT_TRUE(waitFor([] { return hudKind() == "success"; }, 8000));
+    EXPECT_EQ(hudStatus(), "密码重置成功");
+    expectSignedOutThenNewPasswordWorks();
+}
+
+TEST_F(PasswordTest, RecoveryFromTheLoginScreenEmptiesMismatchesAndReturnsToTheLogin)
+{
+    startLogin();
+    login->findbackPwdAction();
+    processEvents();
+    auto step = std::dynamic_pointer_cast<account::FindbackPwdViewController>(nav->topViewController());
+    ASSERT_TRUE(step);
+    step->nameField()->setText(kDemoPhone);
+    const QString code = requestCode(*step, kDemoPhone);
+    ASSERT_FALSE(code.isEmpty());
+    step->codeField()->setText(code);
+    step->rightBarBtnAction();
+    auto form = waitForTop<account::FPwdSetViewController>(nav);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->name(), kDemoPhone);
+    EXPECT_EQ(form->code(), code);
+
+    form->loginPwdField()->setText(kNewPassword);
+    form->loginAGPwdField()->setText(kNewPassword + " ");
+    form->resetLoginPwdAction();
+    EXPECT_EQ(hudStatus(), "两次输入的密码不一致,请重来");
+    EXPECT_TRUE(form->loginPwdField()->text().isEmpty());
+    EXPECT_TRUE(form->loginAGPwdField()->text().isEmpty());
+
+    form->loginPwdField()->setText(kNewPassword);
+    form->loginAGPwdField()->setText(kNewPassword);
+    form->resetLoginPwdAction();
+    ASSERT_TRUE(waitFor([&] { return nav->topViewController() == login; }, 8000));
+    EXPECT_EQ(hudStatus(), "密码重置成功");
+    expectSignedOutThenNewPasswordWorks();
+}
+
+}  // namespace
+}  // namespace accounttest

@@ -1,0 +1,324 @@
+// The Me page against the devserver, the screens it opens, profile editing with its avatar
+// decisions, and About.
+#include "AccountTestSupport.h"
+
+#include "account/InfoDetailViewController.h"
+#include "account/MyMainViewController.h"
+#include "account/RecAppsViewController.h"
+#include "account/RemoteImageView.h"
+#include "account/SystemSettingsMainViewController.h"
+#include "calculator/FangDaiViewController.h"
+#include "earnings/LeaderboardViewController.h"
+#include "earnings/ShopMainVC.h"
+#include "earnings/WealthMainVC.h"
+#include "platform/ActionSheet.h"
+#include "platform/Button.h"
+#include "platform/ImagePicker.h"
+#include "platform/Label.h"
+#include "platform/ProgressHUD.h"
+#include "platform/TableView.h"
+#include "ui/CustomTabBarController.h"
+#include "ui/HtmlViewController.h"
+
+namespace accounttest {
+namespace {
+
+using namespace qorvtest;
+
+QString runsText(const platform::Label* label)
+{
+    QString text;
+    for (const auto& run : label->attributedRuns()) text += run.text;
+    return text.isEmpty() ? label->text() : text;
+}
+
+devserver::Fault refused()
+{
+    devserver::Fault f;
+    f.errcode = 1;
+    return f;
+}
+
+devserver::Fault dropped()
+{
+    devserver::Fault f;
+    f.drop = true;
+    return f;
+}
+
+class MePageTest : public AccountFixture {
+protected:
+    void SetUp() override
+    {
+        serverTag = "profile";  // profile saving changes the demo broker
+        AccountFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        platform::ImagePicker::setTestImage(std::nullopt);
+        platform::ImagePicker::setCameraAvailableForTesting(std::nullopt);
+        me.reset();
+        meNav.reset();
+        AccountFixture::TearDown();
+    }
+    // Signs in, shows the Me tab and waits for its profile.
+    void openMePage()
+    {
+        meNav = signInToMeTab();
+        ASSERT_TRUE(meNav);
+        me = std::dynamic_pointer_cast<account::MyMainViewController>(meNav->viewControllers().front());
+        ASSERT_TRUE(me);
+        ASSERT_TRUE(waitFor([&] { return !me->userInfoDic().isEmpty(); }, 8000));
+        processEvents();
+    }
+    std::shared_ptr<ui::CustomTabBarController> tabs() { return login->customTabBarCtrl(); }
+    // Opens profile editing from the profile cell.
+    std::shared_ptr<account::InfoDetailViewController> openProfile()
+    {
+        me->didSelectProfile();
+        processEvents();
+        return std::dynamic_pointer_cast<account::InfoDetailViewController>(meNav->topViewController());
+    }
+    // Saves and waits for the outcome: the form popped (true) or an error shown (false).
+    bool save(const std::shared_ptr<account::InfoDetailViewController>& form)
+    {
+        form->barButtonClicked(true);
+        waitFor([&] { return meNav->topViewController() != form || hudKind() == "error"; }, 8000);
+        processEvents();
+        return meNav->topViewController() != form;
+    }
+
+    std::shared_ptr<platform::NavigationController> meNav;
+    std::shared_ptr<account::MyMainViewController> me;
+};
+
+TEST_F(MePageTest, ProfileCellShowsTheDevserverProfileAndARefusedAnswerKeepsIt)
+{
+    openMePage();
+    account::MyMainCell* cell = me->profileCell();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->userName()->text(), "晓明看房");
+    EXPECT_EQ(cell->telLabel()->text(), "[成都市]13800138000");
+    EXPECT_EQ(cell->announceLable()->text(), "专注成都新房五年，真诚服务每一位客户。");
+    EXPECT_TRUE(runsText(cell->commissionlabel()).startsWith("佣金 "));
+    EXPECT_TRUE(runsText(cell->commissionlabel()).endsWith("元"));
+    EXPECT_TRUE(runsText(cell->propertyLabel()).startsWith("楼盘 "));
+    EXPECT_FALSE(runsText(cell->propertyLabel()).contains("<null>"));
+
+    // A refused or failed answer on the next appearance leaves the profile on screen.
+    for (const devserver::Fault& f : {refused(), dropped()}) {
+        server().setFault("user/getuserinfo", f);
+        const int before = server().requestCount("user/getuserinfo");
+        me->getDataWithUserInfo();
+        ASSERT_TRUE(waitFor([&] { return server().requestCount("user/getuserinfo") > before; }));
+        processEvents(10);
+        EXPECT_EQ(me->profileCell()->userName()->text(), "晓明看房");
+        EXPECT_FALSE(alertShown());
+    }
+}
+
+TEST_F(MePageTest, MenuAndProfileButtonsOpenTheirScreensHidingTheTabBarUntilTheMePageReturns)
+{
+    openMePage();
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool(const std::shared_ptr<platform::ViewController>&)> isExpected;
+        QString title;
+    } cases[] = {
+        {"leaderboard", [&] { me->didSelectRow(0); },
+         [](auto s) { return std::dynamic_pointer_cast<earnings::LeaderboardViewController>(s) != nullptr; }, "排行榜"},
+        {"invite", [&] { me->didSelectRow(1); },
+         [](auto s) { return std::dynamic_pointer_cast<ui::HtmlViewController>(s) != nullptr; }, "邀请好友"},
+        {"help", [&] { me->didSelectRow(2); },
+         [](auto s) { return std::dynamic_pointer_cast<ui::HtmlViewController>(s) != nullptr; }, "使用帮助"},
+        {"calculator", [&] { me->didSelectRow(3); },
+         [](auto s) { return std::dynamic_pointer_cast<calculator::FangDaiViewController>(s) != nullptr; }, "房贷计算器"},
+        {"settings", [&] { me->didSelectRow(4); },
+         [](auto s) { return std::dynamic_pointer_cast<account::SystemSettingsMainViewController>(s) != nullptr; }, "设置"},
+        {"wallet", [&] { ASSERT_TRUE(tap(me->profileCell()->commissionButton())); },
+         [](auto s) { return std::dynamic_pointer_cast<earnings::WealthMainVC>(s) != nullptr; }, "我的钱包"},
+        {"shop", [&] { ASSERT_TRUE(tap(me->profileCell()->propertyButton())); },
+         [](auto s) { return std::dynamic_pointer_cast<earnings::ShopMainVC>(s) != nullptr; }, "我的店铺"},
+        {"profile", [&] { me->didSelectProfile(); },
+         [](auto s) { return std::dynamic_pointer_cast<account::InfoDetailViewController>(s) != nullptr; }, "我的资料"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        processEvents();
+        auto top = meNav->topViewController();
+        ASSERT_TRUE(c.isExpected(top));
+        top->view();
+        EXPECT_EQ(top->title(), c.title);
+        EXPECT_TRUE(tabs()->tabBarHidden());
+        const int fetches = server().requestCount("user/getuserinfo");
+        meNav->popViewController(false);
+        processEvents();
+        EXPECT_FALSE(tabs()->tabBarHidden());
+        // Back on the Me page: the profile is fetched again.
+        EXPECT_TRUE(waitFor([&] { return server().requestCount("user/getuserinfo") > fetches; }));
+    }
+}
+
+TEST_F(MePageTest, SavingWithoutANewPictureSendsTheCurrentAvatarWithoutUploading)
+{
+    openMePage();
+    const QString headimg = me->userInfoDic().value("headimg").toString();
+    ASSERT_FALSE(headimg.isEmpty());
+    auto form = openProfile();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->telField()->text(), kDemoPhone);
+    EXPECT_EQ(form->cityLab()->text(), "成都市");
+    EXPECT_TRUE(form->isMale());
+    const int uploads = server().requestCount("user/updatefile");
+    form->nameField()->setText("新昵称");
+    form->setMale(false);
+    ASSERT_TRUE(save(form));
+    EXPECT_EQ(hudKind(), "success");
+    EXPECT_EQ(server().requestCount("user/updatefile"), uploads);
+    // The Me page fetches the saved profile when it shows again.
+    ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("nickname").toString() == "新昵称"; }, 8000));
+    EXPECT_EQ(me->userInfoDic().value("headimg").toString(), headimg);
+    EXPECT_EQ(me->userInfoDic().value("sex").toInt(), 2);
+}
+
+TEST_F(MePageTest, APictureChosenHereIsUploadedAndItsAddressSaved)
+{
+    openMePage();
+    const QString before = me->userInfoDic().value("headimg").toString();
+    auto form = openProfile();
+    ASSERT_TRUE(form);
+    QImage picture(120, 120, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    platform::ImagePicker::setTestImage(picture);
+    form->choosePhoto();
+    ASSERT_TRUE(platform::ActionSheet::topSheet());
+    form->actionSheetClickedButtonAtIndex(*platform::ActionSheet::topSheet(), 1);  // the album
+    ASSERT_TRUE(waitFor([&] { return form->logoView()->image().pixelColor(60, 60) == QColor(Qt::blue); }));
+    const int uploads = server().requestCount("user/updatefile");
+    ASSERT_TRUE(save(form));
+    EXPECT_EQ(server().requestCount("user/updatefile"), uploads + 1);
+    ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("headimg").toString() != before; }, 8000));
+    EXPECT_TRUE(me->userInfoDic().value("headimg").toString().contains("/upload/avatar/u"));
+}
+
+TEST_F(MePageTest, FailedSavesShowSaveFailedAndKeepTheFormAndTheEarlierPicture)
+{
+    openMePage();
+    auto form = openProfile();
+    ASSERT_TRUE(form);
+    struct Case {
+        const char* what;
+        const char* path;
+        devserver::Fault fault;
+        bool profileSent;
+    } cases[] = {
+        {"upload refused", "user/updatefile", refused(), false},
+        {"upload lost", "user/updatefile", dropped(), false},
+        {"profile refused", "user/updateuserinfo", refused(), true},
+        {"profile lost", "user/updateuserinfo", dropped(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server().clearFaults();
+        server().setFault(c.path, c.fault);
+        platform::ProgressHUD::reset();
+        // Two picks: a failure takes the avatar back to the first one, not to the profile's.
+        for (const QColor colour : {QColor(Qt::green), QColor(Qt::red)}) {
+            QImage picture(80, 80, QImage::Format_RGB32);
+            picture.fill(colour);
+            form->didFinishPickingImage(picture);
+        }
+        form->nameField()->setText("typed");
+        const int profiles = server().requestCount("user/updateuserinfo");
+        EXPECT_FALSE(save(form));
+        EXPECT_EQ(hudStatus(), "保存失败");
+        EXPECT_EQ(server().requestCount("user/updateuserinfo") > profiles, c.profileSent);
+        EXPECT_EQ(form->nameField()->text(), "typed");
+        EXPECT_EQ(form->logoView()->image().pixelColor(40, 40), QColor(Qt::green));
+    }
+    server().clearFaults();
+}
+
+TEST_F(MePageTest, RefusalsBeforeAnyRequest)
+{
+    openMePage();
+    auto form = openProfile();
+    ASSERT_TRUE(form);
+    const int uploads = server().requestCount("user/updatefile");
+    const int profiles = server().requestCount("user/updateuserinfo");
+    form->telField()->setText("12345");
+    form->barButtonClicked(true);
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), "请输入正确的手机号");
+    // The camera missing: an alert, and nothing picked.
+    platform::ImagePicker::setCameraAvailableForTesting(false);
+    form->choosePhoto();
+    form->actionSheetClickedButtonAtIndex(*platform::ActionSheet::topSheet(), 0);
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(alertMessage(), "照相机不可用");
+    // Back pops without a request.
+    form->barButtonClicked(false);
+    processEvents(10);
+    EXPECT_NE(meNav->topViewController(), form);
+    EXPECT_EQ(server().requestCount("user/updatefile"), uploads);
+    EXPECT_EQ(server().requestCount("user/updateuserinfo"), profiles);
+}
+
+class DeclarationLimitTest : public qorvtest::AppFixture {};
+
+TEST_F(DeclarationLimitTest, TheResultingTextMayNotPassFifteenCharacters)
+{
+    auto form = account::InfoDetailViewController::initWithInformationDictionary({});
+    form->view();
+    platform::TextField* field = form->announceField();
+    const QString fourteen(14, QChar(0x5b57));
+    struct Case {
+        QString text;
+        int start, length;
+        QString replacement;
+        bool allowed;
+    } cases[] = {
+        {QString(15, 'a'), 15, 0, "b", false},       // typing into a full declaration
+        {QString(15, 'a'), 14, 1, "", true},         // deleting from it
+        {fourteen, 14, 0, "0123456789", false},      // a paste that would run past the limit
+        {fourteen, 14, 0, "x", true},                // the fifteenth character
+        {QString(10, 'a'), 0, 10, QString(15, 'b'), true},  // replacing all of it
+    };
+    for (const Case& c : cases) {
+        field->setText(c.text);
+        EXPECT_EQ(form->textFieldShouldChangeCharacters(*field, c.start, c.length, c.replacement), c.allowed)
+            << c.text.size() << "+" << c.replacement.size();
+    }
+    // The nickname has no limit.
+    EXPECT_TRUE(form->textFieldShouldChangeCharacters(*form->nameField(), 0, 0, QString(40, 'n')));
+}
+
+class AboutTest : public AccountFixture {};
+
+TEST_F(AboutTest, ShowsThePackagedPageInOneWebViewHoweverOftenItAppears)
+{
+    EXPECT_TRUE(account::About::packagedPage().contains("<html"));
+    auto about = std::make_shared<account::About>();
+    auto other = std::make_shared<account::RecAppsViewController>();
+    nav = platform::NavigationController::create(about);
+    app().setRootViewController(nav);
+    processEvents();
+    ASSERT_TRUE(about->webView());
+    platform::WebView* first = about->webView();
+    nav->pushViewController(other, false);
+    processEvents();
+    nav->popViewController(false);
+    processEvents();
+    EXPECT_EQ(about->pageLoads(), 1);
+    EXPECT_EQ(about->webView(), first);
+    // Recommended apps: two fixed rows that never scroll.
+    other->view();
+    ASSERT_TRUE(other->table());
+    EXPECT_EQ(other->table()->numberOfRowsInSection(0), 2);
+    EXPECT_FALSE(other->table()->isScrollEnabled());
+}
+
+}  // namespace
+}  // namespace accounttest
