@@ -1,0 +1,278 @@
+#include "ui/DropDownListView.h"
+
+#include "platform/Animation.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/TapGestureRecognizer.h"
+#include "platform/TableViewCell.h"
+#include "ui/UiStyle.h"
+
+#include <QTransform>
+#include <cmath>
+#include <numbers>
+
+namespace ui {
+
+namespace {
+const QString kCellId = QStringLiteral("DropDownOption");
+const QString kNoTitle = QStringLiteral("--");
+
+QImage arrowImage(double angle)
+{
+    const QImage base = platform::Image::named(QStringLiteral("icon_xiala.png"));
+    // Whole half-turns only: a turned arrow is the image upside down, with no resampling blur.
+    const long halfTurns = std::lround(angle / std::numbers::pi);
+    if (base.isNull() || halfTurns % 2 == 0) return base;
+    return base.transformed(QTransform().rotate(180));
+}
+}  // namespace
+
+DropDownListView* DropDownListView::initWithFrame(const QRectF& frame, DropDownChooseDataSource* dataSource,
+                                                  DropDownChooseDelegate* delegate, QWidget* parent)
+{
+    if (!dataSource) return nullptr;
+    const int sections = dataSource->numberOfSections();
+    if (sections <= 0) return nullptr;
+    return new DropDownListView(frame, sections, dataSource, delegate, parent);
+}
+
+DropDownListView::DropDownListView(const QRectF& frame, int sections, DropDownChooseDataSource* dataSource,
+                                   DropDownChooseDelegate* delegate, QWidget* parent)
+    : platform::View(QRectF(frame.x(), frame.y(), platform::Application::screenWidth(), frame.height()), parent),
+      m_delegate(delegate), m_dataSource(dataSource)
+{
+    setBackgroundColor(Qt::white);
+    build(sections);
+}
+
+DropDownListView::~DropDownListView()
+{
+    // The list and the backdrop live in the host view but belong to the bar; the list must not
+    // outlive its data source.
+    delete m_tableView.data();
+    delete m_tableBaseView.data();
+}
+
+void DropDownListView::build(int sections)
+{
+    const qreal W = platform::Application::screenWidth();
+    const qreal h = height();
+    const qreal s = W / sections;
+    for (int i = 0; i < sections; ++i) {
+        auto* title = new platform::Button(QRectF(s * i, 1, s, h - 2), this);
+        title->setTag(kTitleTagBase + i);
+        QString text = m_dataSource->titleInSection(i, m_dataSource->defaultShowSection(i));
+        title->setTitle(text.isNull() ? kNoTitle : text);
+        title->setTitleColor(Qt::black);
+        title->setFontSize(16, true);
+        QPointer<DropDownListView> self = this;
+        title->addTarget([self, title] {
+            if (self) self->sectionBtnTouch(title);
+        });
+        m_titles.emplace_back(title);
+
+        auto* arrow = new platform::ImageView(QRectF(s * i + s - 16, (h - 12) / 2, 12, 12), this);
+        arrow->setTag(kArrowTagBase + i);
+        arrow->setImage(arrowImage(0));
+        arrow->setContentMode(platform::ImageView::ContentMode::ScaleToFill);
+        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_arrows.emplace_back(arrow);
+        m_angles.push_back(0);
+
+        if (i > 0) {
+            auto* separator = new platform::View(QRectF(s * i, h / 4, 1, h / 2), this);
+            separator->setBackgroundColor(style::separator());
+        }
+    }
+    auto* line = new platform::ImageView(QRectF(0, h - 2, W, 1), this);
+    line->setImageNamed(QStringLiteral("line_x"));
+}
+
+platform::Button* DropDownListView::titleButton(int section) const
+{
+    return section >= 0 && section < int(m_titles.size()) ? m_titles[section].data() : nullptr;
+}
+
+platform::ImageView* DropDownListView::arrowView(int section) const
+{
+    return section >= 0 && section < int(m_arrows.size()) ? m_arrows[section].data() : nullptr;
+}
+
+double DropDownListView::arrowAngle(int section) const
+{
+    return section >= 0 && section < int(m_angles.size()) ? m_angles[section] : 0;
+}
+
+void DropDownListView::setTitle(const QString& title, int section)
+{
+    if (auto* button = titleButton(section)) button->setTitle(title);
+}
+
+void DropDownListView::turnArrow(int section)
+{
+    auto* arrow = arrowView(section);
+    if (!arrow) return;
+    m_angles[section] -= std::numbers::pi;
+    const double angle = m_angles[section];
+    QPointer<platform::ImageView> view = arrow;
+    platform::Animation::animate(kDuration, [view, angle] {
+        if (view) view->setImage(arrowImage(angle));
+    });
+}
+
+void DropDownListView::sectionBtnTouch(platform::Button* button)
+{
+    if (!button || !m_dataSource) return;
+    const int tapped = button->tag() - kTitleTagBase;
+    if (m_currentExtendSection != -1) turnArrow(m_currentExtendSection);
+    if (tapped == m_currentExtendSection) {
+        hideExtendedChooseView();
+        return;
+    }
+    // A data source that has since lost its columns has nothing to open.
+    if (m_dataSource->numberOfSections() <= 0 || !(m_superView ? m_superView.data() : parentWidget())) {
+        hideExtendedChooseView();
+        return;
+    }
+    m_currentExtendSection = tapped;
+    turnArrow(tapped);
+    showChooseListViewInSection(tapped, m_dataSource->defaultShowSection(tapped));
+}
+
+void DropDownListView::makeListViews()
+{
+    QWidget* host = m_superView ? m_superView.data() : parentWidget();
+    const QRectF bar = frame();
+    if (!m_tableBaseView) {
+        m_tableBaseView = new platform::View(
+            QRectF(bar.x(), bar.bottom(), bar.width(), host->height() - bar.y() - bar.height()), host);
+        m_tableBaseView->setBackgroundColor(QColor(0, 0, 0, 128));
+        m_tableBaseView->hide();
+        QPointer<DropDownListView> self = this;
+        new platform::TapGestureRecognizer(m_tableBaseView, [self](platform::TapGestureRecognizer&) {
+            if (self) self->bgTappedAction();
+        });
+    }
+    if (!m_tableView) {
+        m_tableView = new platform::TableView(QRectF(bar.x(), bar.bottom(), bar.width(), kListHeight),
+                                              platform::TableViewStyle::Plain, host);
+        m_tableView->registerCell(kCellId, [] {
+            return new platform::TableViewCell(platform::TableViewCellStyle::Default, kCellId);
+        });
+        m_tableView->setRowHeight(kRowHeight);
+        m_tableView->setBackgroundColor(Qt::white);
+        // An empty footer keeps the blank space below few options free of separators.
+        m_tableView->setTableFooterView(new QWidget);
+        m_tableView->setDataSource(this);
+        m_tableView->setDelegate(this);
+        m_tableView->hide();
+    }
+}
+
+void DropDownListView::placeInHost(QWidget* view)
+{
+    QWidget* host = m_superView ? m_superView.data() : parentWidget();
+    if (view->parentWidget() != host) view->setParent(host);
+    view->show();
+    view->raise();
+}
+
+bool DropDownListView::listInHost() const
+{
+    QWidget* host = m_superView ? m_superView.data() : parentWidget();
+    return m_tableView && host && m_tableView->parentWidget() == host && !m_tableView->isHidden();
+}
+
+void DropDownListView::showChooseListViewInSection(int section, int)
+{
+    QWidget* host = m_superView ? m_superView.data() : parentWidget();
+    const int sections = m_dataSource ? m_dataSource->numberOfSections() : 0;
+    if (!host || sections <= 0) {
+        hideExtendedChooseView();
+        return;
+    }
+    // The list shows whenever a section is recorded as open, and only then.
+    m_currentExtendSection = section;
+    makeListViews();
+    const qreal listWidth = std::trunc(width() / qreal(sections));
+    const qreal y = m_tableView->frame().y();
+    m_tableView->setFrame(listWidth * section, y, listWidth, 0);
+    placeInHost(m_tableBaseView);
+    placeInHost(m_tableView);
+    QPointer<platform::View> backdrop = m_tableBaseView;
+    QPointer<platform::TableView> list = m_tableView;
+    m_tableBaseView->setAlpha(0.2);
+    platform::Animation::animate(kDuration, [backdrop, list, listWidth, section, y] {
+        if (backdrop) backdrop->setAlpha(1);
+        if (list) list->setFrame(listWidth * section, y, listWidth, kListHeight);
+    });
+    m_tableView->reloadData();
+}
+
+void DropDownListView::hideExtendedChooseView()
+{
+    if (m_currentExtendSection == -1) return;
+    m_currentExtendSection = -1;
+    QPointer<DropDownListView> self = this;
+    platform::Animation::animate(
+        kDuration,
+        [self] {
+            if (!self) return;
+            if (self->m_tableBaseView) self->m_tableBaseView->setAlpha(0.2);
+            if (self->m_tableView) {
+                const QRectF f = self->m_tableView->frame();
+                self->m_tableView->setFrame(f.x(), f.y(), f.width(), 0);
+            }
+        },
+        [self](bool) {
+            // A section opened again while the list was closing keeps its list on screen.
+            if (!self || self->m_currentExtendSection != -1) return;
+            if (self->m_tableView) self->m_tableView->hide();
+            if (self->m_tableBaseView) self->m_tableBaseView->hide();
+        });
+}
+
+void DropDownListView::bgTappedAction()
+{
+    if (m_currentExtendSection == -1) return;
+    turnArrow(m_currentExtendSection);
+    hideExtendedChooseView();
+}
+
+int DropDownListView::numberOfRowsInSection(platform::TableView&, int)
+{
+    if (m_currentExtendSection == -1 || !m_dataSource) return 0;
+    return std::max(0, m_dataSource->numberOfRowsInSection(m_currentExtendSection));
+}
+
+platform::TableViewCell* DropDownListView::cellForRowAtIndexPath(platform::TableView& table,
+                                                                 const platform::IndexPath& path)
+{
+    platform::TableViewCell* cell = table.dequeueReusableCell(kCellId);
+    cell->setAccessoryType(platform::TableViewCellAccessory::None);
+    cell->textLabel()->setFontSize(14);
+    if (m_dataSource && m_currentExtendSection != -1)
+        cell->textLabel()->setText(m_dataSource->titleInSection(m_currentExtendSection, path.row));
+    return cell;
+}
+
+void DropDownListView::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path)
+{
+    table.deselectRow(path, false);
+    const int open = m_currentExtendSection;
+    if (!m_delegate || !m_dataSource || open == -1) return;
+    setTitle(m_dataSource->titleInSection(open, path.row), open);
+    // The delegate may reload its list or even drop the bar: keep to what is still there.
+    QPointer<DropDownListView> self = this;
+    m_delegate->chooseAtSection(open, path.row);
+    if (!self) return;
+    if (m_currentExtendSection == open) {
+        turnArrow(open);
+        hideExtendedChooseView();
+    }
+}
+
+}  // namespace ui
