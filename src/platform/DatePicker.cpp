@@ -157,7 +157,7 @@ qreal DatePicker::widthForComponent(PickerView&, int component)
 {
     const auto cols = columns();
     if (component >= 0 && component < int(cols.size()) && cols[component] == Column::Year)
-        return width() / qreal(cols.size()) * 1.3;
+        return width() / qreal(cols.size()) * 1.4;
     return -1;
 }
 

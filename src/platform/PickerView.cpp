@@ -170,7 +170,7 @@ void PickerView::paintEvent(QPaintEvent*)
             const QRectF r = rectForRow(row, c);
             if (r.isNull()) continue;
             const bool chosen = row == m_selected[c];
-            p.setFont(Label::systemFont(chosen ? 21 : 18));
+            p.setFont(Label::systemFont(chosen ? 20 : 17));
             p.setPen(chosen ? QColor(Qt::black) : QColor(160, 160, 160));
             const QString title = m_delegate ? m_delegate->titleForRow(*this, row, c) : QString();
             p.drawText(r, Qt::AlignCenter, title);

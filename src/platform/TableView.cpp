@@ -15,6 +15,7 @@ const QColor kGroupedBackground(239, 239, 244);
 const QColor kPlainHeaderBackground(247, 247, 247);
 constexpr qreal kIndexWidth = 16;
 constexpr qreal kIndexItemHeight = 14;
+constexpr size_t kMaxPooled = 48;
 
 QRect snapped(qreal x, qreal top, qreal w, qreal h)
 {
@@ -345,11 +346,14 @@ void TableView::enqueue(TableViewCell* cell)
     if (cell == m_pressedCell) m_pressedCell = nullptr;
     cell->setHighlighted(false);
     cell->hide();
-    if (cell->reuseIdentifier().isEmpty()) {
+    auto& pool = m_pool[cell->reuseIdentifier()];
+    // A screen that makes a new cell for every row never takes any back: keep the pool to a few
+    // screens' worth.
+    if (cell->reuseIdentifier().isEmpty() || pool.size() >= kMaxPooled) {
         cell->deleteLater();
         return;
     }
-    m_pool[cell->reuseIdentifier()].push_back(cell);
+    pool.push_back(cell);
 }
 
 void TableView::placeCell(TableViewCell* cell, const IndexPath& path)

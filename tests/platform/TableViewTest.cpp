@@ -443,6 +443,29 @@ TEST_F(TableViewTest, DragStartingOnAButtonScrollsInsteadOfClicking)
     EXPECT_EQ(buttons.clicks, 1);
 }
 
+// A screen that makes a new cell for every row (the settings menu does) still scrolls a long list
+// without piling up cells.
+class NewCellEveryTime : public TableViewDataSource {
+public:
+    int numberOfRowsInSection(TableView&, int) override { return 2000; }
+    TableViewCell* cellForRowAtIndexPath(TableView&, const IndexPath&) override
+    {
+        return new TableViewCell(TableViewCellStyle::Value1, QStringLiteral("CellIdentifier"));
+    }
+};
+
+TEST_F(TableViewTest, CellsNeverTakenBackDoNotPileUp)
+{
+    NewCellEveryTime source;
+    table = new TableView(QRectF(0, 0, 320, 568), TableViewStyle::Plain, app().window());
+    table->setDataSource(&source);
+    table->show();
+    for (qreal y = 0; y < 2000 * 44; y += 500) table->setContentOffset(QPointF(0, y));
+    processEvents();
+    EXPECT_LE(table->cellWidgetCount(), 14 + 48);
+    EXPECT_LE(int(table->contentView()->findChildren<TableViewCell*>().size()), 14 + 48);
+}
+
 TEST_F(TableViewTest, PlaceholderLaidOverTheListShowsAboveRows)
 {
     rows.fill({0});
