@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <algorithm>
@@ -435,11 +436,35 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         return;
     }
     QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * 60.0 : QPointF(event->pixelDelta());
+    if (m_contentSize.width() <= width()) delta.setX(0);
+    if (m_contentSize.height() <= height()) delta.setY(0);
     const QPointF before = m_offset;
+    const QPointF target = clamp(m_offset - delta);
+    if (target == before) {
+        event->ignore();
+        return;
+    }
+    event->accept();
     stopAnimation();
-    applyOffset(clamp(m_offset - delta));
-    if (m_offset == before) event->ignore();
-    else event->accept();
+    // A burst of wheel turns reads as one drag that ends decelerating, so screens that load more
+    // at the end of a scroll hear of it.
+    if (!m_wheelTimer) {
+        m_wheelTimer = new QTimer(this);
+        m_wheelTimer->setSingleShot(true);
+        m_wheelTimer->setInterval(200);
+        connect(m_wheelTimer, &QTimer::timeout, this, [this] {
+            if (m_delegate) m_delegate->scrollViewDidEndDragging(*this, true);
+            emit didEndDragging(true);
+            m_decelerating = true;
+            finishDeceleration();
+        });
+    }
+    if (!m_wheelTimer->isActive()) {
+        if (m_delegate) m_delegate->scrollViewWillBeginDragging(*this);
+        emit willBeginDragging();
+    }
+    m_wheelTimer->start();
+    applyOffset(target);
 }
 
 }  // namespace platform

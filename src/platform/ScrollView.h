@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QWidget>
 
+class QTimer;
 class QVariantAnimation;
 
 namespace platform {
@@ -163,6 +164,7 @@ private:
     QPointF m_velocity;  // points per millisecond
     QPointer<QVariantAnimation> m_animation;
     bool m_animatingFromDrag = false;
+    QTimer* m_wheelTimer = nullptr;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/TableView.h"
 
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace platform;
 using namespace qorvtest;
@@ -316,6 +317,22 @@ TEST_F(TableViewTest, ScrollEventsFollowTheDrag)
     drag(table, {160, 400}, {160, 100});
     EXPECT_TRUE(rows.events.empty());
     EXPECT_EQ(table->contentOffset().y(), 0);
+}
+
+TEST_F(TableViewTest, WheelTurnsScrollAsOneDrag)
+{
+    rows.fill({100});
+    make();
+    for (int i = 0; i < 3; ++i) {
+        QWheelEvent wheel(QPointF(160, 300), table->mapToGlobal(QPointF(160, 300)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(table, &wheel);
+    }
+    EXPECT_EQ(table->contentOffset().y(), 180);
+    EXPECT_EQ(rows.events, (std::vector<std::string>{"willBeginDragging", "didScroll"}));
+    ASSERT_TRUE(waitFor([&] { return rows.events.size() == 4; }, 2000));
+    EXPECT_EQ(rows.events[2], "didEndDragging(decelerate)");
+    EXPECT_EQ(rows.events[3], "didEndDecelerating");
 }
 
 TEST_F(TableViewTest, HeightsHeadersFootersAndTableViews)
