@@ -1,0 +1,249 @@
+// The whole app in-process against the devserver: a new broker registers with the code the server
+// sent, logs out, is refused a wrong password, logs in, is logged in again by a restart without a
+// login request, changes the password and logs in with the new one.
+#include "account/AccountsOrSecurityMainViewController.h"
+#include "account/LoginViewController.h"
+#include "account/PwdSetViewController.h"
+#include "account/RegistViewController.h"
+#include "account/SystemSettingsMainViewController.h"
+#include "app/AppDelegate.h"
+#include "devserver/DevServer.h"
+#include "harness/Ui.h"
+#include "platform/ActionSheet.h"
+#include "platform/AlertView.h"
+#include "platform/Animation.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Config.h"
+#include "platform/NavigationController.h"
+#include "platform/ProgressHUD.h"
+#include "platform/SecretStore.h"
+#include "platform/Timer.h"
+#include "support/SettingsStore.h"
+#include "ui/CustomTabBarController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qorvtest;
+
+// The demo data with the app's own version as the current one, so that a start may log in by
+// itself.
+std::string currentVersionSeed(const QString& dir)
+{
+    QFile in(qEnvironmentVariable("QORV_SOURCE_DIR") + "/tools/devserver/seed/demo.json");
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    QJsonObject seed = QJsonDocument::fromJson(in.readAll()).object();
+    seed["updateapp"] = QJsonObject{{"version", "1.0.15.2"}, {"url", "http://127.0.0.1/download/qorvagent"},
+                                    {"constraint", 0}};
+    const QString path = dir + "/seed.json";
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return {};
+    out.write(QJsonDocument(seed).toJson());
+    return path.toStdString();
+}
+
+class AccountJourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock = std::make_shared<platform::FakeClock>();
+        platform::Clock::install(clock);
+        platform::Animation::setInstant(true);
+        devserver::Options o;
+        o.dbPath = ":memory:";
+        o.seedPath = currentVersionSeed(dir.path());
+        ASSERT_FALSE(o.seedPath.empty()) << "QORV_SOURCE_DIR must name the source tree";
+        server = std::make_unique<devserver::DevServer>(o);
+        ASSERT_GT(server->start(), 0);
+        QDir().mkpath(dataDir());
+        QDir().mkpath(cacheDir());
+    }
+    void TearDown() override
+    {
+        stopApp();
+        server.reset();
+        platform::Clock::install(nullptr);
+        platform::Animation::setInstant(false);
+    }
+    QString dataDir() const { return dir.path() + "/data"; }
+    QString cacheDir() const { return dir.path() + "/cache"; }
+
+    // Starts the app as the process entry does, on the same folders and secret store each time.
+    void startApp()
+    {
+        platform::Application::Options o;
+        o.dataDir = dataDir();
+        o.cacheDir = cacheDir();
+        o.config = platform::Config::defaults();
+        const QString base = QString::fromStdString(server->baseUrl());
+        o.config.set("apiBaseUrl", base + "/app/v1/");
+        o.config.set("apiHost", base);
+        o.config.set("webHost", base);
+        o.config.set("imageHost", base);
+        app = std::make_unique<platform::Application>(o);
+        app->urlOpener().setHandOffEnabled(false);
+        support::SettingsStore::instance().open(dataDir() + "/settings.json", secrets);
+        auto delegate = std::make_shared<app::AppDelegate>();
+        app->setDelegate(delegate);
+        ASSERT_TRUE(app->launch());
+        app->window()->show();
+        if (auto guide = delegate->guideViewCtrl()) guide->pressEnterButton();
+        processEvents();
+        auto nav = std::dynamic_pointer_cast<platform::NavigationController>(app->rootViewController());
+        ASSERT_TRUE(nav);
+        login = std::dynamic_pointer_cast<account::LoginViewController>(nav->viewControllers().front());
+        ASSERT_TRUE(login) << "the app's root is the login screen";
+        ASSERT_TRUE(waitFor([&] { return login->isUpdateCheckDone(); }, 12000));
+        processEvents();
+    }
+    void stopApp()
+    {
+        platform::AlertView::dismissAll();
+        platform::ActionSheet::dismissAll();
+        platform::ProgressHUD::reset();
+        login.reset();
+        app.reset();
+        platform::TimerScheduler::reset();
+        processEvents();
+    }
+    std::shared_ptr<platform::NavigationController> loginStack()
+    {
+        return std::dynamic_pointer_cast<platform::NavigationController>(app->rootViewController());
+    }
+    bool inTabs() const { return login && login->customTabBarCtrl() != nullptr; }
+    void logIn(const QString& name, const QString& password)
+    {
+        platform::AlertView::dismissAll();
+        platform::ProgressHUD::reset();
+        login->userName()->clear();
+        typeInto(login->userName(), name);
+        login->userPasswrod()->clear();
+        typeInto(login->userPasswrod(), password);
+        const int before = server->requestCount("user/login");
+        ASSERT_TRUE(tap(login->loginBtn()));
+        ASSERT_TRUE(waitFor([&] { return server->requestCount("user/login") > before; }));
+        ASSERT_TRUE(waitFor([&] { return inTabs() || alertShown() || hudKind() == "error"; }, 12000));
+    }
+    // The Me tab's navigation controller, shown.
+    std::shared_ptr<platform::NavigationController> meTab()
+    {
+        auto tabs = login->customTabBarCtrl();
+        tabs->setSelectedIndex(2);
+        processEvents();
+        return std::dynamic_pointer_cast<platform::NavigationController>(tabs->viewControllers().at(2));
+    }
+    template <class T>
+    std::shared_ptr<T> waitForTop(const std::shared_ptr<platform::NavigationController>& stack)
+    {
+        std::shared_ptr<T> top;
+        waitFor([&] { return (top = std::dynamic_pointer_cast<T>(stack->topViewController())) != nullptr; }, 8000);
+        return top;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<platform::FakeClock> clock;
+    std::unique_ptr<devserver::DevServer> server;
+    std::shared_ptr<platform::SecretStore> secrets = std::make_shared<platform::MemorySecretStore>();
+    std::unique_ptr<platform::Application> app;
+    std::shared_ptr<account::LoginViewController> login;
+};
+
+TEST_F(AccountJourneyTest, RegisterLogOutLogInRestartChangePassword)
+{
+    const QString phone = "13966668888";
+    const QString password = "broker_2026";
+    const QString newPassword = "broker_2027";
+    startApp();
+    ASSERT_FALSE(inTabs());
+
+    // Registration: the code step, then the form, confirmed by name.
+    ASSERT_TRUE(tapButton("注册账号"));
+    auto stack = loginStack();
+    auto step = waitForTop<account::RegistViewController>(stack);
+    ASSERT_TRUE(step);
+    typeInto(step->reUserNameField(), phone);
+    ASSERT_TRUE(tap(step->sendEmailBtn()));
+    ASSERT_TRUE(waitFor([&] { return !server->lastSmsCode(phone.toStdString()).empty(); }));
+    ASSERT_TRUE(waitFor([&] { return step->isCountingDown(); }));
+    typeInto(step->reValiCodeField(), QString::fromStdString(server->lastSmsCode(phone.toStdString())));
+    ASSERT_TRUE(tapButton("下一步"));
+    auto form = waitForTop<account::PwdSetViewController>(stack);
+    ASSERT_TRUE(form);
+    form->reUserName()->setText("赵新人");  // key events carry ASCII only
+    typeInto(form->rePwdField(), password);
+    ASSERT_TRUE(tapButton("注册"));
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(alertTitle(), "姓名确认");
+    ASSERT_TRUE(tapAlertButton("确定"));
+    ASSERT_TRUE(waitFor([&] { return stack->topViewController() == login; }, 8000));
+    EXPECT_EQ(server->requestCount("user/login"), 0);
+    EXPECT_FALSE(inTabs());
+    step.reset();
+    form.reset();
+
+    // The new broker logs in and out.
+    logIn(phone, password);
+    ASSERT_TRUE(inTabs());
+    auto me = meTab();
+    me->pushViewController(std::make_shared<account::SystemSettingsMainViewController>(), false);
+    processEvents();
+    ASSERT_TRUE(tapButton("退出账号"));
+    processEvents();
+    EXPECT_FALSE(inTabs());
+    me.reset();
+
+    // A wrong password: the server's own message.
+    logIn(phone, "wrong_pass1");
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(alertTitle(), "提示");
+    EXPECT_EQ(alertMessage(), "用户名或密码错误");
+    EXPECT_FALSE(inTabs());
+
+    logIn(phone, password);
+    ASSERT_TRUE(inTabs());
+
+    // A restart on the same data lands in the tabs without asking the server to log in.
+    const int logins = server->requestCount("user/login");
+    stopApp();
+    startApp();
+    EXPECT_EQ(login->userName()->text(), phone);
+    EXPECT_EQ(login->userPasswrod()->text(), password);
+    EXPECT_TRUE(inTabs());
+    EXPECT_EQ(server->requestCount("user/login"), logins);
+
+    // Changing the password signs out; the new one works, the old one no longer does.
+    me = meTab();
+    me->pushViewController(std::make_shared<account::SystemSettingsMainViewController>(), false);
+    auto settings = waitForTop<account::SystemSettingsMainViewController>(me);
+    ASSERT_TRUE(settings);
+    settings->didSelectRow(0, 0);
+    auto security = waitForTop<account::AccountsOrSecurityMainViewController>(me);
+    ASSERT_TRUE(security);
+    security->didSelectRow(1);
+    auto change = waitForTop<account::loginPassWordViewController>(me);
+    ASSERT_TRUE(change);
+    typeInto(change->oldPWField(), password);
+    typeInto(change->newPWField(), newPassword);
+    typeInto(change->newPWAGField(), newPassword);
+    ASSERT_TRUE(tapButton("确认修改"));
+    ASSERT_TRUE(waitFor([&] { return !inTabs(); }, 8000));
+    settings.reset();
+    security.reset();
+    change.reset();
+    me.reset();
+    EXPECT_TRUE(login->userName()->text().isEmpty());
+
+    logIn(phone, password);
+    EXPECT_FALSE(inTabs());
+    logIn(phone, newPassword);
+    EXPECT_TRUE(inTabs());
+}
+
+}  // namespace
