@@ -34,6 +34,5 @@ function(qorv_test_folder name dir)
   target_link_libraries(${name} PRIVATE qorv_testharness ${Q_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};QORV_BINARY_DIR=${CMAKE_BINARY_DIR}"
-               TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
