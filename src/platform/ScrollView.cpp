@@ -120,6 +120,50 @@ private:
 
 }  // namespace
 
+// The thin bar at the right edge that shows where the content is while it moves.
+class ScrollView::Indicator : public QWidget {
+public:
+    explicit Indicator(ScrollView* owner) : QWidget(owner), m_owner(owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_hide.setSingleShot(true);
+        m_hide.setInterval(500);
+        QObject::connect(&m_hide, &QTimer::timeout, this, [this] { hide(); });
+        hide();
+    }
+    void flash()
+    {
+        const qreal ch = m_owner->contentSize().height();
+        const qreal h = m_owner->height();
+        if (!m_owner->showsVerticalScrollIndicator() || ch <= h || h <= 0) {
+            hide();
+            return;
+        }
+        const qreal track = h - 6;
+        const qreal len = std::max<qreal>(36, track * h / ch);
+        const qreal range = std::max<qreal>(1, ch - h);
+        const qreal pos = std::clamp(m_owner->contentOffset().y() / range, 0.0, 1.0) * (track - len);
+        setGeometry(QRectF(m_owner->width() - 6, 3 + pos, 3, len).toRect());
+        show();
+        raise();
+        m_hide.start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 90));
+        p.drawRoundedRect(QRectF(rect()), 1.5, 1.5);
+    }
+
+private:
+    ScrollView* m_owner;
+    QTimer m_hide;
+};
+
 ScrollView::ScrollView(QWidget* parent) : QWidget(parent)
 {
     DragHandOff::install();
@@ -186,6 +230,10 @@ void ScrollView::applyOffset(const QPointF& offset)
     m_offset = offset;
     placeContent();
     contentOffsetChanged();
+    if (m_pressed || m_decelerating || m_animation || (m_wheelTimer && m_wheelTimer->isActive())) {
+        if (!m_indicator) m_indicator = new Indicator(this);
+        m_indicator->flash();
+    }
     if (m_delegate) m_delegate->scrollViewDidScroll(*this);
     emit didScroll();
     update();

@@ -128,6 +128,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    class Indicator;
     void applyOffset(const QPointF& offset);
     void placeContent();
     QPointF clamp(const QPointF& offset) const;
@@ -165,6 +166,7 @@ private:
     QPointer<QVariantAnimation> m_animation;
     bool m_animatingFromDrag = false;
     QTimer* m_wheelTimer = nullptr;
+    Indicator* m_indicator = nullptr;
 };
 
 }  // namespace platform
