@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace ui {
 
@@ -13,11 +14,16 @@ MaskLayerView::MaskLayerView(const QRectF& frame, QWidget* parent) : platform::V
 
 void MaskLayerView::drawInto(QPainter& painter, const QRectF& area) const
 {
-    painter.fillRect(area, QColor(0, 0, 0, 102));
-    if (m_clearRect.isEmpty()) return;
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillRect(m_clearRect.intersected(QRectF(rect())), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The window is left out of the dimming rather than cleared afterwards: a widget shares its
+    // window's backing store, so clearing would punch through what lies beneath as well.
+    QPainterPath dimmed;
+    dimmed.addRect(area);
+    if (!m_clearRect.isEmpty()) {
+        QPainterPath window;
+        window.addRect(m_clearRect);
+        dimmed = dimmed.subtracted(window);
+    }
+    painter.fillPath(dimmed, QColor(0, 0, 0, 102));
 }
 
 void MaskLayerView::paintEvent(QPaintEvent* event)
