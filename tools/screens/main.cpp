@@ -12,10 +12,59 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// True when the image holds more than one colour (a page's frame has arrived).
+bool hasContent(const QImage& image)
+{
+    if (image.isNull()) return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            if (image.pixel(x, y) != first) return true;
+    return false;
+}
+
+// Web pages are drawn by the browser engine on its own threads and reach the window as frames of
+// a Qt Quick surface some time after the load finished: give every visible page up to a few
+// seconds of real time to deliver its first frame before the window is grabbed.
+void waitForWebFrames(QWidget* window)
+{
+    std::vector<QPointer<QWidget>> surfaces;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || qstrcmp(w->metaObject()->className(), "QWebEngineView") != 0) continue;
+        for (QWidget* child : w->findChildren<QWidget*>())
+            if (child->isVisible() && child->inherits("QQuickWidget")) surfaces.emplace_back(child);
+    }
+    if (surfaces.empty()) return;
+    QElapsedTimer waited;
+    waited.start();
+    auto allDrawn = [&] {
+        for (const auto& s : surfaces)
+            if (s && !hasContent(s->grab().toImage())) return false;
+        return true;
+    };
+    while (waited.elapsed() < 4000 && !allDrawn()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(25);
+    }
+    // One more moment for the frame after the first to settle (fonts, images).
+    for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 300;) {
+        if (!settle.isValid()) settle.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(25);
+    }
+}
+
+}  // namespace
 
 namespace screens {
 std::vector<Stop>& stops()
@@ -31,6 +80,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-background-networking");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen there is no GPU: Qt Quick (which carries the web pages' frames) renders in software,
+    // so that grabbing the window captures the pages too.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     const QStringList args = QApplication::arguments();
@@ -85,6 +137,7 @@ int main(int argc, char** argv)
                 const QString file = QDir(outDir).filePath(
                     QStringLiteral("%1-%2.png").arg(stop.order, 3, 10, QLatin1Char('0')).arg(name));
                 qorvtest::processEvents(5);
+                waitForWebFrames(application.window());
                 if (qorvtest::savePng(file)) {
                     ++written;
                     std::printf("%s\n", qPrintable(file));
