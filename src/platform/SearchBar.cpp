@@ -2,6 +2,11 @@
 
 #include "platform/Button.h"
 
+#include <QAction>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
 namespace platform {
 
 SearchBar::SearchBar(QWidget* parent) : View(parent)
@@ -11,7 +16,19 @@ SearchBar::SearchBar(QWidget* parent) : View(parent)
     m_field->setDelegate(this);
     m_field->setReturnKeyType(TextField::ReturnKey::Search);
     m_field->setFontSize(14);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; border-radius: 5px; padding-left: 6px; }"));
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; border-radius: 5px; padding-left: 2px; }"));
+    // The magnifier at the start of the field.
+    QPixmap glass(28, 28);
+    glass.setDevicePixelRatio(2);
+    glass.fill(Qt::transparent);
+    {
+        QPainter p(&glass);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(142, 142, 147), 1.4));
+        p.drawEllipse(QRectF(2.5, 2.5, 7, 7));
+        p.drawLine(QPointF(8.6, 8.6), QPointF(11.5, 11.5));
+    }
+    m_field->addAction(QIcon(glass), QLineEdit::LeadingPosition);
     m_cancel = new Button(this);
     m_cancel->setTitle(QStringLiteral("取消"));
     m_cancel->setTitleColor(QColor(0, 122, 255));
