@@ -68,8 +68,9 @@ void CodeStepViewController::loadView()
     m_limitLab->setFontSize(13);
     m_limitLab->setTextColor(platform::rgb(233, 87, 87));
     m_limitLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_messageLab = new platform::Label(QRectF(20, 120, w - 130, 20), root);
+    m_messageLab = new platform::Label(QRectF(20, 118, w - 130, 34), root);
     m_messageLab->setFontSize(12);
+    m_messageLab->setNumberOfLines(2);
     m_messageLab->setTextColor(Qt::gray);
     m_messageLab->setText(QStringLiteral("验证码已发送到您的手机，请注意查收。"));
     setView(root);

@@ -65,6 +65,7 @@ void InfoDetailViewController::viewDidLoad()
         auto* f = new platform::TextField(frame, view());
         f->setPlaceholderText(placeholder);
         f->setText(value);
+        f->setCursorPosition(0);  // a long text shows its beginning
         f->setFontSize(13);
         f->setTextColor(Qt::gray);
         f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/RemoteImageView.h"
 #include "api/HttpClient.h"
 #include "platform/ActionSheet.h"
 #include "platform/TableView.h"
@@ -19,7 +20,6 @@ class Label;
 
 namespace account {
 
-class RemoteImageView;
 
 // "我的资料": the broker edits avatar, mobile number, sex, nickname and declaration and saves
 // them. A picture chosen here is uploaded first; the profile follows with its address.

@@ -111,6 +111,9 @@ void LoginViewController::loadView()
     findback->addTarget([weak] { if (auto s = weak.lock()) s->findbackPwdAction(); });
 
     for (platform::TextField* f : {m_userName.data(), m_userPasswrod.data()}) {
+        // Only a tap starts editing: a field that took the focus on its own (at start, or when an
+        // alert closes) would lift the form as if the keyboard had come up.
+        f->setFocusPolicy(Qt::ClickFocus);
         f->setDelegate(this);
         f->setFontSize(15);
     }
