@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/SecretStore.h"
+#include "platform/RefreshHeader.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
 
@@ -96,6 +97,16 @@ int Launcher::run(int argc, char** argv)
                                             std::make_shared<platform::KeychainSecretStore>(service));
     support::ValidateHelper::setDocumentsFolder(options.dataDir);
     support::ValidateHelper::setScreenWidth(options.screenSize.width());
+    // Lists remember when they were last refreshed in the settings store, as ISO text.
+    platform::RefreshHeader::setDateStore({
+        [](const QString& key) {
+            const QJsonValue v = support::ValidateHelper::readUserDefaultObjectValueForKey(key);
+            return v.isString() ? QDateTime::fromString(v.toString(), Qt::ISODateWithMs) : QDateTime();
+        },
+        [](const QString& key, const QDateTime& time) {
+            support::ValidateHelper::writeUserDefaultObjectValue(time.toString(Qt::ISODateWithMs), key);
+        },
+    });
     application.setDelegate(std::make_shared<AppDelegate>());
     application.launch();
     QObject::connect(&qapp, &QApplication::aboutToQuit, [&application] { application.terminate(); });

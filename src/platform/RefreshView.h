@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScrollView.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
