@@ -8,6 +8,7 @@
 #include "account/RegistViewController.h"
 #include "account/ResultViewController.h"
 #include "account/SystemSettingsMainViewController.h"
+#include "platform/Button.h"
 #include "platform/ProgressHUD.h"
 
 namespace accounttest {
@@ -195,6 +196,88 @@ TEST_F(PasswordTest, RecoveryFromTheLoginScreenEmptiesMismatchesAndReturnsToTheL
     ASSERT_TRUE(waitFor([&] { return nav->topViewController() == login; }, 8000));
     EXPECT_EQ(hudStatus(), "密码重置成功");
     expectSignedOutThenNewPasswordWorks();
+}
+
+}  // namespace
+}  // namespace accounttest
+
+namespace accounttest {
+namespace {
+
+class CodeStepTest : public AccountFixture {};
+
+TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
+{
+    startLogin();
+    struct Case {
+        const char* what;
+        bool recovery;
+        QString number;
+        std::optional<devserver::Fault> fault;
+        QString hudError;       // shown before any request, or
+        QString alert;          // the answer's alert
+        bool countingDown;      // the send button waits afterwards
+    } cases[] = {
+        {"registration, no number", false, "  ", {}, "请输入手机号", "", false},
+        {"registration, bad number", false, "1380013800", {}, "请输入正确的手机号", "", false},
+        {"registration, lost", false, "13912340001", [] { devserver::Fault f; f.drop = true; return f; }(), "",
+         "网络错误,请稍后重试", false},
+        {"registration, refused", false, "13912340002", [] { devserver::Fault f; f.errcode = 1; return f; }(), "", "*",
+         false},
+        {"recovery, bad number", true, "abc", {}, "请输入正确的手机号", "", false},
+        // Recovery starts the countdown before the answer, and a failure leaves it running.
+        {"recovery, lost", true, kDemoPhone, [] { devserver::Fault f; f.drop = true; return f; }(), "",
+         "网络错误,请稍后重试", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server().clearFaults();
+        if (c.fault) server().setFault("identify/getvericode", *c.fault);
+        platform::AlertView::dismissAll();
+        platform::ProgressHUD::reset();
+        nav->popToRootViewController(false);
+        if (c.recovery)
+            login->findbackPwdAction();
+        else
+            login->registAction();
+        processEvents();
+        auto step = std::dynamic_pointer_cast<account::CodeStepViewController>(nav->topViewController());
+        ASSERT_TRUE(step);
+        step->numberField()->setText(c.number);
+        const int before = server().requestCount("identify/getvericode");
+        step->sendPhoneCodeAction();
+        if (!c.hudError.isEmpty()) {
+            EXPECT_EQ(hudKind(), "error");
+            EXPECT_EQ(hudStatus(), c.hudError);
+            EXPECT_EQ(server().requestCount("identify/getvericode"), before);
+        } else {
+            ASSERT_TRUE(waitFor([] { return alertShown(); }, 12000));
+            EXPECT_EQ(alertTitle(), "提示");
+            if (c.alert != "*") {
+                EXPECT_EQ(alertMessage(), c.alert);
+            }
+        }
+        EXPECT_EQ(step->isCountingDown(), c.countingDown);
+        EXPECT_EQ(step->sendEmailBtn()->isEnabled(), !c.countingDown);
+    }
+
+    // A wrong code: the server's message, and the step stays.
+    server().clearFaults();
+    platform::AlertView::dismissAll();
+    nav->popToRootViewController(false);
+    login->registAction();
+    processEvents();
+    auto step = std::dynamic_pointer_cast<account::RegistViewController>(nav->topViewController());
+    ASSERT_TRUE(step);
+    step->reUserNameField()->setText("13912340003");
+    step->sendPhoneCodeAction();
+    ASSERT_TRUE(waitFor([&] { return step->isCountingDown(); }, 8000));
+    step->reValiCodeField()->setText("000000" == server().lastSmsCode("13912340003") ? "111111" : "000000");
+    step->rightBarBtnAction();
+    ASSERT_TRUE(waitFor([] { return alertShown(); }, 8000));
+    EXPECT_EQ(alertTitle(), "提示");
+    EXPECT_FALSE(alertMessage().isEmpty());
+    EXPECT_EQ(nav->topViewController(), step);
 }
 
 }  // namespace
