@@ -62,6 +62,9 @@ int Launcher::run(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-background-networking");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web views draw through Qt Quick; its software renderer works on every display, with or
+    // without a GPU, and a phone-sized window needs no more.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qorvagent"));
