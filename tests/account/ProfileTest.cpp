@@ -161,6 +161,30 @@ TEST_F(MePageTest, MenuAndProfileButtonsOpenTheirScreensHidingTheTabBarUntilTheM
     }
 }
 
+TEST_F(MePageTest, TapsOnTheTablesReachTheirRows)
+{
+    openMePage();
+    platform::TableView* table = me->mainTable();
+    ASSERT_TRUE(tap(table->cellForRowAtIndexPath(platform::IndexPath::forRow(4, 1))));
+    processEvents();
+    EXPECT_TRUE(std::dynamic_pointer_cast<account::SystemSettingsMainViewController>(meNav->topViewController()));
+    meNav->popViewController(false);
+    processEvents();
+    // The profile cell away from its two buttons opens profile editing.
+    ASSERT_TRUE(tap(me->profileCell()->userName()));
+    processEvents();
+    auto form = std::dynamic_pointer_cast<account::InfoDetailViewController>(meNav->topViewController());
+    ASSERT_TRUE(form);
+    // The photo row offers the camera and the album; the other rows keep their controls.
+    ASSERT_TRUE(tap(form->settingTable()->cellForRowAtIndexPath(platform::IndexPath::forRow(0, 0))));
+    ASSERT_TRUE(platform::ActionSheet::topSheet());
+    platform::ActionSheet::dismissAll();
+    ASSERT_TRUE(tap(form->sexSwitch()));
+    EXPECT_FALSE(form->isMale());
+    EXPECT_TRUE(form->telField()->isVisible());
+    EXPECT_TRUE(form->announceField()->isVisible());
+}
+
 TEST_F(MePageTest, SavingWithoutANewPictureSendsTheCurrentAvatarWithoutUploading)
 {
     openMePage();
