@@ -179,7 +179,7 @@ for m in range(1, 13):
                      "CreateTime": "2025-12-%02dT%02d:%02d:%02d" % (1 + m * 2, 8 + m % 10, (m * 7) % 60, (m * 13) % 60)})
 collections = [{"broker": 1, "sid": s} for s in (1, 2, 3, 6, 8, 11)]
 
-seed = {"updateapp": {"version": "1.0.16.0", "url": "http://127.0.0.1/download/qorvagent", "constraint": 0},
+seed = {"updateapp": {"version": "1.0.15.2", "url": "http://127.0.0.1/download/qorvagent", "constraint": 0},
         "cities": cities, "buildings": buildings, "brokers": brokers, "clients": clients,
         "incomes": incomes, "transfers": transfers, "cards": cards, "banks": banks,
         "activities": activities, "shares": shares, "rankings": rankings, "messages": messages,
