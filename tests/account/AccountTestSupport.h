@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace accounttest {
 
@@ -25,7 +26,7 @@ inline std::string seedWithVersion(const QString& dir, const QString& version, i
     QJsonObject seed = QJsonDocument::fromJson(in.readAll()).object();
     seed["updateapp"] = QJsonObject{{"version", version}, {"url", "http://127.0.0.1/download/qorvagent"},
                                     {"constraint", constraint}};
-    const QString path = dir + "/seed-" + version + "-" + QString::number(constraint) + ".json";
+    const QString path = dir + "/seed-" + version + "-" + QString::fromStdString(std::to_string(constraint)) + ".json";
     QFile out(path);
     out.open(QIODevice::WriteOnly);
     out.write(QJsonDocument(seed).toJson());
@@ -38,7 +39,7 @@ inline devserver::DevServer& serverFor(const QString& version, int constraint = 
 {
     static std::map<QString, std::unique_ptr<devserver::DevServer>> servers;
     static QTemporaryDir seeds;
-    const QString key = version + "/" + QString::number(constraint) + "/" + tag;
+    const QString key = version + "/" + QString::fromStdString(std::to_string(constraint)) + "/" + tag;
     auto& s = servers[key];
     if (!s) {
         devserver::Options o;
