@@ -9,14 +9,6 @@
 
 namespace platform {
 
-namespace {
-std::vector<std::shared_ptr<ActionSheet>>& shown()
-{
-    static std::vector<std::shared_ptr<ActionSheet>> list;
-    return list;
-}
-}  // namespace
-
 std::shared_ptr<ActionSheet> ActionSheet::create(const QString& title, std::shared_ptr<ActionSheetDelegate> delegate,
                                                  const QString& cancelButtonTitle,
                                                  const QString& destructiveButtonTitle,
@@ -96,7 +88,7 @@ void ActionSheet::show()
     group->setVisible(y > 0);
     overlay->show();
     overlay->raise();
-    shown().push_back(shared_from_this());
+    ShownOverlays<ActionSheet>::add(shared_from_this());
 }
 
 void ActionSheet::tapButtonAtIndex(int index)
@@ -110,24 +102,10 @@ void ActionSheet::tapButtonAtIndex(int index)
 
 void ActionSheet::tapButton(const QString& title) { tapButtonAtIndex(int(buttonTitles().indexOf(title))); }
 
-void ActionSheet::dismiss()
-{
-    if (m_widget) {
-        m_widget->hide();
-        m_widget->deleteLater();
-        m_widget = nullptr;
-    }
-    auto self = shared_from_this();
-    auto& list = shown();
-    list.erase(std::remove(list.begin(), list.end(), self), list.end());
-}
+void ActionSheet::dismiss() { ShownOverlays<ActionSheet>::remove(shared_from_this(), m_widget); }
 
-std::vector<std::shared_ptr<ActionSheet>> ActionSheet::visibleSheets() { return shown(); }
-std::shared_ptr<ActionSheet> ActionSheet::topSheet() { return shown().empty() ? nullptr : shown().back(); }
-void ActionSheet::dismissAll()
-{
-    auto list = shown();
-    for (auto& s : list) s->dismiss();
-}
+std::vector<std::shared_ptr<ActionSheet>> ActionSheet::visibleSheets() { return ShownOverlays<ActionSheet>::list(); }
+std::shared_ptr<ActionSheet> ActionSheet::topSheet() { return ShownOverlays<ActionSheet>::top(); }
+void ActionSheet::dismissAll() { ShownOverlays<ActionSheet>::dismissAll(); }
 
 }  // namespace platform

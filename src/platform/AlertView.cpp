@@ -11,14 +11,6 @@
 
 namespace platform {
 
-namespace {
-std::vector<std::shared_ptr<AlertView>>& shown()
-{
-    static std::vector<std::shared_ptr<AlertView>> list;
-    return list;
-}
-}  // namespace
-
 std::shared_ptr<AlertView> AlertView::create(const QString& title, const QString& message,
                                              std::shared_ptr<AlertViewDelegate> delegate,
                                              const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
@@ -49,7 +41,7 @@ void AlertView::show()
 {
     if (m_widget) return;
     build();
-    shown().push_back(shared_from_this());
+    ShownOverlays<AlertView>::add(shared_from_this());
 }
 
 void AlertView::build()
@@ -123,26 +115,12 @@ void AlertView::tapButton(const QString& title)
     tapButtonAtIndex(int(buttonTitles().indexOf(title)));
 }
 
-void AlertView::dismiss()
-{
-    if (m_widget) {
-        m_widget->hide();
-        m_widget->deleteLater();
-        m_widget = nullptr;
-    }
-    auto self = shared_from_this();
-    auto& list = shown();
-    list.erase(std::remove(list.begin(), list.end(), self), list.end());
-}
+void AlertView::dismiss() { ShownOverlays<AlertView>::remove(shared_from_this(), m_widget); }
 
-std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return shown(); }
+std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return ShownOverlays<AlertView>::list(); }
 
-std::shared_ptr<AlertView> AlertView::topAlert() { return shown().empty() ? nullptr : shown().back(); }
+std::shared_ptr<AlertView> AlertView::topAlert() { return ShownOverlays<AlertView>::top(); }
 
-void AlertView::dismissAll()
-{
-    auto list = shown();
-    for (auto& a : list) a->dismiss();
-}
+void AlertView::dismissAll() { ShownOverlays<AlertView>::dismissAll(); }
 
 }  // namespace platform

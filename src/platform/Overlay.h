@@ -20,3 +20,41 @@ private:
 };
 
 }  // namespace platform
+
+#include <QPointer>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// The alerts or sheets of one kind on screen, oldest first. Each keeps itself alive while shown.
+template <class T>
+class ShownOverlays {
+public:
+    static std::vector<std::shared_ptr<T>>& list()
+    {
+        static std::vector<std::shared_ptr<T>> shown;
+        return shown;
+    }
+    static void add(std::shared_ptr<T> item) { list().push_back(std::move(item)); }
+    // Hides and releases the overlay widget and forgets the item.
+    static void remove(const std::shared_ptr<T>& item, QPointer<QWidget>& widget)
+    {
+        if (widget) {
+            widget->hide();
+            widget->deleteLater();
+            widget = nullptr;
+        }
+        auto& l = list();
+        l.erase(std::remove(l.begin(), l.end(), item), l.end());
+    }
+    static std::shared_ptr<T> top() { return list().empty() ? nullptr : list().back(); }
+    static void dismissAll()
+    {
+        auto copy = list();
+        for (auto& item : copy) item->dismiss();
+    }
+};
+
+}  // namespace platform
