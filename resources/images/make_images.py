@@ -267,6 +267,36 @@ def status_badge(n):
                        f'<path d="M7.5 23.5 C8.5 19 11.5 17.5 15 17.5 C18.5 17.5 21.5 19 22.5 23.5" fill="#FFFFFF"/>')
 
 
+
+# ---- Me page menu icons, 22 x 22 ---------------------------------------------------------------
+def menu_icon(kind):
+    c = ORANGE
+    if kind == "shape":  # ranking: three bars of a podium
+        body = (f'<rect x="2" y="10" width="5" height="10" rx="1" fill="{c}"/>'
+                f'<rect x="8.5" y="4" width="5" height="16" rx="1" fill="{c}"/>'
+                f'<rect x="15" y="13" width="5" height="7" rx="1" fill="{c}"/>')
+    elif kind == "invite":  # a person with a plus
+        body = (f'<circle cx="9" cy="7" r="4" {stroke(c, 1.8)}/>'
+                f'<path d="M2 20 C2 14 16 14 16 20" {stroke(c, 1.8)}/>'
+                f'<path d="M18 6 V12 M15 9 H21" {stroke(c, 1.8)}/>')
+    elif kind == "help":  # a question mark in a circle
+        body = (f'<circle cx="11" cy="11" r="9" {stroke(c, 1.8)}/>'
+                f'<path d="M8 8.5 C8 5 14 5 14 8.5 C14 11 11 11 11 13.5" {stroke(c, 1.8)}/>'
+                f'<circle cx="11" cy="16.5" r="1.2" fill="{c}"/>')
+    elif kind == "calculator":
+        body = (f'<rect x="4" y="2" width="14" height="18" rx="2" {stroke(c, 1.8)}/>'
+                f'<rect x="7" y="5" width="8" height="4" rx="0.5" fill="{c}"/>'
+                + "".join(f'<circle cx="{x}" cy="{y}" r="1.1" fill="{c}"/>'
+                          for x in (7.5, 11, 14.5) for y in (12.5, 16)))
+    else:  # settings: a gear
+        import math
+        teeth = "".join(
+            f'<rect x="10" y="1.5" width="2" height="4" rx="0.6" fill="{c}" '
+            f'transform="rotate({a} 11 11)"/>' for a in range(0, 360, 45))
+        body = teeth + f'<circle cx="11" cy="11" r="6" {stroke(c, 2)}/><circle cx="11" cy="11" r="2.2" fill="{c}"/>'
+    return svg(22, 22, body)
+
+
 IMAGES = {
     # navigation-bar items (the bar button's image frame is 20 × 30)
     "back_n": back(ORANGE), "back_p": back(ORANGE_P),
@@ -323,6 +353,8 @@ for i in range(1, 5):
     IMAGES[f"no_{i}"] = medal(i)
 for i in range(10):
     IMAGES[f"client_{i}"] = status_badge(i)
+for kind in ("shape", "invite", "help", "calculator", "settings"):
+    IMAGES[kind] = menu_icon(kind)
 
 
 def main():

@@ -1,5 +1,7 @@
 #include "account/InfoDetailViewController.h"
 
+#include "ui/QVSwitch.h"
+
 #include "account/AccountKit.h"
 #include "account/AccountTexts.h"
 #include "account/RemoteImageView.h"
@@ -81,12 +83,11 @@ void InfoDetailViewController::viewDidLoad()
     m_logoView->setImageWithURL(text("headimg"), QStringLiteral("default_user"));
     m_logoView->hide();
     m_telField = field(QRectF(w - 60 - 50, 22 - 17, 100, 34), QStringLiteral("输入手机号"), text("phone"));
-    m_lsexSwitch = new platform::Button(QRectF(w - 40 - 30, 22 - 14, 60, 28), view());
-    m_lsexSwitch->setTitle(QStringLiteral("女"));
-    m_lsexSwitch->setTitle(QStringLiteral("男"), platform::Button::Selected);
-    m_lsexSwitch->setTitleColor(Qt::white);
-    m_lsexSwitch->setFontSize(13);
-    m_lsexSwitch->addTarget([this] { setMale(!isMale()); });
+    m_lsexSwitch = new ui::QVSwitch(QRectF(w - 40 - 30, 22 - 14, 60, 28), view());
+    m_lsexSwitch->setOnTitle(QStringLiteral("男"));
+    m_lsexSwitch->setOffTitle(QStringLiteral("女"));
+    m_lsexSwitch->setOnColor(Qt::red);
+    m_lsexSwitch->setIsRounded(false);
     setMale(support::Values::intValue(m_userInfo.value(QStringLiteral("sex"))) == 1);
     m_lsexSwitch->hide();
     m_nameField = field(QRectF(w - 60 - 50, 22 - 17, 100, 34), QStringLiteral("输入昵称"), text("nickname"));
@@ -161,14 +162,12 @@ void InfoDetailViewController::viewWillDisappear(bool)
 
 bool InfoDetailViewController::isMale() const
 {
-    return m_lsexSwitch && m_lsexSwitch->isSelected();
+    return m_lsexSwitch && m_lsexSwitch->isOn();
 }
 
 void InfoDetailViewController::setMale(bool male)
 {
-    m_lsexSwitch->setSelected(male);
-    m_lsexSwitch->setBackgroundColor(male ? QColor(Qt::red) : QColor(Qt::gray));
-    m_lsexSwitch->setCornerRadius(4);
+    m_lsexSwitch->setOn(male);
 }
 
 bool InfoDetailViewController::textFieldShouldChangeCharacters(platform::TextField& field, int, int length,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/QVSwitch.h"
 #include "account/RemoteImageView.h"
 #include "api/HttpClient.h"
 #include "platform/ActionSheet.h"
@@ -64,7 +65,7 @@ public:
     platform::TextField* telField() const { return m_telField; }
     platform::TextField* nameField() const { return m_nameField; }
     platform::TextField* announceField() const { return m_announceField; }
-    platform::Button* sexSwitch() const { return m_lsexSwitch; }
+    ui::QVSwitch* sexSwitch() const { return m_lsexSwitch; }
     platform::Label* cityLab() const { return m_cityLab; }
     bool isMale() const;
     void setMale(bool male);
@@ -87,7 +88,7 @@ private:
     QPointer<platform::TextField> m_telField;
     QPointer<platform::TextField> m_nameField;
     QPointer<platform::TextField> m_announceField;
-    QPointer<platform::Button> m_lsexSwitch;
+    QPointer<ui::QVSwitch> m_lsexSwitch;
     QPointer<platform::Label> m_cityLab;
     // The picture chosen on this screen (none: the profile's own avatar stays) and what the
     // avatar showed before the latest pick.
