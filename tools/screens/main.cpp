@@ -7,7 +7,9 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/ProgressHUD.h"
+#include "platform/SecretStore.h"
 #include "platform/Timer.h"
+#include "support/SettingsStore.h"
 #include "ScreenTour.h"
 
 #include <QApplication>
@@ -127,6 +129,9 @@ int main(int argc, char** argv)
         options.config.set("requestKey", QString::fromStdString(serverOptions.requestKey));
         {
             platform::Application application(options);
+            // Each stop starts with its own empty settings; secrets stay in memory.
+            support::SettingsStore::instance().open(options.dataDir + "/settings.json",
+                                                    std::make_shared<platform::MemorySecretStore>());
             application.urlOpener().setHandOffEnabled(false);
             application.window()->show();
             screens::TourContext context;

@@ -1,5 +1,6 @@
 #include "ScreenTour.h"
 
+#include "account/MyMainViewController.h"
 #include "app/AppDelegate.h"
 #include "harness/Ui.h"
 #include "platform/AlertView.h"
@@ -29,9 +30,7 @@ std::shared_ptr<ui::CustomTabBarController> tabContainer()
 {
     auto home = platform::NavigationController::create(std::make_shared<placeholders::HomeMainVC>());
     auto clients = platform::NavigationController::create(std::make_shared<placeholders::ClientMainVC>());
-    auto meRoot = std::make_shared<platform::ViewController>();
-    meRoot->setTitle(QStringLiteral("我的"));
-    auto me = platform::NavigationController::create(meRoot);
+    auto me = platform::NavigationController::create(std::make_shared<account::MyMainViewController>());
     std::vector<ui::TabImageDic> images = {
         {{"Default", "buildding-n.png"}, {"Highlighted", "buildding-p.png"}, {"Selected", "buildding-p.png"}},
         {{"Default", "friends-n.png"}, {"Highlighted", "friends-p.png"}, {"Selected", "friends-p.png"}},
@@ -67,6 +66,8 @@ screens::Register tabs{11, "shell-tabs", [](screens::TourContext& c) {
     qorvtest::tap(container->tabBar()->buttons()[1]);
     c.shot("shell-tab-clients");
     qorvtest::tap(container->tabBar()->buttons()[2]);
+    // The Me page asks for the profile quietly; wait for the demo broker's name.
+    qorvtest::waitFor([] { return qorvtest::findLabel(QStringLiteral("晓明看房")) != nullptr; });
     c.shot("shell-tab-me");
     // The Clients tab's message button opens its messages with the tab bar hidden.
     qorvtest::tap(container->tabBar()->buttons()[1]);
