@@ -7,6 +7,7 @@
 #include "account/RemoteImageView.h"
 #include "platform/AlertView.h"
 #include "platform/Analytics.h"
+#include "platform/Animation.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/ImagePicker.h"
@@ -19,6 +20,7 @@
 #include "support/Values.h"
 
 #include <QBuffer>
+#include <algorithm>
 
 namespace account {
 
@@ -73,6 +75,9 @@ void InfoDetailViewController::viewDidLoad()
         f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         f->setBorderStyleNone(true);
         f->setDelegate(this);
+        // Only a tap starts editing: a field that took the focus on its own would lift the form
+        // as if the keyboard had come up.
+        f->setFocusPolicy(Qt::ClickFocus);
         f->hide();
         return f;
     };
@@ -184,8 +189,43 @@ bool InfoDetailViewController::textFieldShouldChangeCharacters(platform::TextFie
 
 bool InfoDetailViewController::textFieldShouldReturn(platform::TextField& field)
 {
+    moveTableToY(0);
     field.resignFirstResponder();
     return true;
+}
+
+int InfoDetailViewController::keyboardLift(int fieldBottomOnScreen, int screenHeight)
+{
+    // Only the tall screen and the 480-point screen have a place for the form to go; the lift
+    // brings the field's bottom edge to the keyboard's top.
+    if (screenHeight < 568 && screenHeight != 480) return 0;
+    const int distance = fieldBottomOnScreen - (screenHeight - kKeyboardHeight);
+    if (distance < 1) return 0;
+    return screenHeight >= 568 ? distance : std::max(0, distance - 20);
+}
+
+void InfoDetailViewController::textFieldDidBeginEditing(platform::TextField& field)
+{
+    // A field that begins editing while the form is already up moves nothing.
+    if (!m_settingTable || m_settingTable->y() != 0) return;
+    QWidget* screen = field.window();
+    const int bottom = field.mapTo(screen, QPoint(0, field.height())).y();
+    const int lift = keyboardLift(bottom, platform::Application::screenHeight());
+    if (lift > 0) moveTableToY(-lift);
+}
+
+void InfoDetailViewController::textFieldDidEndEditing(platform::TextField&)
+{
+    moveTableToY(0);
+}
+
+void InfoDetailViewController::moveTableToY(qreal y)
+{
+    if (!m_settingTable) return;
+    QPointer<platform::TableView> table = m_settingTable;
+    platform::Animation::animate(0.3, [table, y] {
+        if (table) table->move(table->x(), static_cast<int>(y));
+    });
 }
 
 void InfoDetailViewController::choosePhoto()
@@ -234,6 +274,12 @@ void InfoDetailViewController::barButtonClicked(bool saveItem)
 {
     if (!saveItem) {
         if (auto nav = navigationController()) nav->popViewController(true);
+        return;
+    }
+    // An entry overlay lying on the form is closed first; that is all this tap does.
+    const auto overlays = view()->findChildren<ShutterView*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!overlays.isEmpty()) {
+        delete overlays.first();
         return;
     }
     if (!ValidateHelper::isValidateMobile(m_telField->text())) {

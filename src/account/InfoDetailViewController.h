@@ -2,6 +2,7 @@
 
 #include "ui/QVSwitch.h"
 #include "account/RemoteImageView.h"
+#include "account/ShutterView.h"
 #include "api/HttpClient.h"
 #include "platform/ActionSheet.h"
 #include "platform/TableView.h"
@@ -29,7 +30,8 @@ class InfoDetailViewController : public ui::UIBaseViewController,
                                  public platform::ActionSheetDelegate,
                                  public api::HttpClientDlegate,
                                  public platform::TableViewDataSource,
-                                 public platform::TableViewDelegate {
+                                 public platform::TableViewDelegate,
+                                 public shutterViewDelegate {
     Q_OBJECT
 public:
     explicit InfoDetailViewController(const QJsonObject& info);
@@ -47,6 +49,17 @@ public:
     bool textFieldShouldChangeCharacters(platform::TextField& field, int start, int length,
                                          const QString& replacement) override;
     bool textFieldShouldReturn(platform::TextField& field) override;
+    // Without an on-screen keyboard the focus stands in for it: a field that begins editing where
+    // the keyboard would cover it lifts the form, and the form settles back when editing ends.
+    void textFieldDidBeginEditing(platform::TextField& field) override;
+    void textFieldDidEndEditing(platform::TextField& field) override;
+    // The height the keyboard covers at the bottom of the screen.
+    static constexpr int kKeyboardHeight = 246;
+    // How far a field that begins editing lifts the form (0: it stays), from where the field's
+    // bottom edge lies on the screen.
+    static int keyboardLift(int fieldBottomOnScreen, int screenHeight);
+    // The overlay's text is not taken into the form.
+    void returnResultString(const QString&) override {}
 
     // The form: avatar, phone, sex and nickname; then city and declaration.
     int numberOfSectionsInTableView(platform::TableView&) override { return 2; }
@@ -81,6 +94,7 @@ private:
     void uploadPicture(const QImage& picture);
     void sendProfile(const QString& headimg);
     void saveFailed();
+    void moveTableToY(qreal y);
 
     QJsonObject m_userInfo;
     QPointer<platform::TableView> m_settingTable;

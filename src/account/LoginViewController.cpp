@@ -4,6 +4,7 @@
 #include "account/AccountTexts.h"
 #include "account/FindbackPwdViewController.h"
 #include "account/RegistViewController.h"
+#include "account/StoreVersionCheck.h"
 #include "account/MyMainViewController.h"
 #include "account/UpdateCheck.h"
 #include "platform/Analytics.h"
@@ -16,6 +17,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHUD.h"
 #include "platform/View.h"
+#include "support/DataTypeManipulation.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
 #include "ui/ClientMainVC.h"
@@ -24,6 +26,9 @@
 
 #include <QLoggingCategory>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcLogin, "qorv.account")
@@ -38,6 +43,8 @@ constexpr int kNameTag = 1;
 constexpr int kPasswordTag = 2;
 constexpr int kUpdateForcedTag = 12;
 constexpr int kUpdateOptionalTag = 13;
+constexpr int kStoreUpdateTag = 10000;
+constexpr int kStoreLookupTimeoutMs = 10000;
 constexpr qreal kOverlayHeight = 170;
 }  // namespace
 
@@ -387,9 +394,59 @@ void LoginViewController::shouldUpdata()
         });
 }
 
+void LoginViewController::onCheckVersion()
+{
+    m_storeCheckDone = false;
+    const QUrl address = storeLookupAddress();
+    if (address.isEmpty()) {
+        // Not configured: there is nothing to compare, as when the store cannot be reached.
+        qCInfo(lcLogin) << "store lookup not configured";
+        storeVersionAnswered(QJsonValue());
+        return;
+    }
+    if (!m_storeLookup) m_storeLookup = new QNetworkAccessManager(this);
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(kStoreLookupTimeoutMs);
+    // The store gets its own plain request: the API client would add the broker's name, password
+    // hash and session cookie, which are none of the store's business. It runs asynchronously, so
+    // the window keeps answering while the store is asked; the answer comes back on the main
+    // thread and keeps the screen until it has been handled.
+    QNetworkReply* reply = m_storeLookup->post(request, QByteArray());
+    auto self = sharedAs<LoginViewController>();
+    connect(reply, &QNetworkReply::finished, reply, [self, reply] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        QJsonValue answer;
+        if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
+            answer = support::DataTypeManipulation::jsonStringToDictionary(QString::fromUtf8(reply->readAll()));
+        self->storeVersionAnswered(answer);
+    });
+}
+
+void LoginViewController::storeVersionAnswered(const QJsonValue& answer)
+{
+    m_storeCheckDone = true;
+    const StoreVersionDecision d = decideStoreVersion(answer, bundleVersion());
+    qCInfo(lcLogin).noquote() << "bundle" << bundleVersion() << "- store" << d.storeVersion;
+    if (d.kind != StoreVersionDecision::Kind::Different) {
+        // The same version, or no record to compare with: carry on as when the check is skipped.
+        atouLogin();
+        return;
+    }
+    storeText(QStringLiteral("lversionUrl"), d.storePage);
+    auto alert = platform::AlertView::create(QStringLiteral("更新"), QStringLiteral("有新的版本更新，是否前往更新？"),
+                                             sharedAs<LoginViewController>(), QStringLiteral("关闭"),
+                                             {QStringLiteral("更新")});
+    alert->setTag(kStoreUpdateTag);
+    alert->show();
+}
+
 void LoginViewController::alertViewClickedButtonAtIndex(platform::AlertView& alert, int index)
 {
-    if ((alert.tag() == kUpdateForcedTag && index == 0) || (alert.tag() == kUpdateOptionalTag && index == 1)) {
+    if ((alert.tag() == kUpdateForcedTag && index == 0) || (alert.tag() == kUpdateOptionalTag && index == 1) ||
+        (alert.tag() == kStoreUpdateTag && index == 1)) {
         const QUrl url(storedText(QStringLiteral("lversionUrl")));
         if (url.isValid() && !url.isEmpty()) platform::Application::instance()->openURL(url);
     }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "account/TextViewController.h"
 #include "api/HttpClient.h"
 #include "platform/AlertView.h"
 #include "platform/TextField.h"
 #include "platform/ViewController.h"
 #include "ui/CustomTabBarController.h"
 
+#include <QJsonValue>
 #include <QPointer>
 #include <memory>
+
+class QNetworkAccessManager;
 
 namespace platform {
 class Button;
@@ -24,7 +28,8 @@ class LoginViewController : public platform::ViewController,
                             public platform::TextFieldDelegate,
                             public platform::AlertViewDelegate,
                             public api::HttpClientDlegate,
-                            public ui::CustomTabBarControllerDelegate {
+                            public ui::CustomTabBarControllerDelegate,
+                            public textViewDelegate {
     Q_OBJECT
 public:
     LoginViewController();
@@ -39,8 +44,11 @@ public:
     void atouLogin();
     void loginSuccess();
     void loginOut(const QString& notificationName);
+    // The store-based check, which the start does not run: the store's version of the app
+    // against the bundle's. Ends in atouLogin or in the store alert (tag 10000).
+    void onCheckVersion();
     // The one-field text screen's hook: the text goes into the field edited last.
-    void resultString(const QString& text);
+    void resultString(const QString& text) override;
 
     // HttpClientDlegate.
     void getLoginWithStatus(bool status, const api::Answer& result) override;
@@ -57,6 +65,8 @@ public:
     std::shared_ptr<ui::CustomTabBarController> customTabBarCtrl() const { return m_customTabBarCtrl; }
     // True once this start's update check has come to its end.
     bool isUpdateCheckDone() const { return m_updateCheckDone; }
+    // True once the last store check has come to its end.
+    bool isStoreCheckDone() const { return m_storeCheckDone; }
 
 protected:
     void loadView() override;
@@ -66,6 +76,7 @@ protected:
 
 private:
     api::HttpClient& client();
+    void storeVersionAnswered(const QJsonValue& answer);
     void moveViewToY(qreal y, double duration);
 
     QPointer<platform::View> m_mainView;
@@ -80,6 +91,8 @@ private:
     std::shared_ptr<api::HttpClient> m_httpClient;
     bool m_observing = false;
     bool m_updateCheckDone = false;
+    bool m_storeCheckDone = false;
+    QPointer<QNetworkAccessManager> m_storeLookup;
 };
 
 }  // namespace account
