@@ -13,8 +13,7 @@ ShutterView::ShutterView(const QString& title, QWidget* parent) : platform::View
 {
     setBackgroundColor(platform::rgb(0, 0, 0, 0.6));
     m_textField = new platform::TextField(QRectF(0, 64, platform::Application::screenWidth(), 50), this);
-    m_textField->setStyleSheet(QStringLiteral("background: white;"));
-    m_textField->setBorderStyleNone(true);
+    m_textField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; }"));
     m_textField->setLeftPadding(20);
     m_textField->setPlaceholderText(m_titStr);
     m_textField->setKeyboardType(m_titStr == kPhoneTitle ? platform::TextField::Keyboard::NumberPad

@@ -5,6 +5,8 @@
 #include "platform/TextField.h"
 #include "platform/View.h"
 
+#include <algorithm>
+
 namespace account {
 
 TextViewController::~TextViewController()
@@ -19,6 +21,7 @@ void TextViewController::loadView()
     auto* root = new platform::View(QRectF(0, 0, w, platform::Application::screenHeight()));
     root->setBackgroundColor(platform::rgb(240, 240, 240));
     m_textFeild = new platform::TextField(QRectF(10, 20, w - 20, 40), root);
+    m_textFeild->setBorderStyleNone(false);
     m_textFeild->setLeftPadding(10);
     m_textFeild->setFontSize(15);
     m_textFeild->setClearButtonAlways(true);
@@ -28,13 +31,31 @@ void TextViewController::loadView()
 
 void TextViewController::viewDidLoad()
 {
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
     m_textFeild->setPlaceholderText(title());
+}
+
+void TextViewController::viewWillAppear(bool)
+{
+    // The screen that opens this one (the login screen) may keep the bar hidden.
+    if (auto nav = navigationController()) {
+        if (!m_showingBar) m_barWasHidden = nav->isNavigationBarHidden();
+        m_showingBar = true;
+        nav->setNavigationBarHidden(false, false);
+    }
 }
 
 void TextViewController::viewWillDisappear(bool)
 {
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    auto nav = navigationController();
+    if (!nav) return;
+    // Leaving the stack, the bar goes back to how the screen found it; a screen pushed over this
+    // one keeps it.
+    const auto stack = nav->viewControllers();
+    const bool leaving = std::find(stack.begin(), stack.end(), shared_from_this()) == stack.end();
+    if (leaving && m_showingBar) {
+        m_showingBar = false;
+        if (m_barWasHidden) nav->setNavigationBarHidden(true, false);
+    }
 }
 
 }  // namespace account

@@ -20,7 +20,8 @@ public:
 };
 
 // A screen with one text field whose placeholder is the screen's title. It shows the navigation
-// bar while it is up and hands the typed text to its delegate when it is released.
+// bar while it is on the stack, hides it again when it leaves, and hands the typed text to its
+// delegate when it is released.
 class TextViewController : public platform::ViewController {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
 private:
@@ -44,6 +46,8 @@ private:
     // was taken down before the screen.
     QString m_text;
     std::weak_ptr<textViewDelegate> m_dele;
+    bool m_barWasHidden = false;
+    bool m_showingBar = false;
 };
 
 }  // namespace account

@@ -53,6 +53,14 @@ TEST_F(TextScreenTest, ShowsTheBarWhileUpAndHandsItsTextToTheFieldEditedLast)
     ASSERT_TRUE(screen->textFeild());
     EXPECT_EQ(screen->textFeild()->placeholderText(), "昵称");
 
+    // A screen pushed over it keeps the bar; coming back, the bar is still there.
+    nav->pushViewController(std::make_shared<platform::ViewController>(), false);
+    processEvents();
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    nav->popViewController(false);
+    processEvents();
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+
     typeInto(screen->textFeild(), "abc123");
     nav->popViewController(false);
     processEvents();
