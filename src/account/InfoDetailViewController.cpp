@@ -257,7 +257,7 @@ void InfoDetailViewController::didFinishPickingImage(const QImage& image)
     m_tempLogoImage = m_logoView->image();
     m_pickedBefore = m_pickedImage;
     m_pickedImage = image;
-    m_logoView->setImage(image);
+    m_logoView->showLocalImage(image);
 }
 
 QStringList InfoDetailViewController::profileValues(const QString& headimg) const
@@ -329,7 +329,12 @@ void InfoDetailViewController::saveFailed()
     ProgressHUD::dismiss();
     ProgressHUD::showErrorWithStatus(texts::kSaveFailed);
     if (m_pickedImage) {
-        m_logoView->setImage(m_tempLogoImage);
+        // Back to the picture chosen before, or else to the profile's own avatar.
+        if (m_pickedBefore)
+            m_logoView->showLocalImage(m_tempLogoImage);
+        else
+            m_logoView->setImageWithURL(ValidateHelper::judgeisNSStringNull(m_userInfo.value(QStringLiteral("headimg")), 1),
+                                        QStringLiteral("default_user"));
         m_pickedImage = m_pickedBefore;
         m_pickedBefore.reset();
     }

@@ -21,6 +21,12 @@ void RemoteImageView::setImageWithURL(const QString& url, const QString& placeho
     support::LumagrabManager::sharedManager().downloadWithURL(m_url, this);
 }
 
+void RemoteImageView::showLocalImage(const QImage& image)
+{
+    support::LumagrabManager::sharedManager().cancelForDelegate(this);
+    setImage(image);
+}
+
 void RemoteImageView::webImageManagerDidFinishWithImage(support::LumagrabManager&, const QImage& image)
 {
     if (image.isNull()) return;

@@ -16,6 +16,9 @@ public:
     // Only http and https addresses are fetched; anything else keeps the placeholder.
     void setImageWithURL(const QString& url, const QString& placeholderName);
     QString url() const { return m_url.toString(); }
+    // Shows a picture of the app's own (one the broker just chose); a download still on its way
+    // must not replace it.
+    void showLocalImage(const QImage& image);
     bool hasRemoteImage() const { return m_loaded; }
 
     void webImageManagerDidFinishWithImage(support::LumagrabManager& manager, const QImage& image) override;
