@@ -1,36 +1,23 @@
 #include "account/RemoteImageView.h"
 
+#include "platform/Image.h"
+#include "ui/RemoteImage.h"
+
 namespace account {
 
 RemoteImageView::RemoteImageView(const QRectF& frame, QWidget* parent) : platform::ImageView(frame, parent) {}
 
-RemoteImageView::~RemoteImageView()
-{
-    support::LumagrabManager::sharedManager().cancelForDelegate(this);
-}
+RemoteImageView::~RemoteImageView() { ui::RemoteImage::cancelImageRequest(this); }
 
 void RemoteImageView::setImageWithURL(const QString& url, const QString& placeholderName)
 {
-    support::LumagrabManager::sharedManager().cancelForDelegate(this);
-    m_loaded = false;
-    setImageNamed(placeholderName);
     m_url = QUrl(url);
-    const QString scheme = m_url.scheme().toLower();
-    if (url.isEmpty() || !m_url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return;
-    support::LumagrabManager::sharedManager().downloadWithURL(m_url, this);
+    ui::RemoteImage::setImageWithURL(this, m_url, platform::Image::named(placeholderName, size()));
 }
 
 void RemoteImageView::showLocalImage(const QImage& image)
 {
-    support::LumagrabManager::sharedManager().cancelForDelegate(this);
-    setImage(image);
-}
-
-void RemoteImageView::webImageManagerDidFinishWithImage(support::LumagrabManager&, const QImage& image)
-{
-    if (image.isNull()) return;
-    m_loaded = true;
+    ui::RemoteImage::cancelImageRequest(this);
     setImage(image);
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/ImageView.h"
-#include "support/LumagrabManager.h"
 
 #include <QUrl>
 
 namespace account {
 
-// An image view that shows a placeholder and then the picture at a URL once it has arrived.
-class RemoteImageView : public platform::ImageView, public support::LumagrabManagerDelegate {
+// The broker's avatar: a placeholder, then the picture at a URL once it has arrived (the shared
+// remote-image loading, cached in memory by URL).
+class RemoteImageView : public platform::ImageView {
     Q_OBJECT
 public:
     explicit RemoteImageView(const QRectF& frame, QWidget* parent = nullptr);
@@ -19,13 +19,9 @@ public:
     // Shows a picture of the app's own (one the broker just chose); a download still on its way
     // must not replace it.
     void showLocalImage(const QImage& image);
-    bool hasRemoteImage() const { return m_loaded; }
-
-    void webImageManagerDidFinishWithImage(support::LumagrabManager& manager, const QImage& image) override;
 
 private:
     QUrl m_url;
-    bool m_loaded = false;
 };
 
 }  // namespace account
