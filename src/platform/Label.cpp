@@ -6,10 +6,49 @@
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
 namespace platform {
+
+namespace {
+
+// Lays text out in lines of `width`: lines break where Unicode allows (between Chinese characters,
+// never before closing punctuation such as "。") and inside a word only when it is longer than a
+// line. Draws the first `maxLines` lines (0: all) when given a painter; returns the size they take.
+QSizeF wrapText(const QString& text, const QFont& font, qreal width, int maxLines, QPainter* painter = nullptr,
+                const QRectF& rect = QRectF(), Qt::Alignment alignment = Qt::AlignLeft)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    qreal height = 0, widest = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    const int shown = maxLines > 0 ? std::min(maxLines, layout.lineCount()) : layout.lineCount();
+    if (shown < layout.lineCount()) height = shown > 0 ? layout.lineAt(shown - 1).rect().bottom() : 0;
+    if (painter) {
+        qreal top = rect.top();
+        if (alignment & Qt::AlignVCenter) top += (rect.height() - height) / 2;
+        else if (alignment & Qt::AlignBottom) top = rect.bottom() - height;
+        for (int i = 0; i < shown; ++i) layout.lineAt(i).draw(painter, QPointF(rect.left(), top));
+    }
+    return QSizeF(widest, height);
+}
+
+}  // namespace
 
 QFont Label::systemFont(qreal points, bool bold)
 {
@@ -91,10 +130,7 @@ QSizeF Label::sizeThatFits(QSizeF limit) const
     QFontMetricsF fm(font());
     if (m_lines == 1) return QSizeF(fm.horizontalAdvance(m_text), fm.height());
     const qreal width = limit.width() > 0 ? limit.width() : 10000;
-    QRectF r = fm.boundingRect(QRectF(0, 0, width, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, m_text);
-    qreal h = r.height();
-    if (m_lines > 1) h = std::min(h, fm.height() * m_lines);
-    return QSizeF(r.width(), h);
+    return wrapText(m_text, font(), width, m_lines);
 }
 
 void Label::sizeToFit()
@@ -141,7 +177,7 @@ void Label::paintEvent(QPaintEvent*)
         const QString shown = fm.elidedText(m_text, Qt::ElideRight, r.width());
         p.drawText(r, int(alignment()) | Qt::TextSingleLine, shown);
     } else {
-        p.drawText(r, int(alignment()) | Qt::TextWordWrap | Qt::TextWrapAnywhere, m_text);
+        wrapText(m_text, font(), r.width(), m_lines, &p, r, alignment());
     }
 }
 
