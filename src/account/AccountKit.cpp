@@ -6,6 +6,8 @@
 #include "platform/Config.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/TableView.h"
+#include "platform/View.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 
@@ -103,6 +105,20 @@ QString apiHostPage(const QString& path)
     QString host = platform::Config::current().apiHost();
     while (host.endsWith('/')) host.chop(1);
     return host + path;
+}
+
+platform::View* screenRoot()
+{
+    auto* root = new platform::View(QRectF(0, 0, platform::Application::screenWidth(),
+                                           platform::Application::screenHeight()));
+    root->setBackgroundColor(platform::rgb(240, 240, 240));
+    return root;
+}
+
+platform::TableView* groupedTableFilling(platform::View* root)
+{
+    return new platform::TableView(QRectF(0, 0, root->width(), root->height()), platform::TableViewStyle::Grouped,
+                                   root);
 }
 
 }  // namespace account

@@ -9,6 +9,8 @@
 #include <memory>
 
 namespace platform {
+class TableView;
+class View;
 class ViewController;
 }
 
@@ -42,6 +44,12 @@ void showNetworkError();
 std::shared_ptr<platform::BarButtonItem> backItem(std::function<void()> action);
 std::shared_ptr<platform::BarButtonItem> textItem(const QString& text, const QColor& color,
                                                   std::function<void()> action);
+
+// ---- Screens ----
+// The light grey full-screen root view the account screens lay out on.
+platform::View* screenRoot();
+// A grouped table filling `root`.
+platform::TableView* groupedTableFilling(platform::View* root);
 
 // The app's own web addresses on the API host.
 QString apiHostPage(const QString& path);

@@ -1,4 +1,5 @@
 #include "account/AccountsOrSecurityMainViewController.h"
+#include "account/AccountKit.h"
 
 #include "account/AccountTexts.h"
 #include "account/RegistViewController.h"
@@ -28,11 +29,8 @@ AccountsOrSecurityMainViewController::AccountsOrSecurityMainViewController() = d
 
 void AccountsOrSecurityMainViewController::loadView()
 {
-    auto* root = new platform::View(QRectF(0, 0, platform::Application::screenWidth(),
-                                           platform::Application::screenHeight()));
-    root->setBackgroundColor(platform::rgb(240, 240, 240));
-    m_mainTable = new platform::TableView(QRectF(0, 0, root->width(), root->height()),
-                                          platform::TableViewStyle::Grouped, root);
+    auto* root = screenRoot();
+    m_mainTable = groupedTableFilling(root);
     setView(root);
 }
 
@@ -99,8 +97,7 @@ std::shared_ptr<loginPassWordViewController> loginPassWordViewController::initWi
 void loginPassWordViewController::loadView()
 {
     const int w = platform::Application::screenWidth();
-    auto* root = new platform::View(QRectF(0, 0, w, platform::Application::screenHeight()));
-    root->setBackgroundColor(platform::rgb(240, 240, 240));
+    auto* root = screenRoot();
     const struct {
         const char* label;
         const char* placeholder;

@@ -43,8 +43,7 @@ api::HttpClient& CodeStepViewController::client()
 void CodeStepViewController::loadView()
 {
     const int w = platform::Application::screenWidth();
-    auto* root = new platform::View(QRectF(0, 0, w, platform::Application::screenHeight()));
-    root->setBackgroundColor(platform::rgb(240, 240, 240));
+    auto* root = screenRoot();
 
     auto* form = new platform::View(QRectF(0, 20, w, 89), root);
     form->setBackgroundColor(Qt::white);

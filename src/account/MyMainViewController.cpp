@@ -91,11 +91,8 @@ MyMainViewController::MyMainViewController() = default;
 
 void MyMainViewController::loadView()
 {
-    auto* root = new platform::View(QRectF(0, 0, platform::Application::screenWidth(),
-                                           platform::Application::screenHeight()));
-    root->setBackgroundColor(platform::rgb(240, 240, 240));
-    m_mainTable = new platform::TableView(QRectF(0, 0, root->width(), root->height()),
-                                          platform::TableViewStyle::Grouped, root);
+    auto* root = screenRoot();
+    m_mainTable = groupedTableFilling(root);
     setView(root);
 }
 

@@ -37,8 +37,7 @@ api::HttpClient& PwdSetViewController::client()
 void PwdSetViewController::loadView()
 {
     const int w = platform::Application::screenWidth();
-    auto* root = new platform::View(QRectF(0, 0, w, platform::Application::screenHeight()));
-    root->setBackgroundColor(platform::rgb(240, 240, 240));
+    auto* root = screenRoot();
     auto* form = new platform::View(QRectF(0, 20, w, 89), root);
     form->setBackgroundColor(Qt::white);
     m_reUserName = new platform::TextField(QRectF(15, 0, w - 30, 44), form);

@@ -240,8 +240,7 @@ QString MyQRViewController::shopUrl()
 void MyQRViewController::loadView()
 {
     const int w = platform::Application::screenWidth();
-    auto* root = new platform::View(QRectF(0, 0, w, platform::Application::screenHeight()));
-    root->setBackgroundColor(platform::rgb(240, 240, 240));
+    auto* root = screenRoot();
     m_myQRImageView = new platform::ImageView(QRectF((w - 240) / 2.0, 60, 240, 240), root);
     auto* hint = new platform::Label(QRectF(0, 320, w, 30), root);
     hint->setText(QStringLiteral("扫一扫，访问我的店铺"));

@@ -38,9 +38,7 @@ RecAppsViewController::RecAppsViewController() = default;
 
 void RecAppsViewController::loadView()
 {
-    auto* root = new platform::View(QRectF(0, 0, platform::Application::screenWidth(),
-                                           platform::Application::screenHeight()));
-    root->setBackgroundColor(platform::rgb(240, 240, 240));
+    auto* root = screenRoot();
     setView(root);
 }
 

@@ -40,8 +40,7 @@ api::HttpClient& ResultViewController::client()
 void ResultViewController::loadView()
 {
     const int w = platform::Application::screenWidth();
-    auto* root = new platform::View(QRectF(0, 0, w, platform::Application::screenHeight()));
-    root->setBackgroundColor(platform::rgb(240, 240, 240));
+    auto* root = screenRoot();
     auto centred = [&](const QString& text, qreal y, qreal size) {
         auto* l = new platform::Label(QRectF(0, y, w, 30), root);
         l->setText(text);

@@ -1,4 +1,5 @@
 #include "account/SystemSettingsMainViewController.h"
+#include "account/AccountKit.h"
 
 #include "account/AccountTexts.h"
 #include "account/AccountsOrSecurityMainViewController.h"
@@ -60,11 +61,8 @@ QString SystemSettingsMainViewController::dialUrlFor(const QString& serviceTel)
 
 void SystemSettingsMainViewController::loadView()
 {
-    auto* root = new platform::View(QRectF(0, 0, platform::Application::screenWidth(),
-                                           platform::Application::screenHeight()));
-    root->setBackgroundColor(platform::rgb(240, 240, 240));
-    m_mainTable = new platform::TableView(QRectF(0, 0, root->width(), root->height()),
-                                          platform::TableViewStyle::Grouped, root);
+    auto* root = screenRoot();
+    m_mainTable = groupedTableFilling(root);
     m_mainTable->setDataSource(this);
     m_mainTable->setDelegate(this);
     setView(root);

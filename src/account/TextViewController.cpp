@@ -1,4 +1,5 @@
 #include "account/TextViewController.h"
+#include "account/AccountKit.h"
 
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
@@ -18,8 +19,7 @@ TextViewController::~TextViewController()
 void TextViewController::loadView()
 {
     const int w = platform::Application::screenWidth();
-    auto* root = new platform::View(QRectF(0, 0, w, platform::Application::screenHeight()));
-    root->setBackgroundColor(platform::rgb(240, 240, 240));
+    auto* root = screenRoot();
     m_textFeild = new platform::TextField(QRectF(10, 20, w - 20, 40), root);
     m_textFeild->setBorderStyleNone(false);
     m_textFeild->setLeftPadding(10);
