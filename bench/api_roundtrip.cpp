@@ -6,7 +6,7 @@
 
 #include "api/HttpClient.h"
 #include "devserver/DevServer.h"
-#include "platform/Config.h"
+#include "platform/core/Config.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
 

@@ -5,9 +5,9 @@
 //   QT_QPA_PLATFORM=offscreen bench_platform_tableview
 //   QT_QPA_PLATFORM=offscreen bench_platform_tableview --benchmark_filter=Open
 
-#include "platform/ImageView.h"
-#include "platform/Label.h"
-#include "platform/TableView.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/lists/TableView.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/Answer.h"
-#include "platform/BarButtonItem.h"
+#include "platform/screens/BarButtonItem.h"
 
 #include <QJsonValue>
 #include <QString>

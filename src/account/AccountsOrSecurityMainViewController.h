@@ -2,8 +2,8 @@
 
 #include "account/AccountKit.h"
 #include "api/HttpClient.h"
-#include "platform/TableView.h"
-#include "platform/TextField.h"
+#include "platform/lists/TableView.h"
+#include "platform/views/TextField.h"
 #include "ui/UIBaseViewController.h"
 
 #include <QPointer>

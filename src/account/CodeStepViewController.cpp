@@ -2,13 +2,13 @@
 
 #include "account/AccountKit.h"
 #include "account/AccountTexts.h"
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Label.h"
-#include "platform/NavigationController.h"
-#include "platform/ProgressHUD.h"
-#include "platform/TapGestureRecognizer.h"
-#include "platform/View.h"
+#include "platform/core/Application.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "platform/views/View.h"
 #include "support/ValidateHelper.h"
 
 namespace account {

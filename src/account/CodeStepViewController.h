@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/HttpClient.h"
-#include "platform/TextField.h"
-#include "platform/Timer.h"
+#include "platform/views/TextField.h"
+#include "platform/core/Timer.h"
 #include "ui/UIBaseViewController.h"
 
 #include <QPointer>

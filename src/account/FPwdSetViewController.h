@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/HttpClient.h"
-#include "platform/TextField.h"
+#include "platform/views/TextField.h"
 #include "ui/UIBaseViewController.h"
 
 #include <QPointer>

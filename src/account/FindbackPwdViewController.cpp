@@ -2,11 +2,11 @@
 
 #include "account/AccountKit.h"
 #include "account/FPwdSetViewController.h"
-#include "platform/Button.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
-#include "platform/NavigationController.h"
-#include "platform/ProgressHUD.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/ProgressHUD.h"
 
 namespace account {
 

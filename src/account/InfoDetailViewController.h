@@ -4,9 +4,9 @@
 #include "account/RemoteImageView.h"
 #include "account/ShutterView.h"
 #include "api/HttpClient.h"
-#include "platform/ActionSheet.h"
-#include "platform/TableView.h"
-#include "platform/TextField.h"
+#include "platform/views/ActionSheet.h"
+#include "platform/lists/TableView.h"
+#include "platform/views/TextField.h"
 #include "ui/UIBaseViewController.h"
 
 #include <QImage>

@@ -2,9 +2,9 @@
 
 #include "account/TextViewController.h"
 #include "api/HttpClient.h"
-#include "platform/AlertView.h"
-#include "platform/TextField.h"
-#include "platform/ViewController.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/TextField.h"
+#include "platform/screens/ViewController.h"
 #include "ui/CustomTabBarController.h"
 
 #include <QJsonValue>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/HttpClient.h"
-#include "platform/TableView.h"
+#include "platform/lists/TableView.h"
 #include "ui/UIBaseViewController.h"
 
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/HttpClient.h"
-#include "platform/AlertView.h"
-#include "platform/TextField.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/TextField.h"
 #include "ui/UIBaseViewController.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/AlertView.h"
-#include "platform/Timer.h"
-#include "platform/ViewController.h"
+#include "platform/views/AlertView.h"
+#include "platform/core/Timer.h"
+#include "platform/screens/ViewController.h"
 
 #include <QPointer>
 #include <QRectF>

@@ -1,12 +1,12 @@
 #include "account/RecAppsViewController.h"
 
 #include "account/AccountKit.h"
-#include "platform/Application.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
-#include "platform/NavigationController.h"
-#include "platform/View.h"
-#include "platform/WebView.h"
+#include "platform/core/Application.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/View.h"
+#include "platform/web/WebView.h"
 
 #include <QFile>
 #include <QUrl>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/TableView.h"
-#include "platform/TableViewCell.h"
-#include "platform/ViewController.h"
+#include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
+#include "platform/screens/ViewController.h"
 #include "ui/UIBaseViewController.h"
 
 #include <QPointer>

@@ -4,9 +4,9 @@
 #include "account/AccountTexts.h"
 #include "account/PwdSetViewController.h"
 #include "account/ResultViewController.h"
-#include "platform/Label.h"
-#include "platform/NavigationController.h"
-#include "platform/ProgressHUD.h"
+#include "platform/views/Label.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/ProgressHUD.h"
 
 namespace account {
 

@@ -1,6 +1,6 @@
 #include "account/RemoteImageView.h"
 
-#include "platform/Image.h"
+#include "platform/views/Image.h"
 #include "ui/RemoteImage.h"
 
 namespace account {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/HttpClient.h"
-#include "platform/TextField.h"
-#include "platform/ViewController.h"
+#include "platform/views/TextField.h"
+#include "platform/screens/ViewController.h"
 
 #include <QPointer>
 

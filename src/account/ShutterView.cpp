@@ -1,7 +1,7 @@
 #include "account/ShutterView.h"
 
-#include "platform/Application.h"
-#include "platform/TapGestureRecognizer.h"
+#include "platform/core/Application.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 namespace account {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/TapGestureRecognizer.h"
-#include "platform/TextField.h"
-#include "platform/View.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "platform/views/TextField.h"
+#include "platform/views/View.h"
 
 #include <QPointer>
 #include <QString>

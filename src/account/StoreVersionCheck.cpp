@@ -1,7 +1,7 @@
 #include "account/StoreVersionCheck.h"
 
-#include "platform/Application.h"
-#include "platform/Config.h"
+#include "platform/core/Application.h"
+#include "platform/core/Config.h"
 #include "support/ValidateHelper.h"
 
 #include <QJsonArray>

@@ -2,8 +2,8 @@
 
 #include "account/AccountKit.h"
 #include "api/HttpClient.h"
-#include "platform/AlertView.h"
-#include "platform/TableView.h"
+#include "platform/views/AlertView.h"
+#include "platform/lists/TableView.h"
 #include "ui/UIBaseViewController.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "account/TextViewController.h"
 #include "account/AccountKit.h"
 
-#include "platform/Application.h"
-#include "platform/NavigationController.h"
-#include "platform/TextField.h"
-#include "platform/View.h"
+#include "platform/core/Application.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/TextField.h"
+#include "platform/views/View.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "account/AccountKit.h"
 #include "account/AccountTexts.h"
-#include "platform/Config.h"
+#include "platform/core/Config.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 

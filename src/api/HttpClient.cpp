@@ -1,6 +1,6 @@
 #include "api/HttpClient.h"
 
-#include "platform/Config.h"
+#include "platform/core/Config.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 

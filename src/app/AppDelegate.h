@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/GuideViewController.h"
-#include "platform/Application.h"
+#include "platform/core/Application.h"
 
 #include <QVariantMap>
 #include <memory>

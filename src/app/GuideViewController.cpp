@@ -1,10 +1,10 @@
 #include "app/GuideViewController.h"
 
 #include "app/AppDelegate.h"
-#include "platform/Animation.h"
-#include "platform/Application.h"
-#include "platform/ProgressHUD.h"
-#include "platform/View.h"
+#include "platform/views/Animation.h"
+#include "platform/core/Application.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/View.h"
 #include "support/SettingsStore.h"
 
 #include <QFile>

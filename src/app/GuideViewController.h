@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Button.h"
-#include "platform/ViewController.h"
-#include "platform/WebView.h"
+#include "platform/views/Button.h"
+#include "platform/screens/ViewController.h"
+#include "platform/web/WebView.h"
 
 #include <QMap>
 #include <QPointer>

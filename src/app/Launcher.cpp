@@ -1,8 +1,8 @@
 #include "app/Launcher.h"
 
 #include "app/AppDelegate.h"
-#include "platform/SecretStore.h"
-#include "platform/RefreshHeader.h"
+#include "platform/core/SecretStore.h"
+#include "platform/lists/RefreshHeader.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
 

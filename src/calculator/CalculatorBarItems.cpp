@@ -1,8 +1,8 @@
 #include "calculator/CalculatorBarItems.h"
 
 #include "calculator/CalculatorStyle.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
+#include "platform/views/Button.h"
+#include "platform/views/Image.h"
 #include "ui/CustomBarButtonItem.h"
 
 namespace calculator {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BarButtonItem.h"
+#include "platform/screens/BarButtonItem.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "calculator/CalculatorStyle.h"
 
-#include "platform/Image.h"
+#include "platform/views/Image.h"
 
 #include <QPainter>
 #include <QPainterPath>

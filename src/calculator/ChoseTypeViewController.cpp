@@ -1,10 +1,10 @@
 #include "calculator/ChoseTypeViewController.h"
 
 #include "calculator/CalculatorStyle.h"
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Label.h"
-#include "platform/View.h"
+#include "platform/core/Application.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "platform/views/View.h"
 
 #include <QListWidget>
 #include <QScrollBar>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "calculator/choseRequestDelegate.h"
-#include "platform/ViewController.h"
+#include "platform/screens/ViewController.h"
 
 #include <QPointer>
-#include "platform/Button.h"
-#include "platform/Label.h"
-#include "platform/View.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "platform/views/View.h"
 
 #include <QListWidget>
 #include <QStringList>

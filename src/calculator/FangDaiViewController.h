@@ -4,14 +4,14 @@
 #include "calculator/LoanCalculation.h"
 #include "calculator/OptionPickerRules.h"
 #include "calculator/choseRequestDelegate.h"
-#include "platform/TextField.h"
-#include "platform/ViewController.h"
+#include "platform/views/TextField.h"
+#include "platform/screens/ViewController.h"
 
 #include <QPointer>
-#include "platform/Button.h"
-#include "platform/Label.h"
-#include "platform/TapGestureRecognizer.h"
-#include "platform/View.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "platform/views/View.h"
 
 #include <QScrollArea>
 

@@ -3,8 +3,8 @@
 #include "calculator/CalculatorBarItems.h"
 #include "calculator/CalculatorStyle.h"
 #include "calculator/CalculatorTexts.h"
-#include "platform/NavigationController.h"
-#include "platform/TableViewCell.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/lists/TableViewCell.h"
 
 namespace calculator {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Label.h"
-#include "platform/TableView.h"
-#include "platform/View.h"
-#include "platform/ViewController.h"
+#include "platform/views/Label.h"
+#include "platform/lists/TableView.h"
+#include "platform/views/View.h"
+#include "platform/screens/ViewController.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "earnings/EarningsPlaceholder.h"
 
-#include "platform/Application.h"
-#include "platform/Label.h"
-#include "platform/NavigationController.h"
-#include "platform/View.h"
+#include "platform/core/Application.h"
+#include "platform/views/Label.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/View.h"
 
 namespace earnings {
 

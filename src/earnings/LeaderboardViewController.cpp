@@ -1,7 +1,7 @@
 #include "earnings/LeaderboardViewController.h"
 
-#include "platform/Button.h"
-#include "platform/View.h"
+#include "platform/views/Button.h"
+#include "platform/views/View.h"
 
 namespace earnings {
 

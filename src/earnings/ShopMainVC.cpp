@@ -1,7 +1,7 @@
 #include "earnings/ShopMainVC.h"
 
-#include "platform/Analytics.h"
-#include "platform/Label.h"
+#include "platform/kits/Analytics.h"
+#include "platform/views/Label.h"
 #include "support/ValidateHelper.h"
 
 namespace earnings {

@@ -1,6 +1,6 @@
 #include "earnings/WealthMainVC.h"
 
-#include "platform/Label.h"
+#include "platform/views/Label.h"
 #include "support/ValidateHelper.h"
 
 namespace earnings {

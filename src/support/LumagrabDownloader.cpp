@@ -1,6 +1,6 @@
 #include "support/LumagrabDownloader.h"
 
-#include "platform/NotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

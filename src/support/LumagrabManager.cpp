@@ -1,6 +1,6 @@
 #include "support/LumagrabManager.h"
 
-#include "platform/NotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 
 #include <QNetworkAccessManager>
 

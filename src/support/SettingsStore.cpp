@@ -1,6 +1,6 @@
 #include "support/SettingsStore.h"
 
-#include "platform/SecretStore.h"
+#include "platform/core/SecretStore.h"
 
 #include <QDir>
 #include <QFile>

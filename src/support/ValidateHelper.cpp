@@ -1,6 +1,6 @@
 #include "support/ValidateHelper.h"
 
-#include "platform/TextField.h"
+#include "platform/views/TextField.h"
 #include "support/SettingsStore.h"
 #include "support/Values.h"
 #include "support/DataTypeManipulation.h"

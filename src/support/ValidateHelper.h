@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Label.h"
+#include "platform/views/Label.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -1,6 +1,6 @@
 #include "support/ZephImageCache.h"
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "support/SettingsStore.h"
 
 #include <QBuffer>

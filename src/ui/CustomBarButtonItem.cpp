@@ -1,6 +1,6 @@
 #include "ui/CustomBarButtonItem.h"
 
-#include "platform/Animation.h"
+#include "platform/views/Animation.h"
 #include "ui/UiStyle.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/BarButtonItem.h"
-#include "platform/Button.h"
-#include "platform/Label.h"
+#include "platform/screens/BarButtonItem.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "ui/CustomTabBar.h"
 
-#include "platform/Animation.h"
+#include "platform/views/Animation.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "ui/CustomTabBarController.h"
 
-#include "platform/Animation.h"
-#include "platform/Application.h"
-#include "platform/NavigationController.h"
+#include "platform/views/Animation.h"
+#include "platform/core/Application.h"
+#include "platform/screens/NavigationController.h"
 
 #include <algorithm>
 

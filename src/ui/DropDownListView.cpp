@@ -1,13 +1,13 @@
 #include "ui/DropDownListView.h"
 
-#include "platform/Animation.h"
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
-#include "platform/TapGestureRecognizer.h"
-#include "platform/TableViewCell.h"
+#include "platform/views/Animation.h"
+#include "platform/core/Application.h"
+#include "platform/views/Button.h"
+#include "platform/views/Image.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "platform/lists/TableViewCell.h"
 #include "ui/UiStyle.h"
 
 #include <QTransform>

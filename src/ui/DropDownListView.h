@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/TableView.h"
-#include "platform/View.h"
+#include "platform/lists/TableView.h"
+#include "platform/views/View.h"
 
 #include <QPointer>
 #include <QString>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/ImageView.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 #include "ui/ExpendTableView.h"
 
-#include "platform/Label.h"
-#include "platform/TableViewCell.h"
+#include "platform/views/Label.h"
+#include "platform/lists/TableViewCell.h"
 #include "ui/UiTexts.h"
 
 namespace ui {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/TableView.h"
-#include "platform/View.h"
+#include "platform/lists/TableView.h"
+#include "platform/views/View.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ui/HomeMainVC.h"
 
-#include "platform/Analytics.h"
-#include "platform/Application.h"
+#include "platform/kits/Analytics.h"
+#include "platform/core/Application.h"
 #include "ui/InfoViewController.h"
 #include "ui/NoResurceView.h"
 #include "ui/UiStyle.h"

@@ -1,10 +1,10 @@
 #include "ui/HtmlViewController.h"
 
-#include "platform/Application.h"
-#include "platform/BarButtonItem.h"
-#include "platform/Button.h"
-#include "platform/NavigationController.h"
-#include "platform/ProgressHUD.h"
+#include "platform/core/Application.h"
+#include "platform/screens/BarButtonItem.h"
+#include "platform/views/Button.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/ProgressHUD.h"
 #include "ui/UiTexts.h"
 
 #include <QUrl>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ViewController.h"
-#include "platform/WebView.h"
+#include "platform/screens/ViewController.h"
+#include "platform/web/WebView.h"
 #include "ui/wifiView.h"
 
 #include <QPointer>

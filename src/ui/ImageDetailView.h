@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/ScrollView.h"
-#include "platform/View.h"
+#include "platform/lists/ScrollView.h"
+#include "platform/views/View.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <vector>
 
-#include "platform/ImageView.h"
-#include "platform/Label.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
 
 namespace ui {
 

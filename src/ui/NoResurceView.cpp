@@ -1,7 +1,7 @@
 #include "ui/NoResurceView.h"
 
-#include "platform/ImageView.h"
-#include "platform/Label.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
 #include "ui/PlaceholderLayout.h"
 
 namespace ui {

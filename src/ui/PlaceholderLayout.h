@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/Label.h"
+#include "platform/core/Application.h"
+#include "platform/views/Label.h"
 #include "ui/UiStyle.h"
 
 #include <QRectF>

@@ -1,10 +1,10 @@
 #include "ui/QVSwitch.h"
 
-#include "platform/Animation.h"
-#include "platform/Clock.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
-#include "platform/View.h"
+#include "platform/views/Animation.h"
+#include "platform/core/Clock.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/views/View.h"
 
 #include <QMouseEvent>
 

@@ -9,9 +9,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ImageView.h"
-#include "platform/Label.h"
-#include "platform/View.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/views/View.h"
 
 namespace ui {
 

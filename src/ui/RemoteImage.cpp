@@ -1,6 +1,6 @@
 #include "ui/RemoteImage.h"
 
-#include "platform/ImageView.h"
+#include "platform/views/ImageView.h"
 
 #include <QCache>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "ui/TabRootScreen.h"
 
-#include "platform/NavigationController.h"
+#include "platform/screens/NavigationController.h"
 #include "ui/CustomTabBarController.h"
 
 namespace ui {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Label.h"
-#include "platform/TableViewCell.h"
+#include "platform/views/Label.h"
+#include "platform/lists/TableViewCell.h"
 
 #include <QJsonObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "ui/UIBaseViewController.h"
 
-#include "platform/NavigationController.h"
+#include "platform/screens/NavigationController.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 #include "ui/UrlImageButton.h"
 
-#include "platform/Image.h"
+#include "platform/views/Image.h"
 #include "ui/UrlImageView.h"
 
 namespace ui {

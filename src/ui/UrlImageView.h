@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ImageView.h"
+#include "platform/views/ImageView.h"
 #include "support/LumagrabManager.h"
 
 #include <QSizeF>

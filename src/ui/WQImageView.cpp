@@ -1,6 +1,6 @@
 #include "ui/WQImageView.h"
 
-#include "platform/Application.h"
+#include "platform/core/Application.h"
 #include "ui/UrlImageButton.h"
 
 namespace ui {

@@ -1,11 +1,11 @@
 #include "ui/WQScrollerView.h"
 
-#include "platform/Application.h"
-#include "platform/Label.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PageControl.h"
-#include "platform/ScrollView.h"
-#include "platform/Timer.h"
+#include "platform/core/Application.h"
+#include "platform/views/Label.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/views/PageControl.h"
+#include "platform/lists/ScrollView.h"
+#include "platform/core/Timer.h"
 
 #include <QEvent>
 #include <QHideEvent>

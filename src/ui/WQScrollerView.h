@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/View.h"
+#include "platform/views/View.h"
 #include "ui/WQImageView.h"
 
 #include <QPointer>
@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Label.h"
-#include "platform/PageControl.h"
-#include "platform/ScrollView.h"
-#include "platform/Timer.h"
+#include "platform/views/Label.h"
+#include "platform/views/PageControl.h"
+#include "platform/lists/ScrollView.h"
+#include "platform/core/Timer.h"
 
 namespace ui {
 

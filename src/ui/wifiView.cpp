@@ -1,9 +1,9 @@
 #include "ui/wifiView.h"
 
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
+#include "platform/core/Application.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
 #include "ui/PlaceholderLayout.h"
 #include "ui/UiTexts.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/View.h"
+#include "platform/views/View.h"
 
 #include <QPointer>
 #include <memory>
 
-#include "platform/Button.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
 
 namespace ui {
 

@@ -4,8 +4,8 @@
 #include "devserver/DevServer.h"
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
-#include "platform/NavigationController.h"
-#include "platform/SecretStore.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/core/SecretStore.h"
 #include "support/SettingsStore.h"
 
 #include <QDir>

@@ -6,9 +6,9 @@
 #include "account/ShutterView.h"
 #include "account/StoreVersionCheck.h"
 #include "account/TextViewController.h"
-#include "platform/AlertView.h"
-#include "platform/ProgressHUD.h"
-#include "platform/TableView.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/lists/TableView.h"
 
 #include <QJsonArray>
 #include <QTcpServer>

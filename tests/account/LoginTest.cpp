@@ -4,9 +4,9 @@
 #include "account/AccountKit.h"
 #include "account/SystemSettingsMainViewController.h"
 #include "account/UpdateCheck.h"
-#include "platform/AlertView.h"
-#include "platform/NotificationCenter.h"
-#include "platform/ProgressHUD.h"
+#include "platform/views/AlertView.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/views/ProgressHUD.h"
 #include "support/ValidateHelper.h"
 
 namespace accounttest {

@@ -8,8 +8,8 @@
 #include "account/RegistViewController.h"
 #include "account/ResultViewController.h"
 #include "account/SystemSettingsMainViewController.h"
-#include "platform/Button.h"
-#include "platform/ProgressHUD.h"
+#include "platform/views/Button.h"
+#include "platform/views/ProgressHUD.h"
 
 namespace accounttest {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "account/AccountsOrSecurityMainViewController.h"
 #include "account/SystemSettingsMainViewController.h"
-#include "platform/Label.h"
-#include "platform/ProgressHUD.h"
-#include "platform/TableView.h"
+#include "platform/views/Label.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/lists/TableView.h"
 #include "support/ZephImageCache.h"
 #include "ui/HtmlViewController.h"
 

@@ -3,7 +3,7 @@
 #include "CaptureServer.h"
 
 #include "api/HttpClient.h"
-#include "platform/Config.h"
+#include "platform/core/Config.h"
 #include "support/SettingsStore.h"
 
 #include <gtest/gtest.h>

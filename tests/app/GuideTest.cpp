@@ -2,8 +2,8 @@
 #include "app/GuideViewController.h"
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
-#include "platform/Animation.h"
-#include "platform/ProgressHUD.h"
+#include "platform/views/Animation.h"
+#include "platform/views/ProgressHUD.h"
 
 using namespace qorvtest;
 using app::GuideViewController;

@@ -1,12 +1,12 @@
 #include "harness/AppFixture.h"
 
 #include "harness/Ui.h"
-#include "platform/ActionSheet.h"
-#include "platform/AlertView.h"
-#include "platform/Animation.h"
-#include "platform/Config.h"
-#include "platform/ProgressHUD.h"
-#include "platform/Timer.h"
+#include "platform/views/ActionSheet.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Animation.h"
+#include "platform/core/Config.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/core/Timer.h"
 
 #include <QCoreApplication>
 #include <QDir>

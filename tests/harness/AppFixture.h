@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/Clock.h"
+#include "platform/core/Application.h"
+#include "platform/core/Clock.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "harness/Ui.h"
 
-#include "platform/AlertView.h"
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Clock.h"
-#include "platform/Label.h"
-#include "platform/ProgressHUD.h"
-#include "platform/TextField.h"
+#include "platform/views/AlertView.h"
+#include "platform/core/Application.h"
+#include "platform/views/Button.h"
+#include "platform/core/Clock.h"
+#include "platform/views/Label.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/TextField.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

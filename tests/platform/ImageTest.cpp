@@ -1,4 +1,4 @@
-#include "platform/Image.h"
+#include "platform/views/Image.h"
 
 #include <gtest/gtest.h>
 

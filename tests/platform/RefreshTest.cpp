@@ -3,11 +3,11 @@
 #include "Gestures.h"
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
-#include "platform/Label.h"
-#include "platform/RefreshControl.h"
-#include "platform/RefreshFooter.h"
-#include "platform/RefreshHeader.h"
-#include "platform/TableView.h"
+#include "platform/views/Label.h"
+#include "platform/lists/RefreshControl.h"
+#include "platform/lists/RefreshFooter.h"
+#include "platform/lists/RefreshHeader.h"
+#include "platform/lists/TableView.h"
 
 #include <QHash>
 

@@ -2,14 +2,14 @@
 // with its delegate, the progress indicator's timing and a text field's delegate.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
-#include "platform/AlertView.h"
-#include "platform/Button.h"
-#include "platform/NavigationController.h"
-#include "platform/NotificationCenter.h"
-#include "platform/ProgressHUD.h"
-#include "platform/TextField.h"
-#include "platform/Timer.h"
-#include "platform/View.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Button.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/TextField.h"
+#include "platform/core/Timer.h"
+#include "platform/views/View.h"
 
 #include <QTest>
 #include <QTimer>

@@ -3,10 +3,10 @@
 #include "Gestures.h"
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
-#include "platform/Button.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
-#include "platform/TableView.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/lists/TableView.h"
 
 #include <QTest>
 #include <QWheelEvent>

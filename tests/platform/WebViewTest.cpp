@@ -2,7 +2,7 @@
 // delegate refuses a link by its query, other schemes never load, and a silent server times out.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
-#include "platform/WebView.h"
+#include "platform/web/WebView.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

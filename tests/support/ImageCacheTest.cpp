@@ -1,7 +1,7 @@
 #include "TinyHttpServer.h"
 
-#include "platform/Clock.h"
-#include "platform/NotificationCenter.h"
+#include "platform/core/Clock.h"
+#include "platform/core/NotificationCenter.h"
 #include "support/LumagrabManager.h"
 #include "support/SettingsStore.h"
 #include "support/ZephImageCache.h"

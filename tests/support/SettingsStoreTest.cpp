@@ -1,4 +1,4 @@
-#include "platform/SecretStore.h"
+#include "platform/core/SecretStore.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
 

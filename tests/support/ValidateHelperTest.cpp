@@ -1,4 +1,4 @@
-#include "platform/TextField.h"
+#include "platform/views/TextField.h"
 #include "support/DataTypeManipulation.h"
 #include "support/ValidateHelper.h"
 

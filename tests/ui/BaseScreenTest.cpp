@@ -1,7 +1,7 @@
 // The base screen's bar items, the bar item's badge and the two list placeholders.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
-#include "platform/NavigationController.h"
+#include "platform/screens/NavigationController.h"
 #include "ui/CustomBarButtonItem.h"
 #include "ui/NoResurceView.h"
 #include "ui/UIBaseViewController.h"

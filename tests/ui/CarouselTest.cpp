@@ -3,10 +3,10 @@
 // lifetime, and the viewer's addresses, counter and closing.
 #include "ServerFixture.h"
 #include "harness/Ui.h"
-#include "platform/Image.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Timer.h"
-#include "platform/View.h"
+#include "platform/views/Image.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Timer.h"
+#include "platform/views/View.h"
 #include "ui/ImageDetailView.h"
 #include "ui/WQScrollerView.h"
 

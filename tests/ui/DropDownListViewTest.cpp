@@ -2,12 +2,12 @@
 // choosing an option, and taps that arrive while the list is still closing.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
-#include "platform/Animation.h"
-#include "platform/Button.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
-#include "platform/TableViewCell.h"
-#include "platform/View.h"
+#include "platform/views/Animation.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/lists/TableViewCell.h"
+#include "platform/views/View.h"
 #include "ui/DropDownListView.h"
 
 #include <QTest>

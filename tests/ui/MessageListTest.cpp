@@ -2,10 +2,10 @@
 // tapped message.
 #include "ServerFixture.h"
 #include "harness/Ui.h"
-#include "platform/Analytics.h"
-#include "platform/AlertView.h"
-#include "platform/NavigationController.h"
-#include "platform/ProgressHUD.h"
+#include "platform/kits/Analytics.h"
+#include "platform/views/AlertView.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/ProgressHUD.h"
 #include "ui/InfoViewController.h"
 #include "ui/TableViewCell.h"
 

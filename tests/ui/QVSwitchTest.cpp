@@ -2,7 +2,7 @@
 // preview, a cancelled touch, and setOn sending no event.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
-#include "platform/View.h"
+#include "platform/views/View.h"
 #include "ui/QVSwitch.h"
 
 #include <QTest>

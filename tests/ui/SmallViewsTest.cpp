@@ -2,8 +2,8 @@
 // the one-call caption label.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
-#include "platform/Label.h"
-#include "platform/TableViewCell.h"
+#include "platform/views/Label.h"
+#include "platform/lists/TableViewCell.h"
 #include "ui/ExpendTableView.h"
 #include "ui/JOQCustomizeLabel.h"
 #include "ui/MaskLayerView.h"

@@ -2,7 +2,7 @@
 // the container from any screen, inserting and removing tabs.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
-#include "platform/NavigationController.h"
+#include "platform/screens/NavigationController.h"
 #include "ui/CustomTabBarController.h"
 #include "ui/TabRootScreen.h"
 

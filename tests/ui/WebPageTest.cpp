@@ -2,8 +2,8 @@
 // not loaded at all, and leaving while a reload runs.
 #include "ServerFixture.h"
 #include "harness/Ui.h"
-#include "platform/NavigationController.h"
-#include "platform/ProgressHUD.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/ProgressHUD.h"
 #include "ui/HtmlViewController.h"
 
 using namespace qorvtest;

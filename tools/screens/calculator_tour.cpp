@@ -3,9 +3,9 @@
 #include "calculator/ChoseTypeViewController.h"
 #include "calculator/FangDaiViewController.h"
 #include "harness/Ui.h"
-#include "platform/Application.h"
-#include "platform/NavigationController.h"
-#include "platform/TextField.h"
+#include "platform/core/Application.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/TextField.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "ScreenTour.h"
 
 #include "harness/Ui.h"
-#include "platform/AlertView.h"
-#include "platform/Application.h"
-#include "platform/NavigationController.h"
-#include "platform/ProgressHUD.h"
-#include "platform/ViewController.h"
+#include "platform/views/AlertView.h"
+#include "platform/core/Application.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/screens/ViewController.h"
 
 namespace {
 // The platform's own overlays over a plain screen: an alert and the progress indicator.

@@ -1,0 +1,143 @@
+#include "platform/core/Application.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/views/View.h"
+#include "platform/screens/ViewController.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+
+namespace platform {
+
+namespace {
+Application* g_app = nullptr;
+
+// The phone's window: the root screen's view fills it.
+class Window : public QWidget {
+public:
+    explicit Window(Application* app) : m_app(app) {}
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        if (auto root = m_app->rootViewController(); root && root->viewIfLoaded())
+            root->viewIfLoaded()->setGeometry(rect());
+    }
+
+private:
+    Application* m_app;
+};
+}  // namespace
+
+Application::Application(Options options) : m_options(std::move(options))
+{
+    g_app = this;
+    Config::setCurrent(m_options.config);
+    m_bundleId = m_options.bundleIdentifier.isEmpty() ? m_options.config.value("bundleId")
+                                                      : m_options.bundleIdentifier;
+    m_window = std::make_unique<Window>(this);
+    m_window->setObjectName(QStringLiteral("window"));
+    m_window->setFixedSize(m_options.screenSize);
+    m_window->setWindowTitle(m_options.config.value("displayName", QStringLiteral("qorvagent")));
+    m_window->setAutoFillBackground(true);
+    QPalette pal = m_window->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    m_window->setPalette(pal);
+}
+
+Application::~Application()
+{
+    // Screens go before the window so that each deletes only its own view.
+    if (m_root && m_root->viewIfLoaded()) m_root->viewIfLoaded()->setParent(nullptr);
+    m_root.reset();
+    m_delegate.reset();
+    // Overlays (alerts, the progress indicator) are children of the window and die with it.
+    m_window.reset();
+    if (g_app == this) g_app = nullptr;
+}
+
+Application* Application::instance() { return g_app; }
+
+QSize Application::screenSize() { return g_app ? g_app->m_options.screenSize : QSize(320, 568); }
+
+void Application::setRootViewController(std::shared_ptr<ViewController> root)
+{
+    auto old = m_root;
+    if (old && old->viewIfLoaded()) {
+        old->beginAppearance(false, false);
+        old->viewIfLoaded()->hide();
+        old->viewIfLoaded()->setParent(nullptr);
+        old->endAppearance();
+    }
+    m_root = std::move(root);
+    if (m_root) {
+        View* v = m_root->view();
+        v->setParent(m_window.get());
+        v->setGeometry(m_window->rect());
+        m_root->beginAppearance(true, false);
+        v->show();
+        v->lower();
+        m_root->endAppearance();
+    }
+    releaseLater(old);
+}
+
+void Application::raiseOverlays()
+{
+    for (QObject* child : m_window->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && w->property("qorvOverlay").toBool() && w->isVisible()) w->raise();
+    }
+}
+
+bool Application::launch(const QVariantMap& options)
+{
+    if (m_options.showWindow) m_window->show();
+    bool ok = true;
+    if (m_delegate) ok = m_delegate->didFinishLaunching(options);
+    NotificationCenter::defaultCenter().post(DidFinishLaunchingNotification, this);
+    if (m_delegate) m_delegate->didBecomeActive();
+    return ok;
+}
+
+void Application::enterBackground()
+{
+    if (m_delegate) m_delegate->didEnterBackground();
+    NotificationCenter::defaultCenter().post(DidEnterBackgroundNotification, this);
+}
+
+void Application::enterForeground()
+{
+    if (m_delegate) m_delegate->willEnterForeground();
+    NotificationCenter::defaultCenter().post(WillEnterForegroundNotification, this);
+    if (m_delegate) m_delegate->didBecomeActive();
+}
+
+void Application::terminate()
+{
+    if (m_terminated) return;
+    m_terminated = true;
+    if (m_delegate) m_delegate->willTerminate();
+    NotificationCenter::defaultCenter().post(WillTerminateNotification, this);
+}
+
+QString Application::infoValue(const QString& key) const
+{
+    if (key == QLatin1String("CFBundleIdentifier")) return m_bundleId;
+    if (key == QLatin1String("CFBundleShortVersionString")) return m_options.config.version();
+    if (key == QLatin1String("CFBundleDisplayName")) return m_options.config.value("displayName");
+    return m_options.config.value(key);
+}
+
+bool Application::handleOpenURL(const QUrl& url, const QString& sourceApplication)
+{
+    return m_delegate ? m_delegate->openURL(url, sourceApplication) : false;
+}
+
+void Application::deliverRemoteNotification(const QVariantMap& userInfo)
+{
+    if (m_delegate) m_delegate->didReceiveRemoteNotification(userInfo);
+}
+
+}  // namespace platform

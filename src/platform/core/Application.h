@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/core/Config.h"
+#include "platform/core/UrlOpener.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QVariantMap>
+#include <QWidget>
+#include <memory>
+
+namespace platform {
+
+class ViewController;
+
+// What the app does at the moments of its life. All optional.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    virtual bool didFinishLaunching(const QVariantMap& /*options*/) { return true; }
+    virtual void willEnterForeground() {}
+    virtual void didEnterBackground() {}
+    virtual void didBecomeActive() {}
+    virtual void willTerminate() {}
+    virtual void didRegisterForRemoteNotifications(const QByteArray& /*deviceToken*/) {}
+    virtual void didReceiveRemoteNotification(const QVariantMap& /*userInfo*/) {}
+    virtual bool openURL(const QUrl& /*url*/, const QString& /*sourceApplication*/) { return false; }
+};
+
+// The running app: one window of a logical screen size in points, the lifecycle, the bundle
+// identifier and info values, the icon badge, local notifications and URL opening.
+class Application : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QSize screenSize{320, 568};
+        QString bundleIdentifier;     // empty: from the configuration
+        QString dataDir;              // the app's documents / settings folder
+        QString cacheDir;             // the caches folder (the image cache adds the bundle id)
+        Config config;
+        bool showWindow = true;
+    };
+
+    static constexpr const char* DidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
+    static constexpr const char* WillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
+    static constexpr const char* DidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
+    static constexpr const char* WillTerminateNotification = "UIApplicationWillTerminateNotification";
+
+    explicit Application(Options options);
+    ~Application() override;
+    static Application* instance();
+
+    // Screen size in points (the window's size).
+    static QSize screenSize();
+    static int screenWidth() { return screenSize().width(); }
+    static int screenHeight() { return screenSize().height(); }
+
+    QWidget* window() const { return m_window.get(); }
+    void setRootViewController(std::shared_ptr<ViewController> root);
+    std::shared_ptr<ViewController> rootViewController() const { return m_root; }
+    // Keeps alerts and the progress indicator above newly shown views.
+    void raiseOverlays();
+
+    void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { m_delegate = std::move(delegate); }
+    ApplicationDelegate* delegate() const { return m_delegate.get(); }
+
+    // Lifecycle, in the phone's order.
+    bool launch(const QVariantMap& options = {});
+    void enterBackground();
+    void enterForeground();
+    void terminate();
+
+    const Config& config() const { return m_options.config; }
+    QString bundleIdentifier() const { return m_bundleId; }
+    // "CFBundleIdentifier", "CFBundleShortVersionString", "CFBundleDisplayName".
+    QString infoValue(const QString& key) const;
+    QString dataDir() const { return m_options.dataDir; }
+    QString cacheDir() const { return m_options.cacheDir; }
+
+    int applicationIconBadgeNumber() const { return m_badge; }
+    void setApplicationIconBadgeNumber(int n) { m_badge = n; }
+    void cancelAllLocalNotifications() { ++m_localCancels; }
+    int localNotificationCancelCount() const { return m_localCancels; }
+
+    UrlOpener& urlOpener() { return m_urlOpener; }
+    bool openURL(const QUrl& url) { return m_urlOpener.openURL(url); }
+
+    // A URL handed to the app by another app (returns from the sharing apps).
+    bool handleOpenURL(const QUrl& url, const QString& sourceApplication = {});
+    void deliverRemoteNotification(const QVariantMap& userInfo);
+
+private:
+    Options m_options;
+    QString m_bundleId;
+    std::unique_ptr<QWidget> m_window;
+    std::shared_ptr<ViewController> m_root;
+    std::shared_ptr<ApplicationDelegate> m_delegate;
+    UrlOpener m_urlOpener;
+    int m_badge = 0;
+    int m_localCancels = 0;
+    bool m_terminated = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#include "platform/kits/Analytics.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/CallLog.h"
+#include "platform/core/Clock.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace platform {
+
+namespace {
+struct State {
+    bool started = false;
+    QStringList events;
+};
+State& state()
+{
+    static State s;
+    return s;
+}
+
+void write(const QString& line)
+{
+    state().events.push_back(line);
+    auto* app = Application::instance();
+    if (!app || app->dataDir().isEmpty()) return;
+    QDir().mkpath(app->dataDir());
+    QFile f(QDir(app->dataDir()).filePath(QStringLiteral("analytics.log")));
+    if (f.open(QIODevice::Append | QIODevice::Text)) {
+        f.write(Clock::current().now().toString(Qt::ISODate).toUtf8() + ' ' + line.toUtf8() + '\n');
+    }
+}
+}  // namespace
+
+void Analytics::startWithAppkey(const QString& appKey)
+{
+    state().started = !appKey.isEmpty();
+    CallLog::record(QStringLiteral("Analytics.start"));
+}
+
+void Analytics::beginLogPageView(const QString& title) { write(QStringLiteral("begin ") + title); }
+void Analytics::endLogPageView(const QString& title) { write(QStringLiteral("end ") + title); }
+bool Analytics::isStarted() { return state().started; }
+QStringList Analytics::events() { return state().events; }
+void Analytics::reset() { state() = State(); }
+
+}  // namespace platform

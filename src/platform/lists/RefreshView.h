@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/lists/ScrollView.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QTimer;
+
+namespace platform {
+
+class Label;
+class ScrollView;
+
+// The shared part of the pull-to-refresh header and the load-more footer: a strip beyond one end
+// of a scroll view with a status text, an arrow that turns when a pull has gone far enough and a
+// spinner while refreshing. A pull that is let go past the strip starts one refresh: the action
+// runs once and the strip stays in view until endRefreshing().
+class RefreshView : public QWidget {
+    Q_OBJECT
+public:
+    enum class State { Idle, Pulling, Refreshing };
+    ~RefreshView() override;
+
+    void setPullToRefreshText(const QString& text);
+    void setReleaseToRefreshText(const QString& text);
+    void setRefreshingText(const QString& text);
+    QString pullToRefreshText() const { return m_pullText; }
+    QString releaseToRefreshText() const { return m_releaseText; }
+    QString refreshingText() const { return m_refreshingText; }
+    void setAction(std::function<void()> action) { m_action = std::move(action); }
+
+    // Shows the strip and runs the action (also when the user did not pull).
+    void beginRefreshing();
+    void endRefreshing();
+    bool isRefreshing() const { return m_state == State::Refreshing; }
+    State state() const { return m_state; }
+    QString statusText() const;
+    ScrollView* scrollView() const { return m_scrollView; }
+
+    static constexpr int kHeight = 64;
+
+protected:
+    RefreshView(ScrollView* scrollView, bool atTop);
+    // How far the content is pulled past this end (0 when not).
+    qreal pulledDistance() const;
+    virtual void refreshingEnded() {}
+    void setState(State state);
+    void reposition();
+    void paintEvent(QPaintEvent* event) override;
+    Label* m_statusLabel = nullptr;
+    Label* m_dateLabel = nullptr;
+
+private:
+    void onScroll();
+    void onEndDragging();
+
+    QPointer<ScrollView> m_scrollView;
+    bool m_atTop;
+    State m_state = State::Idle;
+    QString m_pullText;
+    QString m_releaseText;
+    QString m_refreshingText;
+    std::function<void()> m_action;
+    QTimer* m_spin = nullptr;
+    int m_spinStep = 0;
+};
+
+}  // namespace platform

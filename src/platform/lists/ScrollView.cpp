@@ -1,0 +1,518 @@
+#include "platform/lists/ScrollView.h"
+
+#include "platform/views/Animation.h"
+#include "platform/views/View.h"
+
+#include <QAbstractButton>
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+constexpr qreal kDragThreshold = 6;     // points a press moves before it becomes a drag
+constexpr qreal kFlingVelocity = 0.25;  // points per millisecond that make a release a fling
+constexpr qreal kFlingTime = 300;       // how far a fling carries, in milliseconds of its speed
+constexpr qint64 kFlingWindow = 80;     // a release later than this after the last move is a stop
+// A drag that starts on a button inside a scroll view's content scrolls the content, as on the
+// phone: once the press has moved far enough, the button is let go outside itself (so it does not
+// fire) and the rest of the drag goes to the scroll view.
+class DragHandOff : public QObject {
+public:
+    static void install()
+    {
+        static DragHandOff* filter = nullptr;
+        if (!filter && QCoreApplication::instance()) {
+            filter = new DragHandOff(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        switch (ev->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(ev);
+            if (me->button() != Qt::LeftButton) return false;
+            if (qobject_cast<ScrollView*>(obj)) {
+                m_button = nullptr;
+                return false;
+            }
+            auto* w = qobject_cast<QAbstractButton*>(obj);
+            if (!w || m_button == w) return false;
+            m_button = w;
+            m_view = enclosingScrollView(w);
+            if (!m_view) {
+                m_button = nullptr;
+                return false;
+            }
+            m_pressGlobal = me->globalPosition();
+            m_pressTime = me->timestamp();
+            m_stolen = false;
+            return false;
+        }
+        case QEvent::MouseMove: {
+            if (!m_button || obj != m_button) return false;
+            auto* me = static_cast<QMouseEvent*>(ev);
+            if (!m_view) {
+                m_button = nullptr;
+                return false;
+            }
+            if (!m_stolen) {
+                const QPointF d = me->globalPosition() - m_pressGlobal;
+                if (std::abs(d.x()) < kDragThreshold && std::abs(d.y()) < kDragThreshold) return false;
+                m_stolen = true;
+                // Let the button go far outside itself: no click.
+                const QPointF away(-10000, -10000);
+                QMouseEvent up(QEvent::MouseButtonRelease, away, m_button->mapToGlobal(away), Qt::LeftButton,
+                               Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(m_button, &up);
+                forward(QEvent::MouseButtonPress, m_pressGlobal, m_pressTime, Qt::LeftButton);
+            }
+            forward(QEvent::MouseMove, me->globalPosition(), me->timestamp(), Qt::LeftButton);
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            if (!m_button || obj != m_button) return false;
+            auto* me = static_cast<QMouseEvent*>(ev);
+            const bool stolen = m_stolen;
+            m_button = nullptr;
+            m_stolen = false;
+            if (!stolen || !m_view) return false;
+            forward(QEvent::MouseButtonRelease, me->globalPosition(), me->timestamp(), Qt::NoButton);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    using QObject::QObject;
+    static ScrollView* enclosingScrollView(QWidget* w)
+    {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* sv = qobject_cast<ScrollView*>(p)) return w->isAncestorOf(sv) ? nullptr : sv;
+        return nullptr;
+    }
+    void forward(QEvent::Type type, QPointF global, quint64 time, Qt::MouseButtons buttons)
+    {
+        const QPointF local = m_view->mapFromGlobal(global);
+        QMouseEvent e(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        e.setTimestamp(time);
+        QCoreApplication::sendEvent(m_view, &e);
+    }
+    QPointer<QAbstractButton> m_button;
+    QPointer<ScrollView> m_view;
+    QPointF m_pressGlobal;
+    quint64 m_pressTime = 0;
+    bool m_stolen = false;
+};
+
+}  // namespace
+
+// The thin bar at the right edge that shows where the content is while it moves.
+class ScrollView::Indicator : public QWidget {
+public:
+    explicit Indicator(ScrollView* owner) : QWidget(owner), m_owner(owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_hide.setSingleShot(true);
+        m_hide.setInterval(500);
+        QObject::connect(&m_hide, &QTimer::timeout, this, [this] { hide(); });
+        hide();
+    }
+    void flash()
+    {
+        const qreal ch = m_owner->contentSize().height();
+        const qreal h = m_owner->height();
+        if (!m_owner->showsVerticalScrollIndicator() || ch <= h || h <= 0) {
+            hide();
+            return;
+        }
+        const qreal track = h - 6;
+        const qreal len = std::max<qreal>(36, track * h / ch);
+        const qreal range = std::max<qreal>(1, ch - h);
+        const qreal pos = std::clamp(m_owner->contentOffset().y() / range, 0.0, 1.0) * (track - len);
+        setGeometry(QRectF(m_owner->width() - 6, 3 + pos, 3, len).toRect());
+        show();
+        raise();
+        m_hide.start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 90));
+        p.drawRoundedRect(QRectF(rect()), 1.5, 1.5);
+    }
+
+private:
+    ScrollView* m_owner;
+    QTimer m_hide;
+};
+
+ScrollView::ScrollView(QWidget* parent) : QWidget(parent)
+{
+    DragHandOff::install();
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("scrollContent"));
+    m_content->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    placeContent();
+}
+
+ScrollView::ScrollView(const QRectF& frame, QWidget* parent) : ScrollView(parent) { setFrame(frame); }
+
+ScrollView::~ScrollView() { stopAnimation(); }
+
+void ScrollView::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    update();
+}
+
+void ScrollView::setTag(int t) { setTagOf(this, t); }
+int ScrollView::tag() const { return tagOf(this); }
+
+void ScrollView::setContentSize(const QSizeF& size)
+{
+    if (size == m_contentSize) return;
+    m_contentSize = size;
+    placeContent();
+    emit contentSizeChanged();
+}
+
+void ScrollView::setContentInset(const EdgeInsets& inset)
+{
+    m_inset = inset;
+}
+
+QPointF ScrollView::minimumContentOffset() const { return QPointF(-m_inset.left, -m_inset.top); }
+
+QPointF ScrollView::maximumContentOffset() const
+{
+    const qreal maxX = std::max(m_contentSize.width() + m_inset.right - width(), -m_inset.left);
+    const qreal maxY = std::max(m_contentSize.height() + m_inset.bottom - height(), -m_inset.top);
+    return QPointF(maxX, maxY);
+}
+
+QPointF ScrollView::clamp(const QPointF& o) const
+{
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    return QPointF(std::clamp(o.x(), lo.x(), hi.x()), std::clamp(o.y(), lo.y(), hi.y()));
+}
+
+void ScrollView::placeContent()
+{
+    // The content area covers at least the view, so children placed at the view's own size (a
+    // placeholder over an empty list) show.
+    const int w = int(std::ceil(std::max<qreal>(m_contentSize.width(), width())));
+    const int h = int(std::ceil(std::max<qreal>(m_contentSize.height(), height())));
+    m_content->setGeometry(int(std::lround(-m_offset.x())), int(std::lround(-m_offset.y())), w, h);
+}
+
+void ScrollView::applyOffset(const QPointF& offset)
+{
+    if (offset == m_offset) return;
+    m_offset = offset;
+    placeContent();
+    contentOffsetChanged();
+    if (m_pressed || m_decelerating || m_animation || (m_wheelTimer && m_wheelTimer->isActive())) {
+        if (!m_indicator) m_indicator = new Indicator(this);
+        m_indicator->flash();
+    }
+    if (m_delegate) m_delegate->scrollViewDidScroll(*this);
+    emit didScroll();
+    update();
+}
+
+void ScrollView::stopAnimation()
+{
+    if (m_animation) {
+        m_animation->disconnect(this);
+        m_animation->stop();
+        m_animation->deleteLater();
+    }
+    m_animation = nullptr;
+}
+
+void ScrollView::setContentOffset(const QPointF& offset, bool animated)
+{
+    stopAnimation();
+    m_decelerating = false;
+    if (!animated || Animation::isInstant() || offset == m_offset) {
+        applyOffset(offset);
+        if (animated && m_delegate) m_delegate->scrollViewDidEndScrollingAnimation(*this);
+        return;
+    }
+    auto* anim = new QVariantAnimation(this);
+    anim->setStartValue(m_offset);
+    anim->setEndValue(offset);
+    anim->setDuration(300);
+    anim->setEasingCurve(QEasingCurve::OutCubic);
+    connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { applyOffset(v.toPointF()); });
+    connect(anim, &QVariantAnimation::finished, this, [this, offset] {
+        m_animation = nullptr;
+        applyOffset(offset);
+        if (m_delegate) m_delegate->scrollViewDidEndScrollingAnimation(*this);
+    });
+    m_animation = anim;
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ScrollView::scrollRectToVisible(const QRectF& rect, bool animated)
+{
+    QPointF o = m_offset;
+    if (rect.top() < o.y()) o.setY(rect.top());
+    else if (rect.bottom() > o.y() + height()) o.setY(rect.bottom() - height());
+    if (rect.left() < o.x()) o.setX(rect.left());
+    else if (rect.right() > o.x() + width()) o.setX(rect.right() - width());
+    setContentOffset(clamp(o), animated);
+}
+
+void ScrollView::addSubview(QWidget* child)
+{
+    if (!child) return;
+    if (child->property("qorvScrollOverlay").toBool()) {
+        // Views that follow the scroll themselves (the refresh control) sit over the content.
+        child->setParent(this);
+        child->show();
+        child->raise();
+        return;
+    }
+    child->setParent(m_content);
+    child->show();
+    child->raise();
+}
+
+void ScrollView::raiseOverlays()
+{
+    m_content->lower();
+}
+
+bool ScrollView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded && m_content) {
+        // Direct children other than the content are overlays and stay above it.
+        m_content->lower();
+    }
+    return QWidget::event(event);
+}
+
+void ScrollView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeContent();
+    emit contentSizeChanged();
+    contentOffsetChanged();
+}
+
+void ScrollView::paintEvent(QPaintEvent*)
+{
+    if (m_background.alpha() == 0) return;
+    QPainter p(this);
+    p.fillRect(rect(), m_background);
+}
+
+void ScrollView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const bool wasMoving = m_decelerating || m_animation;
+    stopAnimation();
+    if (m_decelerating) finishDeceleration();
+    m_pressed = true;
+    m_dragging = false;
+    m_swiping = false;
+    m_lockAxis = 0;
+    m_pressPos = m_lastPos = event->position();
+    m_pressOffset = m_offset;
+    m_lastTime = event->timestamp();
+    m_velocity = {};
+    // A press that stops a moving list only stops it; it does not tap a row.
+    if (!wasMoving) pressBegan(event->position());
+    event->accept();
+}
+
+void ScrollView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed) {
+        event->ignore();
+        return;
+    }
+    const QPointF pos = event->position();
+    const QPointF total = pos - m_pressPos;
+    if (!m_dragging && !m_swiping) {
+        if (std::abs(total.x()) < kDragThreshold && std::abs(total.y()) < kDragThreshold) return;
+        pressCancelled();
+        const bool horizontal = std::abs(total.x()) > std::abs(total.y());
+        if (horizontal && beginSwipe(m_pressPos, total.x())) {
+            m_swiping = true;
+        } else if (m_scrollEnabled) {
+            m_dragging = true;
+            if (m_directionalLock) m_lockAxis = horizontal ? 1 : 2;
+            if (m_delegate) m_delegate->scrollViewWillBeginDragging(*this);
+            emit willBeginDragging();
+        } else {
+            return;
+        }
+    }
+    if (m_swiping) {
+        swipeMoved(total.x());
+        return;
+    }
+    const qint64 dt = std::max<qint64>(1, qint64(event->timestamp()) - m_lastTime);
+    const QPointF step = pos - m_lastPos;
+    m_velocity = QPointF(-step.x() / double(dt), -step.y() / double(dt));
+    m_lastPos = pos;
+    m_lastTime = event->timestamp();
+
+    QPointF target = m_pressOffset - total;
+    // Content no wider (or taller) than the view does not move that way, except to bounce.
+    const bool canX = m_contentSize.width() > width() || (m_bounces && m_alwaysBounceH);
+    const bool canY = m_contentSize.height() > height() || (m_bounces && m_alwaysBounceV);
+    if (!canX || m_lockAxis == 2) target.setX(m_pressOffset.x());
+    if (!canY || m_lockAxis == 1) target.setY(m_pressOffset.y());
+    if (!m_bounces) target = clamp(target);
+    applyOffset(target);
+}
+
+void ScrollView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressed || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressed = false;
+    if (m_swiping) {
+        m_swiping = false;
+        swipeEnded(event->position().x() - m_pressPos.x());
+        return;
+    }
+    if (!m_dragging) {
+        tapAt(event->position());
+        return;
+    }
+    m_dragging = false;
+    const bool recent = qint64(event->timestamp()) - m_lastTime <= kFlingWindow;
+    QPointF velocity = recent ? m_velocity : QPointF();
+    if (std::hypot(velocity.x(), velocity.y()) < kFlingVelocity) velocity = {};
+    const qreal v = 3.0;  // the fastest a fling goes, points per millisecond
+    const QPointF capped(std::clamp(velocity.x(), -v, v), std::clamp(velocity.y(), -v, v));
+    auto targetNow = [&] {
+        if (m_paging) return pageTarget(velocity);
+        QPointF t = clamp(m_offset + capped * kFlingTime);
+        if (m_lockAxis == 2) t.setX(clamp(m_offset).x());
+        if (m_lockAxis == 1) t.setY(clamp(m_offset).y());
+        return t;
+    };
+    const bool willDecelerate = targetNow() != m_offset;
+    // The release is reported before the content moves on, so that the refresh views see where
+    // the list was let go.
+    if (m_delegate) m_delegate->scrollViewDidEndDragging(*this, willDecelerate);
+    emit didEndDragging(willDecelerate);
+    // A refresh view may have changed the insets on hearing of the release: settle within them.
+    const QPointF target = targetNow();
+    if (target != m_offset) settle(target, true);
+}
+
+QPointF ScrollView::pageTarget(const QPointF& velocity) const
+{
+    const qreal pw = std::max(1, width()), ph = std::max(1, height());
+    auto page = [](qreal start, qreal now, qreal v, qreal size) {
+        qreal startPage = std::round(start / size);
+        if (v > 0) return (startPage + 1) * size;
+        if (v < 0) return (startPage - 1) * size;
+        return std::round(now / size) * size;
+    };
+    QPointF t(page(m_pressOffset.x(), m_offset.x(), velocity.x(), pw), page(m_pressOffset.y(), m_offset.y(), velocity.y(), ph));
+    if (m_contentSize.width() <= width()) t.setX(clamp(m_offset).x());
+    if (m_contentSize.height() <= height()) t.setY(clamp(m_offset).y());
+    return clamp(t);
+}
+
+void ScrollView::settle(const QPointF& target, bool)
+{
+    m_decelerating = true;
+    if (Animation::isInstant()) {
+        applyOffset(target);
+        finishDeceleration();
+        return;
+    }
+    auto* anim = new QVariantAnimation(this);
+    anim->setStartValue(m_offset);
+    anim->setEndValue(target);
+    anim->setDuration(350);
+    anim->setEasingCurve(QEasingCurve::OutCubic);
+    connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { applyOffset(v.toPointF()); });
+    connect(anim, &QVariantAnimation::finished, this, [this, target] {
+        m_animation = nullptr;
+        applyOffset(target);
+        finishDeceleration();
+    });
+    m_animation = anim;
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ScrollView::finishDeceleration()
+{
+    if (!m_decelerating) return;
+    m_decelerating = false;
+    if (m_delegate) m_delegate->scrollViewDidEndDecelerating(*this);
+    emit didEndDecelerating();
+}
+
+void ScrollView::wheelEvent(QWheelEvent* event)
+{
+    if (!m_scrollEnabled) {
+        event->ignore();
+        return;
+    }
+    QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * 60.0 : QPointF(event->pixelDelta());
+    if (m_contentSize.width() <= width()) delta.setX(0);
+    if (m_contentSize.height() <= height()) delta.setY(0);
+    const QPointF before = m_offset;
+    const QPointF target = clamp(m_offset - delta);
+    if (target == before) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    stopAnimation();
+    // A burst of wheel turns reads as one drag that ends decelerating, so screens that load more
+    // at the end of a scroll hear of it.
+    if (!m_wheelTimer) {
+        m_wheelTimer = new QTimer(this);
+        m_wheelTimer->setSingleShot(true);
+        m_wheelTimer->setInterval(200);
+        connect(m_wheelTimer, &QTimer::timeout, this, [this] {
+            if (m_delegate) m_delegate->scrollViewDidEndDragging(*this, true);
+            emit didEndDragging(true);
+            m_decelerating = true;
+            finishDeceleration();
+        });
+    }
+    if (!m_wheelTimer->isActive()) {
+        if (m_delegate) m_delegate->scrollViewWillBeginDragging(*this);
+        emit willBeginDragging();
+    }
+    m_wheelTimer->start();
+    applyOffset(target);
+}
+
+}  // namespace platform

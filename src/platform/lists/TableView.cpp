@@ -1,0 +1,812 @@
+#include "platform/lists/TableView.h"
+
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+const QColor kGroupedBackground(239, 239, 244);
+const QColor kPlainHeaderBackground(247, 247, 247);
+constexpr qreal kIndexWidth = 16;
+constexpr qreal kIndexItemHeight = 14;
+constexpr size_t kMaxPooled = 48;
+
+QRect snapped(qreal x, qreal top, qreal w, qreal h)
+{
+    const int y0 = int(std::lround(top));
+    const int y1 = int(std::lround(top + h));
+    return QRect(int(std::lround(x)), y0, int(std::lround(w)), std::max(0, y1 - y0));
+}
+}  // namespace
+
+// The side index: titles stacked at the right edge; a touch or a drag over them jumps.
+class TableView::IndexView : public QWidget {
+public:
+    explicit IndexView(TableView* table) : QWidget(table), m_table(table) {}
+    int titleAt(qreal y) const
+    {
+        const int n = m_table->m_indexTitles.size();
+        if (n == 0) return -1;
+        const qreal top = firstTop();
+        return std::clamp(int(std::floor((y - top) / kIndexItemHeight)), 0, n - 1);
+    }
+    qreal firstTop() const
+    {
+        const int n = m_table->m_indexTitles.size();
+        return std::max<qreal>(0, (height() - n * kIndexItemHeight) / 2);
+    }
+    bool tracking = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QColor bg = tracking ? m_table->m_indexTracking : m_table->m_indexBackground;
+        if (bg.alpha() > 0) p.fillRect(rect(), bg);
+        p.setPen(m_table->m_indexColor);
+        p.setFont(Label::systemFont(11, true));
+        qreal y = firstTop();
+        for (const QString& t : m_table->m_indexTitles) {
+            p.drawText(QRectF(0, y, width(), kIndexItemHeight), Qt::AlignCenter, t);
+            y += kIndexItemHeight;
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        tracking = true;
+        m_last = -1;
+        jump(e->position().y());
+        update();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (tracking) jump(e->position().y());
+    }
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        tracking = false;
+        update();
+    }
+
+private:
+    void jump(qreal y)
+    {
+        const int i = titleAt(y);
+        if (i < 0 || i == m_last) return;
+        m_last = i;
+        m_table->indexTouched(i);
+    }
+    TableView* m_table;
+    int m_last = -1;
+};
+
+TableView::TableView(TableViewStyle style, QWidget* parent) : ScrollView(parent), m_style(style)
+{
+    setAlwaysBounceVertical(true);
+    setBackgroundColor(style == TableViewStyle::Grouped ? kGroupedBackground : QColor(Qt::white));
+    if (style == TableViewStyle::Grouped) m_separatorStyle = TableViewCellSeparatorStyle::SingleLine;
+}
+
+TableView::TableView(const QRectF& frame, TableViewStyle style, QWidget* parent) : TableView(style, parent)
+{
+    setFrame(frame);
+}
+
+TableView::~TableView()
+{
+    // Cells and headers are children of the content and go with it; the pool only points at them.
+    m_pool.clear();
+    m_visible.clear();
+}
+
+void TableView::setDataSource(TableViewDataSource* dataSource)
+{
+    m_dataSource = dataSource;
+    m_needsReload = true;
+    if (isVisible()) reloadData();
+}
+
+void TableView::setDelegate(TableViewDelegate* delegate)
+{
+    m_delegate = delegate;
+    ScrollView::setDelegate(delegate);
+    m_needsReload = true;
+    if (isVisible()) reloadData();
+}
+
+void TableView::registerCell(const QString& reuseIdentifier, CellFactory factory)
+{
+    m_factories.insert(reuseIdentifier, std::move(factory));
+}
+
+TableViewCell* TableView::dequeueReusableCell(const QString& reuseIdentifier)
+{
+    auto it = m_pool.find(reuseIdentifier);
+    if (it != m_pool.end() && !it->empty()) {
+        TableViewCell* cell = it->back();
+        it->pop_back();
+        cell->prepareForReuse();
+        return cell;
+    }
+    auto f = m_factories.find(reuseIdentifier);
+    if (f == m_factories.end() || !*f) return nullptr;
+    TableViewCell* cell = (*f)();
+    if (!cell) return nullptr;
+    cell->m_reuseIdentifier = reuseIdentifier;
+    cell->hide();
+    cell->setParent(contentView());
+    return cell;
+}
+
+void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
+{
+    m_separatorStyle = style;
+    for (auto& [path, cell] : m_visible) cell->setSeparatorStyle(style, m_separatorColor);
+}
+
+void TableView::setSeparatorColor(const QColor& color)
+{
+    m_separatorColor = color;
+    for (auto& [path, cell] : m_visible) cell->setSeparatorStyle(m_separatorStyle, color);
+}
+
+void TableView::setTableHeaderView(QWidget* view)
+{
+    if (m_tableHeader && m_tableHeader != view) m_tableHeader->deleteLater();
+    m_tableHeader = view;
+    if (view) {
+        view->setParent(contentView());
+        view->show();
+    }
+    if (!m_needsReload) {
+        rebuildGeometry();
+        layoutVisible();
+    }
+}
+
+void TableView::setTableFooterView(QWidget* view)
+{
+    if (m_tableFooter && m_tableFooter != view) m_tableFooter->deleteLater();
+    m_tableFooter = view;
+    if (view) {
+        view->setParent(contentView());
+        view->show();
+    }
+    if (!m_needsReload) {
+        rebuildGeometry();
+        layoutVisible();
+    }
+}
+
+void TableView::setSectionIndexColor(const QColor& c)
+{
+    m_indexColor = c;
+    if (m_indexView) m_indexView->update();
+}
+
+void TableView::setSectionIndexBackgroundColor(const QColor& c)
+{
+    m_indexBackground = c;
+    if (m_indexView) m_indexView->update();
+}
+
+void TableView::setSectionIndexTrackingBackgroundColor(const QColor& c)
+{
+    m_indexTracking = c;
+    if (m_indexView) m_indexView->update();
+}
+
+QWidget* TableView::sectionIndexView() const { return m_indexView; }
+
+QRectF TableView::rectForSectionIndexTitle(int index) const
+{
+    if (!m_indexView || index < 0 || index >= m_indexTitles.size()) return {};
+    const QRectF r(0, m_indexView->firstTop() + index * kIndexItemHeight, m_indexView->width(), kIndexItemHeight);
+    return r.translated(m_indexView->pos());
+}
+
+void TableView::addSubview(QWidget* child)
+{
+    ScrollView::addSubview(child);
+}
+
+// ---- loading and geometry ----
+
+void TableView::ensureLoaded()
+{
+    if (m_needsReload && !m_inLayout) reloadData();
+}
+
+qreal TableView::headerHeightFor(int section)
+{
+    qreal h = m_delegate ? m_delegate->heightForHeaderInSection(*this, section) : -1;
+    if (h >= 0) return h;
+    if (m_headerHeight >= 0) return m_headerHeight;
+    const bool titled = m_dataSource && !m_dataSource->titleForHeaderInSection(*this, section).isEmpty();
+    if (m_style == TableViewStyle::Plain) return titled ? 22 : 0;
+    return titled ? 38 : 18;
+}
+
+qreal TableView::footerHeightFor(int section)
+{
+    qreal h = m_delegate ? m_delegate->heightForFooterInSection(*this, section) : -1;
+    if (h >= 0) return h;
+    if (m_footerHeight >= 0) return m_footerHeight;
+    const bool titled = m_dataSource && !m_dataSource->titleForFooterInSection(*this, section).isEmpty();
+    if (m_style == TableViewStyle::Plain) return titled ? 22 : 0;
+    return titled ? 30 : 8;
+}
+
+void TableView::rebuildGeometry()
+{
+    m_sections.clear();
+    qreal y = m_tableHeader ? m_tableHeader->height() : 0;
+    if (m_tableHeader) m_tableHeader->setGeometry(0, 0, width(), m_tableHeader->height());
+    const int n = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInTableView(*this)) : 0;
+    m_sections.resize(n);
+    for (int s = 0; s < n; ++s) {
+        Section& sec = m_sections[s];
+        sec.top = y;
+        sec.header = headerHeightFor(s);
+        sec.rowsTop = y + sec.header;
+        const int rows = std::max(0, m_dataSource->numberOfRowsInSection(*this, s));
+        sec.rowEnds.resize(rows);
+        qreal acc = 0;
+        for (int r = 0; r < rows; ++r) {
+            qreal h = m_delegate ? m_delegate->heightForRowAtIndexPath(*this, IndexPath{s, r}) : -1;
+            if (h < 0) h = m_rowHeight;
+            acc += h;
+            sec.rowEnds[r] = acc;
+        }
+        sec.footer = footerHeightFor(s);
+        y = sec.bottom();
+    }
+    if (m_tableFooter) {
+        m_tableFooter->setGeometry(0, int(std::lround(y)), width(), m_tableFooter->height());
+        y += m_tableFooter->height();
+    }
+    setContentSize(QSizeF(width(), y));
+}
+
+void TableView::reloadData()
+{
+    if (m_inLayout) return;
+    hideDeleteButton();
+    for (auto& [path, cell] : std::map<IndexPath, TableViewCell*>(m_visible)) enqueue(cell);
+    m_visible.clear();
+    dropHeaders(true);
+    m_needsReload = false;
+    rebuildGeometry();
+    if (m_selected && (m_selected->section >= int(m_sections.size()) ||
+                       m_selected->row >= int(m_sections[m_selected->section].rowEnds.size())))
+        m_selected.reset();
+    updateIndex();
+    // Keep the offset where it was, within the new content.
+    const QPointF o = contentOffset();
+    const QPointF hi = maximumContentOffset(), lo = minimumContentOffset();
+    if (!isDragging() && (o.y() > hi.y() || o.x() > hi.x()))
+        setContentOffset(QPointF(std::max(lo.x(), std::min(o.x(), hi.x())), std::max(lo.y(), std::min(o.y(), hi.y()))));
+    layoutVisible();
+}
+
+void TableView::reloadRows(const std::vector<IndexPath>& rows, TableViewRowAnimation)
+{
+    if (m_needsReload) return reloadData();
+    rebuildGeometry();
+    layoutVisible(std::set<IndexPath>(rows.begin(), rows.end()));
+}
+
+void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation)
+{
+    if (m_needsReload) return reloadData();
+    const std::set<int> set(sections.begin(), sections.end());
+    dropHeaders(false, set);
+    rebuildGeometry();
+    updateIndex();
+    std::set<IndexPath> force;
+    for (auto& [path, cell] : m_visible)
+        if (set.count(path.section)) force.insert(path);
+    layoutVisible(force, set);
+}
+
+void TableView::deleteRows(const std::vector<IndexPath>& rows, TableViewRowAnimation)
+{
+    if (m_selected && std::find(rows.begin(), rows.end(), *m_selected) != rows.end()) m_selected.reset();
+    reloadData();
+}
+
+void TableView::insertRows(const std::vector<IndexPath>&, TableViewRowAnimation) { reloadData(); }
+
+void TableView::dropHeaders(bool all, const std::set<int>& sections)
+{
+    for (auto* map : {&m_headers, &m_footers}) {
+        for (auto it = map->begin(); it != map->end();) {
+            if (all || sections.count(it->first)) {
+                if (it->second) {
+                    it->second->hide();
+                    it->second->deleteLater();
+                }
+                it = map->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void TableView::enqueue(TableViewCell* cell)
+{
+    if (!cell) return;
+    if (cell == m_pressedCell) m_pressedCell = nullptr;
+    cell->setHighlighted(false);
+    cell->hide();
+    auto& pool = m_pool[cell->reuseIdentifier()];
+    // A screen that makes a new cell for every row never takes any back: keep the pool to a few
+    // screens' worth.
+    if (cell->reuseIdentifier().isEmpty() || pool.size() >= kMaxPooled) {
+        cell->deleteLater();
+        return;
+    }
+    pool.push_back(cell);
+}
+
+void TableView::placeCell(TableViewCell* cell, const IndexPath& path)
+{
+    const Section& sec = m_sections[path.section];
+    const qreal top = sec.rowsTop + (path.row > 0 ? sec.rowEnds[path.row - 1] : 0);
+    const qreal h = sec.rowEnds[path.row] - (path.row > 0 ? sec.rowEnds[path.row - 1] : 0);
+    const QRect r = snapped(0, top, width(), h);
+    if (cell->geometry() != r) cell->setGeometry(r);
+}
+
+void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<int>& forceSections)
+{
+    if (m_inLayout) return;
+    if (m_needsReload) {
+        reloadData();
+        return;
+    }
+    m_inLayout = true;
+    const qreal top = contentOffset().y();
+    const qreal bottom = top + height();
+    std::vector<IndexPath> needed;
+    std::vector<int> headersNeeded, footersNeeded;
+
+    // First section that reaches below the top edge.
+    auto first = std::lower_bound(m_sections.begin(), m_sections.end(), top,
+                                  [](const Section& s, qreal y) { return s.bottom() <= y; });
+    if (height() > 0) {
+        for (auto it = first; it != m_sections.end() && it->top < bottom; ++it) {
+            const int s = int(it - m_sections.begin());
+            // Plain lists keep the header of the top section pinned while its rows pass under it.
+            const bool pinned = m_style == TableViewStyle::Plain;
+            if (it->header > 0 && (pinned || it->top + it->header > top)) headersNeeded.push_back(s);
+            const qreal fTop = it->bottom() - it->footer;
+            if (it->footer > 0 && fTop < bottom && it->bottom() > top) footersNeeded.push_back(s);
+            if (it->rowEnds.empty()) continue;
+            const qreal from = top - it->rowsTop;
+            const qreal to = bottom - it->rowsTop;
+            auto r0 = std::upper_bound(it->rowEnds.begin(), it->rowEnds.end(), from);
+            for (auto r = r0; r != it->rowEnds.end(); ++r) {
+                const int row = int(r - it->rowEnds.begin());
+                const qreal rowTop = row > 0 ? it->rowEnds[row - 1] : 0;
+                if (rowTop >= to) break;
+                if (*r - rowTop <= 0) continue;
+                needed.push_back(IndexPath{s, row});
+            }
+        }
+    }
+
+    std::set<IndexPath> neededSet(needed.begin(), needed.end());
+    for (auto it = m_visible.begin(); it != m_visible.end();) {
+        if (!neededSet.count(it->first) || force.count(it->first)) {
+            if (it->second == m_deleteShownCell) m_deleteShownCell = nullptr;
+            enqueue(it->second);
+            it = m_visible.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const IndexPath& path : needed) {
+        auto found = m_visible.find(path);
+        if (found != m_visible.end()) {
+            placeCell(found->second, path);
+            continue;
+        }
+        TableViewCell* cell = m_dataSource ? m_dataSource->cellForRowAtIndexPath(*this, path) : nullptr;
+        if (!cell) continue;
+        if (cell->parentWidget() != contentView()) cell->setParent(contentView());
+        // A cell handed out again without going through the pool must not be shown twice.
+        for (auto it = m_visible.begin(); it != m_visible.end(); ++it)
+            if (it->second == cell) {
+                m_visible.erase(it);
+                break;
+            }
+        for (auto& pool : m_pool) pool.erase(std::remove(pool.begin(), pool.end(), cell), pool.end());
+        cell->setSeparatorStyle(m_separatorStyle, m_separatorColor);
+        cell->setTrailingInset(m_indexView ? kIndexWidth : 0);
+        cell->m_selected = m_selected && *m_selected == path;
+        placeCell(cell, path);
+        cell->lower();
+        cell->show();
+        m_visible[path] = cell;
+        if (m_delegate) m_delegate->willDisplayCell(*this, *cell, path);
+    }
+
+    // Section headers and footers.
+    auto placeSupplement = [&](std::map<int, QPointer<QWidget>>& map, const std::vector<int>& wanted, bool header) {
+        const std::set<int> want(wanted.begin(), wanted.end());
+        for (auto it = map.begin(); it != map.end();) {
+            if (!want.count(it->first) || !it->second) {
+                if (it->second) {
+                    it->second->hide();
+                    it->second->deleteLater();
+                }
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (int s : wanted) {
+            const Section& sec = m_sections[s];
+            qreal y = header ? sec.top : sec.bottom() - sec.footer;
+            if (header && m_style == TableViewStyle::Plain) {
+                const qreal pinTop = contentOffset().y() + contentInset().top;
+                y = std::max(sec.top, std::min(pinTop, sec.bottom() - sec.footer - sec.header));
+            }
+            const qreal h = header ? sec.header : sec.footer;
+            QPointer<QWidget>& slot = map[s];
+            if (!slot || forceSections.count(s)) {
+                if (slot) slot->deleteLater();
+                QWidget* v = nullptr;
+                if (m_delegate) v = header ? m_delegate->viewForHeaderInSection(*this, s) : m_delegate->viewForFooterInSection(*this, s);
+                if (!v && m_dataSource) {
+                    const QString title = header ? m_dataSource->titleForHeaderInSection(*this, s)
+                                                 : m_dataSource->titleForFooterInSection(*this, s);
+                    if (!title.isEmpty()) {
+                        auto* box = new View();
+                        if (m_style == TableViewStyle::Plain) box->setBackgroundColor(kPlainHeaderBackground);
+                        auto* label = new Label(box);
+                        label->setText(title);
+                        label->setFontSize(m_style == TableViewStyle::Plain ? 14 : 13, m_style == TableViewStyle::Plain);
+                        label->setTextColor(m_style == TableViewStyle::Plain ? QColor(Qt::black) : QColor(109, 109, 114));
+                        label->setObjectName(QStringLiteral("sectionTitle"));
+                        box->setProperty("qorvTitleLabel", QVariant::fromValue<QObject*>(label));
+                        v = box;
+                    }
+                }
+                slot = v;
+                if (!v) continue;
+                v->setParent(contentView());
+                v->show();
+            }
+            slot->setGeometry(snapped(0, y, width(), h));
+            if (auto* label = slot->findChild<Label*>(QStringLiteral("sectionTitle"), Qt::FindDirectChildrenOnly))
+                label->setFrame(15, 0, width() - 30, slot->height());
+            slot->raise();
+        }
+    };
+    placeSupplement(m_headers, headersNeeded, true);
+    placeSupplement(m_footers, footersNeeded, false);
+    m_inLayout = false;
+}
+
+int TableView::cellWidgetCount() const
+{
+    int n = int(m_visible.size());
+    for (const auto& pool : m_pool) n += int(pool.size());
+    return n;
+}
+
+void TableView::contentOffsetChanged()
+{
+    if (m_deleteShownCell && isDragging()) hideDeleteButton();
+    if (!m_needsReload) layoutVisible();
+}
+
+void TableView::showEvent(QShowEvent* event)
+{
+    ScrollView::showEvent(event);
+    ensureLoaded();
+}
+
+void TableView::resizeEvent(QResizeEvent* event)
+{
+    ScrollView::resizeEvent(event);
+    if (m_needsReload) return;
+    rebuildGeometry();
+    for (auto& [path, cell] : m_visible) placeCell(cell, path);
+    updateIndex();
+    layoutVisible();
+}
+
+// ---- queries ----
+
+int TableView::numberOfSections()
+{
+    ensureLoaded();
+    return int(m_sections.size());
+}
+
+int TableView::numberOfRowsInSection(int section)
+{
+    ensureLoaded();
+    if (section < 0 || section >= int(m_sections.size())) return 0;
+    return int(m_sections[section].rowEnds.size());
+}
+
+QRectF TableView::rectForRow(const IndexPath& path)
+{
+    ensureLoaded();
+    if (path.section < 0 || path.section >= int(m_sections.size())) return {};
+    const Section& sec = m_sections[path.section];
+    if (path.row < 0 || path.row >= int(sec.rowEnds.size())) return {};
+    const qreal top = path.row > 0 ? sec.rowEnds[path.row - 1] : 0;
+    return QRectF(0, sec.rowsTop + top, width(), sec.rowEnds[path.row] - top);
+}
+
+QRectF TableView::rectForSection(int section)
+{
+    ensureLoaded();
+    if (section < 0 || section >= int(m_sections.size())) return {};
+    const Section& sec = m_sections[section];
+    return QRectF(0, sec.top, width(), sec.bottom() - sec.top);
+}
+
+QRectF TableView::rectForHeaderInSection(int section)
+{
+    ensureLoaded();
+    if (section < 0 || section >= int(m_sections.size())) return {};
+    return QRectF(0, m_sections[section].top, width(), m_sections[section].header);
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF& p)
+{
+    ensureLoaded();
+    auto it = std::upper_bound(m_sections.begin(), m_sections.end(), p.y(),
+                               [](qreal y, const Section& s) { return y < s.bottom(); });
+    if (it == m_sections.end()) return std::nullopt;
+    const qreal y = p.y() - it->rowsTop;
+    if (y < 0) return std::nullopt;
+    auto r = std::upper_bound(it->rowEnds.begin(), it->rowEnds.end(), y);
+    if (r == it->rowEnds.end()) return std::nullopt;
+    return IndexPath{int(it - m_sections.begin()), int(r - it->rowEnds.begin())};
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const
+{
+    for (const auto& [path, c] : m_visible)
+        if (c == cell) return path;
+    return std::nullopt;
+}
+
+TableViewCell* TableView::cellForRowAtIndexPath(const IndexPath& path)
+{
+    ensureLoaded();
+    auto it = m_visible.find(path);
+    return it == m_visible.end() ? nullptr : it->second;
+}
+
+std::vector<TableViewCell*> TableView::visibleCells()
+{
+    ensureLoaded();
+    std::vector<TableViewCell*> out;
+    for (auto& [path, cell] : m_visible) out.push_back(cell);
+    return out;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows()
+{
+    ensureLoaded();
+    std::vector<IndexPath> out;
+    for (auto& [path, cell] : m_visible) out.push_back(path);
+    return out;
+}
+
+QWidget* TableView::headerViewForSection(int section) const
+{
+    auto it = m_headers.find(section);
+    return it == m_headers.end() ? nullptr : it->second.data();
+}
+
+QWidget* TableView::footerViewForSection(int section) const
+{
+    auto it = m_footers.find(section);
+    return it == m_footers.end() ? nullptr : it->second.data();
+}
+
+void TableView::scrollToRow(const IndexPath& path, TableViewScrollPosition position, bool animated)
+{
+    QRectF r = rectForRow(path);
+    if (r.isNull()) {
+        // A section without rows: its header.
+        r = rectForHeaderInSection(path.section);
+        if (r.isNull() && !(path.section >= 0 && path.section < int(m_sections.size()))) return;
+    }
+    QPointF o = contentOffset();
+    switch (position) {
+    case TableViewScrollPosition::Top:
+        // In a plain list the row comes to rest under its pinned section header.
+        o.setY(r.top() - (m_style == TableViewStyle::Plain && path.section >= 0 && path.section < int(m_sections.size())
+                              ? m_sections[path.section].header
+                              : 0));
+        break;
+    case TableViewScrollPosition::Middle: o.setY(r.center().y() - height() / 2.0); break;
+    case TableViewScrollPosition::Bottom: o.setY(r.bottom() - height()); break;
+    case TableViewScrollPosition::None: scrollRectToVisible(r, animated); return;
+    }
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    o.setY(std::clamp(o.y(), lo.y(), hi.y()));
+    setContentOffset(o, animated);
+}
+
+// ---- selection ----
+
+void TableView::selectRow(const std::optional<IndexPath>& path, bool animated, TableViewScrollPosition position)
+{
+    if (m_selected) {
+        if (auto* c = cellForRowAtIndexPath(*m_selected)) c->setSelected(false);
+    }
+    m_selected = path;
+    if (!path) return;
+    if (position != TableViewScrollPosition::None) scrollToRow(*path, position, animated);
+    if (auto* c = cellForRowAtIndexPath(*path)) c->setSelected(true);
+}
+
+void TableView::deselectRow(const IndexPath& path, bool animated)
+{
+    if (m_selected && *m_selected == path) m_selected.reset();
+    if (auto* c = cellForRowAtIndexPath(path)) c->setSelected(false, animated);
+}
+
+bool TableView::overSupplement(const QPointF& point) const
+{
+    // Headers and footers lie over the rows (a pinned header does); a touch on them is theirs.
+    const QPoint p = (point + contentOffset()).toPoint();
+    for (const auto* map : {&m_headers, &m_footers})
+        for (const auto& [section, view] : *map)
+            if (view && view->isVisible() && view->geometry().contains(p)) return true;
+    return false;
+}
+
+void TableView::pressBegan(const QPointF& point)
+{
+    if (m_deleteShownCell || !m_allowsSelection || overSupplement(point)) return;
+    const auto path = indexPathForRowAtPoint(point + contentOffset());
+    if (!path) return;
+    if (auto* cell = cellForRowAtIndexPath(*path)) {
+        m_pressedCell = cell;
+        cell->setHighlighted(true);
+    }
+}
+
+void TableView::pressCancelled()
+{
+    if (m_pressedCell) m_pressedCell->setHighlighted(false);
+    m_pressedCell = nullptr;
+}
+
+bool TableView::tapAt(const QPointF& point)
+{
+    pressCancelled();
+    if (m_deleteShownCell) {
+        // The first tap while a delete button shows only puts it away.
+        hideDeleteButton();
+        return true;
+    }
+    if (!m_allowsSelection || overSupplement(point)) return false;
+    const auto path = indexPathForRowAtPoint(point + contentOffset());
+    if (!path || !cellForRowAtIndexPath(*path)) return false;
+    const IndexPath tapped = *path;
+    if (m_selected && *m_selected != tapped) {
+        const IndexPath old = *m_selected;
+        deselectRow(old, false);
+        if (m_delegate) m_delegate->didDeselectRowAtIndexPath(*this, old);
+    }
+    m_selected = tapped;
+    if (auto* c = cellForRowAtIndexPath(tapped)) c->setSelected(true);
+    if (m_delegate) m_delegate->didSelectRowAtIndexPath(*this, tapped);
+    return true;
+}
+
+// ---- swipe to delete ----
+
+bool TableView::beginSwipe(const QPointF& start, qreal dx)
+{
+    const auto path = indexPathForRowAtPoint(start + contentOffset());
+    if (!path || !m_dataSource) return false;
+    TableViewCell* cell = cellForRowAtIndexPath(*path);
+    if (!cell) return false;
+    if (cell == m_deleteShownCell) {
+        m_swipeCell = cell;
+        m_swipePath = path;
+        m_swipeBase = cell->m_swipe;
+        return true;
+    }
+    if (dx >= 0 || !m_dataSource->canEditRowAtIndexPath(*this, *path)) return false;
+    hideDeleteButton();
+    m_swipeCell = cell;
+    m_swipePath = path;
+    m_swipeBase = 0;
+    return true;
+}
+
+void TableView::swipeMoved(qreal dx)
+{
+    if (m_swipeCell) m_swipeCell->setSwipeOffset(m_swipeBase + dx);
+}
+
+void TableView::swipeEnded(qreal dx)
+{
+    TableViewCell* cell = m_swipeCell;
+    m_swipeCell = nullptr;
+    if (!cell || !m_swipePath) return;
+    if (m_swipeBase + dx < -40) {
+        const QString title = m_delegate ? m_delegate->titleForDeleteConfirmationButton(*this, *m_swipePath)
+                                         : QStringLiteral("删除");
+        cell->showDeleteButton(title);
+        m_deleteShownCell = cell;
+        QObject::disconnect(cell, &TableViewCell::deleteTapped, this, nullptr);
+        connect(cell, &TableViewCell::deleteTapped, this, [this, cell] { commitDelete(cell); });
+    } else {
+        cell->hideDeleteButton();
+        if (cell == m_deleteShownCell) m_deleteShownCell = nullptr;
+    }
+}
+
+void TableView::commitDelete(TableViewCell* cell)
+{
+    const auto path = indexPathForCell(cell);
+    QObject::disconnect(cell, &TableViewCell::deleteTapped, this, nullptr);
+    cell->hideDeleteButton();
+    m_deleteShownCell = nullptr;
+    if (path && m_dataSource) m_dataSource->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, *path);
+}
+
+void TableView::hideDeleteButton()
+{
+    if (m_deleteShownCell) {
+        QObject::disconnect(m_deleteShownCell.data(), &TableViewCell::deleteTapped, this, nullptr);
+        m_deleteShownCell->hideDeleteButton();
+    }
+    m_deleteShownCell = nullptr;
+}
+
+// ---- side index ----
+
+void TableView::updateIndex()
+{
+    m_indexTitles = m_dataSource ? m_dataSource->sectionIndexTitlesForTableView(*this) : QStringList();
+    if (m_indexTitles.isEmpty()) {
+        for (auto& [path, cell] : m_visible) cell->setTrailingInset(0);
+        delete m_indexView;
+        m_indexView = nullptr;
+        return;
+    }
+    if (!m_indexView) {
+        m_indexView = new IndexView(this);
+        m_indexView->setObjectName(QStringLiteral("sectionIndex"));
+    }
+    for (auto& [path, cell] : m_visible) cell->setTrailingInset(kIndexWidth);
+    m_indexView->setGeometry(QRectF(width() - kIndexWidth, 0, kIndexWidth, height()).toRect());
+    m_indexView->show();
+    m_indexView->raise();
+    m_indexView->update();
+}
+
+void TableView::indexTouched(int index)
+{
+    if (!m_dataSource || index < 0 || index >= m_indexTitles.size()) return;
+    const int section = m_dataSource->sectionForSectionIndexTitle(*this, m_indexTitles[index], index);
+    if (section < 0 || section >= int(m_sections.size())) return;
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    setContentOffset(QPointF(contentOffset().x(), std::clamp(m_sections[section].top, lo.y(), hi.y())));
+}
+
+}  // namespace platform

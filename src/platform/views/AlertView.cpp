@@ -1,0 +1,126 @@
+#include "platform/views/AlertView.h"
+
+#include "platform/core/Application.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "platform/views/Overlay.h"
+#include "platform/views/View.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+
+namespace platform {
+
+std::shared_ptr<AlertView> AlertView::create(const QString& title, const QString& message,
+                                             std::shared_ptr<AlertViewDelegate> delegate,
+                                             const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
+{
+    std::shared_ptr<AlertView> a(new AlertView());
+    a->m_title = title;
+    a->m_message = message;
+    a->m_delegate = delegate;
+    a->m_cancel = cancelButtonTitle;
+    a->m_others = otherButtonTitles;
+    return a;
+}
+
+AlertView::~AlertView()
+{
+    if (m_widget) delete m_widget.data();
+}
+
+QStringList AlertView::buttonTitles() const
+{
+    QStringList all;
+    if (!m_cancel.isEmpty()) all << m_cancel;
+    all << m_others;
+    return all;
+}
+
+void AlertView::show()
+{
+    if (m_widget) return;
+    build();
+    ShownOverlays<AlertView>::add(shared_from_this());
+}
+
+void AlertView::build()
+{
+    auto* overlay = new Overlay(100, true);
+    overlay->setObjectName(QStringLiteral("alert"));
+    m_widget = overlay;
+    const int width = 270;
+    auto* box = new View(overlay);
+    box->setBackgroundColor(rgb(248, 248, 248));
+    box->setCornerRadius(10);
+    int y = 18;
+    auto addLabel = [&](const QString& text, qreal size, bool bold, const char* name) {
+        if (text.isEmpty()) return;
+        auto* l = new Label(box);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(Label::systemFont(size, bold));
+        l->setNumberOfLines(0);
+        l->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        l->setText(text);
+        const QSizeF s = l->sizeThatFits(QSizeF(width - 32, 0));
+        const int h = int(std::ceil(s.height())) + 2;
+        l->setGeometry(16, y, width - 32, h);
+        y += h + 6;
+    };
+    addLabel(m_title, 17, true, "alertTitle");
+    addLabel(m_message, 13, false, "alertMessage");
+    y += 10;
+    const QStringList titles = buttonTitles();
+    const bool sideBySide = titles.size() == 2;
+    const int rowH = 44;
+    auto* line = new View(QRectF(0, y, width, 0.5), box);
+    line->setBackgroundColor(rgb(200, 199, 204));
+    std::weak_ptr<AlertView> weak = weak_from_this();
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* b = new Button(box);
+        b->setTitle(titles[i]);
+        b->setTitleColor(rgb(0, 122, 255));
+        b->setFontSize(17, i == 0 && !m_cancel.isEmpty() && titles.size() > 1 ? false : titles.size() == 1);
+        b->setTag(i);
+        b->setObjectName(QStringLiteral("alertButton%1").arg(i));
+        if (sideBySide) {
+            b->setGeometry(i * width / 2, y, width / 2, rowH);
+        } else {
+            b->setGeometry(0, y + i * rowH, width, rowH);
+            if (i > 0) (new View(QRectF(0, y + i * rowH, width, 0.5), box))->setBackgroundColor(rgb(200, 199, 204));
+        }
+        b->addTarget([weak, i] {
+            if (auto self = weak.lock()) self->tapButtonAtIndex(i);
+        });
+    }
+    if (sideBySide) (new View(QRectF(width / 2.0, y, 0.5, rowH), box))->setBackgroundColor(rgb(200, 199, 204));
+    y += sideBySide ? rowH : rowH * int(titles.size());
+    const QSize screen = overlay->size();
+    box->setGeometry((screen.width() - width) / 2, (screen.height() - y) / 2, width, y);
+    overlay->show();
+    overlay->raise();
+}
+
+void AlertView::tapButtonAtIndex(int index)
+{
+    if (!m_widget || index < 0 || index >= buttonTitles().size()) return;
+    auto self = shared_from_this();  // the delegate may drop its reference
+    dismiss();
+    if (auto d = m_delegate.lock()) d->alertViewClickedButtonAtIndex(*this, index);
+    if (onClick) onClick(index);
+}
+
+void AlertView::tapButton(const QString& title)
+{
+    tapButtonAtIndex(int(buttonTitles().indexOf(title)));
+}
+
+void AlertView::dismiss() { ShownOverlays<AlertView>::remove(shared_from_this(), m_widget); }
+
+std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return ShownOverlays<AlertView>::list(); }
+
+std::shared_ptr<AlertView> AlertView::topAlert() { return ShownOverlays<AlertView>::top(); }
+
+void AlertView::dismissAll() { ShownOverlays<AlertView>::dismissAll(); }
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#include "platform/views/PageControl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace platform {
+
+namespace {
+constexpr qreal kDot = 7;
+constexpr qreal kGap = 9;
+}  // namespace
+
+PageControl::PageControl(QWidget* parent) : QWidget(parent) { resize(100, 37); }
+
+PageControl::PageControl(const QRectF& frame, QWidget* parent) : PageControl(parent) { setFrame(frame); }
+
+void PageControl::setNumberOfPages(int n)
+{
+    m_pages = std::max(0, n);
+    m_current = std::clamp(m_current, 0, std::max(0, m_pages - 1));
+    updateVisibility();
+    update();
+}
+
+void PageControl::setCurrentPage(int page)
+{
+    m_current = std::clamp(page, 0, std::max(0, m_pages - 1));
+    update();
+}
+
+void PageControl::setHidesForSinglePage(bool on)
+{
+    m_hidesForSingle = on;
+    updateVisibility();
+}
+
+void PageControl::updateVisibility()
+{
+    if (m_hidesForSingle) setVisible(m_pages > 1);
+}
+
+QSizeF PageControl::sizeForNumberOfPages(int pages) const
+{
+    return QSizeF(pages > 0 ? pages * kDot + (pages - 1) * kGap : 0, 37);
+}
+
+qreal PageControl::dotX(int page) const
+{
+    const qreal total = sizeForNumberOfPages(m_pages).width();
+    return (width() - total) / 2 + page * (kDot + kGap);
+}
+
+void PageControl::mousePressEvent(QMouseEvent* e) { e->accept(); }
+
+void PageControl::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (m_pages <= 1 || !rect().contains(e->position().toPoint())) return;
+    const qreal mid = dotX(m_current) + kDot / 2;
+    const int next = std::clamp(m_current + (e->position().x() > mid ? 1 : -1), 0, m_pages - 1);
+    if (next == m_current) return;
+    m_current = next;
+    update();
+    emit valueChanged();
+    auto targets = m_targets;
+    for (auto& t : targets)
+        if (t) t();
+}
+
+void PageControl::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < m_pages; ++i) {
+        p.setBrush(i == m_current ? m_currentDot : m_dot);
+        p.drawEllipse(QRectF(dotX(i), (height() - kDot) / 2, kDot, kDot));
+    }
+}
+
+}  // namespace platform

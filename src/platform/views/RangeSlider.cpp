@@ -1,0 +1,185 @@
+#include "platform/views/RangeSlider.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace platform {
+
+RangeSlider::RangeSlider(QWidget* parent) : QWidget(parent) { resize(200, 34); }
+
+RangeSlider::RangeSlider(const QRectF& frame, QWidget* parent) : RangeSlider(parent) { setFrame(frame); }
+
+void RangeSlider::setMinimumValue(double v)
+{
+    m_min = v;
+    if (m_max < m_min) m_max = m_min;
+    m_lower = std::clamp(m_lower, m_min, m_max);
+    m_upper = std::clamp(m_upper, m_min, m_max);
+    update();
+}
+
+void RangeSlider::setMaximumValue(double v)
+{
+    m_max = std::max(v, m_min);
+    m_lower = std::clamp(m_lower, m_min, m_max);
+    m_upper = std::clamp(m_upper, m_min, m_max);
+    update();
+}
+
+void RangeSlider::setLowerHandleImageNormal(const QImage& image)
+{
+    m_lowerHandle = image;
+    update();
+}
+
+void RangeSlider::setUpperHandleImageNormal(const QImage& image)
+{
+    m_upperHandle = image;
+    update();
+}
+
+double RangeSlider::snapped(double v) const
+{
+    if (m_step <= 0) return v;
+    return std::clamp(m_min + std::round((v - m_min) / m_step) * m_step, m_min, m_max);
+}
+
+void RangeSlider::applyLower(double v, bool snap)
+{
+    if (snap) v = snapped(v);
+    v = std::clamp(v, m_min, m_max);
+    // The lower handle stops minimumRange short of the upper one.
+    v = std::min(v, m_upper - m_minimumRange);
+    m_lower = std::max(v, m_min);
+    update();
+}
+
+void RangeSlider::applyUpper(double v, bool snap)
+{
+    if (snap) v = snapped(v);
+    v = std::clamp(v, m_min, m_max);
+    v = std::max(v, m_lower + m_minimumRange);
+    m_upper = std::min(v, m_max);
+    update();
+}
+
+void RangeSlider::setLowerValue(double v, bool) { applyLower(v, m_step > 0); }
+void RangeSlider::setUpperValue(double v, bool) { applyUpper(v, m_step > 0); }
+
+void RangeSlider::setLowerValue(double lower, double upper, bool)
+{
+    // Upper first when moving up, so the range rule does not clip the new lower value.
+    if (upper >= m_upper) {
+        applyUpper(upper, m_step > 0);
+        applyLower(lower, m_step > 0);
+    } else {
+        applyLower(lower, m_step > 0);
+        applyUpper(upper, m_step > 0);
+    }
+}
+
+QSizeF RangeSlider::handleSize() const
+{
+    if (!m_lowerHandle.isNull()) return m_lowerHandle.deviceIndependentSize();
+    return QSizeF(28, 28);
+}
+
+qreal RangeSlider::xForValue(double v) const
+{
+    const qreal inset = handleSize().width() / 2;
+    const qreal span = std::max<qreal>(1, width() - 2 * inset);
+    const double range = m_max - m_min;
+    return inset + (range > 0 ? (v - m_min) / range : 0) * span;
+}
+
+double RangeSlider::valueForX(qreal x) const
+{
+    const qreal inset = handleSize().width() / 2;
+    const qreal span = std::max<qreal>(1, width() - 2 * inset);
+    return m_min + std::clamp((x - inset) / span, 0.0, 1.0) * (m_max - m_min);
+}
+
+QPointF RangeSlider::lowerCenter() const { return QPointF(xForValue(m_lower), height() / 2.0); }
+QPointF RangeSlider::upperCenter() const { return QPointF(xForValue(m_upper), height() / 2.0); }
+
+void RangeSlider::notify()
+{
+    emit valueChanged();
+    auto targets = m_targets;
+    for (auto& t : targets)
+        if (t) t();
+}
+
+void RangeSlider::mousePressEvent(QMouseEvent* e)
+{
+    const qreal x = e->position().x();
+    const qreal dl = std::abs(x - lowerCenter().x()), du = std::abs(x - upperCenter().x());
+    const qreal reach = handleSize().width();
+    m_tracking = 0;
+    if (std::min(dl, du) > reach) {
+        e->ignore();
+        return;
+    }
+    // When the handles overlap, the side the touch is on decides.
+    if (dl < du || (dl == du && x < lowerCenter().x())) m_tracking = 1;
+    else m_tracking = 2;
+    m_grabOffset = x - (m_tracking == 1 ? lowerCenter().x() : upperCenter().x());
+    e->accept();
+    update();
+}
+
+void RangeSlider::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!m_tracking) return;
+    const double v = valueForX(e->position().x() - m_grabOffset);
+    const double before = m_tracking == 1 ? m_lower : m_upper;
+    if (m_tracking == 1) applyLower(v, m_stepContinuously);
+    else applyUpper(v, m_stepContinuously);
+    if ((m_tracking == 1 ? m_lower : m_upper) != before) notify();
+}
+
+void RangeSlider::mouseReleaseEvent(QMouseEvent*)
+{
+    if (!m_tracking) return;
+    const int which = m_tracking;
+    m_tracking = 0;
+    if (m_step > 0 && !m_stepContinuously) {
+        const double before = which == 1 ? m_lower : m_upper;
+        if (which == 1) applyLower(m_lower, true);
+        else applyUpper(m_upper, true);
+        if ((which == 1 ? m_lower : m_upper) != before) notify();
+    }
+    update();
+}
+
+void RangeSlider::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF hs = handleSize();
+    const qreal cy = height() / 2.0;
+    const QRectF track(hs.width() / 2, cy - 1, width() - hs.width(), 2);
+    if (!m_trackBackground.isNull()) p.drawImage(track.adjusted(0, -1, 0, 1), m_trackBackground);
+    else p.fillRect(track, QColor(200, 200, 200));
+    const QRectF between(lowerCenter().x(), track.y(), upperCenter().x() - lowerCenter().x(), track.height());
+    if (!m_trackImage.isNull()) p.drawImage(between.adjusted(0, -1, 0, 1), m_trackImage);
+    else p.fillRect(between, QColor(255, 80, 80));
+    auto drawHandle = [&](const QPointF& c, const QImage& normal, const QImage& hi, bool tracking) {
+        const QImage& img = tracking && !hi.isNull() ? hi : normal;
+        const QRectF r(c.x() - hs.width() / 2, c.y() - hs.height() / 2, hs.width(), hs.height());
+        if (!img.isNull()) {
+            p.drawImage(r, img);
+            return;
+        }
+        p.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
+        p.setBrush(tracking ? QColor(240, 240, 240) : QColor(Qt::white));
+        p.drawEllipse(r.adjusted(1, 1, -1, -1));
+    };
+    drawHandle(lowerCenter(), m_lowerHandle, m_lowerHandleHi, m_tracking == 1);
+    drawHandle(upperCenter(), m_upperHandle.isNull() ? m_lowerHandle : m_upperHandle,
+               m_upperHandleHi.isNull() ? m_lowerHandleHi : m_upperHandleHi, m_tracking == 2);
+}
+
+}  // namespace platform

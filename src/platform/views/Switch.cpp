@@ -1,0 +1,57 @@
+#include "platform/views/Switch.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace platform {
+
+Switch::Switch(QWidget* parent) : QWidget(parent) { resize(51, 31); }
+
+Switch::Switch(const QRectF& frame, QWidget* parent) : Switch(parent) { setFrame(frame); }
+
+void Switch::setOn(bool on, bool)
+{
+    m_on = on;
+    update();
+}
+
+void Switch::mousePressEvent(QMouseEvent* e)
+{
+    m_pressed = true;
+    e->accept();
+}
+
+void Switch::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool inside = rect().contains(e->position().toPoint());
+    if (!m_pressed || !inside || !isEnabled()) {
+        m_pressed = false;
+        return;
+    }
+    m_pressed = false;
+    m_on = !m_on;
+    update();
+    emit valueChanged();
+    auto targets = m_targets;
+    for (auto& t : targets)
+        if (t) t();
+}
+
+void Switch::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) p.setOpacity(0.5);
+    const QRectF r(0.5, 0.5, width() - 1, height() - 1);
+    QPainterPath track;
+    track.addRoundedRect(r, r.height() / 2, r.height() / 2);
+    p.fillPath(track, m_on ? m_onTint : m_tint);
+    const qreal d = r.height() - 4;
+    const QRectF thumb(m_on ? r.right() - 2 - d : r.left() + 2, r.top() + 2, d, d);
+    p.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
+    p.setBrush(m_thumb);
+    p.drawEllipse(thumb);
+}
+
+}  // namespace platform

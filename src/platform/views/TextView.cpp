@@ -1,0 +1,87 @@
+#include "platform/views/TextView.h"
+
+#include "platform/views/Label.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+
+namespace platform {
+
+TextView::TextView(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setFont(Label::systemFont(15));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TextView::setFontSize(qreal points) { setFont(Label::systemFont(points)); }
+
+bool TextView::replaceRange(int start, int length, const QString& replacement)
+{
+    const QString current = toPlainText();
+    start = std::clamp(start, 0, int(current.size()));
+    length = std::clamp(length, 0, int(current.size()) - start);
+    if (shouldChangeText && !shouldChangeText(start, length, replacement)) return false;
+    QTextCursor c = textCursor();
+    c.setPosition(start);
+    c.setPosition(start + length, QTextCursor::KeepAnchor);
+    c.insertText(replacement);
+    setTextCursor(c);
+    if (didChange) didChange();
+    return true;
+}
+
+void TextView::keyPressEvent(QKeyEvent* event)
+{
+    QTextCursor c = textCursor();
+    int start = c.selectionStart();
+    int length = c.selectionEnd() - c.selectionStart();
+    if (event->key() == Qt::Key_Backspace) {
+        if (length == 0) {
+            if (start == 0) return;
+            start -= 1;
+            length = 1;
+        }
+        replaceRange(start, length, QString());
+        return;
+    }
+    QString typed = event->text();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) typed = QStringLiteral("\n");
+    if (!typed.isEmpty() && (typed.at(0).isPrint() || typed == QLatin1String("\n"))) {
+        replaceRange(start, length, typed);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty()) {
+        QTextCursor c = textCursor();
+        replaceRange(c.selectionStart(), c.selectionEnd() - c.selectionStart(), event->commitString());
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void TextView::insertFromMimeData(const QMimeData* source)
+{
+    QTextCursor c = textCursor();
+    replaceRange(c.selectionStart(), c.selectionEnd() - c.selectionStart(), source->text());
+}
+
+void TextView::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (didBeginEditing) didBeginEditing();
+}
+
+void TextView::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (didEndEditing) didEndEditing();
+}
+
+}  // namespace platform

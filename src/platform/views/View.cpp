@@ -1,0 +1,105 @@
+#include "platform/views/View.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariant>
+
+namespace platform {
+
+View::View(QWidget* parent) : QWidget(parent) {}
+
+View::View(const QRectF& frame, QWidget* parent) : QWidget(parent) { setFrame(frame); }
+
+void View::setFrame(const QRectF& frame) { setGeometry(frame.toRect()); }
+
+void View::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    update();
+}
+
+void View::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    update();
+}
+
+void View::setBorder(qreal width, const QColor& color)
+{
+    m_borderWidth = width;
+    m_borderColor = color;
+    update();
+}
+
+void View::setAlpha(qreal alpha)
+{
+    m_alpha = std::clamp<qreal>(alpha, 0.0, 1.0);
+    if (m_alpha >= 1.0) {
+        setGraphicsEffect(nullptr);
+    } else {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(effect);
+        }
+        effect->setOpacity(m_alpha);
+    }
+}
+
+void View::addSubview(QWidget* child)
+{
+    child->setParent(this);
+    child->show();
+    child->raise();
+}
+
+void View::removeFromSuperview()
+{
+    hide();
+    setParent(nullptr);
+}
+
+QWidget* View::viewWithTag(int tag)
+{
+    if (m_tag == tag) return this;
+    const auto children = findChildren<QWidget*>();
+    for (QWidget* w : children)
+        if (tagOf(w) == tag) return w;
+    return nullptr;
+}
+
+void View::paintEvent(QPaintEvent*)
+{
+    if (m_background.alpha() == 0 && m_borderWidth <= 0) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(m_borderWidth / 2, m_borderWidth / 2, -m_borderWidth / 2, -m_borderWidth / 2);
+    QPainterPath path;
+    path.addRoundedRect(r, m_cornerRadius, m_cornerRadius);
+    p.fillPath(path, m_background);
+    if (m_borderWidth > 0) {
+        p.setPen(QPen(m_borderColor, m_borderWidth));
+        p.drawPath(path);
+    }
+}
+
+void View::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    emit layoutChanged();
+}
+
+int tagOf(const QWidget* widget)
+{
+    if (auto* v = qobject_cast<const View*>(widget)) return v->tag();
+    return widget ? widget->property("qorvTag").toInt() : 0;
+}
+
+void setTagOf(QWidget* widget, int tag)
+{
+    if (auto* v = qobject_cast<View*>(widget)) v->setTag(tag);
+    else if (widget) widget->setProperty("qorvTag", tag);
+}
+
+}  // namespace platform
