@@ -3,6 +3,7 @@
 #include "account/LoginViewController.h"
 #include "devserver/DevServer.h"
 #include "harness/AppFixture.h"
+#include "harness/Servers.h"
 #include "harness/Ui.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/core/SecretStore.h"
@@ -18,41 +19,8 @@
 
 namespace accounttest {
 
-// A copy of the demo seed whose update answer is the given version and constraint.
-inline std::string seedWithVersion(const QString& dir, const QString& version, int constraint)
-{
-    QFile in(qEnvironmentVariable("QORV_SOURCE_DIR") + "/tools/devserver/seed/demo.json");
-    if (!in.open(QIODevice::ReadOnly)) return {};
-    QJsonObject seed = QJsonDocument::fromJson(in.readAll()).object();
-    seed["updateapp"] = QJsonObject{{"version", version}, {"url", "http://127.0.0.1/download/qorvagent"},
-                                    {"constraint", constraint}};
-    const QString path = dir + "/seed-" + version + "-" + QString::fromStdString(std::to_string(constraint)) + ".json";
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(QJsonDocument(seed).toJson());
-    return path.toStdString();
-}
-
-// One devserver per update answer (and tag, for tests that change the demo broker's password),
-// shared by the tests of this program.
-inline devserver::DevServer& serverFor(const QString& version, int constraint = 0, const QString& tag = {})
-{
-    static std::map<QString, std::unique_ptr<devserver::DevServer>> servers;
-    static QTemporaryDir seeds;
-    const QString key = version + "/" + QString::fromStdString(std::to_string(constraint)) + "/" + tag;
-    auto& s = servers[key];
-    if (!s) {
-        devserver::Options o;
-        o.dbPath = ":memory:";
-        o.seedPath = seedWithVersion(seeds.path(), version, constraint);
-        s = std::make_unique<devserver::DevServer>(o);
-        s->start();
-    }
-    return *s;
-}
-
-inline const char* const kDemoPhone = "13800138000";
-inline const char* const kDemoPassword = "qorv2026";
+using qorvtest::kDemoPassword;
+using qorvtest::kDemoPhone;
 
 // A fresh app pointed at a devserver, with the settings store in the test's data folder.
 class AccountFixture : public qorvtest::AppFixture {
@@ -62,15 +30,16 @@ protected:
     QString bundleId;
     QString serverTag;
 
-    devserver::DevServer& server() { return serverFor(version, constraint, serverTag); }
+    // One devserver per update answer (and tag, for tests that change the demo broker's password),
+    // shared by the tests of this program.
+    devserver::DevServer& server()
+    {
+        return qorvtest::SharedServers::withUpdate(version, constraint, serverTag.toStdString());
+    }
 
     void adjustOptions(platform::Application::Options& o) override
     {
-        const QString base = QString::fromStdString(server().baseUrl());
-        o.config.set("apiBaseUrl", base + "/app/v1/");
-        o.config.set("apiHost", base);
-        o.config.set("webHost", base);
-        o.config.set("imageHost", base);
+        qorvtest::pointAt(o, server());
         if (!bundleId.isEmpty()) o.bundleIdentifier = bundleId;
     }
     void SetUp() override

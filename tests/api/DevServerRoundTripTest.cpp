@@ -4,13 +4,16 @@
 #include "ApiTestSupport.h"
 
 #include "devserver/DevServer.h"
+#include "harness/Servers.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 
 namespace apitest {
 namespace {
 
-const char* const kDevKey = "qv-dev-7f3a91c2";
+using qorvtest::kDemoPassword;
+using qorvtest::kDemoPhone;
+const char* const kDevKey = qorvtest::kDevRequestKey;
 
 class DevServerRoundTripTest : public ::testing::Test {
 protected:
@@ -69,7 +72,7 @@ devserver::DevServer* DevServerRoundTripTest::s_server = nullptr;
 
 TEST_F(DevServerRoundTripTest, LoginThenTheSessionCookieAloneNamesTheBroker)
 {
-    client->postLoginWithUserName("13800138000", support::ValidateHelper::myThreedMD5("qorv2026"));
+    client->postLoginWithUserName(kDemoPhone, support::ValidateHelper::myThreedMD5(kDemoPassword));
     const Call& login = next();
     ASSERT_TRUE(login.status);
     ASSERT_TRUE(login.answer.has_value());
@@ -96,8 +99,8 @@ TEST_F(DevServerRoundTripTest, LoginThenTheSessionCookieAloneNamesTheBroker)
 
 TEST_F(DevServerRoundTripTest, StoredPairSignsEveryRequest)
 {
-    support::SettingsStore::instance().write("lusername", "13800138000");
-    support::SettingsStore::instance().write("lpassword", support::ValidateHelper::myThreedMD5("qorv2026"));
+    support::SettingsStore::instance().write("lusername", kDemoPhone);
+    support::SettingsStore::instance().write("lpassword", support::ValidateHelper::myThreedMD5(kDemoPassword));
     const int before = s_server->requestCount("home/houselist");
     client->postHomeHouselistWithareaid("", "0", "0", "1", "10", "", "1");
     const Call& list = next();

@@ -8,6 +8,7 @@
 #include "account/SystemSettingsMainViewController.h"
 #include "app/AppDelegate.h"
 #include "devserver/DevServer.h"
+#include "harness/Servers.h"
 #include "harness/Ui.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
@@ -33,22 +34,6 @@ namespace {
 
 using namespace qorvtest;
 
-// The demo data with the app's own version as the current one, so that a start may log in by
-// itself.
-std::string currentVersionSeed(const QString& dir)
-{
-    QFile in(qEnvironmentVariable("QORV_SOURCE_DIR") + "/tools/devserver/seed/demo.json");
-    if (!in.open(QIODevice::ReadOnly)) return {};
-    QJsonObject seed = QJsonDocument::fromJson(in.readAll()).object();
-    seed["updateapp"] = QJsonObject{{"version", "1.0.15.2"}, {"url", "http://127.0.0.1/download/qorvagent"},
-                                    {"constraint", 0}};
-    const QString path = dir + "/seed.json";
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return {};
-    out.write(QJsonDocument(seed).toJson());
-    return path.toStdString();
-}
-
 class AccountJourneyTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,11 +41,11 @@ protected:
         clock = std::make_shared<platform::FakeClock>();
         platform::Clock::install(clock);
         platform::Animation::setInstant(true);
-        devserver::Options o;
-        o.dbPath = ":memory:";
-        o.seedPath = currentVersionSeed(dir.path());
-        ASSERT_FALSE(o.seedPath.empty()) << "QORV_SOURCE_DIR must name the source tree";
-        server = std::make_unique<devserver::DevServer>(o);
+        // The demo data with the app's own version as the current one, so that a start may log in
+        // by itself.
+        const std::string seed = seedWithUpdate(dir.path(), "1.0.15.2", 0);
+        ASSERT_FALSE(seed.empty()) << "QORV_SOURCE_DIR must name the source tree";
+        server = std::make_unique<devserver::DevServer>(memoryServerOptions(seed));
         ASSERT_GT(server->start(), 0);
         QDir().mkpath(dataDir());
         QDir().mkpath(cacheDir());
@@ -82,11 +67,7 @@ protected:
         o.dataDir = dataDir();
         o.cacheDir = cacheDir();
         o.config = platform::Config::defaults();
-        const QString base = QString::fromStdString(server->baseUrl());
-        o.config.set("apiBaseUrl", base + "/app/v1/");
-        o.config.set("apiHost", base);
-        o.config.set("webHost", base);
-        o.config.set("imageHost", base);
+        pointAt(o, *server);
         app = std::make_unique<platform::Application>(o);
         app->urlOpener().setHandOffEnabled(false);
         support::SettingsStore::instance().open(dataDir() + "/settings.json", secrets);

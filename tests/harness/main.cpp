@@ -1,6 +1,10 @@
+#include "devserver/DevServer.h"
+#include "harness/Servers.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdio>
 
 // One QApplication for the whole test program, offscreen, so that widgets, timers and the network
 // all run on this thread's event loop exactly as in the app.
@@ -17,5 +21,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("qorvagent-tests");
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        // Declared after the QApplication, so the shared devservers stop before it goes.
+        qorvtest::SharedServers servers;
+        result = RUN_ALL_TESTS();
+    }
+    // A server still running here would go on working while Qt's globals are torn down.
+    if (const int left = devserver::DevServer::runningCount(); left != 0) {
+        std::fprintf(stderr, "%d devserver(s) outlived the tests that started them\n", left);
+        return 1;
+    }
+    return result;
 }

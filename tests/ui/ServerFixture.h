@@ -2,18 +2,14 @@
 
 #include "devserver/DevServer.h"
 #include "harness/AppFixture.h"
+#include "harness/Servers.h"
 #include "support/ValidateHelper.h"
 
 #include <QString>
 
 namespace uitest {
 
-inline devserver::Options memoryOptions()
-{
-    devserver::Options o;
-    o.dbPath = ":memory:";
-    return o;
-}
+inline devserver::Options memoryOptions() { return qorvtest::memoryServerOptions(); }
 
 // An app pointed at a devserver with demo data, signed in as the demo broker (the stored name and
 // password hash that every request carries).
@@ -21,20 +17,14 @@ class ServerFixture : public qorvtest::AppFixture {
 protected:
     ServerFixture() : server(memoryOptions()) { port = server.start(0); }
 
-    void adjustOptions(platform::Application::Options& options) override
-    {
-        const QString base = QString::fromStdString(server.baseUrl());
-        for (const char* key : {"apiHost", "webHost", "imageHost"}) options.config.set(key, base);
-        options.config.set("apiBaseUrl", base + "/app/v1/");
-        options.config.set("requestKey", "qv-dev-7f3a91c2");
-    }
+    void adjustOptions(platform::Application::Options& options) override { qorvtest::pointAt(options, server); }
 
     void SetUp() override
     {
         ASSERT_GT(port, 0);
         qorvtest::AppFixture::SetUp();
-        support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("13800138000"), "lusername");
-        support::ValidateHelper::writeUserDefaultObjectValue(support::ValidateHelper::myThreedMD5("qorv2026"),
+        support::ValidateHelper::writeUserDefaultObjectValue(QString::fromLatin1(qorvtest::kDemoPhone), "lusername");
+        support::ValidateHelper::writeUserDefaultObjectValue(support::ValidateHelper::myThreedMD5(QString::fromLatin1(qorvtest::kDemoPassword)),
                                                              "lpassword");
     }
 

@@ -30,6 +30,8 @@ namespace {
 
 constexpr const char* kApiPrefix = "/app/v1/";
 
+std::atomic<int> g_running{0};
+
 // The connected socket of one request, found by its two ports, so that a "dropped" answer can
 // close it without writing anything.
 int findConnection(int localPort, int remotePort)
@@ -259,6 +261,7 @@ int DevServer::start(int port)
     httplib::Server* raw = server.get();
     d->server = std::move(server);
     d->thread = std::thread([raw] { raw->listen_after_bind(); });
+    ++g_running;
     for (int i = 0; i < 500 && !raw->is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     if (!raw->is_running()) {
@@ -277,11 +280,16 @@ void DevServer::stop()
         d->stopping = true;
     }
     d->stopCv.notify_all();
+    // Closing the listening socket ends the accept loop; listen_after_bind() then shuts its worker
+    // pool down, which runs every accepted connection's handler to its end before the join returns.
     d->server->stop();
     if (d->thread.joinable())
         d->thread.join();
     d->server.reset();
+    --g_running;
 }
+
+int DevServer::runningCount() { return g_running.load(); }
 
 int DevServer::port() const { return d->boundPort; }
 

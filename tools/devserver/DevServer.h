@@ -32,7 +32,11 @@ public:
     DevServer& operator=(const DevServer&) = delete;
 
     int start(int port = 0);    // 0 = a free port; returns the port once it accepts, -1 on failure
+    // Stops accepting, wakes handlers waiting out a fault's delay, lets every running handler finish
+    // and joins all server threads. Nothing of the server runs once it returns.
     void stop();
+    // Servers started and not yet stopped in this process (a test program checks it is 0 at exit).
+    static int runningCount();
     int port() const;
     std::string baseUrl() const;   // "http://127.0.0.1:PORT"
     void setFault(const std::string& path, Fault fault);   // a default Fault removes the path's fault

@@ -1,0 +1,100 @@
+#include "harness/Servers.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace qorvtest {
+namespace {
+
+SharedServers* g_current = nullptr;
+
+SharedServers& current()
+{
+    if (!g_current) {
+        std::fprintf(stderr, "a shared devserver was asked for outside the test program's main()\n");
+        std::abort();
+    }
+    return *g_current;
+}
+
+}  // namespace
+
+devserver::Options memoryServerOptions(const std::string& seedPath)
+{
+    devserver::Options o;
+    o.dbPath = ":memory:";
+    o.requestKey = kDevRequestKey;
+    o.seedPath = seedPath;
+    return o;
+}
+
+std::string seedWithUpdate(const QString& dir, const QString& version, int constraint)
+{
+    QFile in(qEnvironmentVariable("QORV_SOURCE_DIR") + "/tools/devserver/seed/demo.json");
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    QJsonObject seed = QJsonDocument::fromJson(in.readAll()).object();
+    seed["updateapp"] = QJsonObject{{"version", version}, {"url", "http://127.0.0.1/download/qorvagent"},
+                                    {"constraint", constraint}};
+    const QString path = dir + "/seed-" + version + "-" + QString::fromStdString(std::to_string(constraint)) + ".json";
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return {};
+    out.write(QJsonDocument(seed).toJson());
+    return path.toStdString();
+}
+
+void pointAt(platform::Application::Options& options, const devserver::DevServer& server)
+{
+    const QString base = QString::fromStdString(server.baseUrl());
+    for (const char* key : {"apiHost", "webHost", "imageHost"}) options.config.set(key, base);
+    options.config.set("apiBaseUrl", base + "/app/v1/");
+    options.config.set("requestKey", kDevRequestKey);
+}
+
+SharedServers::SharedServers()
+{
+    if (g_current) {
+        std::fprintf(stderr, "only one SharedServers may exist\n");
+        std::abort();
+    }
+    g_current = this;
+}
+
+SharedServers::~SharedServers()
+{
+    stopAll();
+    g_current = nullptr;
+}
+
+devserver::DevServer& SharedServers::get(const std::string& key, const devserver::Options& options)
+{
+    auto& s = current().m_servers[key];
+    if (!s) {
+        s = std::make_unique<devserver::DevServer>(options);
+        if (s->start() <= 0) {
+            std::fprintf(stderr, "the shared devserver %s did not start\n", key.c_str());
+            std::abort();
+        }
+    }
+    return *s;
+}
+
+devserver::DevServer& SharedServers::withUpdate(const QString& version, int constraint, const std::string& tag)
+{
+    const std::string key = "update/" + version.toStdString() + "/" + std::to_string(constraint) + "/" + tag;
+    SharedServers& self = current();
+    if (auto it = self.m_servers.find(key); it != self.m_servers.end()) return *it->second;
+    return get(key, memoryServerOptions(seedWithUpdate(self.m_seeds.path(), version, constraint)));
+}
+
+void SharedServers::stopAll()
+{
+    // stop() joins each server's handlers; only then do the servers and their databases go.
+    for (auto& [key, server] : m_servers) server->stop();
+    m_servers.clear();
+}
+
+}  // namespace qorvtest

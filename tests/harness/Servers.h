@@ -1,0 +1,51 @@
+#pragma once
+
+#include "devserver/DevServer.h"
+#include "platform/core/Application.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace qorvtest {
+
+// The broker the demo seed knows, and the request key the devserver checks by default.
+inline constexpr const char* kDemoPhone = "13800138000";
+inline constexpr const char* kDemoPassword = "qorv2026";
+inline constexpr const char* kDevRequestKey = "qv-dev-7f3a91c2";
+
+// A devserver over an in-memory database with the demo seed (or the given one).
+devserver::Options memoryServerOptions(const std::string& seedPath = {});
+
+// A copy of the demo seed whose update answer is the given version and constraint, written into `dir`.
+std::string seedWithUpdate(const QString& dir, const QString& version, int constraint);
+
+// Points every host setting of the app at the server.
+void pointAt(platform::Application::Options& options, const devserver::DevServer& server);
+
+// Owns the devservers that several tests of one program share. main() holds the one instance on its
+// stack after the QApplication, so every shared server is stopped, its handlers finished and its
+// threads joined before Qt goes: a server thread still drawing a picture while the application's
+// globals are torn down crashes the process after all tests passed.
+class SharedServers {
+public:
+    SharedServers();
+    ~SharedServers();
+    SharedServers(const SharedServers&) = delete;
+    SharedServers& operator=(const SharedServers&) = delete;
+
+    // The running server of this key, started over `options` on first use.
+    static devserver::DevServer& get(const std::string& key, const devserver::Options& options);
+    // The running server whose update check answers with this version and constraint.
+    static devserver::DevServer& withUpdate(const QString& version, int constraint, const std::string& tag = {});
+    // Stops every shared server now.
+    void stopAll();
+
+private:
+    std::map<std::string, std::unique_ptr<devserver::DevServer>> m_servers;
+    QTemporaryDir m_seeds;
+};
+
+}  // namespace qorvtest
