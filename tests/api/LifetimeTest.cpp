@@ -49,15 +49,19 @@ TEST_F(LifetimeTest, GenericRequestKeepsItsClientUntilTheBlockHasRun)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
 }
 
-// A delegate that implements no callback: the request still goes out and the answer is dropped.
+// A delegate that implements no callback: the request still goes out and its answer is dropped,
+// reaching neither that delegate nor the one the client had before.
 TEST_F(LifetimeTest, DelegateWithoutTheCallbackDropsTheAnswer)
 {
     auto plain = std::make_shared<api::HttpClientDlegate>();
+    std::weak_ptr<api::HttpClientDlegate> watch = plain;
     client->setDelegate(plain);
     client->postwealthgetdebitcardinfo();
+    plain.reset();
     EXPECT_TRUE(server.waitForRequests(1));
-    QTest::qWait(50);
-    EXPECT_TRUE(delegate->calls->isEmpty());
+    // The request in flight holds the delegate and lets it go once the answer has been handled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.expired(); }, 5000)) << "the answer was never handled";
+    EXPECT_TRUE(delegate->calls->isEmpty()) << "the replaced delegate got the answer";
 }
 
 }  // namespace

@@ -12,7 +12,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <future>
+#include <thread>
 
 #include <map>
 #include <string>
@@ -118,9 +130,36 @@ protected:
     std::unique_ptr<DevServer> server;
 };
 
-TEST_F(DevServerTest, BindsLoopbackAndReportsItsUrl)
+// The server answers on 127.0.0.1 and on no other address of this machine.
+TEST_F(DevServerTest, BindsLoopbackOnly)
 {
-    EXPECT_EQ(server->baseUrl(), "http://127.0.0.1:" + std::to_string(server->port()));
+    ASSERT_EQ(server->baseUrl(), "http://127.0.0.1:" + std::to_string(server->port()));
+    EXPECT_TRUE(get("/qorvagent/html/Help.html"));
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() != QAbstractSocket::IPv4Protocol || address.isLoopback()) continue;
+        QTcpSocket socket;
+        socket.connectToHost(address, quint16(server->port()));
+        EXPECT_FALSE(socket.waitForConnected(2000)) << "answers on " << address.toString().toStdString();
+    }
+    // Whatever addresses this machine has, the listening socket itself is bound to loopback.
+    int listening = 0;
+    DIR* fds = opendir("/proc/self/fd");
+    ASSERT_NE(fds, nullptr);
+    while (dirent* e = readdir(fds)) {
+        const int fd = std::atoi(e->d_name);
+        sockaddr_in local{};
+        socklen_t len = sizeof local;
+        int accepting = 0;
+        socklen_t optLen = sizeof accepting;
+        if (fd <= 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0 || local.sin_family != AF_INET
+            || ntohs(local.sin_port) != server->port()
+            || getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &optLen) != 0 || !accepting)
+            continue;
+        ++listening;
+        EXPECT_EQ(ntohl(local.sin_addr.s_addr), INADDR_LOOPBACK);
+    }
+    closedir(fds);
+    EXPECT_EQ(listening, 1);
 }
 
 TEST_F(DevServerTest, LoginChecksThePasswordHashAndIssuesASession)
@@ -141,7 +180,19 @@ TEST_F(DevServerTest, LoginChecksThePasswordHashAndIssuesASession)
     for (const char* k : {"userid", "servicetel", "name", "phone", "nickname", "markCode"})
         EXPECT_TRUE(d.contains(k)) << k;
     EXPECT_EQ(d["phone"].toString().toStdString(), kDemoPhone);
-    EXPECT_FALSE(good.json["usercod"].toString().isEmpty());
+
+    // The issued session names this broker by itself, and each login issues its own.
+    const std::string session = good.json["usercod"].toString().toStdString();
+    ASSERT_FALSE(session.empty());
+    Reply me = post("user/getuserinfo", {}, session);
+    ASSERT_EQ(me.result(), 1) << me.body;
+    EXPECT_EQ(me.json["data"].toObject()["phone"].toString().toStdString(), kDemoPhone);
+    const std::string other = login(kNoCardPhone);
+    EXPECT_NE(other, session);
+    EXPECT_EQ(post("user/getuserinfo", {}, other).json["data"].toObject()["phone"].toString().toStdString(),
+              kNoCardPhone);
+    // A refused login's empty session names nobody.
+    EXPECT_EQ(post("user/getuserinfo", {}, bad.json["usercod"].toString().toStdString()).errcode(), 1009);
 }
 
 TEST_F(DevServerTest, RequestsNeedTheKeyAndABroker)
@@ -708,14 +759,28 @@ TEST_F(DevServerTest, EachFaultKind)
 
 TEST_F(DevServerTest, StopDoesNotWaitForADelayedAnswer)
 {
-    server->setFault("home/citylist", makeFault([](Fault& f) { f.delayMs = 60000; }));
-    std::thread client([&] { post("home/citylist", {}); });
+    // A day's delay: a stop() that waited it out would never come back within the test's time.
+    server->setFault("home/citylist", makeFault([](Fault& f) { f.delayMs = 24 * 3600 * 1000; }));
+    std::promise<Reply> answered;
+    std::thread client([&] { answered.set_value(post("home/citylist", {}, "", true, 600000)); });
     while (server->requestCount("home/citylist") == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    server->stop();   // returns although the delay has not run out
+    auto stopped = std::async(std::launch::async, [&] { server->stop(); });
+    const bool stopReturned = stopped.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    auto reply = answered.get_future();
+    const bool clientReturned = reply.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(stopReturned) << "stop() waited for the delayed answer";
+    EXPECT_TRUE(clientReturned) << "the waiting request was left hanging";
+    if (!stopReturned || !clientReturned) {
+        // Nothing more to learn; end the process rather than hang in the joins below.
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     client.join();
+    EXPECT_EQ(reply.get().status, 0) << "a stopped server drops the delayed request without an answer";
+    EXPECT_EQ(devserver::DevServer::runningCount(), 0);
     httplib::Client cli("127.0.0.1", server->port());
-    EXPECT_FALSE(cli.Get("/qorvagent/html/Help.html"));
+    EXPECT_FALSE(cli.Get("/qorvagent/html/Help.html")) << "still accepting after stop()";
 }
 
 TEST_F(DevServerTest, PagesShowTheirDataEscaped)

@@ -124,16 +124,23 @@ TEST_F(RemoteImageTest, BlocksAndFailures)
     EXPECT_EQ(got.pixel(0, 0), qRgb(0, 0, 255));
 }
 
-TEST_F(RemoteImageTest, ViewGoingAwayMidLoadIsSafe)
+TEST_F(RemoteImageTest, ViewGoingAwayMidLoadDropsItsRequest)
 {
     server.setAnswer("/red.png", {200, pngBytes(red), "image/png", true});
     {
         platform::ImageView gone;
         RemoteImage::setImageWithURL(&gone, server.url("/red.png"), &placeholder);
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/red.png") == 1; }));
+        ASSERT_EQ(server.heldOpen("/red.png"), 1);
     }
+    // The download went with its view instead of running on for nobody.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.heldOpen("/red.png") == 0; }));
     server.release("/red.png");
-    QTest::qWait(30);
+    // A later view asks again and shows the picture.
+    platform::ImageView next;
+    RemoteImage::setImageWithURL(&next, server.url("/red.png"), &placeholder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(next) == qRgb(255, 0, 0); }));
+    EXPECT_EQ(server.hits("/red.png"), 2);
 }
 
 TEST(UrlImageViews, LoadThroughTheManagerAndKeepTheirDefaults)

@@ -44,6 +44,14 @@ public:
     }
     void setAnswer(const QString& path, const Answer& answer) { m_answers.insert(path, answer); }
     int hits(const QString& path) const { return m_hits.value(path); }
+    // Connections of a held path still open from the client's side.
+    int heldOpen(const QString& path) const
+    {
+        int open = 0;
+        for (const QPointer<QTcpSocket>& s : m_held.values(path))
+            open += s && s->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+        return open;
+    }
     void release(const QString& path)
     {
         Answer& a = m_answers[path];

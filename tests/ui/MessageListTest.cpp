@@ -10,6 +10,7 @@
 #include "ui/TableViewCell.h"
 
 #include <QJsonArray>
+#include <QTest>
 #include <QJsonDocument>
 
 using namespace qorvtest;
@@ -111,7 +112,13 @@ TEST_F(MessageListTest, AFailedLoadShowsTheNetworkPlaceholderAndReloadRecovers)
     EXPECT_TRUE(list->rows().empty());
 
     server.clearFaults();
-    ASSERT_TRUE(tapButton(QStringLiteral("重新加载")));
+    // Pressed without running the event loop after it, so the answer cannot have come and gone
+    // before the indicator is looked at.
+    QWidget* reload = findButton(QStringLiteral("重新加载"));
+    ASSERT_TRUE(reload && reload->isVisible());
+    const QPoint centre = reload->rect().center();
+    QTest::mousePress(reload, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseRelease(reload, Qt::LeftButton, Qt::NoModifier, centre);
     EXPECT_EQ(hudStatus(), QStringLiteral("请稍候..."));
     ASSERT_TRUE(waitFor([&] { return answered(); }));
     EXPECT_TRUE(list->networkErrorView()->isHidden());
