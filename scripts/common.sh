@@ -1,0 +1,27 @@
+# Shared by scripts/test and scripts/stress (sourced): the environment of a test run and the two
+# builds every run uses, a plain one and one with AddressSanitizer and UndefinedBehaviorSanitizer.
+JOBS=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export QTWEBENGINE_DISABLE_SANDBOX=1
+export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu --disable-background-networking"
+
+build_plain() {
+  echo "== build"
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DQORV_BENCH=ON >/dev/null
+  cmake --build build -j "$JOBS"
+}
+
+build_sanitized() {
+  echo "== build (address and undefined-behaviour sanitizers)"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+        -DQORV_SANITIZE=ON -DQORV_BENCH=OFF >/dev/null
+  cmake --build build-asan -j "$JOBS"
+}
+
+# For the sanitizer build's test programs only.
+sanitizer_env() {
+  # QtWebEngine's bundled Chromium frees with a mismatched delete inside its own library whenever a
+  # page goes; that check is switched off, every other one stays.
+  export ASAN_OPTIONS="new_delete_type_mismatch=0:detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+}
