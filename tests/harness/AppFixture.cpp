@@ -7,6 +7,8 @@
 #include "platform/core/Config.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/core/Timer.h"
+#include "platform/kits/LocationService.h"
+#include "platform/kits/MapKit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +20,9 @@ void AppFixture::SetUp()
     m_clock = std::make_shared<platform::FakeClock>();
     platform::Clock::install(m_clock);
     platform::Animation::setInstant(true);
+    // Map and location stand-ins start clean; no test ever reaches the machine's own position.
+    platform::MapKit::reset();
+    platform::LocationSource::setSystemSourceEnabled(false);
     QDir().mkpath(dataDir());
     QDir().mkpath(cacheDir());
     platform::Application::Options options;
@@ -38,6 +43,7 @@ void AppFixture::TearDown()
     platform::ProgressHUD::reset();
     m_app.reset();
     platform::TimerScheduler::reset();
+    platform::MapKit::reset();
     // Let deferred releases run while the clock is still fake.
     processEvents();
     platform::Clock::install(nullptr);

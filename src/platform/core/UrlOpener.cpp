@@ -5,7 +5,24 @@
 
 namespace platform {
 
-bool UrlOpener::canOpenURL(const QUrl& url) const { return url.isValid() && !url.scheme().isEmpty(); }
+bool UrlOpener::isOutsideAppScheme(const QString& scheme)
+{
+    const QString s = scheme.toLower();
+    return s == QLatin1String("baidumap") || s == QLatin1String("iosamap");
+}
+
+void UrlOpener::setAppInstalled(const QString& scheme, bool installed)
+{
+    m_installed.removeAll(scheme.toLower());
+    if (installed) m_installed.push_back(scheme.toLower());
+}
+
+bool UrlOpener::canOpenURL(const QUrl& url) const
+{
+    if (!url.isValid() || url.scheme().isEmpty()) return false;
+    if (isOutsideAppScheme(url.scheme())) return m_installed.contains(url.scheme().toLower());
+    return true;
+}
 
 bool UrlOpener::openURL(const QUrl& url)
 {

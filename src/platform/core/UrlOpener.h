@@ -15,10 +15,15 @@ public:
     void clear() { m_requests.clear(); }
     // Off in tests: nothing leaves the process.
     void setHandOffEnabled(bool on) { m_handOff = on; }
+    // Outside apps that are not on this machine (the navigation apps: "baidumap", "iosamap") can
+    // not be opened; a test marks one installed to reach the hand-off.
+    void setAppInstalled(const QString& scheme, bool installed);
+    static bool isOutsideAppScheme(const QString& scheme);
 
 private:
     QList<QUrl> m_requests;
     bool m_handOff = true;
+    QStringList m_installed;
 };
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/kits/MapKit.h"
 
 #include "platform/core/CallLog.h"
+#include "platform/kits/GeoSearch.h"
+#include "platform/kits/LocationService.h"
+#include "platform/kits/MapApps.h"
 
 namespace platform {
 
@@ -28,5 +31,14 @@ bool MapKit::start(const QString& accessKey)
 void MapKit::setStartShouldFail(bool fail) { state().fail = fail; }
 bool MapKit::isStarted() { return state().started; }
 QString MapKit::accessKey() { return state().key; }
+
+void MapKit::reset()
+{
+    state() = State();
+    LocationSource::reset();
+    SystemLocationManager::reset();
+    PoiSearch::reset();
+    SystemMaps::reset();
+}
 
 }  // namespace platform

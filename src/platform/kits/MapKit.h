@@ -11,6 +11,9 @@ public:
     static void setStartShouldFail(bool fail);
     static bool isStarted();
     static QString accessKey();
+    // Back to the start-up state, with every stand-in of the kit (location, searches, the system
+    // map app): tests call it between cases.
+    static void reset();
 };
 
 }  // namespace platform

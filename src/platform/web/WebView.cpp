@@ -144,6 +144,8 @@ void WebView::stopLoading()
 
 bool WebView::canGoBack() const { return m_page->history()->canGoBack(); }
 void WebView::goBack() { m_page->triggerAction(QWebEnginePage::Back); }
+bool WebView::canGoForward() const { return m_page->history()->canGoForward(); }
+void WebView::goForward() { m_page->triggerAction(QWebEnginePage::Forward); }
 QUrl WebView::url() const { return m_page->url(); }
 QString WebView::title() const { return m_page->title(); }
 
@@ -191,11 +193,14 @@ void WebView::onLoadingChanged(const QWebEngineLoadingInfo& info)
         if (!m_loading) break;
         QString error = info.errorString();
         if (error.isEmpty()) error = QStringLiteral("无法载入网页。");
+        // net::ERR_ABORTED: another navigation took this one's place.
+        if (info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() == -3)
+            error = cancelledError();
         fail(error);
         break;
     }
     case QWebEngineLoadingInfo::LoadStoppedStatus:
-        if (m_loading) fail(QStringLiteral("已取消"));
+        if (m_loading) fail(cancelledError());
         break;
     }
 }

@@ -53,6 +53,8 @@ public:
     bool isLoading() const { return m_loading; }
     bool canGoBack() const;
     void goBack();
+    bool canGoForward() const;
+    void goForward();
     QUrl url() const;
     QString title() const;
     // Runs script in the page; the result comes back later.
@@ -62,6 +64,8 @@ public:
     void setBackgroundColor(const QColor& color);
 
     static bool isAllowedUrl(const QUrl& url);
+    // The error a load reports when it was stopped or replaced by another before it finished.
+    static QString cancelledError() { return QStringLiteral("已取消"); }
     QWebEngineView* engineView() const { return m_view; }
 
 private:

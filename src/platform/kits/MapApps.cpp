@@ -1,0 +1,61 @@
+#include "platform/kits/MapApps.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/CallLog.h"
+
+#include <QUrlQuery>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+QString fixed6(double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    return QString::fromLatin1(buf);
+}
+
+QList<SystemMaps::Request>& recorded()
+{
+    static QList<SystemMaps::Request> r;
+    return r;
+}
+
+QString pct(const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); }
+}  // namespace
+
+QUrl MapNavigation::naviUrl(const NaviPara& para)
+{
+    const QString query = QStringLiteral("location=") + pct(fixed6(para.endPoint.latitude) + "," +
+                                                             fixed6(para.endPoint.longitude)) +
+                          QStringLiteral("&name=") + pct(para.endName) + QStringLiteral("&coord_type=bd09ll") +
+                          QStringLiteral("&mode=driving&src=") + pct(para.appScheme);
+    return QUrl(QStringLiteral("baidumap://map/navi?") + query, QUrl::StrictMode);
+}
+
+bool MapNavigation::openBaiduMapNavigation(const NaviPara& para)
+{
+    CallLog::record(QStringLiteral("MapNavigation.open"));
+    auto* app = Application::instance();
+    return app && app->openURL(naviUrl(para));
+}
+
+SystemMaps::MapItem SystemMaps::MapItem::forCurrentLocation()
+{
+    MapItem item;
+    item.isCurrentLocation = true;
+    return item;
+}
+
+bool SystemMaps::openMapsWithItems(const QList<MapItem>& items, const LaunchOptions& options)
+{
+    CallLog::record(QStringLiteral("SystemMaps.open"));
+    recorded().push_back({items, options});
+    return true;
+}
+
+const QList<SystemMaps::Request>& SystemMaps::requests() { return recorded(); }
+void SystemMaps::reset() { recorded().clear(); }
+
+}  // namespace platform

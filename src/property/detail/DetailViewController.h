@@ -1,0 +1,64 @@
+#pragma once
+
+#include "api/Answer.h"
+#include "api/HttpClient.h"
+#include "ui/UIBaseViewController.h"
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+namespace platform {
+class Label;
+class ScrollView;
+}  // namespace platform
+
+namespace property {
+
+// What the rules screen shows for an answer to "home/activityrule".
+struct RulesOutcome {
+    enum Kind { Nothing, Rules, Refused };
+    Kind kind = Nothing;
+    QString text;  // the rules, or the server's message for a refusal
+
+    // A failed exchange or a body that is no JSON object shows nothing; "result" other than 1 is
+    // a refusal; otherwise "data" as text ("暂无" when it is null, missing or not a value).
+    static RulesOutcome fromAnswer(bool ok, const api::Answer& answer);
+};
+
+// "合作规则": a building's full cooperation-rules text from "home/activityrule", in a scrolling
+// label so that long rules are read to the end.
+class DetailViewController : public ui::UIBaseViewController {
+    Q_OBJECT
+public:
+    DetailViewController();
+    ~DetailViewController() override;
+
+    // The building's sid.
+    void initWithCont(const QString& sid) { m_contStr = sid; }
+    QString contStr() const { return m_contStr; }
+
+    void leftBarBtnAction(platform::Button* sender) override;
+
+    platform::Label* label() const { return m_label; }
+    platform::ScrollView* scrollView() const { return m_scroll; }
+    std::shared_ptr<api::HttpClient> http() const { return m_http; }
+    // The client to send with (made at load when none was given).
+    void setHttp(std::shared_ptr<api::HttpClient> http) { m_http = std::move(http); }
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+private:
+    void show(const RulesOutcome& outcome);
+    void layoutLabel();
+
+    QString m_contStr;
+    std::shared_ptr<api::HttpClient> m_http;
+    QPointer<platform::ScrollView> m_scroll;
+    QPointer<platform::Label> m_label;
+};
+
+}  // namespace property
