@@ -2,16 +2,13 @@
 
 #include "api/Answer.h"
 #include "api/HttpClient.h"
+#include "platform/lists/ScrollView.h"
+#include "platform/views/Label.h"
 #include "ui/UIBaseViewController.h"
 
 #include <QPointer>
 #include <QString>
 #include <memory>
-
-namespace platform {
-class Label;
-class ScrollView;
-}  // namespace platform
 
 namespace property {
 
