@@ -1,4 +1,5 @@
 #include "account/SystemSettingsMainViewController.h"
+
 #include "account/AccountKit.h"
 
 #include "account/AccountTexts.h"
@@ -8,6 +9,7 @@
 #include "platform/kits/Analytics.h"
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
+#include "support/Dial.h"
 #include "platform/core/Config.h"
 #include "platform/views/Label.h"
 #include "platform/screens/NavigationController.h"
@@ -49,14 +51,6 @@ QString SystemSettingsMainViewController::cacheSizeText(qint64 bytes)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f MB", double(bytes) / 1024.0 / 1024.0);
     return QString::fromLatin1(buf);
-}
-
-QString SystemSettingsMainViewController::dialUrlFor(const QString& serviceTel)
-{
-    QString digits;
-    for (QChar c : serviceTel)
-        if ((c >= '0' && c <= '9') || c == '+' || c == '-') digits.append(c);
-    return digits.isEmpty() ? QString() : QStringLiteral("tel:") + digits;
 }
 
 void SystemSettingsMainViewController::loadView()
@@ -179,7 +173,7 @@ void SystemSettingsMainViewController::didSelectRow(int section, int row)
         }
     } else {
         // Only dial characters reach the dialler, and only when a number is stored.
-        const QString url = dialUrlFor(storedText(QStringLiteral("servicetel")));
+        const QString url = support::Dial::urlFor(storedText(QStringLiteral("servicetel")));
         if (!url.isEmpty()) app->openURL(QUrl(url));
     }
 }

@@ -40,8 +40,6 @@ public:
 
     // "%.2f MB" of a byte count.
     static QString cacheSizeText(qint64 bytes);
-    // The dial address of a stored service number: its dial characters only; empty when none.
-    static QString dialUrlFor(const QString& serviceTel);
 
     QString httpUpdateUrl() const { return m_httpUpdateUrl; }
     platform::TableView* mainTable() const { return m_mainTable; }

@@ -2,6 +2,7 @@
 #include "AccountTestSupport.h"
 
 #include "account/MyMainViewController.h"
+#include "support/Dial.h"
 #include "account/QrScanningViewController.h"
 #include "account/PwdSetViewController.h"
 #include "account/RegistViewController.h"
@@ -86,9 +87,9 @@ TEST(SettingsHelpersTest, CacheSizeAndServiceNumber)
     EXPECT_EQ(S::cacheSizeText(1572864), "1.50 MB");
     EXPECT_EQ(S::cacheSizeText(0), "0.00 MB");
     EXPECT_EQ(S::cacheSizeText(qint64(5) * 1024 * 1024 * 1024), "5120.00 MB");
-    EXPECT_EQ(S::dialUrlFor("400-820-8820"), "tel:400-820-8820");
-    EXPECT_EQ(S::dialUrlFor("+86 400;x=1"), "tel:+864001");
-    EXPECT_EQ(S::dialUrlFor(""), "");
+    EXPECT_EQ(support::Dial::urlFor("400-820-8820"), "tel:400-820-8820");
+    EXPECT_EQ(support::Dial::urlFor("+86 400;x=1"), "tel:+864001");
+    EXPECT_EQ(support::Dial::urlFor(""), "");
 }
 
 TEST_F(AccountScreensTest, RegistrationCodeStepCountsDownOnceAndHandsOnWhatWasVerified)

@@ -621,7 +621,7 @@ TEST_F(DevServerTest, FeedPagesAndFilters)
         return post("home/houselist", f, session).json["data"].toObject()["item"].toArray();
     };
     EXPECT_EQ(page({{"listtype", "1"}, {"pageindex", "1"}}).size(), 10);
-    EXPECT_EQ(page({{"listtype", "1"}, {"pageindex", "4"}}).size(), 2);   // 32 buildings
+    EXPECT_EQ(page({{"listtype", "1"}, {"pageindex", "4"}}).size(), 9);   // 39 buildings
     for (const auto& v : page({{"listtype", "3"}, {"pageindex", "1"}, {"areaid", "2734"}}))
         EXPECT_EQ(v.toObject()["area"].toString(), QString::fromUtf8("武侯区"));
     // Not yet recommended for client 1: none of its recommended buildings.
@@ -833,3 +833,52 @@ TEST_F(DevServerTest, PicturesComeInSizedVariants)
 }
 
 } // namespace
+
+TEST_F(DevServerTest, BuildingDetailSendsPlainNumbersAndTheSeedHasBuildingsWithGaps)
+{
+    const std::string session = login();
+    const QJsonObject d = post("home/housedetail", {{"sid", "2"}}, session).json["data"].toObject();
+    EXPECT_EQ(d["cid"].toString("x"), "");
+    const QJsonObject rule = d["Activityrule"].toObject();
+    for (const char* k : {"commission", "guidereward", "dealprotect", "guideprotect"})
+        EXPECT_TRUE(rule[k].isDouble()) << k;
+    EXPECT_TRUE(d["averageprice"].isDouble());
+    EXPECT_TRUE(d["housecategory"].toArray()[0].toObject()["housetypes"].toArray()[0].toObject()["tarea"].isDouble());
+
+    auto detail = [&](int sid) {
+        return post("home/housedetail", {{"sid", std::to_string(sid)}}, session).json["data"].toObject();
+    };
+    EXPECT_TRUE(detail(33)["stnew"].isNull());
+    EXPECT_TRUE(detail(34)["housecategory"].toArray().isEmpty());
+    EXPECT_TRUE(detail(35)["coordinate"].isNull());
+    EXPECT_TRUE(detail(36)["pictures"].toArray().isEmpty());
+    EXPECT_FALSE(detail(37)["Activityrule"].isObject());
+    EXPECT_TRUE(detail(38)["intentioncustomer"].isNull() || detail(38)["intentioncustomer"].isUndefined());
+    EXPECT_FALSE(detail(38)["brokernum"].isDouble());
+}
+
+TEST_F(DevServerTest, ExtraBuildingsAndFaultsOnPagesAndPictures)
+{
+    devserver::Options o;
+    o.dbPath = ":memory:";
+    o.extraBuildings = 1000;
+    server = std::make_unique<DevServer>(o);
+    ASSERT_GT(server->start(0), 0);
+    const std::string session = login();
+    Reply last = post("home/houselist", {{"listtype", "1"}, {"pageindex", "104"}, {"pagesize", "10"}, {"cid", ""},
+                                         {"areaid", ""}, {"housetype", "0"}, {"iscollected", "0"}},
+                      session);
+    EXPECT_EQ(last.json["data"].toObject()["item"].toArray().size(), 9);  // 39 + 1000
+
+    ASSERT_EQ(get("/upload/house/1_small.jpg")->status, 200);
+    server->setFault("/upload/", makeFault([](Fault& f) { f.httpStatus = 500; }));
+    EXPECT_EQ(get("/upload/house/1_small.jpg")->status, 500);
+    EXPECT_EQ(get("/app/html/news.html?id=10&style=1")->status, 200);  // only paths under the key
+    server->setFault("/app/html/news.html", makeFault([](Fault& f) { f.drop = true; }));
+    EXPECT_FALSE(get("/app/html/news.html?id=10&style=1"));
+    server->setFault("/upload/", Fault{});
+    EXPECT_EQ(get("/upload/house/1_small.jpg")->status, 200);
+    // An API path's fault stays on its path.
+    server->setFault("home/housedetail", makeFault([](Fault& f) { f.httpStatus = 500; }));
+    EXPECT_EQ(get("/upload/house/1_small.jpg")->status, 200);
+}

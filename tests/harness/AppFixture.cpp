@@ -6,6 +6,7 @@
 #include "platform/views/Animation.h"
 #include "platform/core/Config.h"
 #include "platform/views/ProgressHUD.h"
+#include "platform/kits/ShareKit.h"
 #include "platform/core/Timer.h"
 #include "platform/kits/LocationService.h"
 #include "platform/kits/MapKit.h"
@@ -40,6 +41,7 @@ void AppFixture::TearDown()
 {
     platform::AlertView::dismissAll();
     platform::ActionSheet::dismissAll();
+    platform::ShareKit::reset();
     platform::ProgressHUD::reset();
     m_app.reset();
     platform::TimerScheduler::reset();

@@ -173,12 +173,38 @@ struct Api::Ctx {
     bool has(const char* key) const { return f.count(key) != 0; }
 };
 
-Api::Api(const std::string& dbPath, const std::string& seedPath, std::string requestKey)
+Api::Api(const std::string& dbPath, const std::string& seedPath, std::string requestKey, int extraBuildings)
     : sql_(dbPath), requestKey_(std::move(requestKey))
 {
     createSchema();
-    if (sqlInt(sql_.scalar("SELECT COUNT(*) FROM brokers")) == 0)
+    if (sqlInt(sql_.scalar("SELECT COUNT(*) FROM brokers")) == 0) {
         loadSeed(seedPath);
+        if (extraBuildings > 0)
+            addGeneratedBuildings(extraBuildings);
+    }
+}
+
+void Api::addGeneratedBuildings(int count)
+{
+    // Copies of the first building under new ids and names, after the seed's own.
+    auto first = sql_.query("SELECT json, districtid, category FROM buildings ORDER BY sid LIMIT 1");
+    if (first.empty())
+        return;
+    const QJsonObject templ = parseObject(sqlText(first[0][0]));
+    long long sid = sqlInt(sql_.scalar("SELECT COALESCE(MAX(sid), 0) FROM buildings"));
+    sql_.exec("BEGIN");
+    for (int i = 0; i < count; ++i) {
+        ++sid;
+        QJsonObject b = templ;
+        b["sid"] = sid;
+        b["houseid"] = q("g" + std::to_string(sid));
+        b["housename"] = QStringLiteral("生成楼盘%1").arg(sid);
+        b.remove("housecategory");
+        sql_.query("INSERT INTO buildings VALUES (?, ?, ?, ?, ?, ?, ?)",
+                   {sid, "g" + std::to_string(sid), s(b["housename"].toString()), sqlText(first[0][1]),
+                    sqlInt(first[0][2]), 1LL, compact(b)});
+    }
+    sql_.exec("COMMIT");
 }
 
 void Api::setSmsSink(std::function<void(const std::string&, const std::string&)> sink)
@@ -881,9 +907,11 @@ QJsonObject Api::houseDetail(Ctx& c)
     QJsonObject d;
     d["hid"] = b["houseid"];
     d["hname"] = b["housename"];
-    d["cid"] = QStringLiteral("273");
+    // The detail names no client.
+    d["cid"] = QString();
+    // A building without a rule answers without one (not an empty one).
     const QJsonObject rule = b["activityrule"].toObject();
-    d["Activityrule"] = rule;
+    d["Activityrule"] = b["activityrule"];
     d["commission"] = rule["commission"];
     d["guidereward"] = rule["guidereward"];
     d["activityrule"] = b["ruletext"];

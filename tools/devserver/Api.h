@@ -18,7 +18,8 @@ using Fields = std::map<std::string, std::string>;
 // and fills from the seed file on first use. Thread-safe: one lock around every call.
 class Api {
 public:
-    Api(const std::string& dbPath, const std::string& seedPath, std::string requestKey);
+    // extraBuildings: generated buildings added after the seed's (for long lists in benchmarks).
+    Api(const std::string& dbPath, const std::string& seedPath, std::string requestKey, int extraBuildings = 0);
 
     // The answer object for one request, or nothing when the path is unknown.
     // cookieSession is the value of ASP.NET_SessionId ("" when absent).
@@ -41,6 +42,7 @@ private:
     struct Ctx;
     void createSchema();
     void loadSeed(const std::string& seedPath);
+    void addGeneratedBuildings(int count);
     long long brokerFor(const Fields& f, const std::string& cookie);
     std::string newSession(long long broker);
     bool checkSms(const std::string& phone, const std::string& action, const std::string& code, bool consume);

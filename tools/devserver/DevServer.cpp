@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #ifndef QORV_DEVSERVER_SEED
@@ -90,7 +91,8 @@ public:
     explicit Impl(Options o)
         : options(std::move(o)),
           api(options.dbPath.empty() ? std::string(":memory:") : options.dbPath,
-              options.seedPath.empty() ? std::string(QORV_DEVSERVER_SEED) : options.seedPath, options.requestKey)
+              options.seedPath.empty() ? std::string(QORV_DEVSERVER_SEED) : options.seedPath, options.requestKey,
+              options.extraBuildings)
     {
         if (!options.quiet)
             api.setSmsSink([this](const std::string& phone, const std::string& code) {
@@ -183,8 +185,41 @@ public:
                         "application/json; charset=utf-8");
     }
 
+    // The fault of the longest web path key that the request's path begins with.
+    std::optional<Fault> getFault(const std::string& path)
+    {
+        std::lock_guard lock(stateMutex);
+        std::optional<Fault> found;
+        size_t best = 0;
+        for (const auto& [key, fault] : faults)
+            if (!key.empty() && key[0] == '/' && path.rfind(key, 0) == 0 && key.size() > best) {
+                best = key.size();
+                found = fault;
+            }
+        return found;
+    }
+
     void serveGet(const httplib::Request& req, httplib::Response& res)
     {
+        if (const auto fault = getFault(req.path)) {
+            if (fault->delayMs > 0 && !wait(fault->delayMs)) {
+                dropConnection(req);
+                return;
+            }
+            if (fault->drop) {
+                dropConnection(req);
+                return;
+            }
+            if (fault->httpStatus != 0) {
+                res.status = fault->httpStatus;
+                res.set_content("error", "text/plain; charset=utf-8");
+                return;
+            }
+            if (fault->body != Fault::Body::Normal) {
+                res.set_content("not what was asked for", "text/plain; charset=utf-8");
+                return;
+            }
+        }
         std::multimap<std::string, std::string> query(req.params.begin(), req.params.end());
         if (auto html = renderPage(api, req.path, query)) {
             res.set_content(*html, "text/html; charset=utf-8");

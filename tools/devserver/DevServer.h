@@ -6,7 +6,10 @@
 
 namespace devserver {
 
-// A canned misbehaviour for one API path ("user/login", "home/houselist", ... without /app/v1/).
+// A canned misbehaviour for one API path ("user/login", "home/houselist", ... without /app/v1/),
+// or, for a key that begins with "/", for every web page or picture whose path begins with it
+// ("/upload/", "/app/html/news.html"): there the delay, the status, a dropped connection and a
+// body that is not what was asked for (NotJson) apply.
 struct Fault {
     int delayMs = 0;      // wait before answering
     int httpStatus = 0;   // non-zero: answer with this status (body "error")
@@ -20,6 +23,7 @@ struct Options {
     std::string requestKey = "qv-dev-7f3a91c2";
     std::string seedPath;       // empty: the demo seed shipped with the server
     bool quiet = true;          // no request log lines
+    int extraBuildings = 0;     // generated buildings after the seed's, for long lists
 };
 
 // The local operator server: every API path with state in SQLite, the web pages and the pictures

@@ -1,4 +1,4 @@
-// qorv-devserver --port N --db FILE [--key K] [--seed FILE]
+// qorv-devserver --port N --db FILE [--key K] [--seed FILE] [--extra-buildings N]
 // The local operator server for running the app against demo data.
 #include "devserver/DevServer.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 void usage()
 {
-    std::fprintf(stderr, "usage: qorv-devserver --port N --db FILE [--key K] [--seed FILE]\n");
+    std::fprintf(stderr, "usage: qorv-devserver --port N --db FILE [--key K] [--seed FILE] [--extra-buildings N]\n");
 }
 
 } // namespace
@@ -44,6 +44,12 @@ int main(int argc, char** argv)
             options.requestKey = value;
         } else if (arg == "--seed") {
             options.seedPath = value;
+        } else if (arg == "--extra-buildings") {
+            auto r = std::from_chars(value.data(), value.data() + value.size(), options.extraBuildings);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size() || options.extraBuildings < 0) {
+                usage();
+                return 2;
+            }
         } else {
             usage();
             return 2;

@@ -35,10 +35,9 @@ for i in range(1, 33):
     price = 0 if i % 11 == 0 else 9000 + (i * 731) % 16000
     if i % 2 == 0:
         pricenew = round(0.005 + (i % 5) * 0.004, 3)   # a rate
-        commission = "成交总价的%.1f%%" % (pricenew * 100)
     else:
         pricenew = 3000 + (i % 6) * 1500               # yuan
-        commission = "每套%d元" % pricenew
+    commission = pricenew   # the rule's figures are plain numbers; the app adds the units
     lat = round(30.5728 + rnd.uniform(-0.12, 0.12), 6)
     lng = round(104.0668 + rnd.uniform(-0.14, 0.14), 6)
     types = []
@@ -50,7 +49,7 @@ for i in range(1, 33):
             ht.append({"tid": str(tid), "timg": "/upload/type/%d.png" % tid,
                        "typecode": "%s户型" % "ABCDE"[t],
                        "tname": "%d室%d厅%d卫" % (rooms, 1 + t % 2, 1 + (rooms > 2)),
-                       "tarea": "%d㎡" % (45 + rooms * 22 + t * 3)})
+                       "tarea": 45 + rooms * 22 + t * 3})
         types.append({"cname": ["住宅", "洋房", "商铺"][c % 3] if cat[0] != 2 else "商铺", "housetypes": ht})
     news = []
     for n in range(3 + i % 4):
@@ -68,19 +67,44 @@ for i in range(1, 33):
         "pictures": ["/upload/house/%d.jpg" % i] + ["/upload/house/%d-%d.jpg" % (i, p) for p in range(1, 1 + i % 4)],
         "address": "成都市%s%s路%d号" % (d[1], names1[i % len(names1)], 10 + i * 3),
         "telephone": "028-8%03d%04d" % (i, 1000 + i * 37),
-        "averageprice": "%d元/㎡" % price if price > 0 else "待定",
+        "averageprice": price,
         "openingdate": "2026-%02d-%02d" % (1 + i % 12, 1 + i % 27),
         "deliverydate": "2028-%02d-30" % (1 + (i * 5) % 12),
         "housesellingpoint": "；".join(points[(i + k) % len(points)] for k in range(3)),
         "coordinate": {"latitude": lat, "longitude": lng},
-        "activityrule": {"commission": commission, "guidereward": "带看奖励%d元" % (100 + (i % 4) * 100),
+        "activityrule": {"commission": commission, "guidereward": 100 + (i % 4) * 100,
                          "velmocoupon": "维墨券%d元" % (50 * (1 + i % 3)), "isguide": 1 if i % 2 else 0,
                          "datestart": "2025-12-01", "dateend": "2026-%02d-28" % (1 + i % 12),
-                         "dealprotect": "%d天" % (30 + i % 3 * 15), "guideprotect": "%d天" % (7 + i % 3 * 7)},
+                         "dealprotect": 30 + i % 3 * 15, "guideprotect": 7 + i % 3 * 7},
         "ruletext": "1. 推荐客户须在带看前报备；\n2. 报备有效期%d天；\n3. 成交后按合同结佣。" % (7 + i % 3 * 7),
         "intentioncustomer": 20 + i * 3, "brokernum": 5 + i * 2,
         "housecategory": types, "news": news,
     })
+
+# Buildings with gaps, so the screens meet what a real server leaves out: each lacks one thing.
+def gap_building(sid, name, drop, **change):
+    b = json.loads(json.dumps(buildings[(sid - 1) % 8]))
+    b.update({"sid": sid, "houseid": str(1000 + sid), "housename": name, "isnew": 0})
+    for n in b["news"]:
+        n["nid"] = "%d%s" % (sid, n["nid"])
+    for c in b["housecategory"]:
+        for t in c["housetypes"]:
+            t["tid"] = "%d%s" % (sid, t["tid"])
+    for k in drop:
+        b.pop(k, None)
+    b.update(change)
+    return b
+
+gaps = [
+    gap_building(33, "无动态小区", ["news"], news=[]),
+    gap_building(34, "无户型小区", ["housecategory"]),
+    gap_building(35, "无坐标小区", [], coordinate=None),
+    gap_building(36, "无图片小区", ["pictures"], imgurl=""),
+    gap_building(37, "无规则小区", ["activityrule"]),
+    gap_building(38, "无计数小区", ["intentioncustomer", "brokernum", "averageprice", "deliverydate"]),
+    gap_building(39, "网图小区", [], imgurl="http://img.example.com/upload/house/39.jpg", price=0, averageprice=0),
+]
+buildings += gaps
 
 brokers = [
     {"id": 1, "phone": "13800138000", "password": "qorv2026", "name": "王晓明", "nickname": "晓明看房",
@@ -184,6 +208,20 @@ seed = {"updateapp": {"version": "1.0.15.2", "url": "http://127.0.0.1/download/q
         "incomes": incomes, "transfers": transfers, "cards": cards, "banks": banks,
         "activities": activities, "shares": shares, "rankings": rankings, "messages": messages,
         "collections": collections}
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "demo.json"), "w", encoding="utf-8") as f:
+here = os.path.dirname(os.path.abspath(__file__))
+with open(os.path.join(here, "demo.json"), "w", encoding="utf-8") as f:
     json.dump(seed, f, ensure_ascii=False, indent=1)
+    f.write("\n")
+
+# A small seed for the property tests: 14 buildings (a full page and a short one), the gap
+# buildings among them, the demo brokers, no clients.
+small = dict(seed)
+small["buildings"] = buildings[:7] + gaps
+small["clients"] = []
+small["incomes"] = []
+small["activities"] = []
+small["shares"] = []
+small["collections"] = [{"broker": 1, "sid": s} for s in (1, 2, 35)]
+with open(os.path.join(here, "property_test.json"), "w", encoding="utf-8") as f:
+    json.dump(small, f, ensure_ascii=False, indent=1)
     f.write("\n")

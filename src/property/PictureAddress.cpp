@@ -1,0 +1,31 @@
+#include "property/PictureAddress.h"
+
+#include "platform/core/Config.h"
+#include "support/QVImageUtil.h"
+#include "support/ValidateHelper.h"
+
+namespace property {
+
+QString pictureAddress(const QString& fromServer)
+{
+    const QString value = fromServer.trimmed();
+    if (value.isEmpty() || support::ValidateHelper::isHttpHead(value))
+        return value;
+    QString host = platform::Config::current().imageHost();
+    while (host.endsWith(u'/'))
+        host.chop(1);
+    qsizetype start = 0;
+    while (start < value.size() && value.at(start) == u'/')
+        ++start;
+    return host + u'/' + value.mid(start);
+}
+
+QString pictureAddress(const QString& fromServer, int sizeCode)
+{
+    const QString full = pictureAddress(fromServer);
+    if (full.isEmpty())
+        return full;
+    return support::QVImageUtil::getActImageUrl(full, sizeCode);
+}
+
+}  // namespace property
