@@ -18,3 +18,10 @@ QString textOr(const QJsonValue& value, const QString& fallback)
 }
 
 }  // namespace property
+
+namespace property {
+QString textOfStored(const QString& key)
+{
+    return textOf(support::ValidateHelper::readUserDefaultObjectValueForKey(key));
+}
+}  // namespace property

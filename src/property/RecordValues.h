@@ -14,3 +14,8 @@ QString textOf(const QJsonValue& value);
 QString textOr(const QJsonValue& value, const QString& fallback);
 
 }  // namespace property
+
+namespace property {
+// A text stored in the settings store under the key ("" when nothing or a non-text is stored).
+QString textOfStored(const QString& key);
+}  // namespace property
