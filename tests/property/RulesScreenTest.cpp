@@ -9,6 +9,7 @@
 #include "platform/views/Label.h"
 #include "property/detail/DetailViewController.h"
 
+#include <QFontMetrics>
 #include <QJsonArray>
 
 using namespace qorvtest;
@@ -73,6 +74,8 @@ TEST_F(RulesScreenTest, ShowsTheBuildingsRulesUnderItsTitleAndCountsThePageView)
     EXPECT_EQ(screen->title(), QStringLiteral("合作规则"));
     ASSERT_TRUE(waitFor([&] { return !screen->label()->text().isEmpty(); }));
     EXPECT_TRUE(screen->label()->text().startsWith(QStringLiteral("1. 推荐客户须在带看前报备")));
+    // Each of the three rules on a line of its own.
+    EXPECT_GE(screen->label()->height(), 3 * QFontMetrics(screen->label()->font()).height() - 1);
     EXPECT_FALSE(alertShown());
     EXPECT_TRUE(platform::Analytics::events().contains(QStringLiteral("begin 合作规则")));
 }

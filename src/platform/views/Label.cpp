@@ -20,7 +20,10 @@ namespace {
 QSizeF wrapText(const QString& text, const QFont& font, qreal width, int maxLines, QPainter* painter = nullptr,
                 const QRectF& rect = QRectF(), Qt::Alignment alignment = Qt::AlignLeft)
 {
-    QTextLayout layout(text, font);
+    // A line break in the text starts a new line (the layout itself treats it as a blank).
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
