@@ -1,0 +1,127 @@
+#pragma once
+
+#include "api/HttpClient.h"
+#include "platform/lists/TableView.h"
+#include "platform/views/Button.h"
+#include "platform/views/View.h"
+#include "property/older/OlderDetailRecord.h"
+#include "property/older/PropertyDetails1Cell.h"
+#include "property/older/PropertyDetails4Cell.h"
+#include "property/older/PropertyDetails6Cell.h"
+#include "ui/UIBaseViewController.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+namespace property {
+
+// The car booking a building leads to: the broker picks the client there.
+struct OlderCarBooking {
+    bool isnews = true;
+    QString lsid;
+    QString lhname;
+    QJsonValue cid;  // the record's values as received
+    QJsonValue hid;
+};
+
+// An older form of the building detail screen: one building's record in seven sections (banner
+// with counts, commission, facts and telephone, rules and selling points, latest news, house
+// types, location), with sharing, recommending clients and booking the viewing car. It passes
+// the same ids as the live detail screen.
+//
+// Open it with initWithValuesDic() and a values dictionary holding the building's "sid".
+class PropertyDetailsViewController : public ui::UIBaseViewController,
+                                      public platform::TableViewDataSource,
+                                      public platform::TableViewDelegate,
+                                      public WQImageDelegate,
+                                      public PropertyDetails4Delegate,
+                                      public ApartmentPicCellDelegate {
+    Q_OBJECT
+public:
+    static std::shared_ptr<PropertyDetailsViewController> initWithValuesDic(const QJsonObject& values);
+    PropertyDetailsViewController();
+    ~PropertyDetailsViewController() override;
+
+    // Screens of other parts of the app that this one leads to; the opener wires those it has.
+    struct Openers {
+        // The clients already recommended to the building: its house id and its name as received.
+        std::function<void(const QString& hid, const QJsonValue& cityName)> recommendedClients;
+        // Recommending clients: the building's name, house id and sid.
+        std::function<void(const QString& name, const QString& hid, const QString& sid)> recommendClients;
+        std::function<void(const OlderCarBooking&)> carBooking;
+        // The building's news list, by its house id as received.
+        std::function<void(const QJsonValue& hid)> newsList;
+    };
+    Openers openers;
+
+    QString lsid() const { return m_lsid; }
+    const OlderDetailRecord& record() const { return m_record; }
+    bool lrefresh() const { return m_answered; }
+    int housetypeIndex() const { return m_housetypeIndex; }
+    int rownumber() const { return m_rownumber; }
+    platform::TableView* mainTable() const { return m_table; }
+    platform::Button* recommendButton() const { return m_recommend; }
+    platform::Button* carButton() const { return m_car; }
+
+    void getData();
+    void gethomeHousedetailWithStatus(bool status, const api::Answer& result);
+
+    // Actions.
+    void housetypeSelect(int tag);
+    void nowRecommendAction();
+    void contactCarAction();
+    void leftBarBtnAction(platform::Button* sender) override;
+    void rightBarBtnAction(platform::Button* sender) override;
+
+    // The house-type page of a "tid".
+    static QString houseTypePageUrl(const QString& tid);
+    // The news page of a news id.
+    static QString newsPageUrl(const QString& nid);
+
+    // Table
+    int numberOfSectionsInTableView(platform::TableView&) override;
+    int numberOfRowsInSection(platform::TableView&, int section) override;
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
+    qreal heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
+    qreal heightForHeaderInSection(platform::TableView&, int) override { return 10; }
+    void didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
+
+    // Cells
+    void lPropertyActionWithNum(int num, const QString& text) override;
+    void apartmentSelectHouseApartAid(const QString& tid) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    const OlderRowSpec* rowAt(const platform::IndexPath& path) const;
+    platform::TableViewCell* plainCell(platform::TableView& table, const QString& identifier,
+                                       platform::TableViewCellStyle style);
+    void fillCategoryButtons(platform::TableViewCell& cell);
+    void showRouteSheet();
+    // The map-app choice of the route sheet (0 the provider's app, 1 AMap, 2 the system map).
+    void navigate(int index);
+    void share();
+    void dialTelephone(const QString& number);
+    void layoutViews();
+
+    QJsonObject m_values;
+    QString m_lsid;
+    OlderDetailRecord m_record;
+    std::vector<std::vector<OlderRowSpec>> m_sections;
+    bool m_answered = false;
+    bool m_loaded = false;
+    int m_housetypeIndex = 666;
+    int m_rownumber = 0;
+    std::shared_ptr<api::HttpClient> m_client;
+    QPointer<platform::TableView> m_table;
+    QPointer<platform::View> m_mapView;
+    QPointer<platform::Button> m_recommend;
+    QPointer<platform::Button> m_car;
+};
+
+}  // namespace property
