@@ -36,6 +36,9 @@ inline const QString kBaiduMap = QStringLiteral("百度地图");
 inline const QString kGaodeMap = QStringLiteral("高德地图");
 inline const QString kSystemMap = QStringLiteral("系统自带地图");
 
+inline const QString kShareTitle = QStringLiteral("维墨网--%1");
+inline const QString kShareFailed = QStringLiteral("分享失败,请稍后重试!");
+inline const QString kCall = QStringLiteral("呼叫");
 inline const QString kLocationFailed = QStringLiteral("定位失败");
 inline const QString kLocationDenied = QStringLiteral("访问被拒绝,继续使用请打开定位!");
 inline const QString kNoPosition = QStringLiteral("获取位置信息失败");

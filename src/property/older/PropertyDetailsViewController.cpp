@@ -8,6 +8,9 @@
 #include "platform/views/AlertView.h"
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
+#include "property/RecordValues.h"
+#include "property/detail/ShopHtmlViewController.h"
+#include "property/maps/MapService.h"
 #include "property/older/OlderDetailTexts.h"
 #include "property/older/PropertyDetails2Cell.h"
 #include "property/older/PropertyDetails3Cell.h"
@@ -17,6 +20,7 @@
 #include "ui/HtmlViewController.h"
 #include "ui/UiStyle.h"
 
+#include <QLoggingCategory>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -25,6 +29,7 @@ namespace property {
 namespace t = older::texts;
 
 namespace {
+Q_LOGGING_CATEGORY(lcOlder, "qorv.property.older", QtInfoMsg)
 constexpr int kCategoryTagBase = 666;
 constexpr qreal kBottomBar = 50;
 const QString kCellId = QStringLiteral("cell");
@@ -90,8 +95,9 @@ void PropertyDetailsViewController::viewDidLoad()
 
     // The map container the location row shows; kept by the screen, lent to the row.
     m_mapView = new platform::View(root);
-    m_mapView->setBackgroundColor(platform::rgb(225, 232, 225));
     m_mapView->setHidden(true);
+    m_map = new platform::MapView(QRectF(0, 0, platform::Application::screenWidth(), 170), m_mapView);
+    m_map->setShowsUserLocation(true);
 
     m_recommend = new platform::Button(root);
     m_recommend->setTitle(QStringLiteral("推荐客户"));
@@ -108,6 +114,7 @@ void PropertyDetailsViewController::viewDidLoad()
     layoutViews();
     connect(root, &platform::View::layoutChanged, this, [self] { if (self) self->layoutViews(); });
     getData();
+    startLocating();
 }
 
 void PropertyDetailsViewController::layoutViews()
@@ -157,6 +164,11 @@ void PropertyDetailsViewController::gethomeHousedetailWithStatus(bool status, co
     setTitle(m_record.hname);
     m_housetypeIndex = kCategoryTagBase + clampedCategory(m_housetypeIndex - kCategoryTagBase, int(m_record.categories.size()));
     m_sections = olderDetailSections(m_record, true);
+    // The map kit's map takes the server's BD-09 coordinate as it is.
+    if (m_map && m_record.hasLocation())
+        m_map->setRegion(platform::Coordinate{support::Values::doubleValue(QJsonValue(m_record.latitude)),
+                                              support::Values::doubleValue(QJsonValue(m_record.longitude))},
+                         0.05, 0.05);
     if (m_table) m_table->reloadData();
 }
 
@@ -364,12 +376,9 @@ void PropertyDetailsViewController::didSelectRowAtIndexPath(platform::TableView&
         if (m_record.nid.isEmpty()) {
             platform::ProgressHUD::showErrorWithStatus(t::kNewsMissing);
         } else if (row->kind == OlderRow::NewsItem) {
-            if (auto nav = navigationController()) {
-                auto page = std::make_shared<ui::HtmlViewController>();
-                page->setTitle(m_record.ntitle);
-                page->setUrlString(newsPageUrl(m_record.nid));
-                nav->pushViewController(page, true);
-            }
+            if (auto nav = navigationController())
+                nav->pushViewController(std::make_shared<ShopHtmlViewController>(m_record.ntitle, newsPageUrl(m_record.nid)),
+                                        true);
         } else if (openers.newsList) {
             openers.newsList(m_record.rawHid);
         }
@@ -398,11 +407,43 @@ void PropertyDetailsViewController::showRouteSheet()
     sheet->show();
 }
 
-void PropertyDetailsViewController::navigate(int) {}
+void PropertyDetailsViewController::navigate(int index)
+{
+    if (index < 0 || index > 2 || !m_record.hasLocation()) return;
+    // The record's coordinate is BD-09; the service converts it for the apps that expect GCJ-02.
+    const platform::Coordinate building{support::Values::doubleValue(QJsonValue(m_record.latitude)),
+                                        support::Values::doubleValue(QJsonValue(m_record.longitude))};
+    MapService service;
+    if (index == 0) service.openBaiduMap(building, QString());
+    else if (index == 1) service.openGaodeMap(building);
+    else service.openSystemMap(m_position, building, QString());
+}
 
 void PropertyDetailsViewController::share() {}
 
 void PropertyDetailsViewController::dialTelephone(const QString&) {}
+
+void PropertyDetailsViewController::startLocating()
+{
+    m_locator = std::make_unique<platform::SystemLocationManager>();
+    m_locator->desiredAccuracy = platform::SystemLocationManager::kAccuracyBest;
+    m_locator->distanceFilter = 100;
+    QPointer<PropertyDetailsViewController> self = this;
+    // The position is kept for the system map's route only; it is never written to a log.
+    m_locator->didUpdateLocation = [self](const platform::Coordinate& c) {
+        if (!self) return;
+        self->m_position = c;
+        if (self->m_locator) self->m_locator->stopUpdatingLocation();
+    };
+    m_locator->didFailWithError = [self](const platform::LocationError& e) {
+        if (!self) return;
+        const QString message = e.code == platform::LocationError::Denied          ? t::kLocationDenied
+                                : e.code == platform::LocationError::LocationUnknown ? t::kNoPosition
+                                                                                     : QString();
+        platform::AlertView::create(t::kLocationFailed, message, nullptr, t::kLocationOk)->show();
+    };
+    m_locator->startUpdatingLocation();
+}
 
 void PropertyDetailsViewController::nowRecommendAction()
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "api/HttpClient.h"
+#include "platform/kits/LocationService.h"
+#include "platform/kits/MapView.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/Button.h"
 #include "platform/views/View.h"
@@ -14,6 +16,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace property {
 
@@ -107,6 +110,7 @@ private:
     void navigate(int index);
     void share();
     void dialTelephone(const QString& number);
+    void startLocating();
     void layoutViews();
 
     QJsonObject m_values;
@@ -120,8 +124,11 @@ private:
     std::shared_ptr<api::HttpClient> m_client;
     QPointer<platform::TableView> m_table;
     QPointer<platform::View> m_mapView;
+    QPointer<platform::MapView> m_map;
     QPointer<platform::Button> m_recommend;
     QPointer<platform::Button> m_car;
+    std::unique_ptr<platform::SystemLocationManager> m_locator;
+    std::optional<platform::Coordinate> m_position;  // the device's last fix
 };
 
 }  // namespace property

@@ -2,8 +2,10 @@
 #include "harness/Ui.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/screens/NavigationController.h"
+#include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/ProgressHUD.h"
+#include "property/detail/ShopHtmlViewController.h"
 #include "property/older/PropertyDetails6Cell.h"
 #include "property/older/PropertyDetailsViewController.h"
 #include "ui/HtmlViewController.h"
@@ -118,16 +120,16 @@ TEST_F(OlderDetailScreen, FullRecordAndItsActionsPassTheLiveScreensIds)
 
     // The news page, then a house type's page.
     tapRow(*vc, 4, 1);
-    auto page = std::dynamic_pointer_cast<ui::HtmlViewController>(nav->topViewController());
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->title(), vc->record().ntitle);
-    EXPECT_EQ(page->urlString(), base() + "/app/html/news.html?id=" + vc->record().nid + "&style=1");
+    auto news = std::dynamic_pointer_cast<property::ShopHtmlViewController>(nav->topViewController());
+    ASSERT_TRUE(news);
+    EXPECT_EQ(news->lTitleString(), vc->record().ntitle);
+    EXPECT_EQ(news->lhtmlString(), base() + "/app/html/news.html?id=" + vc->record().nid + "&style=1");
     nav->popViewController(false);
 
     const auto types = vc->record().houseTypes(0);
     ASSERT_FALSE(types.empty());
     vc->apartmentSelectHouseApartAid(types[0].tid);
-    page = std::dynamic_pointer_cast<ui::HtmlViewController>(nav->topViewController());
+    auto page = std::dynamic_pointer_cast<ui::HtmlViewController>(nav->topViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), "户型详情");
     EXPECT_EQ(page->urlString(), base() + "/qorvagent/html/ApartmentDetail.html?ShowTitle=0&ID=" + types[0].tid + "&style=1");
@@ -207,4 +209,26 @@ TEST_F(OlderDetailScreen, FaultsShowTheirAlertAndNoSections)
     auto none = open("");
     none->nowRecommendAction();
     EXPECT_EQ(qorvtest::hudStatus(), "数据有误,请刷新后重试!");
+}
+
+TEST_F(OlderDetailScreen, RouteSheetHandsTheBuildingToAMapApp)
+{
+    auto vc = open("1");
+    ASSERT_TRUE(vc->record().hasLocation());
+    tapRow(*vc, 6, 1);
+    auto sheet = platform::ActionSheet::topSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), "请选择导航地图");
+    EXPECT_EQ(sheet->buttonTitles(), (QStringList{"百度地图", "高德地图", "系统自带地图", "取消"}));
+    app().urlOpener().clear();
+    sheet->tapButton("高德地图");
+    qorvtest::processEvents();
+    // Either AMap gets the building's converted position or the broker is told it is missing.
+    const bool handed = !app().urlOpener().requests().isEmpty();
+    EXPECT_TRUE(handed || platform::AlertView::topAlert());
+    if (handed) {
+        const QString url = app().urlOpener().requests().last().toString();
+        EXPECT_TRUE(url.startsWith("iosamap://navi")) << url.toStdString();
+        EXPECT_FALSE(url.contains(vc->record().latitude)) << "not converted: " << url.toStdString();
+    }
 }
