@@ -3,18 +3,22 @@
 #include "platform/core/Application.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/kits/Analytics.h"
+#include "platform/kits/ShareKit.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
 #include "property/RecordValues.h"
+#include "property/detail/BuildingDetailRecord.h"
+#include "property/detail/DetailLinks.h"
 #include "property/detail/ShopHtmlViewController.h"
 #include "property/maps/MapService.h"
 #include "property/older/OlderDetailTexts.h"
 #include "property/older/PropertyDetails2Cell.h"
 #include "property/older/PropertyDetails3Cell.h"
 #include "property/older/PropertyDetails5Cell.h"
+#include "support/Dial.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 #include "ui/HtmlViewController.h"
@@ -22,7 +26,6 @@
 
 #include <QLoggingCategory>
 #include <QUrl>
-#include <QUrlQuery>
 
 namespace property {
 
@@ -38,10 +41,6 @@ const QString kMoreNewsId = QStringLiteral("favourableIdentifier");
 const QString kRouteId = QStringLiteral("carIdcarentifier");
 const QColor kDetailColor = platform::rgb(15, 15, 15);
 
-QString queryValue(const QString& value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
 }  // namespace
 
 std::shared_ptr<PropertyDetailsViewController> PropertyDetailsViewController::initWithValuesDic(const QJsonObject& values)
@@ -60,18 +59,6 @@ PropertyDetailsViewController::~PropertyDetailsViewController()
         m_table->setDataSource(nullptr);
         m_table->setDelegate(nullptr);
     }
-}
-
-QString PropertyDetailsViewController::houseTypePageUrl(const QString& tid)
-{
-    return platform::Config::current().apiHost() + QStringLiteral("/qorvagent/html/ApartmentDetail.html?ShowTitle=0&ID=")
-           + queryValue(tid) + QStringLiteral("&style=1");
-}
-
-QString PropertyDetailsViewController::newsPageUrl(const QString& nid)
-{
-    return platform::Config::current().imageHost() + QStringLiteral("/app/html/news.html?id=") + queryValue(nid)
-           + QStringLiteral("&style=1");
 }
 
 void PropertyDetailsViewController::viewDidLoad()
@@ -159,7 +146,8 @@ void PropertyDetailsViewController::gethomeHousedetailWithStatus(bool status, co
         return;
     }
     // A null or absent "data" shows every row in its empty form.
-    m_record = readOlderDetail(a.value(QStringLiteral("data")).toObject());
+    m_data = a.value(QStringLiteral("data")).toObject();
+    m_record = readOlderDetail(m_data);
     m_loaded = true;
     setTitle(m_record.hname);
     m_housetypeIndex = kCategoryTagBase + clampedCategory(m_housetypeIndex - kCategoryTagBase, int(m_record.categories.size()));
@@ -353,7 +341,7 @@ void PropertyDetailsViewController::apartmentSelectHouseApartAid(const QString& 
     if (!nav) return;
     auto page = std::make_shared<ui::HtmlViewController>();
     page->setTitle(t::kHouseTypeTitle);
-    page->setUrlString(houseTypePageUrl(tid));
+    page->setUrlString(DetailLinks::houseTypePage(tid));
     nav->pushViewController(page, true);
 }
 
@@ -377,7 +365,7 @@ void PropertyDetailsViewController::didSelectRowAtIndexPath(platform::TableView&
             platform::ProgressHUD::showErrorWithStatus(t::kNewsMissing);
         } else if (row->kind == OlderRow::NewsItem) {
             if (auto nav = navigationController())
-                nav->pushViewController(std::make_shared<ShopHtmlViewController>(m_record.ntitle, newsPageUrl(m_record.nid)),
+                nav->pushViewController(std::make_shared<ShopHtmlViewController>(m_record.ntitle, DetailLinks::newsPage(m_record.nid)),
                                         true);
         } else if (openers.newsList) {
             openers.newsList(m_record.rawHid);
@@ -419,9 +407,39 @@ void PropertyDetailsViewController::navigate(int index)
     else service.openSystemMap(m_position, building, QString());
 }
 
-void PropertyDetailsViewController::share() {}
+void PropertyDetailsViewController::share()
+{
+    // The same share as the live detail screen, and only once the building has loaded.
+    if (!m_loaded) return;
+    const QString markCode =
+        textOf(support::ValidateHelper::readUserDefaultObjectValueForKey(QStringLiteral("markCode")));
+    const platform::ShareContent content =
+        DetailLinks::shareContent(BuildingDetailRecord::fromData(m_data), m_lsid, markCode, QString());
+    platform::ShareKit::showShareSheet(
+        DetailLinks::shareTargets(), content,
+        [](platform::ShareTarget, platform::ShareState state, const platform::ShareError& error) {
+            if (state == platform::ShareState::Fail) {
+                platform::ProgressHUD::showErrorWithStatus(t::kShareFailed);
+                qCWarning(lcOlder).noquote()
+                    << QStringLiteral("分享失败,错误码:%1,错误描述:%2").arg(error.code).arg(error.description);
+            } else if (state == platform::ShareState::Success) {
+                qCInfo(lcOlder).noquote() << QStringLiteral("分享成功");
+            }
+        });
+}
 
-void PropertyDetailsViewController::dialTelephone(const QString&) {}
+void PropertyDetailsViewController::dialTelephone(const QString& number)
+{
+    const QString url = support::Dial::urlFor(number);
+    if (url.isEmpty()) return;
+    // As the phone does before it dials, the number is shown first.
+    auto alert = platform::AlertView::create(QString(), support::Dial::dialCharacters(number), nullptr, t::kCancel,
+                                             {t::kCall});
+    alert->onClick = [url](int index) {
+        if (index == 1) platform::Application::instance()->openURL(QUrl(url));
+    };
+    alert->show();
+}
 
 void PropertyDetailsViewController::startLocating()
 {

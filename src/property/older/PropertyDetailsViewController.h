@@ -78,10 +78,6 @@ public:
     void leftBarBtnAction(platform::Button* sender) override;
     void rightBarBtnAction(platform::Button* sender) override;
 
-    // The house-type page of a "tid".
-    static QString houseTypePageUrl(const QString& tid);
-    // The news page of a news id.
-    static QString newsPageUrl(const QString& nid);
 
     // Table
     int numberOfSectionsInTableView(platform::TableView&) override;
@@ -114,6 +110,7 @@ private:
     void layoutViews();
 
     QJsonObject m_values;
+    QJsonObject m_data;  // the record as it arrived
     QString m_lsid;
     OlderDetailRecord m_record;
     std::vector<std::vector<OlderRowSpec>> m_sections;

@@ -1,6 +1,7 @@
 // The older building detail screen against the devserver, opened directly.
 #include "harness/Ui.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/kits/ShareKit.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
@@ -231,4 +232,36 @@ TEST_F(OlderDetailScreen, RouteSheetHandsTheBuildingToAMapApp)
         EXPECT_TRUE(url.startsWith("iosamap://navi")) << url.toStdString();
         EXPECT_FALSE(url.contains(vc->record().latitude)) << "not converted: " << url.toStdString();
     }
+}
+
+TEST_F(OlderDetailScreen, ShareAndCallActLikeTheLiveScreen)
+{
+    support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("A1"), "markCode");
+    auto vc = open("1");
+    platform::ShareKit::setResponder([](platform::ShareTarget, const platform::ShareContent&) {
+        return platform::ShareKit::Outcome{platform::ShareState::Fail, {7, "boom"}};
+    });
+    vc->rightBarBtnAction(nullptr);
+    auto sheet = platform::ShareKit::lastSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->targets.size(), 6);
+    EXPECT_EQ(sheet->content.title, "维墨网--" + vc->record().hname);
+    EXPECT_EQ(sheet->content.url.toString(), base() + "/qorvagent/html/HouseDetail.html?sid=1&userID=A1");
+    EXPECT_EQ(sheet->content.text, vc->record().address);
+    EXPECT_FALSE(sheet->content.description.contains("测试"));
+    ASSERT_TRUE(platform::ShareKit::chooseTarget(platform::ShareTarget::WeChatSession));
+    qorvtest::processEvents();
+    EXPECT_EQ(qorvtest::hudKind(), "error");
+    EXPECT_EQ(qorvtest::hudStatus(), "分享失败,请稍后重试!");
+    support::ValidateHelper::clearUserDefaultWithKey("markCode");
+
+    // The telephone row shows the number first and dials only its dial characters.
+    app().urlOpener().clear();
+    tapRow(*vc, 2, 1);
+    auto alert = platform::AlertView::topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), vc->record().telephone);
+    alert->tapButton("呼叫");
+    ASSERT_EQ(app().urlOpener().requests().size(), 1);
+    EXPECT_EQ(app().urlOpener().requests().front().toString(), "tel:" + vc->record().telephone);
 }
