@@ -53,6 +53,8 @@ protected:
         qorvtest::processEvents();
     }
 
+    QString base() const { return QString::fromStdString(server.baseUrl()); }
+
     devserver::DevServer server;
     int port = 0;
     std::shared_ptr<platform::NavigationController> nav;

@@ -1,0 +1,544 @@
+#include "property/detail/BuldingDetailViewController.h"
+
+#include "api/HttpClient.h"
+#include "platform/core/Application.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/kits/Analytics.h"
+#include "platform/lists/ScrollView.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/ActionSheet.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/views/ProgressHUD.h"
+#include "property/PictureAddress.h"
+#include "property/PropertyStyle.h"
+#include "property/PropertyTexts.h"
+#include "property/RecordValues.h"
+#include "property/detail/DetailLinks.h"
+#include "property/detail/DetailTexts.h"
+#include "property/detail/DetailViewController.h"
+#include "property/detail/ShopHtmlViewController.h"
+#include "property/maps/LocationManager.h"
+#include "property/maps/MapService.h"
+#include "property/maps/SurroundInfoViewController.h"
+#include "support/Dial.h"
+#include "support/Values.h"
+#include "ui/CustomTabBarController.h"
+#include "ui/HtmlViewController.h"
+#include "ui/RemoteImage.h"
+#include "ui/UiStyle.h"
+
+#include <QLoggingCategory>
+#include <QUrl>
+
+namespace property {
+
+namespace {
+Q_LOGGING_CATEGORY(lcDetail, "qorv.property", QtInfoMsg)
+
+constexpr qreal kBottomBarHeight = 50;
+constexpr int kListPictureSize = 6;
+QString t(const char* text) { return QString::fromUtf8(text); }
+
+// Row kinds, one reuse identifier each, so a reused cell keeps only views of its own kind.
+QString identifierFor(DetailRow kind) { return QStringLiteral("detail%1").arg(int(kind)); }
+
+platform::Label* labelIn(platform::TableViewCell& cell, const QString& name, const QRectF& frame)
+{
+    auto* label = cell.contentView()->findChild<platform::Label*>(name);
+    if (!label) {
+        label = new platform::Label(frame, cell.contentView());
+        label->setObjectName(name);
+        label->setFontSize(15);
+        label->show();
+    }
+    label->setFrame(frame);
+    return label;
+}
+}  // namespace
+
+BuldingDetailViewController::BuldingDetailViewController(const QString& lsid) : m_lsid(lsid)
+{
+    setTitle(t(texts::kDetailTitle));
+    m_layout = DetailLayout::forRecord(BuildingDetailRecord{});
+}
+
+BuldingDetailViewController::~BuldingDetailViewController() = default;
+
+void BuldingDetailViewController::viewDidLoad()
+{
+    setTitle(t(texts::kDetailTitle));
+    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), t(texts::kShareButton));
+    platform::View* root = view();
+    root->setBackgroundColor(ui::style::listBackground());
+    m_table = new platform::TableView(QRectF(0, 0, root->width(), root->height() - kBottomBarHeight),
+                                      platform::TableViewStyle::Grouped, root);
+    m_table->setDataSource(this);
+    m_table->setDelegate(this);
+    for (int k = int(DetailRow::Carousel); k <= int(DetailRow::DriveRoute); ++k) {
+        const auto kind = DetailRow(k);
+        const bool value1 = kind == DetailRow::MoreNews || kind == DetailRow::NoHouseTypes || kind == DetailRow::NoLocation ||
+                            kind == DetailRow::DriveRoute || kind == DetailRow::CategoryButtons;
+        const QString id = identifierFor(kind);
+        m_table->registerCell(id, [id, value1] {
+            return new platform::TableViewCell(value1 ? platform::TableViewCellStyle::Value1
+                                                      : platform::TableViewCellStyle::Default,
+                                               id);
+        });
+    }
+    m_table->hide();
+
+    auto* bar = new platform::View(QRectF(0, root->height() - kBottomBarHeight, root->width(), kBottomBarHeight), root);
+    bar->setBackgroundColor(Qt::white);
+    m_recommendButton = new platform::Button(QRectF(10, 7, root->width() / 2 - 15, 36), bar);
+    m_recommendButton->setTitle(t(texts::kRecommendButton));
+    m_recommendButton->setTitleColor(Qt::white);
+    m_recommendButton->setBackgroundColor(style::red());
+    m_recommendButton->setCornerRadius(4);
+    m_recommendButton->addTarget([this] { nowRecommendAction(); });
+    m_carButton = new platform::Button(QRectF(root->width() / 2 + 5, 7, root->width() / 2 - 15, 36), bar);
+    m_carButton->setTitle(t(texts::kCarButton));
+    m_carButton->setTitleColor(Qt::white);
+    m_carButton->setBackgroundColor(ui::style::accent());
+    m_carButton->setCornerRadius(4);
+    m_carButton->addTarget([this] { contactCarAction(); });
+    bar->show();
+
+    m_bgView = new platform::View(QRectF(0, 0, root->width(), root->height() - kBottomBarHeight), root);
+    m_bgView->setBackgroundColor(ui::style::listBackground());
+    m_resetBtn = new platform::Button(QRectF(root->width() / 2 - 60, 160, 120, 40), m_bgView);
+    m_resetBtn->setTitle(t(texts::kRetry));
+    m_resetBtn->setTitleColor(ui::style::accent());
+    m_resetBtn->setBorder(1, ui::style::accent());
+    m_resetBtn->setCornerRadius(4);
+    m_resetBtn->addTarget([this] { resetPostAction(); });
+    m_bgView->hide();
+
+    // Nothing can act on the building before its record has come.
+    setButtonsEnabled(false);
+    post();
+    auto& lm = LocationManager::shareLocationManger();
+    lm.setDelegate(weakAs<BuldingDetailViewController>());
+    lm.locationService().startUserLocationService();
+}
+
+void BuldingDetailViewController::setButtonsEnabled(bool on)
+{
+    if (m_recommendButton) m_recommendButton->setEnabled(on);
+    if (m_carButton) m_carButton->setEnabled(on);
+}
+
+void BuldingDetailViewController::post()
+{
+    platform::ProgressHUD::show(t(texts::kDetailLoading));
+    if (!m_httpClient) m_httpClient = api::HttpClient::create();
+    QJsonObject values;
+    values.insert("sid", m_lsid);
+    auto self = sharedAs<BuldingDetailViewController>();
+    // The request holds the screen until it has answered, so its indicator always ends.
+    m_httpClient->postURLRequestWithValuesDictionary(
+        values, QStringLiteral("home/housedetail"), [self](const api::Answer& answer) { self->loaded(answer, true); },
+        [self](const api::HttpError&) { self->loaded(std::nullopt, false); });
+}
+
+void BuldingDetailViewController::loaded(const api::Answer& answer, bool ok)
+{
+    platform::ProgressHUD::dismiss();
+    auto record = ok ? BuildingDetailRecord::fromAnswer(answer) : std::nullopt;
+    if (!record) {
+        if (m_bgView) {
+            m_bgView->show();
+            m_bgView->raise();
+        }
+        setButtonsEnabled(false);
+        return;
+    }
+    m_record = std::move(record);
+    m_layout = DetailLayout::forRecord(*m_record);
+    // A reload may bring fewer categories than the one chosen.
+    m_current = DetailLayout::clampCategory(m_current, m_record->housecategory);
+    if (m_bgView) m_bgView->hide();
+    setButtonsEnabled(true);
+    if (m_table) {
+        m_table->show();
+        m_table->reloadData();
+    }
+}
+
+void BuldingDetailViewController::resetPostAction()
+{
+    if (m_bgView) m_bgView->hide();
+    post();
+}
+
+void BuldingDetailViewController::pushScreen(const std::shared_ptr<platform::ViewController>& screen)
+{
+    if (auto nav = navigationController()) nav->pushViewController(screen, true);
+}
+
+qreal BuldingDetailViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path)
+{
+    const DetailRowSpec* spec = m_layout.row(path.section, path.row);
+    return spec ? spec->height : 44;
+}
+
+platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(platform::TableView& table,
+                                                                            const platform::IndexPath& path)
+{
+    const DetailRowSpec* spec = m_layout.row(path.section, path.row);
+    if (!spec) return nullptr;
+    auto* cell = table.dequeueReusableCell(identifierFor(spec->kind));
+    const BuildingDetailRecord empty;
+    const BuildingDetailRecord& r = m_record ? *m_record : empty;
+    const qreal W = table.width();
+    auto* text = cell->textLabel();
+    text->setFontSize(14);
+    text->setTextColor(style::darkText());
+    cell->setAccessoryType(platform::TableViewCellAccessory::None);
+    switch (spec->kind) {
+    case DetailRow::Carousel: {
+        auto* picture = cell->contentView()->findChild<platform::ImageView*>(QStringLiteral("photo"));
+        if (!picture) {
+            picture = new platform::ImageView(QRectF(0, 0, W, 200), cell->contentView());
+            picture->setObjectName(QStringLiteral("photo"));
+            picture->setContentMode(platform::ImageView::ContentMode::AspectFill);
+            picture->show();
+        }
+        picture->setImageNamed(QStringLiteral("default_image1"));
+        const QString first = r.pictures.isEmpty() ? QString() : pictureAddress(r.pictures.front(), 9);
+        if (!first.isEmpty()) ui::RemoteImage::setImageWithURL(picture, QUrl(first), picture);
+        auto* counts = labelIn(*cell, QStringLiteral("counts"), QRectF(0, 170, W, 30));
+        counts->setBackgroundColor(QColor(0, 0, 0, 100));
+        counts->setTextColor(Qt::white);
+        counts->setText(QStringLiteral("  经纪人 ") + r.brokernum + QStringLiteral("    意向客户 ") + r.intentioncustomer);
+        counts->raise();
+        break;
+    }
+    case DetailRow::Commission: {
+        auto* line = labelIn(*cell, QStringLiteral("behindLable"), QRectF(15, 10, W - 30, 30));
+        line->setTextColor(style::red());
+        line->setText(DetailTexts::commissionLine(r.commission, r.guidereward));
+        labelIn(*cell, QStringLiteral("bottmLabl"), QRectF(15, 42, W - 30, 28))
+            ->setText(DetailTexts::couponLine(r.velmocoupon));
+        break;
+    }
+    case DetailRow::MyRecommended:
+        text->setFontSize(15);
+        text->setText(t(texts::kMyRecommended));
+        cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+        {
+            auto* count = labelIn(*cell, QStringLiteral("customNum"), QRectF(W - 80, 0, 50, 44));
+            count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            count->setTextColor(style::lightGreyText());
+            count->setText(r.customNumText());
+        }
+        break;
+    case DetailRow::Facts: {
+        labelIn(*cell, QStringLiteral("areaMone"), QRectF(15, 10, W - 30, 24))
+            ->setText(QStringLiteral("均价：") + DetailTexts::averagePriceLine(r.averageprice));
+        labelIn(*cell, QStringLiteral("openTIme"), QRectF(15, 36, W - 30, 24))
+            ->setText(QStringLiteral("开盘：") + DetailTexts::fact(r.openingdate));
+        labelIn(*cell, QStringLiteral("getBulidingTime"), QRectF(15, 62, W - 30, 24))
+            ->setText(QStringLiteral("交房：") + DetailTexts::fact(r.deliverydate));
+        const QString address = DetailTexts::fact(r.address);
+        auto* a = labelIn(*cell, QStringLiteral("address"), QRectF(61, DetailTexts::addressTop(address), W - 61, 36));
+        a->setNumberOfLines(2);
+        a->setText(address);
+        break;
+    }
+    case DetailRow::Phone:
+        text->setFontSize(15);
+        text->setTextColor(style::lightGreyText());
+        text->setText(t(texts::kPhone));
+        cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+        labelIn(*cell, QStringLiteral("tel"), QRectF(80, 0, W - 130, 44))->setText(r.telephone);
+        break;
+    case DetailRow::Rules:
+        text->setText(QStringLiteral("合作规则  ") + DetailTexts::commissionLine(r.commission, r.guidereward));
+        cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+        break;
+    case DetailRow::NoNews:
+        text->setTextColor(style::lightGreyText());
+        text->setText(t(texts::kNoNews));
+        break;
+    case DetailRow::NewsHeader:
+        text->setText(t(texts::kLatestNews));
+        break;
+    case DetailRow::News: {
+        cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+        auto* picture = cell->contentView()->findChild<platform::ImageView*>(QStringLiteral("newsImage"));
+        if (!picture) {
+            picture = new platform::ImageView(QRectF(10, 10, 90, 70), cell->contentView());
+            picture->setObjectName(QStringLiteral("newsImage"));
+            picture->show();
+        }
+        picture->setImageNamed(QStringLiteral("default_image2"));
+        if (r.stnew) {
+            const QString url = pictureAddress(r.stnew->nimg);
+            if (!url.isEmpty()) ui::RemoteImage::setImageWithURL(picture, QUrl(url), picture);
+            labelIn(*cell, QStringLiteral("titleLabel"), QRectF(110, 8, W - 140, 22))->setText(r.stnew->ntitle);
+            auto* summary = labelIn(*cell, QStringLiteral("newsLabel"), QRectF(110, 32, W - 140, 52));
+            summary->setNumberOfLines(0);
+            summary->setFontSize(13);
+            summary->setText(r.stnew->ncontent);
+        }
+        break;
+    }
+    case DetailRow::MoreNews:
+        text->setText(t(texts::kMoreNews));
+        cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+        break;
+    case DetailRow::NoHouseTypes:
+        text->setTextColor(style::lightGreyText());
+        text->setText(t(texts::kNoHouseTypes));
+        break;
+    case DetailRow::CategoryButtons:
+        fillCategoryRow(*cell);
+        break;
+    case DetailRow::HouseTypeStrip:
+        fillHouseTypeRow(*cell);
+        break;
+    case DetailRow::NoLocation:
+        text->setTextColor(style::lightGreyText());
+        text->setText(t(texts::kNoLocation));
+        break;
+    case DetailRow::Map:
+        text->setText(QStringLiteral("地理周边  ") + r.address);
+        cell->imageView()->setImageNamed(QStringLiteral("map_near"));
+        cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+        break;
+    case DetailRow::DriveRoute:
+        cell->imageView()->setImageNamed(QStringLiteral("nh_bmk_car"));
+        text->setText(t(texts::kDriveRoute));
+        cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+        break;
+    }
+    return cell;
+}
+
+void BuldingDetailViewController::fillCategoryRow(platform::TableViewCell& cell)
+{
+    if (m_categoryStrip) m_categoryStrip->deleteLater();
+    const qreal W = m_table ? m_table->width() : view()->width();
+    // Categories past the fourth lie beyond the right edge: the row scrolls to reach them.
+    m_categoryStrip = new platform::ScrollView(QRectF(0, 0, W, 44), cell.contentView());
+    const auto& categories = m_record ? m_record->housecategory : std::vector<HouseCategory>{};
+    const auto buttons = DetailLayout::categoryButtons(categories, W);
+    qreal right = W;
+    for (const auto& b : buttons) {
+        auto* button = new platform::Button(QRectF(b.x, 0, b.width, 44), m_categoryStrip);
+        button->setTitle(categories[size_t(b.index)].cname);
+        button->setTitleColor(Qt::darkGray);
+        button->setTitleColor(Qt::red, platform::Button::Selected);
+        button->setTag(666 + b.index);
+        button->setSelected(b.index == m_current);
+        const int index = b.index;
+        button->addTarget([this, index] { housetypeSelect(index); });
+        right = std::max(right, b.x + b.width);
+    }
+    m_categoryStrip->setContentSize(QSizeF(right, 44));
+    m_categoryStrip->show();
+}
+
+void BuldingDetailViewController::fillHouseTypeRow(platform::TableViewCell& cell)
+{
+    if (m_secr) m_secr->deleteLater();
+    const qreal W = m_table ? m_table->width() : view()->width();
+    m_secr = new platform::ScrollView(QRectF(0, 0, W, 150), cell.contentView());
+    m_secr->setPagingEnabled(true);
+    std::vector<HouseTypeItem> items;
+    if (m_record && m_current < int(m_record->housecategory.size()))
+        items = m_record->housecategory[size_t(m_current)].housetypes;
+    m_secr->setContentSize(QSizeF(qreal(items.size()) * 160, 150));
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto* item = new platform::View(QRectF(160.0 * qreal(i), 0, 160, 150), m_secr);
+        auto* picture = new platform::ImageView(QRectF(5, 0, 150, 100), item);
+        picture->setImageNamed(QStringLiteral("default_image1"));
+        const QString url = pictureAddress(items[i].timg, kListPictureSize);
+        if (!url.isEmpty()) ui::RemoteImage::setImageWithURL(picture, QUrl(url), picture);
+        auto* caption = new platform::Label(QRectF(5, 100, 150, 50), item);
+        caption->setTextAlignment(Qt::AlignCenter);
+        caption->setFontSize(15);
+        caption->setText(items[i].caption());
+        auto* tap = new platform::Button(QRectF(5, 0, 150, 150), item);
+        tap->setObjectName(QStringLiteral("houseType%1").arg(i));
+        const int index = int(i);
+        tap->addTarget([this, index] { request(index); });
+    }
+    m_secr->show();
+}
+
+void BuldingDetailViewController::housetypeSelect(int index)
+{
+    if (!m_record) return;
+    m_current = DetailLayout::clampCategory(index, m_record->housecategory);
+    if (m_table) m_table->reloadData();
+}
+
+void BuldingDetailViewController::request(int houseTypeIndex)
+{
+    if (!m_record || m_current >= int(m_record->housecategory.size())) return;
+    const auto& types = m_record->housecategory[size_t(m_current)].housetypes;
+    if (houseTypeIndex < 0 || houseTypeIndex >= int(types.size())) return;
+    auto page = std::make_shared<ui::HtmlViewController>();
+    page->setUrlString(DetailLinks::houseTypePage(types[size_t(houseTypeIndex)].tid));
+    page->setTitle(t(texts::kHouseTypePage));
+    pushScreen(page);
+}
+
+void BuldingDetailViewController::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path)
+{
+    table.deselectRow(path, true);
+    const DetailRowSpec* spec = m_layout.row(path.section, path.row);
+    if (!spec || !m_record) return;
+    switch (spec->kind) {
+    case DetailRow::MyRecommended:
+        if (m_record->hid.isEmpty())
+            platform::ProgressHUD::showErrorWithStatus(t(texts::kRecommendedDataError));
+        else if (openRecommendedClients)
+            openRecommendedClients(*m_record);
+        break;
+    case DetailRow::Phone:
+        call();
+        break;
+    case DetailRow::Rules: {
+        auto rules = std::make_shared<DetailViewController>();
+        rules->initWithCont(m_lsid);
+        pushScreen(rules);
+        break;
+    }
+    case DetailRow::News:
+        openNewsPage();
+        break;
+    case DetailRow::MoreNews:
+        if (openNewsList) openNewsList(*m_record);
+        break;
+    case DetailRow::Map:
+        openSurroundings();
+        break;
+    case DetailRow::DriveRoute:
+        chooseNavigation();
+        break;
+    default:
+        // The no-location row stays put: a map of 0,0 would show the wrong place.
+        break;
+    }
+}
+
+void BuldingDetailViewController::call()
+{
+    const QString number = support::Dial::dialCharacters(m_record ? m_record->telephone : QString());
+    if (number.isEmpty()) return;
+    // As the phone does before dialling: the number, then the broker's choice.
+    auto alert = platform::AlertView::create(number, QString(), nullptr, t(texts::kCancel), {t(texts::kCall)});
+    alert->onClick = [number](int index) {
+        if (index == 1)
+            if (auto* app = platform::Application::instance()) app->openURL(QUrl(support::Dial::urlFor(number)));
+    };
+    alert->show();
+}
+
+void BuldingDetailViewController::openNewsPage()
+{
+    if (!m_record || !m_record->stnew || m_record->stnew->nid.isEmpty()) {
+        platform::ProgressHUD::showErrorWithStatus(t(texts::kNewsUnavailable));
+        return;
+    }
+    pushScreen(std::make_shared<ShopHtmlViewController>(m_record->stnew->ntitle, DetailLinks::newsPage(m_record->stnew->nid)));
+}
+
+void BuldingDetailViewController::openSurroundings()
+{
+    if (!m_record || !m_record->hasLocation()) return;
+    auto map = std::make_shared<SurroundInfoViewController>();
+    map->setTitle(t(texts::kSurroundings));
+    map->setX(float(support::Values::doubleValue(QJsonValue(m_record->latitude))));
+    map->setY(float(support::Values::doubleValue(QJsonValue(m_record->longitude))));
+    pushScreen(map);
+}
+
+void BuldingDetailViewController::chooseNavigation()
+{
+    if (!m_record || !m_record->hasLocation()) return;
+    auto sheet = platform::ActionSheet::create(t(texts::kChooseMap), nullptr, t(texts::kCancel), QString(),
+                                               {QStringLiteral("百度地图"), QStringLiteral("高德地图"),
+                                                QStringLiteral("系统自带地图")});
+    sheet->setTag(2);
+    const platform::Coordinate to{support::Values::doubleValue(QJsonValue(m_record->latitude)),
+                                  support::Values::doubleValue(QJsonValue(m_record->longitude))};
+    std::optional<platform::Coordinate> from;
+    if (m_deviceLocation) from = platform::Coordinate{m_deviceLocation->first, m_deviceLocation->second};
+    sheet->onClick = [to, from](int index) {
+        MapService service;
+        if (index == 0) service.openBaiduMap(to, QString());
+        else if (index == 1) service.openGaodeMap(to);
+        else if (index == 2) service.openSystemMap(from, to, QString());
+    };
+    sheet->show();
+}
+
+void BuldingDetailViewController::rightBarBtnAction(platform::Button*)
+{
+    // The share names the building: it waits for the record.
+    if (!m_record) return;
+    const QString markCode = textOfStored(QStringLiteral("markCode"));
+    platform::ShareKit::showShareSheet(
+        DetailLinks::shareTargets(), DetailLinks::shareContent(*m_record, m_lsid, markCode, m_shreImage),
+        [](platform::ShareTarget, platform::ShareState state, const platform::ShareError& error) {
+            if (state == platform::ShareState::Fail) {
+                platform::ProgressHUD::showErrorWithStatus(t(texts::kShareFailed));
+                qCInfo(lcDetail).noquote() << QStringLiteral("分享失败,错误码:%1,错误描述:%2").arg(error.code).arg(error.description);
+            } else if (state == platform::ShareState::Success) {
+                qCInfo(lcDetail).noquote() << QStringLiteral("分享成功");
+            }
+        });
+}
+
+void BuldingDetailViewController::leftBarBtnAction(platform::Button*)
+{
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("timerOut"));
+    if (auto nav = navigationController()) nav->popViewController(true);
+}
+
+void BuldingDetailViewController::nowRecommendAction()
+{
+    if (m_lsid.isEmpty() || !m_record) return;
+    if (openRecommend) openRecommend(*m_record, m_lsid);
+}
+
+void BuldingDetailViewController::contactCarAction()
+{
+    if (m_lsid.isEmpty() || !m_record) return;
+    if (openCarBooking) openCarBooking(*m_record, m_lsid);
+}
+
+void BuldingDetailViewController::locationManagerUpdateWithLatitude(LocationManager&, float latitude, float longitude)
+{
+    m_deviceLocation = std::make_pair(latitude, longitude);
+}
+
+void BuldingDetailViewController::locationManagerCityName(LocationManager& manager, const QString&)
+{
+    manager.locationService().stopUserLocationService();
+}
+
+void BuldingDetailViewController::viewWillAppear(bool animated)
+{
+    ui::UIBaseViewController::viewWillAppear(animated);
+    platform::Analytics::beginLogPageView(title());
+}
+
+void BuldingDetailViewController::viewWillDisappear(bool animated)
+{
+    ui::UIBaseViewController::viewWillDisappear(animated);
+    platform::Analytics::endLogPageView(title());
+    if (LocationManager::hasShared()) {
+        auto& lm = LocationManager::shareLocationManger();
+        lm.clearDelegate(this);
+        lm.locationService().stopUserLocationService();
+    }
+}
+
+}  // namespace property

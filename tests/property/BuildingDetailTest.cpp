@@ -1,0 +1,207 @@
+// The building detail screen against the devserver: a full record's seven sections, records
+// without news, house types or coordinates, failed loads and the retry, the taps of the rows, the
+// share and the map-app sheet, and buttons that wait for a good answer.
+#include "PropertyServerFixture.h"
+#include "platform/core/Application.h"
+#include "platform/kits/ShareKit.h"
+#include "platform/views/ActionSheet.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Button.h"
+#include "platform/views/ProgressHUD.h"
+#include "property/detail/BuldingDetailViewController.h"
+#include "support/Dial.h"
+#include "ui/HtmlViewController.h"
+
+using namespace qorvtest;
+using property::BuldingDetailViewController;
+using property::DetailRow;
+
+namespace {
+
+class BuildingDetailTest : public proptest::PropertyServerFixture {
+protected:
+    std::shared_ptr<BuldingDetailViewController> open(const QString& sid, bool wait = true)
+    {
+        show(std::make_shared<platform::ViewController>());
+        auto detail = std::make_shared<BuldingDetailViewController>(sid);
+        detail->openRecommend = [this](const property::BuildingDetailRecord& r, const QString& lsid) {
+            recommended << r.hname + "/" + lsid;
+        };
+        nav->pushViewController(detail, false);
+        processEvents();
+        if (wait) EXPECT_TRUE(waitFor([] { return !platform::ProgressHUD::isVisible(); }));
+        processEvents();
+        return detail;
+    }
+    std::vector<DetailRow> kinds(const BuldingDetailViewController& d, int section)
+    {
+        std::vector<DetailRow> out;
+        for (int r = 0; r < d.layout().rowCount(section); ++r) out.push_back(d.layout().row(section, r)->kind);
+        return out;
+    }
+    QStringList recommended;
+};
+
+}  // namespace
+
+TEST_F(BuildingDetailTest, FullRecordShowsSevenSectionsAndItsButtonsAct)
+{
+    auto d = open("1");
+    ASSERT_TRUE(d->record());
+    EXPECT_TRUE(d->bgView()->isHidden());
+    EXPECT_FALSE(d->mainTableView()->isHidden());
+    EXPECT_EQ(d->mainTableView()->numberOfSections(), 7);
+    EXPECT_EQ(kinds(*d, 4), (std::vector<DetailRow>{DetailRow::NewsHeader, DetailRow::News, DetailRow::MoreNews}));
+    EXPECT_EQ(kinds(*d, 5), (std::vector<DetailRow>{DetailRow::CategoryButtons, DetailRow::HouseTypeStrip}));
+    EXPECT_EQ(kinds(*d, 6), (std::vector<DetailRow>{DetailRow::Map, DetailRow::DriveRoute}));
+    EXPECT_TRUE(d->nowRecommendButton()->isEnabled());
+    EXPECT_TRUE(d->contactCarButton()->isEnabled());
+    d->nowRecommendButton()->click();
+    EXPECT_EQ(recommended, QStringList{d->record()->hname + "/1"});
+    for (const QString& text : visibleTexts()) {
+        EXPECT_FALSE(text.contains("(null)")) << text.toStdString();
+        EXPECT_FALSE(text.contains("<null>")) << text.toStdString();
+    }
+}
+
+TEST_F(BuildingDetailTest, RecordsWithoutNewsHouseTypesOrCoordinatesShowTheirOneRow)
+{
+    struct Case {
+        const char* sid;
+        int section;
+        DetailRow row;
+    } cases[] = {{"33", 4, DetailRow::NoNews}, {"34", 5, DetailRow::NoHouseTypes}, {"35", 6, DetailRow::NoLocation}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sid);
+        auto d = open(c.sid);
+        ASSERT_TRUE(d->record());
+        EXPECT_EQ(kinds(*d, c.section), std::vector<DetailRow>{c.row});
+        // The no-location row opens no map and the navigation sheet never shows.
+        d->didSelectRowAtIndexPath(*d->mainTableView(), {c.section, 0});
+        processEvents();
+        EXPECT_EQ(nav->viewControllers().size(), 2u);
+        EXPECT_FALSE(platform::ActionSheet::topSheet());
+    }
+    // No rule, no counters: each value falls back on its own.
+    auto norule = open("37");
+    ASSERT_TRUE(norule->record());
+    EXPECT_TRUE(norule->record()->activityRule.isEmpty());
+    EXPECT_FALSE(norule->record()->address.isEmpty());
+    auto nocount = open("38");
+    EXPECT_EQ(nocount->record()->carouselArray().last().toString(), "0");
+}
+
+TEST_F(BuildingDetailTest, FailedLoadsShowTheRetryViewAndIdleButtonsUntilARetryWorks)
+{
+    auto fault = [](auto set) {
+        devserver::Fault f;
+        set(f);
+        return f;
+    };
+    const std::pair<const char*, devserver::Fault> cases[] = {
+        {"status 500", fault([](devserver::Fault& f) { f.httpStatus = 500; })},
+        {"dropped", fault([](devserver::Fault& f) { f.drop = true; })},
+        {"not json", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::NotJson; })},
+        {"json list", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::JsonList; })},
+        {"null data", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::NullData; })},
+        {"refused", fault([](devserver::Fault& f) { f.errcode = 1003; })},
+    };
+    for (const auto& [name, f] : cases) {
+        SCOPED_TRACE(name);
+        server.setFault("home/housedetail", f);
+        auto d = open("1");
+        EXPECT_FALSE(d->record());
+        EXPECT_FALSE(d->bgView()->isHidden());
+        EXPECT_FALSE(d->nowRecommendButton()->isEnabled());
+        EXPECT_FALSE(d->contactCarButton()->isEnabled());
+        EXPECT_FALSE(alertShown());
+        // The share waits for the record too.
+        d->rightBarBtnAction(nullptr);
+        EXPECT_FALSE(platform::ShareKit::isSheetVisible());
+        server.setFault("home/housedetail", devserver::Fault{});
+        d->resetBtn()->click();
+        ASSERT_TRUE(waitFor([&] { return d->record().has_value(); }));
+        EXPECT_TRUE(d->bgView()->isHidden());
+        EXPECT_TRUE(d->nowRecommendButton()->isEnabled());
+    }
+}
+
+TEST_F(BuildingDetailTest, ShareCarriesTheLinkAndTextsAndOnlyAFailureSaysSo)
+{
+    support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("A1"), "markCode");
+    auto d = open("1");
+    d->setShreImage("http://img.test/a_small.jpg");
+    platform::ShareKit::setResponder([](platform::ShareTarget, const platform::ShareContent&) {
+        return platform::ShareKit::Outcome{platform::ShareState::Fail, {204, "denied"}};
+    });
+    d->rightBarBtnAction(nullptr);
+    ASSERT_TRUE(platform::ShareKit::lastSheet());
+    const auto sheet = *platform::ShareKit::lastSheet();
+    EXPECT_EQ(sheet.targets.size(), 6);
+    const QString link = base() + "/qorvagent/html/HouseDetail.html?sid=1&userID=A1";
+    EXPECT_EQ(sheet.content.url.toString(), link);
+    EXPECT_EQ(sheet.content.title, "维墨网--" + d->record()->hname);
+    EXPECT_EQ(sheet.content.text, d->record()->address);
+    EXPECT_EQ(sheet.content.forTarget(platform::ShareTarget::SMS).text, sheet.content.title + " " + link);
+    ASSERT_TRUE(platform::ShareKit::chooseTarget(platform::ShareTarget::QQ));
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), "分享失败,请稍后重试!");
+    support::ValidateHelper::clearUserDefaultWithKey("markCode");
+
+    // Without a stored shop code the link's userID is empty, never "(null)".
+    platform::ShareKit::setResponder(nullptr);
+    d->rightBarBtnAction(nullptr);
+    EXPECT_TRUE(platform::ShareKit::lastSheet()->content.url.toString().endsWith("sid=1&userID="));
+}
+
+TEST_F(BuildingDetailTest, RowTapsDialHouseTypesAndTheMapAppSheet)
+{
+    auto d = open("1");
+    auto* table = d->mainTableView();
+    // The telephone: the number first, dialled only after "呼叫".
+    d->didSelectRowAtIndexPath(*table, {2, 1});
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(alertTitle(), support::Dial::dialCharacters(d->record()->telephone));
+    app().urlOpener().clear();
+    tapAlertButton("呼叫");
+    ASSERT_EQ(app().urlOpener().requests().size(), 1);
+    EXPECT_EQ(app().urlOpener().requests().front().toString(), "tel:" + support::Dial::dialCharacters(d->record()->telephone));
+
+    // The house-type page of the first type of the chosen category.
+    d->request(0);
+    processEvents();
+    auto page = std::dynamic_pointer_cast<ui::HtmlViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->title(), "户型详情");
+    EXPECT_EQ(page->urlString(), base() + "/qorvagent/html/ApartmentDetail.html?ShowTitle=0&ID=" +
+                                     d->record()->housecategory[0].housetypes[0].tid + "&style=1");
+    nav->popViewController(false);
+    processEvents();
+
+    // A category beyond the list is kept within it.
+    d->housetypeSelect(9);
+    EXPECT_EQ(d->current(), int(d->record()->housecategory.size()) - 1);
+
+    d->chooseNavigation();
+    auto sheet = platform::ActionSheet::topSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), "请选择导航地图");
+    EXPECT_EQ(sheet->buttonTitles(), (QStringList{"百度地图", "高德地图", "系统自带地图", "取消"}));
+    sheet->tapButtonAtIndex(3);
+}
+
+TEST_F(BuildingDetailTest, ButtonsStayIdleWhileTheFirstAnswerIsOut)
+{
+    devserver::Fault slow;
+    slow.delayMs = 400;
+    server.setFault("home/housedetail", slow);
+    auto d = open("1", false);
+    EXPECT_EQ(hudStatus(), "请稍后...");
+    EXPECT_FALSE(d->nowRecommendButton()->isEnabled());
+    d->nowRecommendAction();
+    d->rightBarBtnAction(nullptr);
+    EXPECT_TRUE(recommended.isEmpty());
+    EXPECT_FALSE(platform::ShareKit::isSheetVisible());
+    ASSERT_TRUE(waitFor([&] { return d->record().has_value(); }));
+    EXPECT_TRUE(d->nowRecommendButton()->isEnabled());
+}
