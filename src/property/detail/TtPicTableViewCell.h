@@ -25,7 +25,7 @@ namespace property {
 // (brokers at the left, intending clients at the right). A tap on a photo opens the full-screen
 // viewer. The timer belongs to the cell: one at a time, stopped while the broker drags and when
 // the cell goes.
-class TtPicTableViewCell : public platform::TableViewCell, private platform::ScrollViewDelegate {
+class TtPicTableViewCell : public platform::TableViewCell, public platform::ScrollViewDelegate {
     Q_OBJECT
 public:
     static constexpr double kInterval = 5.0;
