@@ -76,19 +76,20 @@ public:
 };
 
 struct Screen {
-    explicit Screen(int rows) : data(rows)
+    explicit Screen(int rows) : held(std::make_shared<Rows>(rows)), data(*held)
     {
         window = std::make_unique<QWidget>();
         window->resize(320, 568);
         table = new TableView(QRectF(0, 0, 320, 568), TableViewStyle::Plain, window.get());
         table->registerCell(QStringLiteral("row"), [] { return new RowCell; });
-        table->setDataSource(&data);
-        table->setDelegate(&data);
+        table->setDataSource(held);
+        table->setDelegate(held);
         window->show();
         table->reloadData();
         QApplication::processEvents();
     }
-    Rows data;
+    std::shared_ptr<Rows> held;
+    Rows& data;
     std::unique_ptr<QWidget> window;
     TableView* table;
 };

@@ -166,8 +166,8 @@ void DropDownListView::makeListViews()
         m_tableView->setBackgroundColor(Qt::white);
         // An empty footer keeps the blank space below few options free of separators.
         m_tableView->setTableFooterView(new QWidget);
-        m_tableView->setDataSource(this);
-        m_tableView->setDelegate(this);
+        m_tableView->setDataSource(platform::WeakRef<platform::TableViewDataSource>::guarded(this, this));
+        m_tableView->setDelegate(platform::WeakRef<platform::TableViewDelegate>::guarded(this, this));
         m_tableView->hide();
     }
 }

@@ -20,8 +20,8 @@ ExpendTableView::ExpendTableView(const QRectF& frame, QWidget* parent) : platfor
     m_table->registerCell(kCellId, [] {
         return new platform::TableViewCell(platform::TableViewCellStyle::Default, kCellId);
     });
-    m_table->setDataSource(this);
-    m_table->setDelegate(this);
+    m_table->setDataSource(platform::WeakRef<platform::TableViewDataSource>::guarded(this, this));
+    m_table->setDelegate(platform::WeakRef<platform::TableViewDelegate>::guarded(this, this));
 }
 
 ExpendTableView::~ExpendTableView()

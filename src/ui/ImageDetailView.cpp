@@ -56,7 +56,7 @@ ImageDetailView::ImageDetailView(const QRectF& frame, const QStringList& imageAr
     m_scrollView->setShowsVerticalScrollIndicator(false);
     m_scrollView->setContentSize(QSizeF(W * count, stripHeight));
     m_scrollView->setContentOffset(QPointF(W * m_index, 0));
-    m_scrollView->setDelegate(this);
+    m_scrollView->setDelegate(platform::WeakRef<platform::ScrollViewDelegate>::guarded(this, this));
 
     const QImage placeholder = platform::Image::named(QStringLiteral("default_image1"));
     for (int i = 0; i < count; ++i) {

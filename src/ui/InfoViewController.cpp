@@ -17,13 +17,12 @@ namespace ui {
 
 InfoViewController::InfoViewController() = default;
 
-InfoViewController::~InfoViewController()
+InfoViewController::~InfoViewController() = default;
+
+const std::vector<QJsonObject>& InfoViewController::rows() const
 {
-    if (m_mainTable) {
-        m_mainTable->setDataSource(nullptr);
-        m_mainTable->setDelegate(nullptr);
-    }
-    if (m_wifi) m_wifi->setDelegate(static_cast<wifiBtnDelegate*>(nullptr));
+    static const std::vector<QJsonObject> none;
+    return m_list ? m_list->rows() : none;
 }
 
 QString InfoViewController::timeKeyForType(const QString& mtype)
@@ -50,19 +49,25 @@ void InfoViewController::viewDidLoad()
     m_mainTable = new platform::TableView(QRectF(0, 0, root->width(), root->height()),
                                           platform::TableViewStyle::Plain, root);
     m_mainTable->setBackgroundColor(style::listBackground());
-    m_mainTable->setDataSource(this);
-    m_mainTable->setDelegate(this);
     m_mainTable->show();
 
-    const QSize screen = platform::Application::screenSize();
-    const QRectF full(0, 0, screen.width(), screen.height());
-    m_empty = new NoResurceView(full, texts::noMessages());
-    m_mainTable->addSubview(m_empty);
-    m_empty->setHidden(true);
-
-    m_wifi = new wifiView(full, root);
-    m_wifi->setDelegate(static_cast<wifiBtnDelegate*>(this));
-    m_wifi->setHidden(true);
+    PagedListOptions o;
+    o.path = QStringLiteral("home/msglist");
+    o.pageSize = 0;
+    // The list shows whatever "data" holds; "result" and "errcode" are not looked at.
+    o.check = PagedListOptions::Check::None;
+    o.refreshHud = texts::pleaseWait();
+    o.emptyText = texts::noMessages();
+    o.rowHeight = 90;
+    o.sectionHeaderHeight = 10;
+    o.sectionFooterHeight = 0.00001;
+    m_list = PagedListBinder<>::create(weakAs<InfoViewController>(), m_mainTable, o);
+    m_list->setCell<TableViewCell>(QString::fromLatin1(TableViewCell::kReuseIdentifier),
+                                   [](TableViewCell& cell, const QJsonObject& message, const platform::IndexPath&) {
+                                       cell.initWithDictionary(message);
+                                   });
+    m_list->onSelect = [this](const QJsonObject& message, const platform::IndexPath&) { showMessage(message); };
+    m_list->onPage = [this](const PageRequest&, const api::Answer& answer) { answered(answer); };
 
     QPointer<InfoViewController> self = this;
     connect(root, &platform::View::layoutChanged, this, [self] {
@@ -71,76 +76,30 @@ void InfoViewController::viewDidLoad()
     });
 
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
-    m_cellRegistered = false;
     gethttpData();
 }
 
 void InfoViewController::gethttpData()
 {
-    platform::ProgressHUD::show(texts::pleaseWait());
-    m_client = api::HttpClient::create();
-    // The answer reaches this screen even when it was left meanwhile: the blocks hold it.
-    auto self = sharedAs<InfoViewController>();
-    QJsonObject fields;
-    fields.insert(QStringLiteral("mtype"), m_mtype);
-    m_client->postURLRequestWithValuesDictionary(
-        fields, QStringLiteral("home/msglist"), [self](const api::Answer& answer) { self->answered(answer); },
-        [self](const api::HttpError&) { self->failed(); });
+    if (m_list) m_list->refresh({{QStringLiteral("mtype"), m_mtype}});
 }
 
-void InfoViewController::answered(const api::Answer& answer)
+void InfoViewController::answered(const api::Answer&)
 {
-    platform::ProgressHUD::dismiss();
-    if (m_wifi) m_wifi->setHidden(true);
-    m_rows = rowsFromAnswer(answer);
-    if (m_rows.empty()) {
-        if (m_empty) m_empty->setHidden(false);
-        if (m_mainTable) m_mainTable->reloadData();
-        return;
-    }
-    if (m_empty) m_empty->setHidden(true);
+    if (rows().empty()) return;
     // The first message is the newest; keep its time only when it is one.
-    const QJsonValue time = m_rows.front().value(QStringLiteral("CreateTime"));
+    const QJsonValue time = rows().front().value(QStringLiteral("CreateTime"));
     if (time.isString() && !time.toString().isEmpty())
         support::ValidateHelper::writeUserDefaultObjectValue(time, timeKeyForType(m_mtype));
-    if (m_mainTable) m_mainTable->reloadData();
 }
-
-void InfoViewController::failed()
-{
-    platform::ProgressHUD::dismiss();
-    if (m_wifi) {
-        m_wifi->setHidden(false);
-        m_wifi->raise();
-    }
-}
-
-void InfoViewController::wifiBtnDelegateResult() { gethttpData(); }
 
 void InfoViewController::leftBarBtnAction(platform::Button*)
 {
     if (auto nav = navigationController()) nav->popViewController(true);
 }
 
-int InfoViewController::numberOfRowsInSection(platform::TableView&, int) { return int(m_rows.size()); }
-
-platform::TableViewCell* InfoViewController::cellForRowAtIndexPath(platform::TableView& table,
-                                                                   const platform::IndexPath& path)
+void InfoViewController::showMessage(const QJsonObject& message)
 {
-    if (!m_cellRegistered) {
-        table.registerCell(QString::fromLatin1(TableViewCell::kReuseIdentifier), [] { return new TableViewCell(); });
-        m_cellRegistered = true;
-    }
-    auto* cell = static_cast<TableViewCell*>(table.dequeueReusableCell(QString::fromLatin1(TableViewCell::kReuseIdentifier)));
-    if (path.row >= 0 && path.row < int(m_rows.size())) cell->initWithDictionary(m_rows[size_t(path.row)]);
-    return cell;
-}
-
-void InfoViewController::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path)
-{
-    table.deselectRow(path, true);
-    if (path.row < 0 || path.row >= int(m_rows.size())) return;
-    const QJsonObject& message = m_rows[size_t(path.row)];
     using support::ValidateHelper;
     platform::AlertView::create(ValidateHelper::judgeisNSStringNull(message.value("Title"), 1),
                                 ValidateHelper::judgeisNSStringNull(message.value("Content"), 1), nullptr,

@@ -3,6 +3,7 @@
 #include "api/HttpClient.h"
 #include "platform/lists/TableView.h"
 #include "ui/NoResurceView.h"
+#include "ui/PagedListBinder.h"
 #include "ui/UIBaseViewController.h"
 #include "ui/wifiView.h"
 
@@ -16,10 +17,7 @@ namespace ui {
 // The operator's messages of one kind ("1" for the Home tab, "2" for the Clients tab). It
 // remembers the time of the newest message under "m_1" or "m_2" for the tabs' new-message check,
 // and shows a tapped message whole in an alert.
-class InfoViewController : public UIBaseViewController,
-                           public wifiBtnDelegate,
-                           public platform::TableViewDataSource,
-                           public platform::TableViewDelegate {
+class InfoViewController : public UIBaseViewController {
     Q_OBJECT
 public:
     InfoViewController();
@@ -32,25 +30,16 @@ public:
     void gethttpData();
 
     platform::TableView* mainTable() const { return m_mainTable; }
-    NoResurceView* emptyView() const { return m_empty; }
-    wifiView* networkErrorView() const { return m_wifi; }
-    const std::vector<QJsonObject>& rows() const { return m_rows; }
+    NoResurceView* emptyView() const { return m_list ? m_list->emptyView() : nullptr; }
+    wifiView* networkErrorView() const { return m_list ? m_list->networkErrorView() : nullptr; }
+    const std::vector<QJsonObject>& rows() const;
 
     // The settings key of the newest message's time for a kind: "m_1" for 1, "m_2" otherwise.
     static QString timeKeyForType(const QString& mtype);
     // The rows of an answer: the objects of its "data" list, in order; anything else is skipped.
     static std::vector<QJsonObject> rowsFromAnswer(const api::Answer& answer);
 
-    void wifiBtnDelegateResult() override;
     void leftBarBtnAction(platform::Button* sender) override;
-
-    // Table
-    int numberOfRowsInSection(platform::TableView&, int section) override;
-    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
-    qreal heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override { return 90; }
-    qreal heightForHeaderInSection(platform::TableView&, int) override { return 10; }
-    qreal heightForFooterInSection(platform::TableView&, int) override { return 0.00001; }
-    void didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
 
 protected:
     void viewDidLoad() override;
@@ -59,15 +48,12 @@ protected:
 
 private:
     void answered(const api::Answer& answer);
-    void failed();
+    void showMessage(const QJsonObject& message);
 
     QString m_mtype;
     QPointer<platform::TableView> m_mainTable;
-    QPointer<NoResurceView> m_empty;
-    QPointer<wifiView> m_wifi;
-    std::shared_ptr<api::HttpClient> m_client;
-    std::vector<QJsonObject> m_rows;
-    bool m_cellRegistered = false;
+    // The list loads whole, in one request, with no pull-to-refresh or load-more.
+    std::shared_ptr<PagedListBinder<>> m_list;
 };
 
 }  // namespace ui

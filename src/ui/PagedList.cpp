@@ -2,18 +2,33 @@
 
 #include <charconv>
 #include <cmath>
-#include <unordered_set>
 
 namespace ui {
 
-PagedList::PagedList() : PagedList(Settings{}) {}
-
-PagedList::PagedList(Settings settings) : m_settings(std::move(settings))
+namespace {
+QString decimal(long long n)
 {
-    if (m_settings.pageSize < 1) m_settings.pageSize = 1;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    return QString::fromLatin1(buf, int(r.ptr - buf));
+}
+}  // namespace
+
+QString PageRequest::pageIndex() const { return decimal(page); }
+
+QString PageRequest::pageSizeText() const { return decimal(pageSize); }
+
+RequestFields PageRequest::fields() const
+{
+    RequestFields out = filter;
+    if (paged) {
+        out.insert(QStringLiteral("pageindex"), pageIndex());
+        out.insert(QStringLiteral("pagesize"), pageSizeText());
+    }
+    return out;
 }
 
-QString PagedList::idText(const QJsonValue& value)
+QString pagedIdText(const QJsonValue& value)
 {
     if (value.isString()) return value.toString();
     if (value.isDouble()) {
@@ -30,78 +45,94 @@ QString PagedList::idText(const QJsonValue& value)
     return {};
 }
 
-PagedList::Request PagedList::refresh(const QString& filter)
+PagingState::PagingState(Settings settings) : m_settings(settings)
 {
-    m_filter = filter;
+    if (m_settings.pageSize < 0) m_settings.pageSize = 0;
+}
+
+PageRequest PagingState::make(int page, bool loadMore) const
+{
+    PageRequest r;
+    r.page = page;
+    r.pageSize = m_settings.pageSize;
+    r.filter = m_filter;
+    r.generation = m_generation;
+    r.loadMore = loadMore;
+    r.paged = m_settings.pageSize > 0;
+    return r;
+}
+
+PageOutcome PagingState::refresh() { return refresh(m_filter); }
+
+PageOutcome PagingState::refresh(const RequestFields& filter)
+{
+    PageOutcome out;
+    if (filter != m_filter) {
+        // The rows on screen belong to the old filter until page 1 of the new one arrives; if it
+        // never does, the next load-more asks for that page 1 rather than appending to them.
+        m_filter = filter;
+        m_page = 0;
+        m_hasMore = true;
+        out.noMoreData = false;
+    }
     ++m_generation;
     m_refreshing = true;
-    // A load-more still out belongs to the superseded list.
-    m_loadingMore = false;
-    return Request{1, filter, m_generation, false};
+    if (m_loadingMore) {
+        // The load-more still out belongs to the superseded list: its footer ends now, and its
+        // answer will be dropped.
+        m_loadingMore = false;
+        out.endLoadingMore = true;
+    }
+    out.send = make(1, false);
+    return out;
 }
 
-std::optional<PagedList::Request> PagedList::loadMore()
+PageOutcome PagingState::loadMore()
 {
-    if (m_refreshing || m_loadingMore) return std::nullopt;
-    if (m_settings.moreOnlyWhenLastFull && !m_hasMore) return std::nullopt;
+    PageOutcome out;
+    if (m_loadingMore) return out;  // the one out ends the footer
+    if (m_refreshing) {
+        // Page 1 is on its way; the footer has nothing to wait for.
+        out.endLoadingMore = true;
+        return out;
+    }
+    if (m_page > 0 && !m_hasMore) {
+        out.endLoadingMore = true;
+        out.noMoreData = true;
+        return out;
+    }
     m_loadingMore = true;
-    return Request{m_page + 1, m_filter, m_generation, true};
+    out.send = make(m_page + 1, true);
+    return out;
 }
 
-bool PagedList::isCurrent(const Request& r) const
+bool PagingState::isCurrent(const PageRequest& r) const
 {
-    if (r.generation != m_generation || r.filter != m_filter) return false;
-    return r.loadMore ? m_loadingMore && r.page == m_page + 1 : m_refreshing;
+    if (r.generation != m_generation) return false;
+    if (r.loadMore) return m_loadingMore && r.page == m_page + 1;
+    return m_refreshing && r.page == 1;
 }
 
-void PagedList::clear()
+PageOutcome PagingState::reset(const RequestFields* filter)
 {
-    m_rows.clear();
+    PageOutcome out;
+    if (filter) m_filter = *filter;
+    ++m_generation;
+    out.endRefreshing = m_refreshing;
+    out.endLoadingMore = m_loadingMore;
+    m_refreshing = false;
+    m_loadingMore = false;
     m_page = 0;
     m_hasMore = true;
-}
-
-PagedList::Outcome PagedList::pageArrived(const Request& request, const std::optional<QJsonArray>& items)
-{
-    Outcome out;
-    if (!isCurrent(request)) {
-        out.superseded = true;
-        return out;
-    }
-    if (request.loadMore) {
-        m_loadingMore = false;
-        out.endLoadingMore = true;
-    } else {
-        m_refreshing = false;
-        out.endRefreshing = true;
-        // Page 1 replaces, also with nothing.
-        m_rows.clear();
-    }
-    int count = 0;
-    std::unordered_set<QString> ids;
-    for (const QJsonObject& row : m_rows) ids.insert(idOf(row));
-    if (items) {
-        for (const QJsonValue& v : *items) {
-            ++count;
-            if (!v.isObject()) continue;
-            const QJsonObject row = v.toObject();
-            const QString id = idOf(row);
-            // A row that a shifted page brings again is not shown twice.
-            if (!id.isEmpty() && !ids.insert(id).second) continue;
-            m_rows.push_back(row);
-            ++out.addedRows;
-        }
-    }
-    m_page = request.page;
-    m_hasMore = count >= m_settings.pageSize;
+    out.noMoreData = false;
     out.reloadTable = true;
-    out.showEmptyPlaceholder = m_rows.empty();
     return out;
 }
 
-PagedList::Outcome PagedList::pageFailed(const Request& request)
+PageOutcome PagingState::arrived(const PageRequest& request, int itemCount)
 {
-    Outcome out;
+    PageOutcome out;
+    out.dismissHud = true;
     if (!isCurrent(request)) {
         out.superseded = true;
         return out;
@@ -113,39 +144,32 @@ PagedList::Outcome PagedList::pageFailed(const Request& request)
         m_refreshing = false;
         out.endRefreshing = true;
     }
-    out.showNetworkError = true;
-    out.showEmptyPlaceholder = false;
+    out.pageArrived = true;
+    m_page = request.page;
+    if (!request.paged || itemCount == 0) m_hasMore = false;
+    else m_hasMore = !(m_settings.moreOnlyWhenLastFull && itemCount < m_settings.pageSize);
+    out.noMoreData = !m_hasMore;
     return out;
 }
 
-int PagedList::indexOfId(const QString& id) const
+PageOutcome PagingState::failed(const PageRequest& request, bool refused)
 {
-    if (id.isEmpty()) return -1;
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (idOf(m_rows[i]) == id) return int(i);
-    return -1;
-}
-
-const QJsonObject* PagedList::rowWithId(const QString& id) const
-{
-    const int i = indexOfId(id);
-    return i < 0 ? nullptr : &m_rows[i];
-}
-
-bool PagedList::removeId(const QString& id)
-{
-    const int i = indexOfId(id);
-    if (i < 0) return false;
-    m_rows.erase(m_rows.begin() + i);
-    return true;
-}
-
-bool PagedList::replaceRow(const QString& id, const QJsonObject& row)
-{
-    const int i = indexOfId(id);
-    if (i < 0) return false;
-    m_rows[i] = row;
-    return true;
+    PageOutcome out;
+    out.dismissHud = true;
+    if (!isCurrent(request)) {
+        out.superseded = true;
+        return out;
+    }
+    if (request.loadMore) {
+        m_loadingMore = false;
+        out.endLoadingMore = true;
+    } else {
+        m_refreshing = false;
+        out.endRefreshing = true;
+    }
+    out.refused = refused;
+    out.showNetworkError = !refused;
+    return out;
 }
 
 }  // namespace ui

@@ -3,98 +3,256 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QMap>
 #include <QString>
+
+#include <functional>
 #include <optional>
+#include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace ui {
 
-// The page bookkeeping every paged list shares, without widgets: which page to ask for, whether
-// an answer still counts, what it does to the rows, and which indicators it ends. The screen sends
-// the requests and shows the outcome.
+// Request fields, key to text value (the same shape as api::HttpClient::Fields).
+using RequestFields = QMap<QString, QString>;
+
+// One page asked of the server: which page, under which filter, for which generation of the
+// list. The answer is handed back with the request it answers, so it is never guessed from a
+// shared callback.
+struct PageRequest {
+    int page = 1;
+    int pageSize = 10;
+    RequestFields filter;
+    quint64 generation = 0;
+    // Started by the load-more footer (else by a refresh, a filter change or a segment switch).
+    bool loadMore = false;
+    // Whether "pageindex" and "pagesize" go with the request (a list loaded whole has none).
+    bool paged = true;
+
+    // What to send: the filter, then "pageindex" and "pagesize" over it.
+    RequestFields fields() const;
+    QString pageIndex() const;
+    QString pageSizeText() const;
+    // One field of the filter ("" when absent).
+    QString field(const QString& key) const { return filter.value(key); }
+};
+
+// What the screen (or the binder) does after a step of the list. Every step answers with one,
+// so the indicators are ended in one place whatever happened.
+struct PageOutcome {
+    // Ask the server for this page (refresh(), loadMore()).
+    std::optional<PageRequest> send;
+    // The answer was for a request that a newer refresh, filter change, segment switch or clear
+    // superseded: it is dropped and only dismisses the progress indicator.
+    bool superseded = false;
+    bool dismissHud = false;
+    bool endRefreshing = false;
+    bool endLoadingMore = false;
+    // The load-more footer shows "no more data" (paging ended) or goes back to pulling.
+    std::optional<bool> noMoreData;
+    // Page 1 replaced the rows: reload the table.
+    bool reloadTable = false;
+    // A later page appended rows [appendedFrom, appendedFrom + appendedCount).
+    int appendedFrom = 0;
+    int appendedCount = 0;
+    bool showEmptyPlaceholder = false;
+    bool showNetworkError = false;
+    // The server answered but refused the page ("result" or "errcode" said no).
+    bool refused = false;
+    // A page arrived and was taken (rows replaced or appended).
+    bool pageArrived = false;
+};
+
+// The page bookkeeping every paged list shares, without widgets and without rows: which page to
+// ask for, whether an answer still counts, and which indicators each step ends.
 //
-// Every request carries the page and the filter (or segment) it was made for, and the refresh it
-// belongs to. An answer to a request that a newer refresh, filter change or segment switch has
-// superseded only dismisses the progress indicator. Page 1 replaces the rows (an empty or missing
-// list leaves none, and the empty-list placeholder shows); later pages append. The page number
-// moves on only when a page arrived, so a failed page is asked for again. Rows are known by their
-// record's id.
-class PagedList {
+// - Every request carries its page, its filter and the generation it belongs to; refresh(),
+//   a filter change and clear() start a new generation, so an answer of an older one only
+//   dismisses the progress indicator: rows never land twice or under the wrong filter.
+// - Page 1 replaces the rows (also when it is empty or "data" is null); later pages append.
+// - The page number moves on only when a page arrived, so a failed page is asked for again.
+// - The refresh and load-more indicators end on every outcome, failures included, and a refresh
+//   that supersedes a running load-more ends the footer at once.
+// - A later page that comes back empty ends the paging (the footer says "no more data"); with
+//   moreOnlyWhenLastFull a short page does too. A refresh starts paging again.
+class PagingState {
 public:
     struct Settings {
+        // Rows a page; 0 for a list loaded whole in one request (no "pageindex"/"pagesize").
         int pageSize = 10;
-        // Ask for a further page only when the last one was full; otherwise every load-more asks.
+        // Paging also ends after a page shorter than pageSize.
         bool moreOnlyWhenLastFull = false;
-        // The key of a record's id ("sid", "cid", ...).
-        QString idKey = QStringLiteral("id");
     };
 
-    struct Request {
-        int page = 1;
-        QString filter;
-        quint64 generation = 0;
-        bool loadMore = false;
-    };
+    PagingState() = default;
+    explicit PagingState(Settings settings);
 
-    // What the screen does after an answer or a failure.
-    struct Outcome {
-        bool superseded = false;      // dropped: only dismiss the progress indicator
-        bool dismissHud = true;
-        bool endRefreshing = false;   // the pull-to-refresh header stops
-        bool endLoadingMore = false;  // the load-more footer stops
-        bool reloadTable = false;
-        bool showEmptyPlaceholder = false;
-        bool showNetworkError = false;
-        int addedRows = 0;
-    };
+    // Page 1 under the current filter, or under a new one (a filter change, a segment switch).
+    // Supersedes everything still out.
+    PageOutcome refresh();
+    PageOutcome refresh(const RequestFields& filter);
+    // The next page, or why not: a refresh or another load-more is out (the footer ends; what is
+    // out will answer), or paging has ended (the footer shows "no more data"). Before any page has
+    // arrived it asks for page 1.
+    PageOutcome loadMore();
 
-    PagedList();
-    explicit PagedList(Settings settings);
+    // The current filter and its fields.
+    const RequestFields& filter() const { return m_filter; }
 
-    // Page 1 for a filter (a pull-to-refresh, a filter change, a segment switch). Supersedes every
-    // request still out.
-    Request refresh(const QString& filter);
-    Request refresh() { return refresh(m_filter); }
-    // The next page, or nothing: while a refresh or another load-more is out, or when the last
-    // page was short and the list asks only after full pages. With nothing, the footer ends.
-    std::optional<Request> loadMore();
-
-    // A page arrived; `items` is the answer's list, or nothing when "data" (or its list) is null
-    // or not a list.
-    Outcome pageArrived(const Request& request, const std::optional<QJsonArray>& items);
-    // The exchange failed or the server refused the page.
-    Outcome pageFailed(const Request& request);
-
-    // Empties the rows for a new filter before its first page (a segment switch).
-    void clear();
-
-    const std::vector<QJsonObject>& rows() const { return m_rows; }
-    int rowCount() const { return int(m_rows.size()); }
-    // The page last arrived (0 before any).
+    bool isCurrent(const PageRequest& request) const;
     int page() const { return m_page; }
-    QString filter() const { return m_filter; }
     bool isRefreshing() const { return m_refreshing; }
     bool isLoadingMore() const { return m_loadingMore; }
     bool hasMore() const { return m_hasMore; }
-    bool isCurrent(const Request& request) const;
+    quint64 generation() const { return m_generation; }
+    const Settings& settings() const { return m_settings; }
 
-    // Rows by their record's id (text of a number or a string).
-    static QString idText(const QJsonValue& value);
-    QString idOf(const QJsonObject& row) const { return idText(row.value(m_settings.idKey)); }
-    int indexOfId(const QString& id) const;
-    const QJsonObject* rowWithId(const QString& id) const;
-    bool removeId(const QString& id);
-    bool replaceRow(const QString& id, const QJsonObject& row);
+protected:
+    // Supersedes everything out and forgets the pages; the outcome ends what was running.
+    PageOutcome reset(const RequestFields* filter);
+    // The bookkeeping of an arrived page: which indicators end, where the page number goes.
+    // itemCount: the answer's list length (its elements whatever they are). superseded: drop.
+    PageOutcome arrived(const PageRequest& request, int itemCount);
+    PageOutcome failed(const PageRequest& request, bool refused);
 
 private:
+    PageRequest make(int page, bool loadMore) const;
+
     Settings m_settings;
-    std::vector<QJsonObject> m_rows;
-    QString m_filter;
+    RequestFields m_filter;
     quint64 m_generation = 0;
     int m_page = 0;
     bool m_refreshing = false;
     bool m_loadingMore = false;
     bool m_hasMore = true;
 };
+
+// A paged list of rows of type Row, each parsed once from its JSON record when its page arrives
+// (a record that does not parse is skipped) and known by its id. QJsonObject rows need no parser.
+template <class Row = QJsonObject>
+class PagedList : public PagingState {
+public:
+    struct Settings : PagingState::Settings {
+        // The record key of a row's id, for QJsonObject rows ("sid", "cid"...).
+        QString idKey = QStringLiteral("id");
+        // Row from record; nothing skips the record. Required unless Row is QJsonObject.
+        std::function<std::optional<Row>(const QJsonObject&)> parse;
+        // A row's id; rows with an empty id are never treated as repeats.
+        std::function<QString(const Row&)> idOf;
+    };
+
+    PagedList() : PagedList(Settings{}) {}
+    explicit PagedList(Settings settings) : PagingState(settings), m_settings(std::move(settings))
+    {
+        if constexpr (std::is_same_v<Row, QJsonObject>) {
+            if (!m_settings.parse) m_settings.parse = [](const QJsonObject& o) { return std::optional<QJsonObject>(o); };
+            if (!m_settings.idOf)
+                m_settings.idOf = [key = m_settings.idKey](const QJsonObject& o) { return idText(o.value(key)); };
+        }
+    }
+
+    // Empties the rows and supersedes everything out (a segment switch shows an empty list before
+    // its first page). The next load-more asks for page 1 of the new filter.
+    PageOutcome clear()
+    {
+        m_rows.clear();
+        return reset(nullptr);
+    }
+    PageOutcome clear(const RequestFields& filter)
+    {
+        m_rows.clear();
+        return reset(&filter);
+    }
+
+    // A page arrived for `request`. items: the answer's list, or nothing when the answer had none
+    // ("data" null, missing or not a list) — page 1 then empties the list.
+    PageOutcome pageArrived(const PageRequest& request, const std::optional<QJsonArray>& items)
+    {
+        PageOutcome out = arrived(request, items ? int(items->size()) : 0);
+        if (out.superseded) return out;
+        if (request.page <= 1) {
+            m_rows.clear();
+            out.reloadTable = true;
+        }
+        const int before = rowCount();
+        std::unordered_set<QString> seen;
+        if (!out.reloadTable)
+            for (const Row& row : m_rows) seen.insert(idOf(row));
+        if (items) {
+            for (const QJsonValue& v : *items) {
+                if (!v.isObject() || !m_settings.parse) continue;
+                std::optional<Row> row = m_settings.parse(v.toObject());
+                if (!row) continue;
+                // A row that a shifted page brings again is not shown twice.
+                const QString id = idOf(*row);
+                if (!id.isEmpty() && !seen.insert(id).second) continue;
+                m_rows.push_back(std::move(*row));
+            }
+        }
+        if (!out.reloadTable) {
+            out.appendedFrom = before;
+            out.appendedCount = rowCount() - before;
+        }
+        out.showEmptyPlaceholder = m_rows.empty();
+        return out;
+    }
+    // The exchange failed: nothing changes but the indicators; the same page is asked again.
+    PageOutcome pageFailed(const PageRequest& request) { return withPlaceholder(failed(request, false)); }
+    // The server answered but refused the page.
+    PageOutcome pageRefused(const PageRequest& request) { return withPlaceholder(failed(request, true)); }
+
+    const std::vector<Row>& rows() const { return m_rows; }
+    int rowCount() const { return int(m_rows.size()); }
+    const Row* rowAt(int index) const
+    {
+        return index >= 0 && index < rowCount() ? &m_rows[size_t(index)] : nullptr;
+    }
+
+    QString idOf(const Row& row) const { return m_settings.idOf ? m_settings.idOf(row) : QString(); }
+    int indexOfId(const QString& id) const
+    {
+        if (id.isEmpty()) return -1;
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (idOf(m_rows[i]) == id) return int(i);
+        return -1;
+    }
+    const Row* rowWithId(const QString& id) const { return rowAt(indexOfId(id)); }
+    bool removeId(const QString& id)
+    {
+        const int i = indexOfId(id);
+        if (i < 0) return false;
+        m_rows.erase(m_rows.begin() + i);
+        return true;
+    }
+    bool replaceRow(const QString& id, Row row)
+    {
+        const int i = indexOfId(id);
+        if (i < 0) return false;
+        m_rows[size_t(i)] = std::move(row);
+        return true;
+    }
+
+    // The text of a record id: a string as it is, a number in its shortest decimal form.
+    static QString idText(const QJsonValue& value);
+
+private:
+    PageOutcome withPlaceholder(PageOutcome out) const
+    {
+        if (!out.superseded) out.showEmptyPlaceholder = false;
+        return out;
+    }
+
+    Settings m_settings;
+    std::vector<Row> m_rows;
+};
+
+QString pagedIdText(const QJsonValue& value);
+
+template <class Row>
+QString PagedList<Row>::idText(const QJsonValue& value)
+{
+    return pagedIdText(value);
+}
 
 }  // namespace ui

@@ -14,6 +14,8 @@ inline QString messagesPage() { return QStringLiteral("消息列表"); }
 inline QString pleaseWait() { return QStringLiteral("请稍候..."); }
 inline QString pleaseWaitReload() { return QStringLiteral("请稍后..."); }
 inline QString ok() { return QStringLiteral("确定"); }
+inline QString notice() { return QStringLiteral("提示"); }
+inline QString networkFailed() { return QStringLiteral("网络错误,请稍后重试"); }
 inline QString tapped() { return QStringLiteral("点击"); }
 }  // namespace texts
 

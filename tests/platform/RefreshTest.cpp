@@ -35,7 +35,7 @@ protected:
     {
         AppFixture::SetUp();
         table = new TableView(QRectF(0, 0, 320, 568), TableViewStyle::Plain, app().window());
-        table->setDataSource(&rows);
+        table->setDataSource(rowsHeld);
         table->show();
         table->reloadData();
     }
@@ -45,7 +45,9 @@ protected:
         RefreshHeader::resetDateStore();
         AppFixture::TearDown();
     }
-    Plain rows;
+    // Held by shared_ptr: the table holds its data source weakly.
+    std::shared_ptr<Plain> rowsHeld = std::make_shared<Plain>();
+    Plain& rows = *rowsHeld;
     TableView* table = nullptr;
 };
 

@@ -108,8 +108,8 @@ protected:
             ++BadgeCell::made;
             return new BadgeCell;
         });
-        table->setDataSource(&rows);
-        table->setDelegate(&rows);
+        table->setDataSource(rowsHeld);
+        table->setDelegate(rowsHeld);
         table->show();
         table->reloadData();
         processEvents(1);
@@ -128,7 +128,9 @@ protected:
     {
         return (table->rectForRow(p).center() - table->contentOffset()).toPoint();
     }
-    Rows rows;
+    // Held by shared_ptr: the table holds its data source weakly.
+    std::shared_ptr<Rows> rowsHeld = std::make_shared<Rows>();
+    Rows& rows = *rowsHeld;
     TableView* table = nullptr;
 };
 
@@ -440,9 +442,10 @@ public:
 
 TEST_F(TableViewTest, DragStartingOnAButtonScrollsInsteadOfClicking)
 {
-    ButtonRows buttons;
+    auto buttonsHeld = std::make_shared<ButtonRows>();
+    ButtonRows& buttons = *buttonsHeld;
     table = new TableView(QRectF(0, 0, 320, 568), TableViewStyle::Plain, app().window());
-    table->setDataSource(&buttons);
+    table->setDataSource(buttonsHeld);
     table->show();
     table->reloadData();
     auto* button = table->cellForRowAtIndexPath({0, 5})->contentView()->findChild<Button*>();
@@ -473,9 +476,9 @@ public:
 
 TEST_F(TableViewTest, CellsNeverTakenBackDoNotPileUp)
 {
-    NewCellEveryTime source;
+    auto source = std::make_shared<NewCellEveryTime>();
     table = new TableView(QRectF(0, 0, 320, 568), TableViewStyle::Plain, app().window());
-    table->setDataSource(&source);
+    table->setDataSource(source);
     table->show();
     for (qreal y = 0; y < 2000 * 44; y += 500) table->setContentOffset(QPointF(0, y));
     processEvents();
@@ -497,6 +500,61 @@ TEST_F(TableViewTest, PlaceholderLaidOverTheListShowsAboveRows)
     // The rows that came after it are below it.
     QWidget* top = table->contentView()->childAt(160, 22);
     EXPECT_EQ(top, placeholder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableViewTest, InsertedRowsKeepTheCellsOnScreenAndRenumberThem)
+{
+    rows.fill({30});
+    make();
+    const std::vector<TableViewCell*> shown = table->visibleCells();
+    rows.asked.clear();
+    // Two rows come in above the screen's first row, one at the end.
+    auto& s = rows.sections[0];
+    s.insert(s.begin(), QStringLiteral("new0"));
+    s.insert(s.begin() + 1, QStringLiteral("new1"));
+    s.push_back(QStringLiteral("last"));
+    table->insertRows({{0, 0}, {0, 1}, {0, 32}});
+    processEvents(1);
+    // The rows that were on screen kept their cells, two rows further down; only the two new
+    // rows at the top were asked for.
+    EXPECT_EQ(rows.asked, (std::vector<IndexPath>{{0, 0}, {0, 1}}));
+    EXPECT_EQ(textAt({0, 2}), "s0r0");
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 2}), shown[0]);
+    EXPECT_EQ(textAt({0, 0}), "new0");
+    EXPECT_EQ(table->numberOfRowsInSection(0), 33);
+}
+
+TEST_F(TableViewTest, TypedDequeueRefusesUnregisteredAndForeignCells)
+{
+    rows.fill({3});
+    make();
+    table->registerCell<TableViewCell>(QStringLiteral("plain"));
+    EXPECT_EQ(table->dequeue<BadgeCell>(QStringLiteral("nothing")), nullptr);
+    EXPECT_EQ(table->dequeue<BadgeCell>(QStringLiteral("plain")), nullptr);
+    BadgeCell* badge = table->dequeue<BadgeCell>(QStringLiteral("badge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->reuseIdentifier(), "badge");
+    EXPECT_NE(table->dequeue<TableViewCell>(QStringLiteral("plain")), nullptr);
+}
+
+TEST_F(TableViewTest, ADataSourceThatHasGoneIsNeverAsked)
+{
+    rows.fill({50});
+    make();
+    // The screen that filled the table goes first; the table lives on a moment (a container that
+    // releases its view later) and is scrolled, reloaded and tapped: nothing is asked of the
+    // gone source, and the table shows nothing.
+    rowsHeld.reset();
+    table->setContentOffset(QPointF(0, 400));
+    table->reloadData();
+    processEvents(1);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(table->visibleCells().empty());
+    tap(table);
 }
 
 }  // namespace

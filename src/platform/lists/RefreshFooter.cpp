@@ -10,7 +10,20 @@ RefreshFooter::RefreshFooter(ScrollView* scrollView) : RefreshView(scrollView, f
     setPullToRefreshText(QStringLiteral("上拉可以加载更多数据了"));
     setReleaseToRefreshText(QStringLiteral("松开马上加载更多数据了"));
     setRefreshingText(QStringLiteral("正在帮你加载中..."));
+    m_noMoreText = QStringLiteral("没有更多数据了");
     reposition();
+}
+
+void RefreshFooter::setNoMoreData(bool noMoreData)
+{
+    if (noMoreData && isRefreshing()) endRefreshing();
+    setExhausted(noMoreData, m_noMoreText);
+}
+
+void RefreshFooter::setNoMoreDataText(const QString& text)
+{
+    m_noMoreText = text;
+    if (isExhausted()) setExhausted(true, text);
 }
 
 RefreshFooter* RefreshFooter::add(ScrollView* scrollView, std::function<void()> action)

@@ -61,11 +61,19 @@ qreal RefreshView::pulledDistance() const
     return std::max<qreal>(0, y - m_scrollView->maximumContentOffset().y());
 }
 
+void RefreshView::setExhausted(bool exhausted, const QString& text)
+{
+    m_exhausted = exhausted;
+    m_exhaustedText = text;
+    setState(m_state == State::Pulling ? State::Idle : m_state);
+}
+
 void RefreshView::setState(State state)
 {
+    if (m_exhausted && state == State::Pulling) state = State::Idle;
     m_state = state;
     switch (state) {
-    case State::Idle: m_statusLabel->setText(m_pullText); break;
+    case State::Idle: m_statusLabel->setText(m_exhausted ? m_exhaustedText : m_pullText); break;
     case State::Pulling: m_statusLabel->setText(m_releaseText); break;
     case State::Refreshing: m_statusLabel->setText(m_refreshingText); break;
     }
@@ -103,7 +111,7 @@ void RefreshView::onScroll()
 
 void RefreshView::onEndDragging()
 {
-    if (m_state == State::Pulling) beginRefreshing();
+    if (m_state == State::Pulling && !m_exhausted) beginRefreshing();
 }
 
 void RefreshView::beginRefreshing()
@@ -160,6 +168,7 @@ void RefreshView::paintEvent(QPaintEvent*)
         }
         return;
     }
+    if (m_exhausted) return;
     // The arrow points the way to pull, and turns once the pull is far enough.
     bool down = m_atTop;
     if (m_state == State::Pulling) down = !down;

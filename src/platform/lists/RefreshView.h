@@ -48,6 +48,10 @@ protected:
     virtual void refreshingEnded() {}
     void setState(State state);
     void reposition();
+    // While set, the strip shows the text, draws no arrow and a pull starts nothing (a list that
+    // has no more to load).
+    void setExhausted(bool exhausted, const QString& text);
+    bool isExhausted() const { return m_exhausted; }
     void paintEvent(QPaintEvent* event) override;
     Label* m_statusLabel = nullptr;
     Label* m_dateLabel = nullptr;
@@ -62,6 +66,8 @@ private:
     QString m_pullText;
     QString m_releaseText;
     QString m_refreshingText;
+    QString m_exhaustedText;
+    bool m_exhausted = false;
     std::function<void()> m_action;
     QTimer* m_spin = nullptr;
     int m_spinStep = 0;

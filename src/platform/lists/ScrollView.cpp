@@ -234,7 +234,7 @@ void ScrollView::applyOffset(const QPointF& offset)
         if (!m_indicator) m_indicator = new Indicator(this);
         m_indicator->flash();
     }
-    if (m_delegate) m_delegate->scrollViewDidScroll(*this);
+    if (auto d = m_delegate.lock()) d->scrollViewDidScroll(*this);
     emit didScroll();
     update();
 }
@@ -255,7 +255,7 @@ void ScrollView::setContentOffset(const QPointF& offset, bool animated)
     m_decelerating = false;
     if (!animated || Animation::isInstant() || offset == m_offset) {
         applyOffset(offset);
-        if (animated && m_delegate) m_delegate->scrollViewDidEndScrollingAnimation(*this);
+        if (auto d = m_delegate.lock(); animated && d) d->scrollViewDidEndScrollingAnimation(*this);
         return;
     }
     auto* anim = new QVariantAnimation(this);
@@ -267,7 +267,7 @@ void ScrollView::setContentOffset(const QPointF& offset, bool animated)
     connect(anim, &QVariantAnimation::finished, this, [this, offset] {
         m_animation = nullptr;
         applyOffset(offset);
-        if (m_delegate) m_delegate->scrollViewDidEndScrollingAnimation(*this);
+        if (auto d = m_delegate.lock()) d->scrollViewDidEndScrollingAnimation(*this);
     });
     m_animation = anim;
     anim->start(QAbstractAnimation::DeleteWhenStopped);
@@ -366,7 +366,7 @@ void ScrollView::mouseMoveEvent(QMouseEvent* event)
         } else if (m_scrollEnabled) {
             m_dragging = true;
             if (m_directionalLock) m_lockAxis = horizontal ? 1 : 2;
-            if (m_delegate) m_delegate->scrollViewWillBeginDragging(*this);
+            if (auto d = m_delegate.lock()) d->scrollViewWillBeginDragging(*this);
             emit willBeginDragging();
         } else {
             return;
@@ -424,7 +424,7 @@ void ScrollView::mouseReleaseEvent(QMouseEvent* event)
     const bool willDecelerate = targetNow() != m_offset;
     // The release is reported before the content moves on, so that the refresh views see where
     // the list was let go.
-    if (m_delegate) m_delegate->scrollViewDidEndDragging(*this, willDecelerate);
+    if (auto d = m_delegate.lock()) d->scrollViewDidEndDragging(*this, willDecelerate);
     emit didEndDragging(willDecelerate);
     // A refresh view may have changed the insets on hearing of the release: settle within them.
     const QPointF target = targetNow();
@@ -473,7 +473,7 @@ void ScrollView::finishDeceleration()
 {
     if (!m_decelerating) return;
     m_decelerating = false;
-    if (m_delegate) m_delegate->scrollViewDidEndDecelerating(*this);
+    if (auto d = m_delegate.lock()) d->scrollViewDidEndDecelerating(*this);
     emit didEndDecelerating();
 }
 
@@ -501,14 +501,14 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         m_wheelTimer->setSingleShot(true);
         m_wheelTimer->setInterval(200);
         connect(m_wheelTimer, &QTimer::timeout, this, [this] {
-            if (m_delegate) m_delegate->scrollViewDidEndDragging(*this, true);
+            if (auto d = m_delegate.lock()) d->scrollViewDidEndDragging(*this, true);
             emit didEndDragging(true);
             m_decelerating = true;
             finishDeceleration();
         });
     }
     if (!m_wheelTimer->isActive()) {
-        if (m_delegate) m_delegate->scrollViewWillBeginDragging(*this);
+        if (auto d = m_delegate.lock()) d->scrollViewWillBeginDragging(*this);
         emit willBeginDragging();
     }
     m_wheelTimer->start();

@@ -8,6 +8,8 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include "platform/core/WeakRef.h"
+
 class QTimer;
 class QVariantAnimation;
 
@@ -48,9 +50,9 @@ public:
     void setFrame(qreal x, qreal y, qreal w, qreal h) { setFrame(QRectF(x, y, w, h)); }
     QRectF frame() const { return QRectF(geometry()); }
 
-    // Non-owning.
-    void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
-    ScrollViewDelegate* delegate() const { return m_delegate; }
+    // Held weakly (see WeakRef): a delegate that has gone is not called.
+    void setDelegate(WeakRef<ScrollViewDelegate> delegate) { m_delegate = std::move(delegate); }
+    ScrollViewDelegate* delegate() const { return m_delegate.get(); }
 
     void setContentSize(const QSizeF& size);
     QSizeF contentSize() const { return m_contentSize; }
@@ -137,7 +139,7 @@ private:
     void finishDeceleration();
     void stopAnimation();
 
-    ScrollViewDelegate* m_delegate = nullptr;
+    WeakRef<ScrollViewDelegate> m_delegate;
     QWidget* m_content = nullptr;
     QSizeF m_contentSize;
     QPointF m_offset;

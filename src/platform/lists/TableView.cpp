@@ -105,24 +105,32 @@ TableView::~TableView()
     m_visible.clear();
 }
 
-void TableView::setDataSource(TableViewDataSource* dataSource)
+void TableView::setDataSource(WeakRef<TableViewDataSource> dataSource)
 {
-    m_dataSource = dataSource;
+    m_dataSource = std::move(dataSource);
     m_needsReload = true;
     if (isVisible()) reloadData();
 }
 
-void TableView::setDelegate(TableViewDelegate* delegate)
+void TableView::setDelegate(WeakRef<TableViewDelegate> delegate)
 {
-    m_delegate = delegate;
-    ScrollView::setDelegate(delegate);
+    m_delegate = std::move(delegate);
+    ScrollView::setDelegate(WeakRef<ScrollViewDelegate>(m_delegate));
     m_needsReload = true;
     if (isVisible()) reloadData();
 }
 
 void TableView::registerCell(const QString& reuseIdentifier, CellFactory factory)
 {
+    if (m_factories.contains(reuseIdentifier))
+        qWarning("TableView: cell identifier \"%s\" registered again; register cells once, when the table is made",
+                 qPrintable(reuseIdentifier));
     m_factories.insert(reuseIdentifier, std::move(factory));
+}
+
+void TableView::refuseDequeue(const QString& reuseIdentifier, const char* why) const
+{
+    qWarning("TableView: no cell dequeued for \"%s\": %s", qPrintable(reuseIdentifier), why);
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& reuseIdentifier)
@@ -225,41 +233,47 @@ void TableView::ensureLoaded()
 
 qreal TableView::headerHeightFor(int section)
 {
-    qreal h = m_delegate ? m_delegate->heightForHeaderInSection(*this, section) : -1;
+    const auto ds = m_dataSource.lock();
+    const auto dg = m_delegate.lock();
+    qreal h = dg ? dg->heightForHeaderInSection(*this, section) : -1;
     if (h >= 0) return h;
     if (m_headerHeight >= 0) return m_headerHeight;
-    const bool titled = m_dataSource && !m_dataSource->titleForHeaderInSection(*this, section).isEmpty();
+    const bool titled = ds && !ds->titleForHeaderInSection(*this, section).isEmpty();
     if (m_style == TableViewStyle::Plain) return titled ? 22 : 0;
     return titled ? 38 : 18;
 }
 
 qreal TableView::footerHeightFor(int section)
 {
-    qreal h = m_delegate ? m_delegate->heightForFooterInSection(*this, section) : -1;
+    const auto ds = m_dataSource.lock();
+    const auto dg = m_delegate.lock();
+    qreal h = dg ? dg->heightForFooterInSection(*this, section) : -1;
     if (h >= 0) return h;
     if (m_footerHeight >= 0) return m_footerHeight;
-    const bool titled = m_dataSource && !m_dataSource->titleForFooterInSection(*this, section).isEmpty();
+    const bool titled = ds && !ds->titleForFooterInSection(*this, section).isEmpty();
     if (m_style == TableViewStyle::Plain) return titled ? 22 : 0;
     return titled ? 30 : 8;
 }
 
 void TableView::rebuildGeometry()
 {
+    const auto ds = m_dataSource.lock();
+    const auto dg = m_delegate.lock();
     m_sections.clear();
     qreal y = m_tableHeader ? m_tableHeader->height() : 0;
     if (m_tableHeader) m_tableHeader->setGeometry(0, 0, width(), m_tableHeader->height());
-    const int n = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInTableView(*this)) : 0;
+    const int n = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
     m_sections.resize(n);
     for (int s = 0; s < n; ++s) {
         Section& sec = m_sections[s];
         sec.top = y;
         sec.header = headerHeightFor(s);
         sec.rowsTop = y + sec.header;
-        const int rows = std::max(0, m_dataSource->numberOfRowsInSection(*this, s));
+        const int rows = std::max(0, ds->numberOfRowsInSection(*this, s));
         sec.rowEnds.resize(rows);
         qreal acc = 0;
         for (int r = 0; r < rows; ++r) {
-            qreal h = m_delegate ? m_delegate->heightForRowAtIndexPath(*this, IndexPath{s, r}) : -1;
+            qreal h = dg ? dg->heightForRowAtIndexPath(*this, IndexPath{s, r}) : -1;
             if (h < 0) h = m_rowHeight;
             acc += h;
             sec.rowEnds[r] = acc;
@@ -321,7 +335,51 @@ void TableView::deleteRows(const std::vector<IndexPath>& rows, TableViewRowAnima
     reloadData();
 }
 
-void TableView::insertRows(const std::vector<IndexPath>&, TableViewRowAnimation) { reloadData(); }
+void TableView::insertRows(const std::vector<IndexPath>& rows, TableViewRowAnimation)
+{
+    if (m_needsReload) return reloadData();
+    // Renumber what is on screen (and the selection) as the new rows push it down; nothing on
+    // screen is configured again.
+    std::map<int, std::vector<int>> added;
+    for (const IndexPath& p : rows) added[p.section].push_back(p.row);
+    for (auto& [section, list] : added) std::sort(list.begin(), list.end());
+    const auto moved = [&](IndexPath p) {
+        auto it = added.find(p.section);
+        if (it == added.end()) return p;
+        for (int r : it->second)
+            if (r <= p.row) ++p.row;
+        return p;
+    };
+    std::map<IndexPath, TableViewCell*> visible;
+    for (auto& [path, cell] : m_visible) visible[moved(path)] = cell;
+    m_visible.swap(visible);
+    if (m_selected) m_selected = moved(*m_selected);
+    if (m_swipePath) m_swipePath = moved(*m_swipePath);
+    rebuildGeometry();
+    layoutVisible();
+}
+
+void TableView::insertSections(const std::vector<int>& sections, TableViewRowAnimation)
+{
+    if (m_needsReload) return reloadData();
+    std::vector<int> added(sections);
+    std::sort(added.begin(), added.end());
+    const auto movedSection = [&](int s) {
+        for (int a : added)
+            if (a <= s) ++s;
+        return s;
+    };
+    std::map<IndexPath, TableViewCell*> visible;
+    for (auto& [path, cell] : m_visible) visible[IndexPath{movedSection(path.section), path.row}] = cell;
+    m_visible.swap(visible);
+    if (m_selected) m_selected->section = movedSection(m_selected->section);
+    if (m_swipePath) m_swipePath->section = movedSection(m_swipePath->section);
+    // Section headers and footers are cheap and made again where they now belong.
+    dropHeaders(true);
+    rebuildGeometry();
+    updateIndex();
+    layoutVisible();
+}
 
 void TableView::dropHeaders(bool all, const std::set<int>& sections)
 {
@@ -373,6 +431,9 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
         return;
     }
     m_inLayout = true;
+    // Held for the whole pass: a cell's configuration may drop the last other owner.
+    const auto ds = m_dataSource.lock();
+    const auto dg = m_delegate.lock();
     const qreal top = contentOffset().y();
     const qreal bottom = top + height();
     std::vector<IndexPath> needed;
@@ -419,7 +480,7 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
             placeCell(found->second, path);
             continue;
         }
-        TableViewCell* cell = m_dataSource ? m_dataSource->cellForRowAtIndexPath(*this, path) : nullptr;
+        TableViewCell* cell = ds ? ds->cellForRowAtIndexPath(*this, path) : nullptr;
         if (!cell) continue;
         if (cell->parentWidget() != contentView()) cell->setParent(contentView());
         // A cell handed out again without going through the pool must not be shown twice.
@@ -436,7 +497,7 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
         cell->lower();
         cell->show();
         m_visible[path] = cell;
-        if (m_delegate) m_delegate->willDisplayCell(*this, *cell, path);
+        if (dg) dg->willDisplayCell(*this, *cell, path);
     }
 
     // Section headers and footers.
@@ -465,10 +526,10 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
             if (!slot || forceSections.count(s)) {
                 if (slot) slot->deleteLater();
                 QWidget* v = nullptr;
-                if (m_delegate) v = header ? m_delegate->viewForHeaderInSection(*this, s) : m_delegate->viewForFooterInSection(*this, s);
-                if (!v && m_dataSource) {
-                    const QString title = header ? m_dataSource->titleForHeaderInSection(*this, s)
-                                                 : m_dataSource->titleForFooterInSection(*this, s);
+                if (dg) v = header ? dg->viewForHeaderInSection(*this, s) : dg->viewForFooterInSection(*this, s);
+                if (!v && ds) {
+                    const QString title = header ? ds->titleForHeaderInSection(*this, s)
+                                                 : ds->titleForFooterInSection(*this, s);
                     if (!title.isEmpty()) {
                         auto* box = new View();
                         if (m_style == TableViewStyle::Plain) box->setBackgroundColor(kPlainHeaderBackground);
@@ -694,6 +755,7 @@ void TableView::pressCancelled()
 
 bool TableView::tapAt(const QPointF& point)
 {
+    const auto dg = m_delegate.lock();
     pressCancelled();
     if (m_deleteShownCell) {
         // The first tap while a delete button shows only puts it away.
@@ -707,11 +769,11 @@ bool TableView::tapAt(const QPointF& point)
     if (m_selected && *m_selected != tapped) {
         const IndexPath old = *m_selected;
         deselectRow(old, false);
-        if (m_delegate) m_delegate->didDeselectRowAtIndexPath(*this, old);
+        if (dg) dg->didDeselectRowAtIndexPath(*this, old);
     }
     m_selected = tapped;
     if (auto* c = cellForRowAtIndexPath(tapped)) c->setSelected(true);
-    if (m_delegate) m_delegate->didSelectRowAtIndexPath(*this, tapped);
+    if (dg) dg->didSelectRowAtIndexPath(*this, tapped);
     return true;
 }
 
@@ -719,8 +781,9 @@ bool TableView::tapAt(const QPointF& point)
 
 bool TableView::beginSwipe(const QPointF& start, qreal dx)
 {
+    const auto ds = m_dataSource.lock();
     const auto path = indexPathForRowAtPoint(start + contentOffset());
-    if (!path || !m_dataSource) return false;
+    if (!path || !ds) return false;
     TableViewCell* cell = cellForRowAtIndexPath(*path);
     if (!cell) return false;
     if (cell == m_deleteShownCell) {
@@ -729,7 +792,7 @@ bool TableView::beginSwipe(const QPointF& start, qreal dx)
         m_swipeBase = cell->m_swipe;
         return true;
     }
-    if (dx >= 0 || !m_dataSource->canEditRowAtIndexPath(*this, *path)) return false;
+    if (dx >= 0 || !ds->canEditRowAtIndexPath(*this, *path)) return false;
     hideDeleteButton();
     m_swipeCell = cell;
     m_swipePath = path;
@@ -744,11 +807,12 @@ void TableView::swipeMoved(qreal dx)
 
 void TableView::swipeEnded(qreal dx)
 {
+    const auto dg = m_delegate.lock();
     TableViewCell* cell = m_swipeCell;
     m_swipeCell = nullptr;
     if (!cell || !m_swipePath) return;
     if (m_swipeBase + dx < -40) {
-        const QString title = m_delegate ? m_delegate->titleForDeleteConfirmationButton(*this, *m_swipePath)
+        const QString title = dg ? dg->titleForDeleteConfirmationButton(*this, *m_swipePath)
                                          : QStringLiteral("删除");
         cell->showDeleteButton(title);
         m_deleteShownCell = cell;
@@ -762,11 +826,12 @@ void TableView::swipeEnded(qreal dx)
 
 void TableView::commitDelete(TableViewCell* cell)
 {
+    const auto ds = m_dataSource.lock();
     const auto path = indexPathForCell(cell);
     QObject::disconnect(cell, &TableViewCell::deleteTapped, this, nullptr);
     cell->hideDeleteButton();
     m_deleteShownCell = nullptr;
-    if (path && m_dataSource) m_dataSource->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, *path);
+    if (path && ds) ds->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, *path);
 }
 
 void TableView::hideDeleteButton()
@@ -782,7 +847,8 @@ void TableView::hideDeleteButton()
 
 void TableView::updateIndex()
 {
-    m_indexTitles = m_dataSource ? m_dataSource->sectionIndexTitlesForTableView(*this) : QStringList();
+    const auto ds = m_dataSource.lock();
+    m_indexTitles = ds ? ds->sectionIndexTitlesForTableView(*this) : QStringList();
     if (m_indexTitles.isEmpty()) {
         for (auto& [path, cell] : m_visible) cell->setTrailingInset(0);
         delete m_indexView;
@@ -802,8 +868,9 @@ void TableView::updateIndex()
 
 void TableView::indexTouched(int index)
 {
-    if (!m_dataSource || index < 0 || index >= m_indexTitles.size()) return;
-    const int section = m_dataSource->sectionForSectionIndexTitle(*this, m_indexTitles[index], index);
+    const auto ds = m_dataSource.lock();
+    if (!ds || index < 0 || index >= m_indexTitles.size()) return;
+    const int section = ds->sectionForSectionIndexTitle(*this, m_indexTitles[index], index);
     if (section < 0 || section >= int(m_sections.size())) return;
     const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
     setContentOffset(QPointF(contentOffset().x(), std::clamp(m_sections[section].top, lo.y(), hi.y())));

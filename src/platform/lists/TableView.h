@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <concepts>
 #include <functional>
 #include <map>
 #include <optional>
@@ -84,19 +85,47 @@ public:
     ~TableView() override;
 
     TableViewStyle style() const { return m_style; }
-    // Non-owning.
-    void setDataSource(TableViewDataSource* dataSource);
-    TableViewDataSource* dataSource() const { return m_dataSource; }
-    void setDelegate(TableViewDelegate* delegate);
-    TableViewDelegate* delegate() const { return m_delegate; }
+    // Never owned, held as WeakRef says: a screen (by weakAs<>() or `this` once it is shared), a
+    // binder by its shared_ptr, a widget that owns this table by `this`. One that has gone is
+    // simply not asked or told anything.
+    void setDataSource(WeakRef<TableViewDataSource> dataSource);
+    TableViewDataSource* dataSource() const { return m_dataSource.get(); }
+    void setDelegate(WeakRef<TableViewDelegate> delegate);
+    TableViewDelegate* delegate() const { return m_delegate.get(); }
 
-    // Cells made by a factory stand in for cells from a layout file.
+    // Cells made by a factory stand in for cells from a layout file. Register each identifier
+    // once, when the table is made (not from cellForRowAtIndexPath); registering it again
+    // replaces the factory and is reported.
     using CellFactory = std::function<TableViewCell*()>;
     void registerCell(const QString& reuseIdentifier, CellFactory factory);
+    template <class Cell>
+        requires std::derived_from<Cell, TableViewCell>
+    void registerCell(const QString& reuseIdentifier)
+    {
+        registerCell(reuseIdentifier, [] { return new Cell(); });
+    }
     bool isRegistered(const QString& reuseIdentifier) const { return m_factories.contains(reuseIdentifier); }
     // A pooled cell of that identifier (prepared for reuse), else a new one from the registered
     // factory, else null.
     TableViewCell* dequeueReusableCell(const QString& reuseIdentifier);
+    // The same, typed: null (with a warning) for an identifier that was never registered or
+    // whose cells are not of that type, so a typo shows at once rather than as a blank row.
+    template <class Cell>
+        requires std::derived_from<Cell, TableViewCell>
+    Cell* dequeue(const QString& reuseIdentifier)
+    {
+        if (!isRegistered(reuseIdentifier)) {
+            refuseDequeue(reuseIdentifier, "no cell is registered under it");
+            return nullptr;
+        }
+        TableViewCell* cell = dequeueReusableCell(reuseIdentifier);
+        auto* typed = dynamic_cast<Cell*>(cell);
+        if (cell && !typed) {
+            enqueue(cell);
+            refuseDequeue(reuseIdentifier, "its cells are of another type");
+        }
+        return typed;
+    }
 
     void setRowHeight(qreal h) { m_rowHeight = h; }
     qreal rowHeight() const { return m_rowHeight; }
@@ -130,7 +159,11 @@ public:
     void reloadSections(const std::vector<int>& sections, TableViewRowAnimation = TableViewRowAnimation::None);
     // After the data source changed its rows.
     void deleteRows(const std::vector<IndexPath>& rows, TableViewRowAnimation = TableViewRowAnimation::None);
+    // Rows added by the data source (paths in the new numbering). The cells on screen stay as they
+    // are, moved down when rows come in above them; only rows that come into view are asked for.
     void insertRows(const std::vector<IndexPath>& rows, TableViewRowAnimation = TableViewRowAnimation::None);
+    // Sections added by the data source (indexes in the new numbering), the same way.
+    void insertSections(const std::vector<int>& sections, TableViewRowAnimation = TableViewRowAnimation::None);
 
     int numberOfSections();
     int numberOfRowsInSection(int section);
@@ -192,10 +225,11 @@ private:
     void hideDeleteButton();
     bool overSupplement(const QPointF& point) const;
     void commitDelete(TableViewCell* cell);
+    void refuseDequeue(const QString& reuseIdentifier, const char* why) const;
 
     TableViewStyle m_style;
-    TableViewDataSource* m_dataSource = nullptr;
-    TableViewDelegate* m_delegate = nullptr;
+    WeakRef<TableViewDataSource> m_dataSource;
+    WeakRef<TableViewDelegate> m_delegate;
     bool m_needsReload = true;
     bool m_inLayout = false;
     std::vector<Section> m_sections;

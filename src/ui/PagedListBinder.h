@@ -1,0 +1,287 @@
+#pragma once
+
+// A list screen is its request, its cells and its texts; this binder does the rest. It owns the
+// page bookkeeping (PagedList), sends each page and matches its answer to the request that asked,
+// and drives the table, the pull-to-refresh header, the load-more footer (with its "no more data"
+// state), the empty-list and network-error placeholders and the progress indicator.
+//
+// Usage, in a screen's viewDidLoad (the screen keeps the binder in a std::shared_ptr member):
+//
+//     ui::PagedListOptions o;
+//     o.path = QStringLiteral("wealth/getsharinglist");   // sent by the generic request
+//     o.idKey = QStringLiteral("sid");                      // rows are known by this id
+//     o.emptyText = QStringLiteral("暂无分享");
+//     o.rowHeight = 80;
+//     o.refreshDateKey = QStringLiteral("table");           // empty: no pull-to-refresh header
+//     m_list = ui::PagedListBinder<>::create(weakAs<ShareListVC>(), m_table, o);
+//     m_list->setCell<ShareCell>(QStringLiteral("ShareCell"),
+//         [](ShareCell& cell, const QJsonObject& row, const platform::IndexPath&) { cell.fill(row); });
+//     m_list->onSelect = [this](const QJsonObject& row, const platform::IndexPath&) { open(row); };
+//     m_list->refresh({{QStringLiteral("status"), QStringLiteral("1")}});   // the filter fields
+//
+// "pageindex" and "pagesize" are added to the filter by the binder. A segment switch is
+// refresh(newFilter) (optionally with its own progress text); clear(filter) empties the list first.
+// Rows may be typed: PagedListBinder<MyRow> with rowSettings.parse (record -> row, once per page)
+// and rowSettings.idOf. A request method with a delegate callback works too: set `send` and call
+// the method on the client it is given (its answer is routed back to this request whatever
+// callback it comes through).
+//
+// Hooks are called only while the owner (the screen) lives, so they may capture `this`. A page in
+// flight holds the owner and the binder until its answer has been handled, as every request does.
+// Appending a page inserts rows: the cells on screen are neither rebuilt nor refilled.
+
+#include "api/HttpClient.h"
+#include "platform/lists/RefreshFooter.h"
+#include "platform/lists/RefreshHeader.h"
+#include "platform/lists/TableView.h"
+#include "ui/NoResurceView.h"
+#include "ui/PagedList.h"
+#include "ui/wifiView.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+struct PagedListOptions {
+    // The generic request's path. Leave empty when `send` calls a request method instead.
+    QString path;
+
+    // Paging: rows a page (0: the whole list in one request, without "pageindex"/"pagesize"),
+    // and whether a short page also ends the paging (an empty one always does).
+    int pageSize = 10;
+    bool moreOnlyWhenLastFull = false;
+    // The record key of a row's id (QJsonObject rows).
+    QString idKey = QStringLiteral("id");
+
+    // How an answer is judged. Refused answers leave the rows and may show the server's message.
+    enum class Check { None, Result, ResultAndErrcode };
+    Check check = Check::ResultAndErrcode;
+    bool alertWhenRefused = true;   // "提示" with the answer's "message" and "确定"
+    bool alertWhenFailed = false;   // "提示" / "网络错误,请稍后重试" / "确定"
+    // The answer's rows; by default "data" when it is a list (anything else: no rows).
+    std::function<std::optional<QJsonArray>(const QJsonObject& answer)> rowsOf;
+
+    // Progress texts; a null text shows no progress indicator for that kind of request.
+    QString refreshHud = QStringLiteral("请稍候...");
+    QString loadMoreHud = QStringLiteral("请稍候...");
+
+    // The pull-to-refresh header, with its last-refresh key; an empty key: no header.
+    QString refreshDateKey;
+    struct RefreshTexts {
+        QString pull, release, refreshing;  // empty: the header's or footer's own
+    };
+    RefreshTexts headerTexts;
+    // The load-more footer (never on a list loaded whole).
+    bool loadMoreFooter = true;
+    RefreshTexts footerTexts;
+    QString noMoreDataText;  // empty: the footer's own
+    // Ask for the next page as soon as the last row comes into view, beside the footer.
+    bool loadMoreAtLastRow = false;
+
+    // The empty-list placeholder's text (empty: no placeholder) and the network-error placeholder.
+    QString emptyText;
+    bool networkPlaceholder = true;
+
+    // Table geometry. Each row in a section of its own (cards spaced by section headers) or one
+    // section holding them all.
+    qreal rowHeight = 44;
+    qreal sectionHeaderHeight = -1;
+    qreal sectionFooterHeight = -1;
+    bool sectionPerRow = false;
+    bool deselectOnTap = true;
+};
+
+// The widget side, shared by every row type.
+class PagedListBinderBase : public platform::TableViewDataSource,
+                            public platform::TableViewDelegate,
+                            public wifiBtnDelegate,
+                            public std::enable_shared_from_this<PagedListBinderBase> {
+public:
+    ~PagedListBinderBase() override;
+
+    // Page 1 again, under the current filter or a new one; a progress text other than the
+    // options' refreshHud may be given (a filter switch's own).
+    void refresh();
+    void refresh(const RequestFields& filter, std::optional<QString> hud = std::nullopt);
+    // The next page (as the footer asks).
+    void loadMore();
+    // Empties the list now (also the table) and supersedes whatever is out.
+    void clear();
+    void clear(const RequestFields& filter);
+
+    // Where a request method is used instead of the generic request: call it on the client
+    // given, with the request's page, size and filter fields.
+    std::function<void(const PageRequest&, api::HttpClient&)> send;
+    // After every answer the list took (current, not superseded), with the whole answer (or
+    // nothing when the body was no JSON object).
+    std::function<void(const PageRequest&, const api::Answer&)> onPage;
+    // After every step, for what the options do not cover.
+    std::function<void(const PageRequest&, const PageOutcome&)> onOutcome;
+
+    platform::TableView* table() const { return m_table; }
+    platform::RefreshHeader* header() const { return m_header; }
+    platform::RefreshFooter* footer() const { return m_footer; }
+    NoResurceView* emptyView() const { return m_empty; }
+    wifiView* networkErrorView() const { return m_wifi; }
+    const PagedListOptions& options() const { return m_options; }
+    virtual const PagingState& paging() const = 0;
+    // Cells handed out by cellForRowAtIndexPath so far: only rows that come into view cost one.
+    int configuredCells() const { return m_configured; }
+
+    // Table
+    int numberOfSectionsInTableView(platform::TableView&) override;
+    int numberOfRowsInSection(platform::TableView&, int section) override;
+    qreal heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
+    qreal heightForHeaderInSection(platform::TableView&, int) override { return m_options.sectionHeaderHeight; }
+    qreal heightForFooterInSection(platform::TableView&, int) override { return m_options.sectionFooterHeight; }
+    void willDisplayCell(platform::TableView&, platform::TableViewCell&, const platform::IndexPath&) override;
+    void didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
+    void wifiBtnDelegateResult() override;
+
+protected:
+    PagedListBinderBase(std::weak_ptr<void> owner, platform::TableView* table, PagedListOptions options);
+    // Builds the header, footer and placeholders and takes the table; after construction.
+    void attach();
+
+    virtual PagingState& pagingState() = 0;
+    virtual PageOutcome arrive(const PageRequest& request, const std::optional<QJsonArray>& items) = 0;
+    virtual PageOutcome fail(const PageRequest& request, bool refused) = 0;
+    virtual PageOutcome reset(const RequestFields* filter) = 0;
+    virtual int rowCount() const = 0;
+    int rowIndex(const platform::IndexPath& path) const;
+    bool ownerAlive() const { return !m_owner.expired(); }
+    void countConfigured() { ++m_configured; }
+
+    PagedListOptions m_options;
+
+private:
+    void start(const PageOutcome& step, const QString& hud);
+    void exchange(const PageRequest& request);
+    void answered(const PageRequest& request, bool ok, const api::Answer& answer);
+    void apply(const PageRequest& request, const PageOutcome& out);
+    void loadMoreFromFooter();
+
+    std::weak_ptr<void> m_owner;
+    QPointer<platform::TableView> m_table;
+    QPointer<platform::RefreshHeader> m_header;
+    QPointer<platform::RefreshFooter> m_footer;
+    QPointer<NoResurceView> m_empty;
+    QPointer<wifiView> m_wifi;
+    int m_configured = 0;
+};
+
+template <class Row = QJsonObject>
+class PagedListBinder final : public PagedListBinderBase {
+public:
+    using RowSettings = typename PagedList<Row>::Settings;
+    template <class Cell>
+    using Configure = std::function<void(Cell&, const Row&, const platform::IndexPath&)>;
+
+    // owner: the screen (its hooks run only while it lives); table: the screen's table, which the
+    // binder fills and answers for from now on.
+    static std::shared_ptr<PagedListBinder> create(std::weak_ptr<void> owner, platform::TableView* table,
+                                                   PagedListOptions options, RowSettings rowSettings = {})
+    {
+        std::shared_ptr<PagedListBinder> binder(
+            new PagedListBinder(std::move(owner), table, std::move(options), std::move(rowSettings)));
+        binder->attach();
+        return binder;
+    }
+
+    // A kind of cell: registered with the table once, here, and filled by `configure`. With several
+    // kinds, `cellFor` picks the identifier of each row (else the first kind serves every row).
+    template <class Cell>
+    void setCell(const QString& identifier, Configure<Cell> configure)
+    {
+        if (auto* t = table()) t->template registerCell<Cell>(identifier);
+        m_kinds.push_back(Kind{identifier, [configure = std::move(configure), identifier](
+                                                platform::TableView& t, const Row& row,
+                                                const platform::IndexPath& path) -> platform::TableViewCell* {
+                                   Cell* cell = t.template dequeue<Cell>(identifier);
+                                   if (cell && configure) configure(*cell, row, path);
+                                   return cell;
+                               }});
+    }
+    std::function<QString(const Row&, const platform::IndexPath&)> cellFor;
+    std::function<void(const Row&, const platform::IndexPath&)> onSelect;
+    // Row heights that differ by row; else options().rowHeight.
+    std::function<qreal(const Row&, const platform::IndexPath&)> rowHeightFor;
+
+    PagedList<Row>& list() { return m_list; }
+    const PagedList<Row>& list() const { return m_list; }
+    const std::vector<Row>& rows() const { return m_list.rows(); }
+    const PagingState& paging() const override { return m_list; }
+    // The row shown at a path, or null.
+    const Row* rowAt(const platform::IndexPath& path) const { return m_list.rowAt(rowIndex(path)); }
+
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView& t, const platform::IndexPath& path) override
+    {
+        const Row* row = rowAt(path);
+        if (!row || m_kinds.empty()) return nullptr;
+        const Kind* kind = &m_kinds.front();
+        if (cellFor && m_kinds.size() > 1) {
+            const QString id = cellFor(*row, path);
+            for (const Kind& k : m_kinds)
+                if (k.identifier == id) kind = &k;
+        }
+        countConfigured();
+        return kind->make(t, *row, path);
+    }
+    qreal heightForRowAtIndexPath(platform::TableView& t, const platform::IndexPath& path) override
+    {
+        if (rowHeightFor && ownerAlive())
+            if (const Row* row = rowAt(path)) return rowHeightFor(*row, path);
+        return PagedListBinderBase::heightForRowAtIndexPath(t, path);
+    }
+    void didSelectRowAtIndexPath(platform::TableView& t, const platform::IndexPath& path) override
+    {
+        PagedListBinderBase::didSelectRowAtIndexPath(t, path);
+        const Row* row = rowAt(path);
+        if (row && onSelect && ownerAlive()) {
+            // Copied: the handler may refresh the list under it.
+            const Row copy = *row;
+            onSelect(copy, path);
+        }
+    }
+
+private:
+    struct Kind {
+        QString identifier;
+        std::function<platform::TableViewCell*(platform::TableView&, const Row&, const platform::IndexPath&)> make;
+    };
+
+    PagedListBinder(std::weak_ptr<void> owner, platform::TableView* table, PagedListOptions options,
+                    RowSettings rowSettings)
+        : PagedListBinderBase(std::move(owner), table, options), m_list(settingsFor(options, std::move(rowSettings)))
+    {
+    }
+    static RowSettings settingsFor(const PagedListOptions& o, RowSettings s)
+    {
+        s.pageSize = o.pageSize;
+        s.moreOnlyWhenLastFull = o.moreOnlyWhenLastFull;
+        if (s.idKey == QStringLiteral("id")) s.idKey = o.idKey;
+        return s;
+    }
+
+    PagingState& pagingState() override { return m_list; }
+    PageOutcome arrive(const PageRequest& r, const std::optional<QJsonArray>& items) override
+    {
+        return m_list.pageArrived(r, items);
+    }
+    PageOutcome fail(const PageRequest& r, bool refused) override
+    {
+        return refused ? m_list.pageRefused(r) : m_list.pageFailed(r);
+    }
+    PageOutcome reset(const RequestFields* filter) override { return filter ? m_list.clear(*filter) : m_list.clear(); }
+    int rowCount() const override { return m_list.rowCount(); }
+
+    PagedList<Row> m_list;
+    std::vector<Kind> m_kinds;
+};
+
+}  // namespace ui

@@ -1,0 +1,204 @@
+// The list binder on a real table: pages answered by hand through a request method's callback,
+// so that late and out-of-order answers can be staged. What shows: rows, the indicators, the
+// placeholders, and which cells are configured when a page is appended.
+#include "harness/AppFixture.h"
+#include "harness/Ui.h"
+#include "platform/screens/ViewController.h"
+#include "platform/views/Label.h"
+#include "ui/PagedListBinder.h"
+
+#include <QJsonArray>
+#include <map>
+
+using namespace qorvtest;
+using platform::IndexPath;
+using ui::PageRequest;
+
+namespace {
+
+class RowCell : public platform::TableViewCell {
+public:
+    RowCell() : platform::TableViewCell(platform::TableViewCellStyle::Default) {}
+    int fills = 0;
+};
+
+class PagedListBinderTest : public AppFixture {
+protected:
+    struct Pending {
+        PageRequest request;
+        std::shared_ptr<api::HttpClientDlegate> relay;
+    };
+
+    void make(ui::PagedListOptions o = {})
+    {
+        owner = std::make_shared<platform::ViewController>();
+        app().setRootViewController(owner);
+        table = new platform::TableView(QRectF(0, 0, 320, 568), platform::TableViewStyle::Plain, owner->view());
+        table->show();
+        o.rowHeight = 60;
+        o.refreshDateKey = QStringLiteral("list");
+        if (o.emptyText.isEmpty()) o.emptyText = QStringLiteral("暂无数据");
+        list = ui::PagedListBinder<>::create(owner, table, o);
+        list->setCell<RowCell>(QStringLiteral("row"), [this](RowCell& cell, const QJsonObject& row, const IndexPath&) {
+            ++cell.fills;
+            cell.textLabel()->setText(row.value("name").toString());
+        });
+        // A request method with a delegate callback: its answer is routed back to its own page.
+        list->send = [this](const PageRequest& r, api::HttpClient& client) { pending.push_back({r, client.delegate()}); };
+        list->onPage = [this](const PageRequest&, const api::Answer&) { ++pages; };
+    }
+    void answer(size_t k, int rows, QJsonObject extra = {})
+    {
+        ASSERT_LT(k, pending.size());
+        QJsonArray data;
+        const PageRequest& r = pending[k].request;
+        for (int i = 0; i < rows; ++i) {
+            const QString id = QStringLiteral("%1-%2").arg(r.page).arg(i);
+            data.append(QJsonObject{{"id", id}, {"name", "row " + id}});
+        }
+        QJsonObject a{{"result", 1}, {"errcode", 0}, {"data", data}};
+        for (auto it = extra.begin(); it != extra.end(); ++it) a.insert(it.key(), it.value());
+        pending[k].relay->getwealthGetsharinglistWithStatus(true, a);
+        processEvents(1);
+    }
+    void fail(size_t k)
+    {
+        pending[k].relay->getwealthGetsharinglistWithStatus(false, std::nullopt);
+        processEvents(1);
+    }
+    std::vector<platform::TableViewCell*> onScreen() { return table->visibleCells(); }
+
+    std::shared_ptr<platform::ViewController> owner;
+    platform::TableView* table = nullptr;
+    std::shared_ptr<ui::PagedListBinder<>> list;
+    std::vector<Pending> pending;
+    int pages = 0;
+};
+
+TEST_F(PagedListBinderTest, AppendingAPageLeavesTheCellsOnScreenAlone)
+{
+    make();
+    list->refresh({{QStringLiteral("status"), QStringLiteral("1")}});
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].request.fields().value("pageindex"), "1");
+    EXPECT_EQ(hudStatus(), QStringLiteral("请稍候..."));
+    answer(0, 10);
+    EXPECT_FALSE(hudVisible());
+    const auto shown = onScreen();
+    const int configured = list->configuredCells();
+    ASSERT_EQ(configured, int(shown.size()));
+    ASSERT_GE(configured, 9);
+
+    list->footer()->beginRefreshing();  // the footer pulled
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[1].request.fields().value("pageindex"), "2");
+    EXPECT_EQ(pending[1].request.fields().value("status"), "1");
+    answer(1, 10);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 20);
+    EXPECT_FALSE(list->footer()->isRefreshing());
+    // The same cells, filled once, still show the same rows: nothing was rebuilt.
+    EXPECT_EQ(onScreen(), shown);
+    EXPECT_EQ(list->configuredCells(), configured);
+    for (auto* cell : shown) EXPECT_EQ(static_cast<RowCell*>(cell)->fills, 1);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "row 1-0");
+
+    // Scrolling to the end configures only the rows that come into view.
+    table->setContentOffset(QPointF(0, table->contentSize().height() - table->height()));
+    processEvents(1);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 19})->textLabel()->text(), "row 2-9");
+    EXPECT_LE(list->configuredCells(), 20);
+}
+
+TEST_F(PagedListBinderTest, RefreshDuringALoadMoreEndsBothIndicatorsAndDropsTheLatePage)
+{
+    make();
+    list->refresh();
+    answer(0, 10);
+    list->footer()->beginRefreshing();
+    ASSERT_EQ(pending.size(), 2u);
+    ASSERT_TRUE(list->footer()->isRefreshing());
+
+    list->header()->beginRefreshing();  // pulled down while page 2 is out
+    ASSERT_EQ(pending.size(), 3u);
+    EXPECT_FALSE(list->footer()->isRefreshing());
+    answer(2, 10);
+    EXPECT_FALSE(list->header()->isRefreshing());
+    answer(1, 10);  // page 2 of the superseded list
+    EXPECT_EQ(table->numberOfRowsInSection(0), 10);
+    EXPECT_FALSE(hudVisible());
+    EXPECT_EQ(pages, 2);
+
+    // The footer still works: an empty page 2 ends the paging, and it says so.
+    list->footer()->beginRefreshing();
+    ASSERT_EQ(pending.size(), 4u);
+    answer(3, 0);
+    EXPECT_FALSE(list->footer()->isRefreshing());
+    EXPECT_TRUE(list->footer()->hasNoMoreData());
+    EXPECT_EQ(list->footer()->statusText(), QStringLiteral("没有更多数据了"));
+    list->loadMore();
+    EXPECT_EQ(pending.size(), 4u);
+    // A refresh opens the paging again.
+    list->refresh();
+    answer(4, 10);
+    EXPECT_FALSE(list->footer()->hasNoMoreData());
+}
+
+TEST_F(PagedListBinderTest, PlaceholdersFollowTheOutcome)
+{
+    make();
+    list->refresh();
+    fail(0);
+    ASSERT_TRUE(list->networkErrorView());
+    EXPECT_FALSE(list->networkErrorView()->isHidden());
+    EXPECT_FALSE(list->header()->isRefreshing());
+    EXPECT_FALSE(alertShown());
+
+    // Reload asks for page 1 again; an empty page shows the empty-list placeholder instead.
+    ASSERT_TRUE(tapButton(QStringLiteral("重新加载")));
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[1].request.page, 1);
+    answer(1, 0);
+    EXPECT_TRUE(list->networkErrorView()->isHidden());
+    EXPECT_FALSE(list->emptyView()->isHidden());
+    EXPECT_EQ(list->emptyView()->message(), QStringLiteral("暂无数据"));
+
+    // A refusal keeps the rows and shows the server's message.
+    list->refresh();
+    answer(2, 3);
+    EXPECT_TRUE(list->emptyView()->isHidden());
+    list->refresh();
+    pending[3].relay->getwealthGetsharinglistWithStatus(
+        true, QJsonObject{{"result", 0}, {"errcode", 1}, {"message", QStringLiteral("登录已过期")}});
+    processEvents(1);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(alertTitle(), QStringLiteral("提示"));
+    EXPECT_EQ(alertMessage(), QStringLiteral("登录已过期"));
+    EXPECT_TRUE(list->networkErrorView()->isHidden());
+}
+
+TEST_F(PagedListBinderTest, AScreenLeftWithAPageOutStillEndsItsIndicatorAndLeaksNothing)
+{
+    make();
+    int selected = 0;
+    list->onSelect = [&](const QJsonObject&, const IndexPath&) { ++selected; };
+    list->refresh();
+    std::weak_ptr<ui::PagedListBinder<>> binder = list;
+    std::weak_ptr<platform::ViewController> screen = owner;
+    // The screen lets go of everything; the page in flight holds the binder and the screen.
+    app().setRootViewController(std::make_shared<platform::ViewController>());
+    list.reset();
+    owner.reset();
+    table = nullptr;
+    ASSERT_FALSE(binder.expired());
+    EXPECT_TRUE(hudVisible());
+    answer(0, 10);
+    EXPECT_FALSE(hudVisible());
+    pending.clear();
+    processEvents();
+    EXPECT_TRUE(binder.expired());
+    EXPECT_TRUE(screen.expired());
+    EXPECT_EQ(selected, 0);
+}
+
+}  // namespace
