@@ -12,6 +12,7 @@
 #include "platform/kits/ShareKit.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
+#include "support/ZephImageCache.h"
 
 #include <QLoggingCategory>
 
@@ -68,6 +69,10 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
     // 1. The running app's bundle identifier.
     const QString bundleId = app->infoValue(QStringLiteral("CFBundleIdentifier"));
     support::ValidateHelper::writeUserDefaultObjectValue(bundleId, QStringLiteral("lCFBundleIdentifier"));
+    // The image cache keeps its files in the app's caches folder, under the bundle identifier.
+    auto& imageCache = support::ZephImageCache::sharedImageCache();
+    imageCache.setCacheRoot(app->cacheDir());
+    imageCache.setBundleIdentifier(bundleId);
     step(QStringLiteral("bundleIdentifier"));
     // 2. The window (the application object made it with the screen's bounds).
     step(QStringLiteral("window"));

@@ -104,9 +104,6 @@ void LumagrabManager::imageCacheDidNotFindImage(ZephImageCache&, const QString& 
     }
     if (!delegate)
         return;
-    // The URL may have been marked failed while this query was on its way.
-    if (m_failedURLs.contains(key))
-        return;
     LumagrabDownloader* downloader = m_downloaderForURL.value(key);
     const bool fresh = downloader == nullptr;
     if (fresh) {
@@ -161,16 +158,19 @@ void LumagrabManager::imageDownloaderDidFinishWithImage(LumagrabDownloader& down
     const QList<LumagrabManagerDelegate*> waiting = takeWaiting(&downloader);
     const QByteArray data = downloader.imageData();
     retire(&downloader);
-    if (image.isNull())
-        m_failedURLs.insert(key);
-    else
-        m_cache.storeImage(image, data, key, true);
-    notify(waiting, [this, &image](LumagrabManagerDelegate* d) {
-        if (image.isNull())
+    // The views hear first, and only then is the image cached or the URL marked failed: a view
+    // that asks again from its callback is served like any other, not refused.
+    const QImage shown = image;
+    notify(waiting, [this, &shown](LumagrabManagerDelegate* d) {
+        if (shown.isNull())
             d->webImageManagerDidFailWithError(*this, QString());
         else
-            d->webImageManagerDidFinishWithImage(*this, image);
+            d->webImageManagerDidFinishWithImage(*this, shown);
     });
+    if (shown.isNull())
+        m_failedURLs.insert(key);
+    else
+        m_cache.storeImage(shown, data, key, true);
 }
 
 void LumagrabManager::imageDownloaderDidFailWithError(LumagrabDownloader& downloader,

@@ -77,12 +77,20 @@ ZephImageCacheDelegate::~ZephImageCacheDelegate()
     ZephImageCache::forgetDelegate(this);
 }
 
+namespace {
+// Disk work still queued when the app ends runs to its end before Qt goes down: a worker thread
+// still writing while Qt's own statics are destroyed breaks the exit, and a cut write would leave
+// half a file.
+void finishSharedDiskWork() { ZephImageCache::sharedImageCache().waitForDiskWork(); }
+}  // namespace
+
 ZephImageCache& ZephImageCache::sharedImageCache()
 {
     // Never destroyed: background reads may still be queued when the process ends.
     static ZephImageCache* cache = [] {
         auto* c = new ZephImageCache;
         if (auto* app = QCoreApplication::instance()) {
+            qAddPostRoutine(finishSharedDiskWork);
             QObject::connect(app, &QCoreApplication::aboutToQuit, c, &ZephImageCache::cleanDisk);
             if (auto* gui = qobject_cast<QGuiApplication*>(app)) {
                 QObject::connect(gui, &QGuiApplication::applicationStateChanged, c,

@@ -1,14 +1,13 @@
 #include "ui/RemoteImage.h"
 
 #include "platform/views/ImageView.h"
+#include "support/LumagrabManager.h"
+#include "support/ZephImageCache.h"
 
-#include <QCache>
 #include <QHash>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 
-#include <cstdio>
+#include <memory>
 
 namespace ui {
 
@@ -20,90 +19,118 @@ bool isWebUrl(const QUrl& url)
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-QString keyOf(const QUrl& url)
+support::LumagrabManager& manager() { return support::LumagrabManager::sharedManager(); }
+
+class Wait;
+
+// The current request of each view. A wait ends when its answer has been shown, when the view
+// asks for another URL, or when the view goes away; ending it cancels its wait in the manager.
+class Waits : public QObject {
+public:
+    static Waits& shared()
+    {
+        static Waits* waits = new Waits;  // lives as long as the process, like the manager
+        return *waits;
+    }
+    std::unique_ptr<Wait> take(const platform::ImageView* view);
+    void start(platform::ImageView* view, std::unique_ptr<Wait> wait);
+    bool has(const platform::ImageView* view) const { return m_current.contains(view); }
+    void finished(Wait* wait, const QImage* image, const QString& error);
+
+private:
+    QHash<const platform::ImageView*, Wait*> m_current;
+};
+
+class Wait final : public support::LumagrabManagerDelegate {
+public:
+    static quint64 nextId()
+    {
+        static quint64 next = 0;
+        return ++next;
+    }
+    Wait(platform::ImageView* v, QUrl u, RemoteImage::Success s, RemoteImage::Failure f)
+        : view(v), url(std::move(u)), success(std::move(s)), failure(std::move(f))
+    {
+    }
+    void webImageManagerDidFinishWithImage(support::LumagrabManager&, const QImage& image) override
+    {
+        Waits::shared().finished(this, &image, QString());
+    }
+    void webImageManagerDidFailWithError(support::LumagrabManager&, const QString& error) override
+    {
+        Waits::shared().finished(this, nullptr, error.isEmpty() ? QStringLiteral("not an image") : error);
+    }
+
+    QPointer<platform::ImageView> view;
+    quint64 id = nextId();
+    QUrl url;
+    RemoteImage::Success success;
+    RemoteImage::Failure failure;
+};
+
+std::unique_ptr<Wait> Waits::take(const platform::ImageView* view)
 {
-    return url.toString();
+    Wait* wait = m_current.take(view);
+    return std::unique_ptr<Wait>(wait);
 }
 
-// One image request of one view.
-struct Operation {
-    quint64 id = 0;
-    QPointer<QNetworkReply> reply;
-};
-
-class Loader : public QObject {
-public:
-    static Loader& shared()
-    {
-        static Loader* loader = new Loader;  // lives as long as the process
-        return *loader;
-    }
-
-    QNetworkAccessManager network;
-    QCache<QString, QImage> cache{32 * 1024};  // cost in KB: about 32 MB of decoded images
-    QHash<const platform::ImageView*, Operation> current;
-    quint64 nextId = 1;
-
-    void insert(const QUrl& url, const QImage& image)
-    {
-        const qsizetype kb = qMax<qsizetype>(1, image.sizeInBytes() / 1024);
-        cache.insert(keyOf(url), new QImage(image), kb);
-    }
-
-    void cancel(const platform::ImageView* view)
-    {
-        auto it = current.find(view);
-        if (it == current.end())
-            return;
-        QPointer<QNetworkReply> reply = it->reply;
-        current.erase(it);
-        if (reply) {
-            QObject::disconnect(reply, nullptr, this, nullptr);
-            reply->abort();
-            reply->deleteLater();
-        }
-    }
-
-    bool isCurrent(const platform::ImageView* view, quint64 id) const
-    {
-        auto it = current.constFind(view);
-        return it != current.constEnd() && it->id == id;
-    }
-
-    void track(platform::ImageView* view)
-    {
+void Waits::start(platform::ImageView* view, std::unique_ptr<Wait> wait)
+{
+    if (!view->property("qorvRemoteImageTracked").toBool()) {
+        view->setProperty("qorvRemoteImageTracked", true);
         // A view that goes away drops its request.
-        if (!view->property("qorvRemoteImageTracked").toBool()) {
-            view->setProperty("qorvRemoteImageTracked", true);
-            QObject::connect(view, &QObject::destroyed, this,
-                             [this, view] { cancel(view); });
-        }
+        QObject::connect(view, &QObject::destroyed, this, [this, view] { take(view); });
     }
-};
+    Wait* raw = wait.release();
+    m_current.insert(view, raw);
+    const QUrl url = raw->url;
+    if (!isWebUrl(url) || manager().isFailedURL(url)) {
+        // Nothing is read from anywhere but the web, and a URL whose content was no image is not
+        // asked again; the failure comes on the next turn, as a network failure would.
+        QMetaObject::invokeMethod(
+            this,
+            [this, id = raw->id, view = QPointer<platform::ImageView>(view), scheme = isWebUrl(url)] {
+                Wait* current = view ? m_current.value(view) : nullptr;
+                if (current && current->id == id)
+                    finished(current, nullptr, scheme ? QStringLiteral("not an image") : QStringLiteral("unsupported URL"));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    manager().downloadWithURL(url, raw);
+}
+
+void Waits::finished(Wait* wait, const QImage* image, const QString& error)
+{
+    platform::ImageView* view = wait->view;
+    if (!view || m_current.value(view) != wait) return;
+    // Ends the wait when this returns.
+    std::unique_ptr<Wait> done = take(view);
+    if (image && !image->isNull()) {
+        if (done->success) done->success(done->url, 0, *image);
+        else view->setImage(*image);
+    } else if (done->failure) {
+        done->failure(done->url, 0, error);
+    }
+}
 
 }  // namespace
 
-void RemoteImage::setImageWithURL(platform::ImageView* view, const QUrl& url,
-                                  const QImage& placeholderImage)
+void RemoteImage::setImageWithURL(platform::ImageView* view, const QUrl& url, const QImage& placeholderImage)
 {
-    if (!view)
-        return;
-    Loader& loader = Loader::shared();
-    loader.cancel(view);
-    if (const QImage* hit = loader.cache.object(keyOf(url))) {
-        view->setImage(*hit);
+    if (!view) return;
+    cancelImageRequest(view);
+    const QImage hit = cachedImage(url);
+    if (!hit.isNull()) {
+        view->setImage(hit);
         return;
     }
     view->setImage(placeholderImage);
-    if (url.isEmpty())
-        return;
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept", "image/*");
-    setImageWithURLRequest(view, request, nullptr, nullptr, nullptr);
+    if (url.isEmpty()) return;
+    Waits::shared().start(view, std::make_unique<Wait>(view, url, nullptr, nullptr));
 }
 
-void RemoteImage::setImageWithURL(platform::ImageView* view, const QUrl& url,
-                                  platform::ImageView* placeholderView)
+void RemoteImage::setImageWithURL(platform::ImageView* view, const QUrl& url, platform::ImageView* placeholderView)
 {
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "image/*");
@@ -111,113 +138,33 @@ void RemoteImage::setImageWithURL(platform::ImageView* view, const QUrl& url,
 }
 
 void RemoteImage::setImageWithURLRequest(platform::ImageView* view, const QNetworkRequest& request,
-                                         platform::ImageView* placeholderView,
-                                         const Success& success, const Failure& failure)
+                                         platform::ImageView* placeholderView, const Success& success,
+                                         const Failure& failure)
 {
-    if (!view)
-        return;
-    Loader& loader = Loader::shared();
-    loader.cancel(view);
+    if (!view) return;
+    cancelImageRequest(view);
     const QUrl url = request.url();
-    const QVariant cacheControl = request.attribute(QNetworkRequest::CacheLoadControlAttribute);
-    const bool ignoresCache =
-        cacheControl.isValid() && cacheControl.toInt() == QNetworkRequest::AlwaysNetwork;
-    if (!ignoresCache) {
-        if (const QImage* hit = loader.cache.object(keyOf(url))) {
-            const QImage image = *hit;
-            if (success)
-                success(QUrl(), 0, image);
-            else
-                view->setImage(image);
-            return;
-        }
-    }
-    if (placeholderView)
-        view->setImage(placeholderView->image());
-
-    loader.track(view);
-    const quint64 id = loader.nextId++;
-    if (!isWebUrl(url)) {
-        // Nothing is read from anywhere but the web; the failure comes on the next turn, as a
-        // network failure would.
-        loader.current.insert(view, Operation{id, nullptr});
-        QPointer<platform::ImageView> guard(view);
-        QMetaObject::invokeMethod(
-            &loader,
-            [guard, id, url, failure] {
-                Loader& l = Loader::shared();
-                if (!guard || !l.isCurrent(guard, id))
-                    return;
-                l.current.remove(guard.data());
-                if (failure)
-                    failure(url, 0, QStringLiteral("unsupported URL"));
-            },
-            Qt::QueuedConnection);
+    const QImage hit = cachedImage(url);
+    if (!hit.isNull()) {
+        // Shown within the call, with no request.
+        if (success) success(QUrl(), 0, hit);
+        else view->setImage(hit);
         return;
     }
-
-    QNetworkReply* reply = loader.network.get(request);
-    loader.current.insert(view, Operation{id, reply});
-    QPointer<platform::ImageView> guard(view);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loader,
-                     [reply](qint64 received, qint64 total) {
-                         if (received > kMaxBytes || total > kMaxBytes)
-                             reply->abort();
-                     });
-    QObject::connect(reply, &QNetworkReply::finished, &loader, [guard, id, url, reply, success, failure] {
-        Loader& l = Loader::shared();
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
-        const QImage image = ok ? QImage::fromData(reply->readAll()) : QImage();
-        const bool current = guard && l.isCurrent(guard, id);
-        if (current)
-            l.current.remove(guard.data());
-        if (!image.isNull()) {
-            // Cached whether or not the view still waits for it.
-            l.insert(url, image);
-            if (current) {
-                if (success)
-                    success(url, status, image);
-                else
-                    guard->setImage(image);
-            }
-            return;
-        }
-        if (current && failure) {
-            QString error = reply->errorString();
-            if (reply->error() == QNetworkReply::NoError) {
-                char text[48];
-                if (ok)
-                    std::snprintf(text, sizeof text, "not an image");
-                else
-                    std::snprintf(text, sizeof text, "HTTP status %d", status);
-                error = QString::fromLatin1(text);
-            }
-            failure(url, status, error);
-        }
-    });
+    if (placeholderView) view->setImage(placeholderView->image());
+    Waits::shared().start(view, std::make_unique<Wait>(view, url, success, failure));
 }
 
-void RemoteImage::cancelImageRequest(platform::ImageView* view)
-{
-    Loader::shared().cancel(view);
-}
+void RemoteImage::cancelImageRequest(platform::ImageView* view) { Waits::shared().take(view); }
 
 QImage RemoteImage::cachedImage(const QUrl& url)
 {
-    const QImage* hit = Loader::shared().cache.object(keyOf(url));
-    return hit ? *hit : QImage();
+    if (url.isEmpty()) return {};
+    return manager().cache().imageFromKey(url.toString(), false);
 }
 
-void RemoteImage::clearCache()
-{
-    Loader::shared().cache.clear();
-}
+void RemoteImage::clearCache() { manager().cache().clearMemory(); }
 
-bool RemoteImage::hasCurrentRequest(const platform::ImageView* view)
-{
-    return Loader::shared().current.contains(view);
-}
+bool RemoteImage::hasCurrentRequest(const platform::ImageView* view) { return Waits::shared().has(view); }
 
 }  // namespace ui

@@ -12,16 +12,16 @@ class ImageView;
 
 namespace ui {
 
-// Loading a remote image into an image view: a shared in-memory cache keyed by URL, one current
-// request per view (a new load cancels the view's previous one), answers on the main thread.
-// Only http and https addresses are loaded.
+// Loading a remote image into an image view, through the app's one image pipeline
+// (support::LumagrabManager and its cache, in memory and on disk): one current request per view
+// (a new load cancels the view's previous one), one download per URL however many views wait on
+// it, answers on the main thread. Only http and https addresses are loaded.
 class RemoteImage {
 public:
-    // `request` is empty and `status` 0 when the image came from the memory cache.
+    // `request` is empty when the image was in memory. The pipeline reports no HTTP status:
+    // `status` is 0.
     using Success = std::function<void(const QUrl& request, int status, const QImage& image)>;
     using Failure = std::function<void(const QUrl& request, int status, const QString& error)>;
-
-    static constexpr qint64 kMaxBytes = 10 * 1024 * 1024;
 
     // Shows the cached image at once, else the placeholder image until the image arrives.
     static void setImageWithURL(platform::ImageView* view, const QUrl& url,
@@ -37,7 +37,7 @@ public:
                                        const Success& success, const Failure& failure);
     static void cancelImageRequest(platform::ImageView* view);
 
-    // The shared memory cache.
+    // The image in the shared cache's memory, and emptying that memory.
     static QImage cachedImage(const QUrl& url);
     static void clearCache();
     // True while the view has a request running.

@@ -6,6 +6,7 @@
 #include "account/PwdSetViewController.h"
 #include "account/RegistViewController.h"
 #include "account/SystemSettingsMainViewController.h"
+#include "account/RemoteImageView.h"
 #include "app/AppDelegate.h"
 #include "devserver/DevServer.h"
 #include "harness/Servers.h"
@@ -21,6 +22,8 @@
 #include "platform/core/SecretStore.h"
 #include "platform/core/Timer.h"
 #include "support/SettingsStore.h"
+#include "support/ZephImageCache.h"
+#include "ui/RemoteImage.h"
 #include "ui/CustomTabBarController.h"
 
 #include <QDir>
@@ -225,6 +228,66 @@ TEST_F(AccountJourneyTest, RegisterLogOutLogInRestartChangePassword)
     EXPECT_FALSE(inTabs());
     logIn(phone, newPassword);
     EXPECT_TRUE(inTabs());
+}
+
+TEST_F(AccountJourneyTest, APictureShownInOneRunComesFromTheDiskCacheInTheNext)
+{
+    const std::string avatarPath = "/upload/avatar/1.jpg";
+    const QString avatarUrl = QString::fromStdString(server->baseUrl() + avatarPath);
+    auto& cache = support::ZephImageCache::sharedImageCache();
+    const auto avatarShown = [&] {
+        auto me = meTab();
+        // The downloaded picture, not the placeholder the view shows meanwhile.
+        const QImage picture = cache.imageFromKey(avatarUrl, false);
+        if (picture.isNull()) return false;
+        for (auto* view : me->topViewController()->view()->findChildren<account::RemoteImageView*>())
+            if (view->url() == avatarUrl && !ui::RemoteImage::hasCurrentRequest(view) && view->image() == picture)
+                return true;
+        return false;
+    };
+
+    // First run: the broker's picture is downloaded once, shown, and kept on disk in the app's
+    // own cache folder.
+    startApp();
+    logIn("13800138000", "qorv2026");
+    ASSERT_TRUE(inTabs());
+    ASSERT_TRUE(waitFor(avatarShown, 8000));
+    EXPECT_EQ(server->requestCount(avatarPath), 1);
+    const QString file = cache.cachePathForKey(avatarUrl);
+    ASSERT_TRUE(file.startsWith(cacheDir() + "/")) << file.toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        cache.waitForDiskWork();
+        return QFile::exists(file);
+    }));
+
+    // A new process starts with nothing in memory; the picture comes from the disk.
+    stopApp();
+    cache.clearMemory();
+    startApp();
+    ASSERT_TRUE(inTabs());
+    ASSERT_TRUE(waitFor(avatarShown, 8000));
+    EXPECT_EQ(server->requestCount(avatarPath), 1);
+
+    // Settings shows the cache's size, and clearing it empties the folder.
+    const qint64 size = cache.getSize();
+    EXPECT_GT(size, 0);
+    auto me = meTab();
+    me->pushViewController(std::make_shared<account::SystemSettingsMainViewController>(), false);
+    auto settings = waitForTop<account::SystemSettingsMainViewController>(me);
+    ASSERT_TRUE(settings);
+    processEvents();
+    ASSERT_TRUE(settings->cacheSizeLabel());
+    EXPECT_EQ(settings->cacheSizeLabel()->text(), account::SystemSettingsMainViewController::cacheSizeText(size));
+    settings->didSelectRow(0, 2);
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(alertTitle(), "清理缓存");
+    ASSERT_TRUE(tapAlertButton("确定"));
+    processEvents();
+    EXPECT_EQ(cache.getSize(), 0);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(settings->cacheSizeLabel()->text(), "0.00 MB");
+    settings.reset();
+    me.reset();
 }
 
 }  // namespace

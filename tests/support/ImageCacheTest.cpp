@@ -419,3 +419,40 @@ TEST_F(ImageManagerTest, ImagesOnDiskAreFoundWithoutADownload)
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.finished == 1; }));
     EXPECT_EQ(server.hits("/a.png"), 0);
 }
+
+// A view that looks at the cache when told, and asks once more from its callback.
+struct Asker : LumagrabManagerDelegate {
+    Asker(LumagrabManager& m, QUrl u) : manager(m), url(std::move(u)) {}
+    LumagrabManager& manager;
+    QUrl url;
+    int told = 0;
+    bool failedWhenTold = false, cachedWhenTold = false;
+    void tell()
+    {
+        if (++told == 1) {
+            failedWhenTold = manager.isFailedURL(url);
+            cachedWhenTold = manager.cache().memoryHas(url.toString());
+            manager.downloadWithURL(url, this);
+        }
+    }
+    void webImageManagerDidFinishWithImage(LumagrabManager&, const QImage&) override { tell(); }
+    void webImageManagerDidFailWithError(LumagrabManager&, const QString&) override { tell(); }
+};
+
+TEST_F(ImageManagerTest, ViewsAreToldBeforeTheImageIsCachedOrTheUrlMarkedFailed)
+{
+    server.setAnswer("/page", {200, "<html>error</html>", "text/html", false});
+    Asker page(manager, server.url("/page"));
+    manager.downloadWithURL(page.url, &page);
+    // Asking again from the failure callback is served (a second try), not refused in silence.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.told == 2; }));
+    EXPECT_FALSE(page.failedWhenTold);
+    EXPECT_EQ(server.hits("/page"), 2);
+    EXPECT_TRUE(manager.isFailedURL(page.url));
+
+    Asker image(manager, server.url("/a.png"));
+    manager.downloadWithURL(image.url, &image);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image.told == 2; }));
+    EXPECT_FALSE(image.cachedWhenTold);
+    EXPECT_TRUE(cache.memoryHas(image.url.toString()));
+}

@@ -117,7 +117,7 @@ TEST_F(RemoteImageTest, BlocksAndFailures)
         &view, QNetworkRequest(server.url("/blue.png")), nullptr,
         [&](const QUrl&, int status, const QImage& image) {
             got = image;
-            EXPECT_EQ(status, 200);
+            EXPECT_EQ(status, 0);
         },
         nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !got.isNull(); }));

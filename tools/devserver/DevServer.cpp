@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonDocument>
 
 #include <arpa/inet.h>
@@ -201,6 +203,11 @@ public:
 
     void serveGet(const httplib::Request& req, httplib::Response& res)
     {
+        {
+            // Pages and images are counted by their whole path ("/upload/avatar/1.jpg").
+            std::lock_guard lock(stateMutex);
+            ++counts[req.path];
+        }
         if (const auto fault = getFault(req.path)) {
             if (fault->delayMs > 0 && !wait(fault->delayMs)) {
                 dropConnection(req);
@@ -270,6 +277,19 @@ int DevServer::start(int port)
     {
         std::lock_guard lock(d->stateMutex);
         d->stopping = false;
+    }
+    {
+        // Qt loads its image format plugins on first use, and two server threads doing that at
+        // once can corrupt the loader: load them here, before any request is served.
+        QImage probe(1, 1, QImage::Format_RGB32);
+        probe.fill(Qt::white);
+        for (const char* format : {"JPG", "PNG"}) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            probe.save(&buffer, format);
+            QImage::fromData(bytes);
+        }
     }
     auto server = std::make_unique<httplib::Server>();
     // One request per connection: an idle kept-alive connection would hold stop() up.

@@ -46,6 +46,8 @@ public:
     void setFault(const std::string& path, Fault fault);   // a default Fault removes the path's fault
     void clearFaults();
     std::string lastSmsCode(const std::string& phone) const;
+    // Requests so far: an API path without its prefix ("user/login"), a page or image by its whole
+    // path ("/upload/avatar/1.jpg").
     int requestCount(const std::string& path) const;
 
     class Impl;

@@ -49,7 +49,7 @@ TtPicTableViewCell::TtPicTableViewCell(const QString& reuseIdentifier, QWidget* 
     m_scrollView = new platform::ScrollView(QRectF(0, 0, W, kHeight), contentView());
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setShowsVerticalScrollIndicator(false);
-    m_scrollView->setDelegate(this);
+    m_scrollView->setDelegate(platform::WeakRef<platform::ScrollViewDelegate>::guarded(this, this));
 
     // The counters sit on a dark band along the bottom of the photos.
     auto* band = new platform::View(QRectF(0, kHeight - 26, W, 26), contentView());
