@@ -357,6 +357,49 @@ for kind in ("shape", "invite", "help", "calculator", "settings"):
     IMAGES[kind] = menu_icon(kind)
 
 
+# ---- the wallet's own artwork -------------------------------------------------------------
+def wallet_icon(kind):
+    c = ORANGE
+    if kind == "income":  # a coin
+        body = (f'<circle cx="11" cy="11" r="9" {stroke(c, 1.8)}/>'
+                f'<path d="M7.5 6.5 L11 10.5 L14.5 6.5 M7.5 11.5 H14.5 M7.5 14.5 H14.5 M11 10.5 V18" {stroke(c, 1.6)}/>')
+    elif kind == "account":  # a card
+        body = (f'<rect x="2" y="5" width="18" height="13" rx="2" {stroke(c, 1.8)}/>'
+                f'<path d="M2 9.5 H20 M5 14.5 H9" {stroke(c, 1.8)}/>')
+    elif kind == "shop":  # a shop front
+        body = (f'<path d="M3 8 L5 3 H17 L19 8 Z" {stroke(c, 1.6)}/>'
+                f'<path d="M4 8 V19 H18 V8 M9 19 V13 H13 V19" {stroke(c, 1.6)}/>')
+    elif kind == "award":  # a gift
+        body = (f'<rect x="3" y="8" width="16" height="11" rx="1" {stroke(c, 1.6)}/>'
+                f'<path d="M2 8 H20 M11 8 V19 M11 8 C8 3 5 5 8 8 M11 8 C14 3 17 5 14 8" {stroke(c, 1.6)}/>')
+    else:  # build: two towers
+        body = (f'<rect x="3" y="6" width="7" height="14" {stroke(c, 1.6)}/>'
+                f'<rect x="12" y="2" width="7" height="18" {stroke(c, 1.6)}/>'
+                + "".join(f'<rect x="{x}" y="{y}" width="1.6" height="1.6" fill="{c}"/>'
+                          for x in (5, 7.4, 14, 16.4) for y in (9, 12.5, 16)))
+    return svg(22, 22, body)
+
+
+def bank_logo(name, colour):
+    # a round badge in the bank's colour with the two characters that tell the banks apart
+    key = name[name.index("银行") - 2:name.index("银行")]
+    return svg(40, 40, f'<circle cx="20" cy="20" r="19" fill="{colour}"/>'
+                       f'<text x="20" y="25" font-family="sans-serif" font-size="13" font-weight="bold" '
+                       f'text-anchor="middle" fill="#FFFFFF">{key}</text>')
+
+
+BANKS = [("中国工商银行", "#C7000B"), ("中国建设银行", "#0066B3"), ("中国银行", "#B81C22"),
+         ("中国农业银行", "#009B63"), ("中国交通银行", "#1D2088"), ("中国民生银行", "#00A1E9"),
+         ("中国招商银行", "#D6001C"), ("中国光大银行", "#6A1C85"), ("中国浦发银行", "#0B4A8F"),
+         ("中国深圳发展银行", "#E4791B")]
+for kind in ("income", "account", "shop", "award", "build"):
+    IMAGES[kind] = wallet_icon(kind)
+for i in range(1, 4):
+    IMAGES[str(i)] = medal(i)  # the leaderboard's first three places
+for bank, colour in BANKS:
+    IMAGES[bank] = bank_logo(bank, colour)
+
+
 def main():
     for name, text in sorted(IMAGES.items()):
         with open(os.path.join(HERE, name + ".svg"), "w", encoding="utf-8") as f:

@@ -1,40 +1,99 @@
 #include "earnings/LeaderboardViewController.h"
 
-#include "platform/views/Button.h"
+#include "earnings/EarningsKit.h"
+#include "earnings/EarningsStyle.h"
+#include "earnings/EarningsTexts.h"
+#include "earnings/LeaderboardCell.h"
+#include "platform/core/Config.h"
+#include "platform/kits/Analytics.h"
+#include "platform/views/SegmentedControl.h"
 #include "platform/views/View.h"
 
 namespace earnings {
 
-LeaderboardViewController::LeaderboardViewController() : EarningsPlaceholder(QStringLiteral("排行榜")) {}
+LeaderboardViewController::LeaderboardViewController()
+{
+    setTitle(texts::leaderboardTitle());
+}
+
+void LeaderboardViewController::loadView()
+{
+    auto* root = pageRoot();
+    m_mainTable = pageTable(root);
+    m_mainTable->setBackgroundColor(Qt::white);
+    setView(root);
+}
 
 void LeaderboardViewController::viewDidLoad()
 {
-    EarningsPlaceholder::viewDidLoad();
-    auto* holder = new platform::View(QRectF(0, 0, 160, 28));
-    const QStringList titles{QStringLiteral("推荐客户"), QStringLiteral("带看楼盘")};
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new platform::Button(QRectF(i * 80, 0, 80, 28), holder);
-        b->setTitle(titles[i]);
-        b->setFontSize(13);
-        b->setTitleColor(platform::rgb(233, 87, 87));
-        b->setTitleColor(Qt::white, platform::Button::Selected);
-        b->setBorder(1, platform::rgb(233, 87, 87));
-        b->addTarget([this, i] { selectSegment(i); });
-        m_parts[i] = b;
-    }
-    navigationItem().titleView = holder;
-    selectSegment(0);
+    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
+    m_segmentedControl = new platform::SegmentedControl({texts::rankByClients(), texts::rankByViewings()});
+    m_segmentedControl->setSelectedSegmentIndex(0);
+    m_segmentedControl->setBackgroundColor(style::segmentBackground());
+    m_segmentedControl->setSelectionIndicatorColor(Qt::white);
+    m_segmentedControl->setSelectionIndicatorInset(0);
+    m_segmentedControl->setTitleColor(style::segmentTitle());
+    m_segmentedControl->setSelectedTitleColor(style::segmentSelectedTitle());
+    std::weak_ptr<LeaderboardViewController> weak = weakAs<LeaderboardViewController>();
+    m_segmentedControl->addTarget([weak] { if (auto s = weak.lock()) s->segmentSelected(); });
+    m_segmentedControl->sizeToFit();
+    navigationItem().titleView = m_segmentedControl;
+    navigationItemChanged();
+
+    ui::PagedListOptions o;
+    o.path = QStringLiteral("wealth/getrankinglist");
+    o.pageSize = 0;  // the whole top ten in one answer
+    o.alertWhenFailed = true;
+    o.refreshDateKey = QStringLiteral("LeaderboardViewController");
+    o.emptyText = texts::noRanking();
+    o.rowHeight = LeaderboardCell::kHeight;
+    ui::PagedListBinder<RankingRow>::RowSettings rows;
+    const QString imageHost = platform::Config::current().imageHost();
+    rows.parse = [imageHost](const QJsonObject& o) { return std::optional<RankingRow>(rankingRow(o, imageHost)); };
+    // Brokers are ranked, not identified: two of the same nickname are both shown.
+    rows.idOf = [](const RankingRow&) { return QString(); };
+    m_list = ui::PagedListBinder<RankingRow>::create(weakAs<LeaderboardViewController>(), m_mainTable, o, rows);
+    m_list->setCell<LeaderboardCell>(QStringLiteral("LeaderboardCell"),
+                                     [this](LeaderboardCell& cell, const RankingRow& row, const platform::IndexPath& path) {
+                                         cell.fill(row, path.row, ranking());
+                                     });
+    getData();
 }
 
-void LeaderboardViewController::selectSegment(int index)
+void LeaderboardViewController::viewWillAppear(bool)
 {
-    m_segment = index;
-    for (int i = 0; i < 2; ++i) {
-        if (!m_parts[i]) continue;
-        m_parts[i]->setSelected(i == index);
-        m_parts[i]->setBackgroundColor(i == index ? platform::rgb(233, 87, 87) : QColor(Qt::white));
-    }
-    navigationItemChanged();
+    platform::Analytics::beginLogPageView(title());
+}
+
+void LeaderboardViewController::viewWillDisappear(bool)
+{
+    platform::Analytics::endLogPageView(title());
+}
+
+void LeaderboardViewController::leftBarBtnAction(platform::Button*)
+{
+    popScreen(*this);
+}
+
+ui::RequestFields LeaderboardViewController::filter() const
+{
+    return {{QStringLiteral("rankingtype"), m_lrankingtype}, {QStringLiteral("topnum"), QStringLiteral("10")}};
+}
+
+void LeaderboardViewController::segmentSelected()
+{
+    const QString type = m_segmentedControl && m_segmentedControl->selectedSegmentIndex() == 1 ? QStringLiteral("2")
+                                                                                                  : QStringLiteral("1");
+    if (type == m_lrankingtype) return;
+    m_lrankingtype = type;
+    // The other ranking's rows must not stand under this one's labels, even for a moment.
+    m_list->clear(filter());
+    getData();
+}
+
+void LeaderboardViewController::getData()
+{
+    m_list->refresh(filter());
 }
 
 }  // namespace earnings

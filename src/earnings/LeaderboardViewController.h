@@ -1,28 +1,48 @@
 #pragma once
 
-#include "earnings/EarningsPlaceholder.h"
+#include "earnings/WalletRecords.h"
+#include "ui/PagedListBinder.h"
+#include "ui/UIBaseViewController.h"
 
-namespace platform {
-class Button;
-}
+#include <QPointer>
+
+#include "platform/views/SegmentedControl.h"
 
 namespace earnings {
 
-// The leaderboard "排行榜", with the two-part switch "推荐客户" / "带看楼盘" in the bar.
-class LeaderboardViewController : public EarningsPlaceholder {
+// "排行榜": the top ten brokers by valid clients recommended ("推荐客户") or by client viewings
+// ("带看楼盘"), switched in the bar. A switch empties the rows at once, and an answer for the
+// ranking no longer chosen is dropped.
+class LeaderboardViewController : public ui::UIBaseViewController {
     Q_OBJECT
 public:
     LeaderboardViewController();
     static std::shared_ptr<LeaderboardViewController> init() { return std::make_shared<LeaderboardViewController>(); }
-    int selectedSegment() const { return m_segment; }
-    void selectSegment(int index);
+
+    void leftBarBtnAction(platform::Button* sender) override;
+    void segmentSelected();
+    void getData();
+
+    // "1" for the clients ranking, "2" for viewings.
+    QString lrankingtype() const { return m_lrankingtype; }
+    Ranking ranking() const { return m_lrankingtype == QLatin1String("2") ? Ranking::Viewings : Ranking::Clients; }
+    platform::SegmentedControl* segmentedControl() const { return m_segmentedControl; }
+    ui::PagedListBinder<RankingRow>* list() const { return m_list.get(); }
+    platform::TableView* mainTable() const { return m_mainTable; }
 
 protected:
+    void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
-    int m_segment = 0;
-    QPointer<platform::Button> m_parts[2];
+    ui::RequestFields filter() const;
+
+    QString m_lrankingtype = QStringLiteral("1");
+    std::shared_ptr<ui::PagedListBinder<RankingRow>> m_list;
+    QPointer<platform::TableView> m_mainTable;
+    QPointer<platform::SegmentedControl> m_segmentedControl;
 };
 
 }  // namespace earnings

@@ -1,30 +1,247 @@
 #include "earnings/WealthMainVC.h"
 
+#include "earnings/AccountsBalanceViewController.h"
+#include "earnings/EarningsKit.h"
+#include "earnings/EarningsStyle.h"
+#include "earnings/EarningsTexts.h"
+#include "earnings/MyAccountsViewController.h"
+#include "earnings/UpdateAccountsViewController.h"
+#include "earnings/WalletRecords.h"
+#include "earnings/WealthMainCell.h"
+#include "platform/core/Config.h"
+#include "platform/kits/Analytics.h"
+#include "platform/lists/RefreshControl.h"
 #include "platform/views/Label.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/View.h"
 #include "support/ValidateHelper.h"
+#include "ui/HtmlViewController.h"
+
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace earnings {
 
-WealthMainVC::WealthMainVC() : EarningsPlaceholder(QStringLiteral("我的钱包")) {}
+using platform::ProgressHUD;
+
+namespace {
+const QString kBalanceCell = QStringLiteral("WealthMainCell");
+
+struct MenuRow {
+    const char* image;
+    QString (*title)();
+};
+// Sections 0 (second row), 1 and 2 of the page.
+const MenuRow kGross{"income", texts::grossRow};
+const MenuRow kMenu[2][3] = {{{"account", texts::accountRow}},
+                             {{"shop", texts::shopRow}, {"award", texts::awardRow}, {"build", texts::salesRow}}};
+}  // namespace
+
+WealthMainVC::WealthMainVC()
+{
+    setTitle(texts::walletTitle());
+}
+
+api::HttpClient& WealthMainVC::client()
+{
+    if (!m_httpClient) {
+        m_httpClient = api::HttpClient::create();
+        m_httpClient->setDelegate(weakAs<WealthMainVC>());
+    }
+    return *m_httpClient;
+}
+
+void WealthMainVC::loadView()
+{
+    auto* root = pageRoot();
+    m_mainTableView = pageTable(root);
+    m_mainTableView->setSeparatorColor(style::page());
+    setView(root);
+}
 
 void WealthMainVC::viewDidLoad()
 {
-    EarningsPlaceholder::viewDidLoad();
-    refresh();
+    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
+    m_mainTableView->registerCell(kBalanceCell, [] { return new WealthMainCell(kBalanceCell); });
+    m_mainTableView->setDataSource(this);
+    m_mainTableView->setDelegate(this);
+    if (!m_refreshControl) {
+        m_refreshControl = new platform::RefreshControl(QRectF(0, 0, m_mainTableView->width(), 100));
+        std::weak_ptr<WealthMainVC> weak = weakAs<WealthMainVC>();
+        m_refreshControl->addTarget([weak] { if (auto s = weak.lock()) s->getData(); });
+        m_mainTableView->addSubview(m_refreshControl);
+    }
+    m_mainTableView->reloadData();
+    getData();
 }
 
-void WealthMainVC::refresh()
+void WealthMainVC::viewWillAppear(bool)
+{
+    platform::Analytics::beginLogPageView(title());
+    // Back from the income list or the card screens: a withdrawal may have moved money.
+    if (m_appeared) refreshQuietly();
+    m_appeared = true;
+}
+
+void WealthMainVC::viewWillDisappear(bool)
+{
+    platform::Analytics::endLogPageView(title());
+}
+
+void WealthMainVC::leftBarBtnAction(platform::Button*)
+{
+    popScreen(*this);
+}
+
+void WealthMainVC::getData()
+{
+    ProgressHUD::showWithStatus(texts::pleaseWait());
+    if (m_refreshControl) m_refreshControl->beginRefreshing();
+    ++m_shownRequests;
+    client().postuserGetwallet();
+}
+
+void WealthMainVC::refreshQuietly()
 {
     client().postuserGetwallet();
 }
 
 void WealthMainVC::getuserGetwalletWithStatus(bool status, const api::Answer& result)
 {
-    if (!status || !result || !m_info) return;
-    const QJsonObject data = result->value(QStringLiteral("data")).toObject();
-    m_info->setText(QStringLiteral("余额 ") +
-                    support::ValidateHelper::judgeisNSStringNull(data.value(QStringLiteral("balance")), 2) +
-                    QStringLiteral("元"));
+    const bool shown = m_shownRequests > 0;
+    if (shown) {
+        --m_shownRequests;
+        ProgressHUD::dismiss();
+        if (m_refreshControl) m_refreshControl->endRefreshing();
+    }
+    const Judged j = judge(status, result);
+    switch (j.verdict) {
+    case Verdict::Failed:
+    case Verdict::Unreadable:
+        if (shown) showNetworkError();
+        return;
+    case Verdict::Refused:
+        if (shown) showTip(j.message);
+        return;
+    case Verdict::Accepted: break;
+    }
+    const auto figures = walletFigures(j.data);
+    if (!figures) return;
+    m_lBalance = figures->balance;
+    m_lCumulativeRevenue = figures->gross;
+    if (m_mainTableView) m_mainTableView->reloadData();
+}
+
+void WealthMainVC::checkBankCard()
+{
+    if (m_checkingCard) return;
+    m_checkingCard = true;
+    client().postwealthgetdebitcardinfo();
+}
+
+void WealthMainVC::getwealthgetdebitcardinfoWithStatus(bool status, const api::Answer& result)
+{
+    m_checkingCard = false;
+    ProgressHUD::dismiss();
+    const CardCheckOutcome check = cardCheck(status, result);
+    switch (check.kind) {
+    case CardCheck::Failed:
+    case CardCheck::Unreadable:
+        ProgressHUD::showErrorWithStatus(texts::cardCheckFailed());
+        popScreen(*this);
+        return;
+    case CardCheck::Refused: showTip(check.message); return;
+    case CardCheck::NoCard:
+        if (isTopScreen(*this)) pushFrom(*this, UpdateAccountsViewController::initForAdding(), true);
+        return;
+    case CardCheck::HasCard:
+        if (isTopScreen(*this)) pushFrom(*this, MyAccountsViewController::init(), true);
+        return;
+    }
+}
+
+int WealthMainVC::numberOfRowsInSection(platform::TableView&, int section)
+{
+    static const int rows[] = {2, 1, 3, 0};
+    return section >= 0 && section < 4 ? rows[section] : 0;
+}
+
+qreal WealthMainVC::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path)
+{
+    return path.section == 0 && path.row == 0 ? WealthMainCell::kHeight : 44;
+}
+
+qreal WealthMainVC::heightForHeaderInSection(platform::TableView&, int section)
+{
+    return section == 1 ? 40 : section == 2 ? 60 : 0.2;
+}
+
+QWidget* WealthMainVC::viewForHeaderInSection(platform::TableView&, int section)
+{
+    const qreal w = view()->width();
+    auto* header = new platform::View(QRectF(0, 0, w, 40));
+    header->setBackgroundColor(style::page());
+    if (section == 1 || section == 2) {
+        auto* label = new platform::Label(QRectF(12, 20, w - 20, 40), header);
+        label->setFontSize(15);
+        label->setTextColor(style::caption());
+        label->setText(section == 2 ? texts::moreWealth() : QString());
+    }
+    return header;
+}
+
+platform::TableViewCell* WealthMainVC::cellForRowAtIndexPath(platform::TableView& table,
+                                                             const platform::IndexPath& path)
+{
+    if (path.section == 0 && path.row == 0) {
+        auto* cell = static_cast<WealthMainCell*>(table.dequeueReusableCell(kBalanceCell));
+        cell->balance()->setText(m_lBalance);
+        return cell;
+    }
+    const MenuRow& row = path.section == 0 ? kGross : kMenu[path.section - 1][path.row];
+    auto* cell = new platform::TableViewCell(platform::TableViewCellStyle::Value1, QStringLiteral("CellIdentifier"));
+    cell->imageView()->setImageNamed(QString::fromLatin1(row.image));
+    cell->textLabel()->setFontSize(15);
+    cell->textLabel()->setTextColor(style::rowTitle());
+    cell->textLabel()->setText(row.title());
+    if (path.section == 0) cell->detailTextLabel()->setText(m_lCumulativeRevenue);
+    cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+    return cell;
+}
+
+void WealthMainVC::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path)
+{
+    table.deselectRow(path, true);
+    switch (path.section) {
+    case 0: {
+        auto list = AccountsBalanceViewController::init();
+        list->setLBalance(m_lBalance);
+        list->setLCumulativeRevenue(m_lCumulativeRevenue);
+        pushFrom(*this, list, true);
+        break;
+    }
+    case 1: checkBankCard(); break;
+    case 2:
+        // Share-for-rewards and the distribution picker open from here once those screens exist.
+        if (path.row == 0) openShopPreview();
+        break;
+    default: break;
+    }
+}
+
+void WealthMainVC::openShopPreview()
+{
+    const QJsonValue code = support::ValidateHelper::readUserDefaultObjectValueForKey(QStringLiteral("markCode"));
+    QString host = platform::Config::current().apiHost();
+    while (host.endsWith(QLatin1Char('/'))) host.chop(1);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("markcode"), support::ValidateHelper::judgeisNSStringNull(code, 1));
+    query.addQueryItem(QStringLiteral("style"), QStringLiteral("1"));
+    auto page = std::make_shared<ui::HtmlViewController>();
+    page->setUrlString(host + QStringLiteral("/qorvagent/html/SharingShop.html?") +
+                       query.toString(QUrl::FullyEncoded));
+    page->setTitle(texts::shopRow());
+    pushFrom(*this, page, true);
 }
 
 }  // namespace earnings

@@ -1,20 +1,71 @@
 #pragma once
 
-#include "earnings/EarningsPlaceholder.h"
+#include "api/HttpClient.h"
+#include "platform/lists/TableView.h"
+#include "ui/UIBaseViewController.h"
+
+#include <QPointer>
+
+#include "platform/lists/RefreshControl.h"
 
 namespace earnings {
 
-// The wallet page "我的钱包": asks for the wallet when its view loads and on each refresh.
-class WealthMainVC : public EarningsPlaceholder {
+// The wallet page "我的钱包": the withdrawable balance and the total income, and the doors to the
+// income list, the bank card, the shop preview, share-for-rewards and the distribution picker.
+// The figures are asked for when the page loads, on every pull and whenever the page comes back
+// into view (money may have moved below it).
+class WealthMainVC : public ui::UIBaseViewController,
+                     public api::HttpClientDlegate,
+                     public platform::TableViewDataSource,
+                     public platform::TableViewDelegate {
     Q_OBJECT
 public:
     WealthMainVC();
     static std::shared_ptr<WealthMainVC> init() { return std::make_shared<WealthMainVC>(); }
-    void refresh();
+
+    void leftBarBtnAction(platform::Button* sender) override;
+    void getData();
+    // The figures again without the progress indicator (coming back to the page): a success
+    // text left by the screen that closed stays readable, and a failure here says nothing.
+    void refreshQuietly();
+    // The bank-card row: asks whether a card is bound. A tap while the check runs is ignored.
+    void checkBankCard();
     void getuserGetwalletWithStatus(bool status, const api::Answer& result) override;
+    void getwealthgetdebitcardinfoWithStatus(bool status, const api::Answer& result) override;
+
+    QString lBalance() const { return m_lBalance; }
+    QString lCumulativeRevenue() const { return m_lCumulativeRevenue; }
+    platform::TableView* mainTableView() const { return m_mainTableView; }
+    platform::RefreshControl* refreshControl() const { return m_refreshControl; }
+    bool isCheckingCard() const { return m_checkingCard; }
+
+    int numberOfSectionsInTableView(platform::TableView&) override { return 4; }
+    int numberOfRowsInSection(platform::TableView&, int section) override;
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path) override;
+    qreal heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path) override;
+    qreal heightForHeaderInSection(platform::TableView&, int section) override;
+    qreal heightForFooterInSection(platform::TableView&, int) override { return 0.00001; }
+    QWidget* viewForHeaderInSection(platform::TableView&, int section) override;
+    void didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
 
 protected:
+    void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    api::HttpClient& client();
+    void openShopPreview();
+
+    QString m_lBalance = QStringLiteral("0");
+    QString m_lCumulativeRevenue = QStringLiteral("0");
+    std::shared_ptr<api::HttpClient> m_httpClient;
+    QPointer<platform::TableView> m_mainTableView;
+    QPointer<platform::RefreshControl> m_refreshControl;
+    bool m_checkingCard = false;
+    bool m_appeared = false;
+    int m_shownRequests = 0;  // wallet requests out that showed the progress indicator
 };
 
 }  // namespace earnings

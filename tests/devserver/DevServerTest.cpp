@@ -467,6 +467,45 @@ TEST_F(DevServerTest, WithdrawalMovesIncomesToTransferred)
     EXPECT_EQ(post("wealth/accounttransfer", {{"incomeids", ids}, {"sum", sum}}, session).result(), 0);
 }
 
+TEST_F(DevServerTest, AFailedTransferGivesItsIncomeBackToTheWithdrawableOnes)
+{
+    const std::string session = login();
+    QJsonObject failed;
+    long long allCents = 0;
+    for (const auto& v : post("wealth/getincomelist", {{"istransferred", "2"}, {"pageindex", "1"}, {"pagesize", "100"}}, session)
+                             .json["data"].toArray()) {
+        const QJsonObject o = v.toObject();
+        const QString state = o["transferstate"].toString();
+        if (state == "0" || state == "3") allCents += std::llround(o["commission"].toDouble() * 100);
+        if (state == "3" && failed.isEmpty()) failed = o;
+    }
+    ASSERT_FALSE(failed.isEmpty());
+    bool offered = false;
+    for (const auto& v : post("wealth/getincomelist", {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "100"}}, session)
+                             .json["data"].toArray())
+        offered = offered || v.toObject()["incomeid"] == failed["incomeid"];
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(std::llround(post("wealth/getwallet", {}, session).json["data"].toObject()["balance"].toDouble() * 100), allCents);
+
+    const long long cents = std::llround(failed["commission"].toDouble() * 100);
+    char sum[32];
+    std::snprintf(sum, sizeof sum, "%lld.%02lld", cents / 100, cents % 100);
+    Reply again = post("wealth/accounttransfer", {{"incomeids", failed["incomeid"].toString().toStdString() + ","}, {"sum", sum}},
+                       session);
+    EXPECT_EQ(again.result(), 1) << again.body;
+}
+
+TEST_F(DevServerTest, EmptyWalletListsAreEmptyArrays)
+{
+    const std::string session = login("13700137000");
+    for (const char* path : {"wealth/getincomelist", "wealth/gettransferlist"}) {
+        Reply r = post(path, {{"istransferred", "2"}, {"pageindex", "1"}, {"pagesize", "10"}}, session);
+        EXPECT_EQ(r.result(), 1) << path;
+        EXPECT_TRUE(r.json["data"].isArray()) << path << r.body;
+        EXPECT_TRUE(r.json["data"].toArray().isEmpty()) << path;
+    }
+}
+
 TEST_F(DevServerTest, BoundCardIsReturnedAndMissingCardIs1000)
 {
     const std::string session = login(kNoCardPhone);

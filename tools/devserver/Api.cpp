@@ -1234,7 +1234,7 @@ QJsonObject Api::recommend(Ctx& c)
 QJsonObject Api::wallet(Ctx& c)
 {
     QJsonObject d;
-    d["balance"] = yuan(sqlInt(sql_.scalar("SELECT COALESCE(SUM(cents), 0) FROM incomes WHERE broker = ? AND transferstate = 0",
+    d["balance"] = yuan(sqlInt(sql_.scalar("SELECT COALESCE(SUM(cents), 0) FROM incomes WHERE broker = ? AND transferstate IN (0, 3)",
                                            {c.broker})));
     d["gross"] = yuan(sqlInt(sql_.scalar("SELECT COALESCE(SUM(cents), 0) FROM incomes WHERE broker = ?", {c.broker})));
     return ok(d);
@@ -1245,8 +1245,9 @@ QJsonObject Api::incomeList(Ctx& c)
     const std::string which = c.get("istransferred");
     const Paging p = paging(c.f);
     std::string sql = "SELECT id, cname, hname, incometype, incomedate, cents, transferstate FROM incomes WHERE broker = ?";
+    // A failed transfer (state 3) gives its income back to the withdrawable ones.
     if (which == "0")
-        sql += " AND transferstate = 0";
+        sql += " AND transferstate IN (0, 3)";
     else if (which == "1")
         sql += " AND transferstate = 1";
     else if (which != "2")
@@ -1264,8 +1265,6 @@ QJsonObject Api::incomeList(Ctx& c)
         o["transferstate"] = q(sqlText(r[6]));
         list.append(o);
     }
-    if (list.isEmpty())
-        return ok(QJsonValue::Null, QStringLiteral("暂无收入"));
     return ok(list);
 }
 
@@ -1290,7 +1289,7 @@ QJsonObject Api::transfer(Ctx& c)
         return refuse(err::Refused, QStringLiteral("请选择要提现的收入"));
     long long total = 0;
     for (long long id : ids) {
-        auto rows = sql_.query("SELECT cents FROM incomes WHERE id = ? AND broker = ? AND transferstate = 0", {id, c.broker});
+        auto rows = sql_.query("SELECT cents FROM incomes WHERE id = ? AND broker = ? AND transferstate IN (0, 3)", {id, c.broker});
         if (rows.empty())
             return refuse(err::Refused, QStringLiteral("所选收入不可提现"));
         total += sqlInt(rows[0][0]);
@@ -1328,8 +1327,6 @@ QJsonObject Api::transferList(Ctx& c)
         o["transferstate"] = q(sqlText(r[4]));
         list.append(o);
     }
-    if (list.isEmpty())
-        return ok(QJsonValue::Null, QStringLiteral("暂无提现记录"));
     return ok(list);
 }
 

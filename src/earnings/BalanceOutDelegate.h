@@ -1,0 +1,13 @@
+#pragma once
+
+namespace earnings {
+
+// Told by the withdrawal screen after an accepted application (yes), so the income list loads
+// its incomes and figures again.
+class BalanceOutDelegate {
+public:
+    virtual ~BalanceOutDelegate() = default;
+    virtual void BalanceOutWithRefresh(bool refresh) = 0;
+};
+
+}  // namespace earnings

@@ -1,0 +1,207 @@
+#include "earnings/BalanceOutViewController.h"
+
+#include "earnings/BalanceOutCell.h"
+#include "earnings/EarningsKit.h"
+#include "earnings/EarningsStyle.h"
+#include "earnings/EarningsTexts.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/View.h"
+#include "ui/NoResurceView.h"
+
+#include <QJsonArray>
+
+namespace earnings {
+
+using platform::ProgressHUD;
+
+namespace {
+const QString kCell = QStringLiteral("BalanceOutCell");
+
+std::vector<platform::Label::Run> totalRuns(const QString& amount)
+{
+    QFont caption;
+    caption.setPointSizeF(14);
+    caption.setBold(true);
+    QFont figure;
+    figure.setPointSizeF(19);
+    figure.setBold(true);
+    return {{texts::totalPrefix(), caption, Qt::black},
+            {QStringLiteral("  "), QFont(), style::amount()},
+            {amount, figure, style::amount()}};
+}
+}  // namespace
+
+BalanceOutViewController::BalanceOutViewController()
+{
+    setTitle(texts::withdrawalTitle());
+}
+
+api::HttpClient& BalanceOutViewController::client()
+{
+    if (!m_httpClient) {
+        m_httpClient = api::HttpClient::create();
+        m_httpClient->setDelegate(weakAs<BalanceOutViewController>());
+    }
+    return *m_httpClient;
+}
+
+void BalanceOutViewController::loadView()
+{
+    auto* root = pageRoot();
+    m_mainTable = pageTable(root, true);
+    m_placeholder = new ui::NoResurceView(QRectF(0, 0, root->width(), root->height()), texts::nothingToWithdraw());
+    m_mainTable->addSubview(m_placeholder);
+    m_placeholder->setHidden(true);
+    setView(root);
+}
+
+void BalanceOutViewController::viewDidLoad()
+{
+    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
+    m_mainTable->registerCell(kCell, [] { return new BalanceOutCell(); });
+    m_mainTable->setDataSource(this);
+    m_mainTable->setDelegate(this);
+    m_mainTable->reloadData();
+    sunBalance();
+    getData();
+}
+
+void BalanceOutViewController::leftBarBtnAction(platform::Button*)
+{
+    popScreen(*this);
+}
+
+void BalanceOutViewController::getData()
+{
+    ProgressHUD::showWithStatus(texts::pleaseWait());
+    client().postwealthGetincomelistWithistransferred(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("100"));
+}
+
+void BalanceOutViewController::getwealthGetincomelistWithStatus(bool status, const api::Answer& result)
+{
+    ProgressHUD::dismiss();
+    const Judged j = judge(status, result);
+    switch (j.verdict) {
+    case Verdict::Failed:
+    case Verdict::Unreadable: showNetworkError(); return;
+    case Verdict::Refused: showTip(j.message); return;
+    case Verdict::Accepted: break;
+    }
+    const QJsonArray items = j.data.toArray();
+    if (!items.isEmpty()) {
+        m_rows.clear();
+        m_incomes.clear();
+        for (const QJsonValue& v : items) {
+            if (!v.isObject()) continue;
+            m_incomes.push_back(v.toObject());
+            m_rows.push_back(withdrawalRow(m_incomes.back()));
+        }
+    }
+    if (m_placeholder) m_placeholder->setHidden(!m_rows.empty());
+    if (m_mainTable) m_mainTable->reloadData();
+}
+
+int BalanceOutViewController::numberOfRowsInSection(platform::TableView&, int section)
+{
+    return section == 0 ? int(m_rows.size()) : 0;
+}
+
+platform::TableViewCell* BalanceOutViewController::cellForRowAtIndexPath(platform::TableView& table,
+                                                                         const platform::IndexPath& path)
+{
+    auto* cell = static_cast<BalanceOutCell*>(table.dequeueReusableCell(kCell));
+    if (!cell || path.row < 0 || path.row >= int(m_rows.size())) return cell;
+    const WithdrawalRow& row = m_rows[size_t(path.row)];
+    cell->hname()->setText(row.houseName);
+    cell->commission()->setText(row.commission);
+    cell->selectedButton()->setSelected(m_selection.isTicked(row.id));
+    return cell;
+}
+
+qreal BalanceOutViewController::heightForFooterInSection(platform::TableView&, int section)
+{
+    return section == 1 && !m_rows.empty() ? 200 : 1;
+}
+
+QWidget* BalanceOutViewController::viewForFooterInSection(platform::TableView&, int section)
+{
+    if (section != 1) return nullptr;
+    const qreal w = m_mainTable ? m_mainTable->width() : view()->width();
+    auto* footer = new platform::View(QRectF(0, 0, w, 200));
+    footer->setBackgroundColor(Qt::transparent);
+    m_label1 = new platform::Label(QRectF(w - 200, 10, 180, 45), footer);
+    m_label1->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_label1->setTextColor(style::amount());
+    auto* apply = new platform::Button(QRectF(20, 70, w - 40, 44), footer);
+    apply->setTitle(texts::withdraw());
+    apply->setTitleColor(Qt::white);
+    apply->setBackgroundImageNamed(QStringLiteral("btn_red_n.png"));
+    apply->setBackgroundImageNamed(QStringLiteral("btn_red_p.png"), platform::Button::Highlighted);
+    apply->setBackgroundImageNamed(QStringLiteral("btn_red_p.png"), platform::Button::Selected);
+    std::weak_ptr<BalanceOutViewController> weak = weakAs<BalanceOutViewController>();
+    apply->addTarget([weak] { if (auto s = weak.lock()) s->balanceOkAction(); });
+    sunBalance();
+    return footer;
+}
+
+void BalanceOutViewController::sunBalance()
+{
+    const auto runs = totalRuns(m_selection.totalText());
+    m_totalText.clear();
+    for (const auto& run : runs) m_totalText += run.text;
+    if (m_label1) m_label1->setAttributedRuns(runs);
+}
+
+void BalanceOutViewController::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path)
+{
+    table.deselectRow(path, true);
+    if (path.section == 0) toggleRow(path.row);
+}
+
+void BalanceOutViewController::toggleRow(int row)
+{
+    if (row < 0 || row >= int(m_rows.size())) return;
+    const QString id = m_rows[size_t(row)].id;
+    if (!m_selection.toggle(id, m_incomes[size_t(row)].value(QStringLiteral("commission")))) {
+        ProgressHUD::showErrorWithStatus(texts::dataError());
+        return;
+    }
+    if (m_mainTable)
+        if (auto* cell = dynamic_cast<BalanceOutCell*>(m_mainTable->cellForRowAtIndexPath({0, row})))
+            cell->selectedButton()->setSelected(m_selection.isTicked(id));
+    sunBalance();
+}
+
+void BalanceOutViewController::balanceOkAction()
+{
+    if (m_applying) return;
+    if (!m_selection.canApply()) {
+        showTip(texts::chooseIncomes());
+        return;
+    }
+    m_applying = true;
+    ProgressHUD::showWithStatus(texts::pleaseWait());
+    // The sum sent is the exact total the label shows.
+    client().postwealthAccounttransferWithincomeids(m_selection.incomeIds(), m_selection.totalText());
+}
+
+void BalanceOutViewController::getwealthAccounttransferWithStatus(bool status, const api::Answer& result)
+{
+    m_applying = false;
+    ProgressHUD::dismiss();
+    const Judged j = judgeApplication(status, result);
+    switch (j.verdict) {
+    case Verdict::Failed:
+    case Verdict::Unreadable: showNetworkError(); return;
+    case Verdict::Refused: showTip(j.message); return;
+    case Verdict::Accepted: break;
+    }
+    platform::AlertView::create(texts::appliedTitle(), texts::appliedMessage(), nullptr, texts::ok())->show();
+    if (auto d = m_delegate.lock()) d->BalanceOutWithRefresh(true);
+    popScreen(*this);
+}
+
+}  // namespace earnings

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "devserver/DevServer.h"
+#include "harness/AppFixture.h"
+#include "harness/Servers.h"
+#include "harness/Ui.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/ProgressHUD.h"
+#include "support/ValidateHelper.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <functional>
+#include <vector>
+
+namespace earningstest {
+
+inline const char* const kCardBroker = qorvtest::kDemoPhone;  // the demo broker, with a card
+inline const char* const kNoCardBroker = "13900139000"; // no card bound
+inline const char* const kEmptyBroker = "13700137000";  // no incomes, no transfers
+
+// The faults every request of these screens is tried against, with what the screen shows.
+struct FaultCase {
+    const char* name;
+    devserver::Fault fault;
+    bool networkAlert;  // "网络错误,请稍后重试"
+    bool messageAlert;  // the server's message
+};
+inline std::vector<FaultCase> faultCases()
+{
+    auto make = [](auto set) {
+        devserver::Fault f;
+        set(f);
+        return f;
+    };
+    using B = devserver::Fault::Body;
+    return {
+        {"status 500", make([](auto& f) { f.httpStatus = 500; }), true, false},
+        {"not json", make([](auto& f) { f.body = B::NotJson; }), false, false},
+        {"json list", make([](auto& f) { f.body = B::JsonList; }), false, false},
+        {"null data", make([](auto& f) { f.body = B::NullData; }), false, false},
+        {"refused", make([](auto& f) { f.errcode = 7; }), false, true},
+        {"dropped", make([](auto& f) { f.drop = true; }), true, false},
+    };
+}
+
+// An app against a devserver of its own (demo data in memory), signed in as one broker, with a
+// navigation stack whose root is a plain screen.
+class EarningsFixture : public qorvtest::AppFixture {
+protected:
+    void adjustOptions(platform::Application::Options& options) override
+    {
+        server = std::make_unique<devserver::DevServer>(qorvtest::memoryServerOptions());
+        server->start(0);
+        qorvtest::pointAt(options, *server);
+    }
+    void SetUp() override
+    {
+        qorvtest::AppFixture::SetUp();
+        signIn(kCardBroker);
+        root = std::make_shared<platform::ViewController>();
+        nav = platform::NavigationController::create(root);
+        app().setRootViewController(nav);
+    }
+    void TearDown() override
+    {
+        // Whatever is still out fails now, inside this test, not in the next one.
+        server->stop();
+        qorvtest::processEvents(10);
+        platform::AlertView::dismissAll();
+        for (const char* key : {"lusername", "lpassword", "lname", "markCode"})
+            support::ValidateHelper::clearUserDefaultWithKey(key);
+        nav.reset();
+        root.reset();
+        qorvtest::AppFixture::TearDown();
+        server.reset();
+    }
+    void signIn(const char* phone)
+    {
+        support::ValidateHelper::writeUserDefaultObjectValue(QString::fromLatin1(phone), "lusername");
+        support::ValidateHelper::writeUserDefaultObjectValue(
+            support::ValidateHelper::myThreedMD5(QString::fromLatin1(qorvtest::kDemoPassword)), "lpassword");
+    }
+
+    int count(const char* path) const { return server->requestCount(path); }
+    // Waits until the path was asked more often than `before`, then until `done` holds (by
+    // default: the progress indicator is no longer spinning).
+    bool answered(const char* path, int before, const std::function<bool()>& done = {})
+    {
+        const bool asked = qorvtest::waitFor([&] { return count(path) > before; });
+        const bool finished = qorvtest::waitFor(done ? done : [] {
+            return !platform::ProgressHUD::isVisible() || platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner;
+        });
+        qorvtest::processEvents(5);
+        return asked && finished;
+    }
+    template <class T>
+    std::shared_ptr<T> push(std::shared_ptr<T> screen)
+    {
+        nav->pushViewController(screen, false);
+        qorvtest::processEvents();
+        return screen;
+    }
+    template <class T>
+    std::shared_ptr<T> top() const
+    {
+        return std::dynamic_pointer_cast<T>(nav->topViewController());
+    }
+
+    // The server's own answer to a request, asked directly.
+    QJsonObject ask(const QString& path, const QJsonObject& fields = {});
+
+    std::unique_ptr<devserver::DevServer> server;
+    std::shared_ptr<platform::ViewController> root;
+    std::shared_ptr<platform::NavigationController> nav;
+};
+
+}  // namespace earningstest

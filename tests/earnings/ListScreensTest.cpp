@@ -1,0 +1,342 @@
+// The income list, the withdrawal records and the leaderboard against the devserver: pages,
+// states, placeholders, faults and the ranking switch.
+#include "EarningsFixture.h"
+
+#include "earnings/AccountsBalance2Cell.h"
+#include "earnings/AccountsBalanceViewController.h"
+#include "earnings/BalanceOutViewController.h"
+#include "earnings/LeaderboardCell.h"
+#include "earnings/LeaderboardViewController.h"
+#include "earnings/TransferRecordCell.h"
+#include "earnings/TransferRecordViewController.h"
+#include "earnings/UpdateAccountsViewController.h"
+#include "platform/lists/TableView.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/views/SegmentedControl.h"
+
+#include <set>
+
+namespace earningstest {
+namespace {
+
+using namespace qorvtest;
+using namespace earnings;
+using platform::ProgressHUD;
+
+bool placeholderShown(QWidget* w)
+{
+    return w && !w->isHidden();
+}
+
+// A list's request has been answered: neither a refresh nor a further page is out.
+template <class Screen>
+std::function<bool()> settled(const std::shared_ptr<Screen>& screen)
+{
+    return [screen] {
+        const auto& p = screen->list()->paging();
+        return !p.isRefreshing() && !p.isLoadingMore();
+    };
+}
+
+// The bank-card check shows no indicator: its answer is in when the screen stops checking.
+template <class Screen>
+std::function<bool()> checked(const std::shared_ptr<Screen>& screen)
+{
+    return [screen] { return !screen->isCheckingCard(); };
+}
+
+// ---- Income list ----
+
+class IncomeListTest : public EarningsFixture {
+protected:
+    std::shared_ptr<AccountsBalanceViewController> openList()
+    {
+        const int before = count("wealth/getincomelist");
+        auto list = AccountsBalanceViewController::init();
+        list->setLBalance("12.50");
+        list->setLCumulativeRevenue("0");
+        push(list);
+        EXPECT_TRUE(answered("wealth/getincomelist", before, settled(list)));
+        return list;
+    }
+    void loadMore(AccountsBalanceViewController& list)
+    {
+        const int before = count("wealth/getincomelist");
+        list.list()->loadMore();
+        answered("wealth/getincomelist", before, [&] { return !list.list()->paging().isLoadingMore(); });
+    }
+};
+
+TEST_F(IncomeListTest, EveryIncomeComesPageByPageWithItsTransferState)
+{
+    auto list = openList();
+    EXPECT_EQ(list->alancelabel()->text(), "12.50");
+    ASSERT_EQ(list->list()->rows().size(), 10u);
+    EXPECT_FALSE(list->balanceOut()->isHidden());
+    auto* cell = dynamic_cast<AccountsBalance2Cell*>(list->mainTable()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    const IncomeRow& first = list->list()->rows().front();
+    EXPECT_EQ(cell->userName()->text(), first.clientName);
+    EXPECT_EQ(cell->commission()->text(), first.amount.text);
+    EXPECT_EQ(cell->transferstate()->text(), first.state.text);
+    EXPECT_EQ(cell->statusLab()->text(), first.typeText);
+
+    loadMore(*list);
+    EXPECT_EQ(list->list()->rows().size(), 20u);
+    loadMore(*list);
+    EXPECT_EQ(list->list()->rows().size(), 24u);
+    // The last page was short: no further page is asked for.
+    const int before = count("wealth/getincomelist");
+    list->list()->loadMore();
+    processEvents(10);
+    EXPECT_EQ(count("wealth/getincomelist"), before);
+
+    std::set<QString> states;
+    for (const IncomeRow& r : list->list()->rows()) states.insert(r.state.text);
+    EXPECT_EQ(states, (std::set<QString>{"未转账", "已转账", "转账中", "转账失败"}));
+    for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("null")) << t.toStdString();
+
+    // A pull brings back only the first page.
+    const int again = count("wealth/getincomelist");
+    list->getData();
+    ASSERT_TRUE(answered("wealth/getincomelist", again, settled(list)));
+    EXPECT_EQ(list->list()->rows().size(), 10u);
+
+    list->rightBarBtnAction(nullptr);
+    processEvents();
+    EXPECT_TRUE(top<TransferRecordViewController>());
+}
+
+TEST_F(IncomeListTest, ABrokerWithoutIncomesSeesTheMessageAndNoWithdrawButton)
+{
+    signIn(kEmptyBroker);
+    auto list = openList();
+    EXPECT_TRUE(list->list()->rows().empty());
+    EXPECT_TRUE(placeholderShown(list->list()->emptyView()));
+    EXPECT_TRUE(list->balanceOut()->isHidden());
+}
+
+TEST_F(IncomeListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
+{
+    auto list = openList();
+    for (const FaultCase& c : faultCases()) {
+        SCOPED_TRACE(c.name);
+        const bool nullPage = QString(c.name) == "null data";
+        server->setFault("wealth/getincomelist", c.fault);
+        const int before = count("wealth/getincomelist");
+        list->getData();
+        ASSERT_TRUE(answered("wealth/getincomelist", before, settled(list)));
+        EXPECT_FALSE(ProgressHUD::isVisible());
+        EXPECT_FALSE(list->list()->paging().isRefreshing());
+        // A null first page is an empty list; anything else leaves the rows as they were.
+        EXPECT_EQ(list->list()->rows().size(), nullPage ? 0u : 10u);
+        EXPECT_EQ(list->balanceOut()->isHidden(), nullPage);
+        if (c.networkAlert) {
+            EXPECT_TRUE(placeholderShown(list->list()->networkErrorView()));
+            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        }
+        if (c.messageAlert) EXPECT_EQ(alertTitle(), "提示");
+        platform::AlertView::dismissAll();
+        server->clearFaults();
+        const int reload = count("wealth/getincomelist");
+        list->getData();
+        ASSERT_TRUE(answered("wealth/getincomelist", reload, settled(list)));
+        EXPECT_FALSE(placeholderShown(list->list()->networkErrorView()));
+    }
+}
+
+TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
+{
+    auto list = openList();
+    server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.delayMs = 200; return f; }());
+    list->balanceOutAction();
+    list->balanceOutAction();
+    ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
+    processEvents(10);
+    EXPECT_EQ(count("wealth/getdebitcardinfo"), 1);
+    EXPECT_EQ(nav->viewControllers().size(), 3u);
+    // The withdrawal screen's own answer comes in before the test moves on.
+    ASSERT_TRUE(waitFor([&] { return !ProgressHUD::isVisible(); }));
+    nav->popToViewController(list, false);
+
+    // Any errcode but 0 and 1000 is the server's message, and no withdrawal screen.
+    server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.errcode = 5; return f; }());
+    list->balanceOutAction();
+    ASSERT_TRUE(answered("wealth/getdebitcardinfo", 1, checked(list)));
+    EXPECT_EQ(alertTitle(), "提示");
+    EXPECT_NE(alertMessage(), "网络错误,请稍后重试");
+    EXPECT_EQ(top<AccountsBalanceViewController>(), list);
+    platform::AlertView::dismissAll();
+
+    // A failed check closes the list and says so.
+    server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.drop = true; return f; }());
+    list->balanceOutAction();
+    ASSERT_TRUE(answered("wealth/getdebitcardinfo", 2, checked(list)));
+    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+    EXPECT_EQ(nav->topViewController(), root);
+}
+
+TEST_F(IncomeListTest, WithoutACardTheAlertOffersToAddOne)
+{
+    signIn(kNoCardBroker);
+    auto list = openList();
+    ASSERT_FALSE(list->list()->rows().empty());
+    list->balanceOutAction();
+    ASSERT_TRUE(answered("wealth/getdebitcardinfo", 0, checked(list)));
+    EXPECT_EQ(alertMessage(), "您还没有添加银行卡,请先添加银行卡！");
+    ASSERT_TRUE(tapAlertButton("取消"));
+    processEvents();
+    EXPECT_EQ(top<AccountsBalanceViewController>(), list);
+
+    list->balanceOutAction();
+    ASSERT_TRUE(answered("wealth/getdebitcardinfo", 1, checked(list)));
+    ASSERT_TRUE(tapAlertButton("添加银行卡"));
+    processEvents();
+    auto form = top<UpdateAccountsViewController>();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->lisAdd());
+}
+
+// ---- Withdrawal records ----
+
+class TransferRecordsTest : public EarningsFixture {};
+
+TEST_F(TransferRecordsTest, RecordsShowBankStateAndAmountAsSent)
+{
+    auto records = push(TransferRecordViewController::init());
+    ASSERT_TRUE(answered("wealth/gettransferlist", 0, settled(records)));
+    const QJsonArray sent = ask("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "10"}}).value("data").toArray();
+    ASSERT_EQ(records->list()->rows().size(), size_t(sent.size()));
+    ASSERT_EQ(sent.size(), 3);
+    std::set<QString> states;
+    for (int row = 0; row < 3; ++row) {
+        auto* cell = dynamic_cast<TransferRecordCell*>(records->mainTable()->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        const TransferRecord expected = transferRecord(sent[row].toObject());
+        EXPECT_EQ(cell->bankName()->text(), "中国银行");
+        EXPECT_EQ(cell->bankImage()->imageName(), "中国银行");
+        EXPECT_EQ(cell->sum()->text(), expected.sum);
+        EXPECT_EQ(cell->tailnum()->text(), "6677");
+        EXPECT_EQ(cell->transferstate()->text(), expected.state.text);
+        EXPECT_EQ(cell->transferdate()->text(), expected.dateText);
+        states.insert(cell->transferstate()->text());
+    }
+    EXPECT_EQ(states, (std::set<QString>{"已转账", "转账中", "转账失败"}));
+    EXPECT_FALSE(placeholderShown(records->list()->emptyView()));
+}
+
+TEST_F(TransferRecordsTest, NoRecordsShowTheirPlaceholderAndFaultsKeepTheRows)
+{
+    signIn(kEmptyBroker);
+    auto empty = push(TransferRecordViewController::init());
+    ASSERT_TRUE(answered("wealth/gettransferlist", 0, settled(empty)));
+    EXPECT_TRUE(placeholderShown(empty->list()->emptyView()));
+    EXPECT_EQ(empty->list()->emptyView()->message(), "暂无转账记录");
+    nav->popToRootViewController(false);
+
+    signIn(kCardBroker);
+    auto records = push(TransferRecordViewController::init());
+    ASSERT_TRUE(answered("wealth/gettransferlist", 1, settled(records)));
+    for (const FaultCase& c : faultCases()) {
+        SCOPED_TRACE(c.name);
+        server->setFault("wealth/gettransferlist", c.fault);
+        const int before = count("wealth/gettransferlist");
+        records->getData();
+        ASSERT_TRUE(answered("wealth/gettransferlist", before, settled(records)));
+        EXPECT_FALSE(ProgressHUD::isVisible());
+        EXPECT_EQ(records->list()->rows().size(), QString(c.name) == "null data" ? 0u : 3u);
+        if (c.networkAlert) EXPECT_TRUE(placeholderShown(records->list()->networkErrorView()));
+        platform::AlertView::dismissAll();
+        server->clearFaults();
+        const int reload = count("wealth/gettransferlist");
+        records->getData();
+        ASSERT_TRUE(answered("wealth/gettransferlist", reload, settled(records)));
+    }
+}
+
+// ---- Leaderboard ----
+
+class LeaderboardTest : public EarningsFixture {
+protected:
+    QString countAt(LeaderboardViewController& board, int row)
+    {
+        auto* cell = dynamic_cast<LeaderboardCell*>(board.mainTable()->cellForRowAtIndexPath({0, row}));
+        return cell ? cell->clientNum()->text() : QString("(no cell)");
+    }
+};
+
+TEST_F(LeaderboardTest, BothRankingsWithMedalsNumbersAndPictures)
+{
+    auto board = push(LeaderboardViewController::init());
+    ASSERT_TRUE(answered("wealth/getrankinglist", 0, settled(board)));
+    ASSERT_EQ(board->list()->rows().size(), 10u);
+    EXPECT_EQ(board->lrankingtype(), "1");
+    EXPECT_EQ(countAt(*board, 0), "推荐有效客户: 150人");
+    for (int row : {0, 2, 3}) {
+        auto* cell = dynamic_cast<LeaderboardCell*>(board->mainTable()->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->topImage()->isHidden(), row >= 3);
+        EXPECT_EQ(cell->lable()->isHidden(), row < 3);
+        if (row < 3) EXPECT_EQ(cell->topImage()->imageName(), row == 0 ? "1" : "3");
+        else EXPECT_EQ(cell->lable()->text(), "4");
+    }
+    const QString base = QString::fromStdString(server->baseUrl());
+    EXPECT_EQ(board->list()->rows().front().picture, base + "/upload/avatar/r1.jpg");
+
+    board->segmentedControl()->setSelectedSegmentIndex(1);
+    board->segmentSelected();
+    // The clients ranking never stands under the viewings label, not even until the answer.
+    EXPECT_TRUE(board->list()->rows().empty());
+    EXPECT_EQ(board->mainTable()->numberOfRowsInSection(0), 0);
+    ASSERT_TRUE(answered("wealth/getrankinglist", 1, settled(board)));
+    EXPECT_EQ(board->lrankingtype(), "2");
+    ASSERT_EQ(board->list()->rows().size(), 10u);
+    EXPECT_EQ(countAt(*board, 0), "带看客户: 90人/次");
+}
+
+TEST_F(LeaderboardTest, ALateAnswerForTheOtherRankingIsDropped)
+{
+    server->setFault("wealth/getrankinglist", [] { devserver::Fault f; f.delayMs = 300; return f; }());
+    auto board = push(LeaderboardViewController::init());
+    ASSERT_TRUE(waitFor([&] { return count("wealth/getrankinglist") == 1; }));
+    board->segmentedControl()->setSelectedSegmentIndex(1);
+    board->segmentSelected();
+    ASSERT_TRUE(waitFor([&] { return count("wealth/getrankinglist") == 2; }));
+    // Whatever arrives first, the rows shown are only ever the viewings ranking.
+    ASSERT_TRUE(waitFor([&] {
+        for (const RankingRow& r : board->list()->rows())
+            EXPECT_NE(r.count, "150");
+        return !board->list()->rows().empty();
+    }, 8000));
+    processEvents(10);
+    EXPECT_EQ(board->list()->rows().front().count, "90");
+    EXPECT_FALSE(ProgressHUD::isVisible());
+}
+
+TEST_F(LeaderboardTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
+{
+    auto board = push(LeaderboardViewController::init());
+    ASSERT_TRUE(answered("wealth/getrankinglist", 0, settled(board)));
+    for (const FaultCase& c : faultCases()) {
+        SCOPED_TRACE(c.name);
+        server->setFault("wealth/getrankinglist", c.fault);
+        const int before = count("wealth/getrankinglist");
+        board->getData();
+        ASSERT_TRUE(answered("wealth/getrankinglist", before, settled(board)));
+        EXPECT_FALSE(ProgressHUD::isVisible());
+        const bool nullPage = QString(c.name) == "null data";
+        EXPECT_EQ(board->list()->rows().size(), nullPage ? 0u : 10u);
+        EXPECT_EQ(placeholderShown(board->list()->emptyView()), nullPage);
+        if (c.networkAlert) EXPECT_TRUE(placeholderShown(board->list()->networkErrorView()));
+        platform::AlertView::dismissAll();
+        server->clearFaults();
+        const int reload = count("wealth/getrankinglist");
+        board->getData();
+        ASSERT_TRUE(answered("wealth/getrankinglist", reload, settled(board)));
+    }
+}
+
+}  // namespace
+}  // namespace earningstest
