@@ -17,7 +17,7 @@ HtableViewCell::HtableViewCell()
 {
     m_scroll = new platform::ScrollView(contentView());
     m_scroll->setPagingEnabled(true);
-    m_scroll->setDelegate(this);
+    m_scroll->setDelegate(platform::WeakRef<platform::ScrollViewDelegate>::guarded(this, this));
     m_title = new platform::Label(contentView());
     m_title->setFontSize(14);
     m_title->setTextAlignment(Qt::AlignCenter);
