@@ -20,6 +20,7 @@
 #include "property/detail/DetailTexts.h"
 #include "property/detail/DetailViewController.h"
 #include "property/detail/ShopHtmlViewController.h"
+#include "property/detail/TtPicTableViewCell.h"
 #include "property/maps/LocationManager.h"
 #include "property/maps/MapService.h"
 #include "property/maps/SurroundInfoViewController.h"
@@ -82,6 +83,10 @@ void BuldingDetailViewController::viewDidLoad()
         const bool value1 = kind == DetailRow::MoreNews || kind == DetailRow::NoHouseTypes || kind == DetailRow::NoLocation ||
                             kind == DetailRow::DriveRoute || kind == DetailRow::CategoryButtons;
         const QString id = identifierFor(kind);
+        if (kind == DetailRow::Carousel) {
+            m_table->registerCell(id, [id] { return new TtPicTableViewCell(id); });
+            continue;
+        }
         m_table->registerCell(id, [id, value1] {
             return new platform::TableViewCell(value1 ? platform::TableViewCellStyle::Value1
                                                       : platform::TableViewCellStyle::Default,
@@ -198,24 +203,9 @@ platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(plat
     text->setTextColor(style::darkText());
     cell->setAccessoryType(platform::TableViewCellAccessory::None);
     switch (spec->kind) {
-    case DetailRow::Carousel: {
-        auto* picture = cell->contentView()->findChild<platform::ImageView*>(QStringLiteral("photo"));
-        if (!picture) {
-            picture = new platform::ImageView(QRectF(0, 0, W, 200), cell->contentView());
-            picture->setObjectName(QStringLiteral("photo"));
-            picture->setContentMode(platform::ImageView::ContentMode::AspectFill);
-            picture->show();
-        }
-        picture->setImageNamed(QStringLiteral("default_image1"));
-        const QString first = r.pictures.isEmpty() ? QString() : pictureAddress(r.pictures.front(), 9);
-        if (!first.isEmpty()) ui::RemoteImage::setImageWithURL(picture, QUrl(first), picture);
-        auto* counts = labelIn(*cell, QStringLiteral("counts"), QRectF(0, 170, W, 30));
-        counts->setBackgroundColor(QColor(0, 0, 0, 100));
-        counts->setTextColor(Qt::white);
-        counts->setText(QStringLiteral("  经纪人 ") + r.brokernum + QStringLiteral("    意向客户 ") + r.intentioncustomer);
-        counts->raise();
+    case DetailRow::Carousel:
+        if (auto* carousel = dynamic_cast<TtPicTableViewCell*>(cell)) carousel->initWithImageArray(r.carouselArray());
         break;
-    }
     case DetailRow::Commission: {
         auto* line = labelIn(*cell, QStringLiteral("behindLable"), QRectF(15, 10, W - 30, 30));
         line->setTextColor(style::red());

@@ -1,0 +1,57 @@
+#include "ScreenTour.h"
+
+#include "harness/Servers.h"
+#include "harness/Ui.h"
+#include "platform/core/Application.h"
+#include "platform/lists/SearchBar.h"
+#include "platform/lists/TableView.h"
+#include "platform/screens/NavigationController.h"
+#include "property/city/CitySelectVC.h"
+#include "property/city/CitySelectViewController.h"
+#include "property/detail/BuldingDetailViewController.h"
+#include "support/ValidateHelper.h"
+
+namespace {
+
+// Signed in as the demo broker, with the screen pushed on a navigation stack.
+template <class Screen>
+std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
+{
+    support::ValidateHelper::writeUserDefaultObjectValue(QString::fromLatin1(qorvtest::kDemoPhone), "lusername");
+    support::ValidateHelper::writeUserDefaultObjectValue(
+        support::ValidateHelper::myThreedMD5(QString::fromLatin1(qorvtest::kDemoPassword)), "lpassword");
+    auto nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
+    platform::Application::instance()->setRootViewController(nav);
+    nav->pushViewController(screen, false);
+    qorvtest::processEvents();
+    return screen;
+}
+
+screens::Register cityPicker{60, "property-city", [](screens::TourContext& c) {
+    auto picker = push(std::make_shared<property::CitySelectViewController>());
+    qorvtest::waitFor([&] { return !picker->groups().isEmpty(); });
+    qorvtest::processEvents();
+    c.shot("city-picker");
+    picker->searchBar()->setText(QStringLiteral("市"));
+    picker->searchBarTextDidChange(*picker->searchBar(), QStringLiteral("市"));
+    qorvtest::processEvents();
+    c.shot("city-picker-search");
+    auto fixed = push(std::make_shared<property::CitySelectVC>());
+    c.shot("city-picker-fixed-list");
+}};
+
+screens::Register detail{61, "property-detail", [](screens::TourContext& c) {
+    for (const char* sid : {"2", "33"}) {
+        auto d = push(std::make_shared<property::BuldingDetailViewController>(QString::fromLatin1(sid)));
+        qorvtest::waitFor([&] { return d->record().has_value(); });
+        qorvtest::processEvents();
+        auto* table = d->mainTableView();
+        for (int section = 0; section < 7; section += 2) {
+            table->scrollToRow(platform::IndexPath{section, 0}, platform::TableViewScrollPosition::Top, false);
+            qorvtest::processEvents();
+            c.shot(QStringLiteral("building-%1-section-%2").arg(QString::fromLatin1(sid)).arg(section));
+        }
+    }
+}};
+
+}  // namespace
