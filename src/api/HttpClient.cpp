@@ -21,11 +21,20 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 Q_LOGGING_CATEGORY(lcApi, "qorv.api")
 
 namespace api {
+
+namespace {
+std::atomic<int> g_defaultTimeoutMs{HttpClient::kTimeoutMs};
+}  // namespace
+
+int HttpClient::defaultTransferTimeoutMs() { return g_defaultTimeoutMs.load(); }
+
+void HttpClient::setDefaultTransferTimeoutMs(int ms) { g_defaultTimeoutMs = ms > 0 ? ms : kTimeoutMs; }
 
 namespace {
 

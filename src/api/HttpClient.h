@@ -56,6 +56,10 @@ public:
     // How long an exchange may go without progress before it fails (10 s; tests shorten it).
     int transferTimeoutMs() const { return m_timeoutMs; }
     void setTransferTimeoutMs(int ms) { m_timeoutMs = ms; }
+    // The timeout clients made from now on start with (kTimeoutMs unless a test shortens it, so
+    // that a "no answer in time" case needs no 10 s wait).
+    static int defaultTransferTimeoutMs();
+    static void setDefaultTransferTimeoutMs(int ms);
 
     // ---- Request methods. Each answers through the delegate callback of the same words. ----
     void postHomeCitylist();
@@ -160,7 +164,7 @@ private:
     static QNetworkAccessManager& networkAccessManager();
 
     std::weak_ptr<HttpClientDlegate> m_delegate;
-    int m_timeoutMs = kTimeoutMs;
+    int m_timeoutMs = defaultTransferTimeoutMs();
 };
 
 }  // namespace api

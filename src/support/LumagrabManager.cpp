@@ -36,9 +36,22 @@ LumagrabManager::LumagrabManager(ZephImageCache& cache, QNetworkAccessManager* n
         m_network = m_ownNetwork.get();
     }
     liveManagers().append(this);
+    observeCancelConnection();
+}
+
+void LumagrabManager::observeCancelConnection()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(static_cast<QObject*>(this));
     platform::NotificationCenter::defaultCenter().addObserver(
         this, QStringLiteral("cancelConnection"),
         [this](const platform::Notification&) { cancelCurrentDownloading(); });
+}
+
+void LumagrabManager::reset()
+{
+    cancelCurrentDownloading();
+    m_failedURLs.clear();
+    observeCancelConnection();
 }
 
 LumagrabManager::~LumagrabManager()

@@ -57,6 +57,9 @@ public:
     QImage imageWithURL(const QUrl& url);
     // Stops every view's wait (the "cancelConnection" notification).
     void cancelCurrentDownloading();
+    // Cancels every wait, forgets the refused URLs and listens for "cancelConnection" again
+    // (tests, between cases, after the notification centre was emptied).
+    void reset();
 
     bool isFailedURL(const QUrl& url) const { return m_failedURLs.contains(url.toString()); }
     int runningDownloads() const { return int(m_downloaderForURL.size()); }
@@ -77,6 +80,7 @@ public:
                                          const QString& error) override;
 
 private:
+    void observeCancelConnection();
     struct CacheWait {
         LumagrabManagerDelegate* delegate;
         quint64 token;

@@ -28,6 +28,14 @@ bool SettingsStore::isSecretKey(const QString& key)
            key == QLatin1String("usercod");
 }
 
+void SettingsStore::close()
+{
+    m_path.clear();
+    m_secrets.reset();
+    m_values = QJsonObject();
+    m_secretCache.clear();
+}
+
 void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets)
 {
     m_path = filePath;

@@ -33,6 +33,8 @@ public:
     bool contains(const QString& key) const;
     void remove(const QString& key);
     QString filePath() const;
+    // Forgets the file, the secret store and every value: memory only again, as before open().
+    void close();
 
     // The plain flags ("everLaunched", "firstLaunch", "lconstraint").
     bool flag(const QString& key) const;

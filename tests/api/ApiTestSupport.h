@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaptureServer.h"
+#include "harness/Services.h"
 
 #include "api/HttpClient.h"
 #include "platform/core/Config.h"
@@ -102,6 +103,7 @@ class ApiFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        qorvtest::resetProcessServices();
         m_savedConfig = platform::Config::current();
         platform::Config::setCurrent(platform::Config(QJsonObject{
             {"apiBaseUrl", server.apiBaseUrl()}, {"requestKey", kTestRequestKey}, {"cityId", "273"}}));
@@ -114,6 +116,7 @@ protected:
     {
         clearStore();
         platform::Config::setCurrent(m_savedConfig);
+        qorvtest::resetProcessServices();
     }
     static void clearStore()
     {

@@ -5,6 +5,7 @@
 
 #include "devserver/DevServer.h"
 #include "harness/Servers.h"
+#include "harness/Services.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 
@@ -32,6 +33,7 @@ protected:
     }
     void SetUp() override
     {
+        qorvtest::resetProcessServices();
         ASSERT_NE(s_server, nullptr);
         m_saved = platform::Config::current();
         platform::Config::setCurrent(platform::Config(QJsonObject{
@@ -46,6 +48,7 @@ protected:
         s_server->clearFaults();
         clear();
         platform::Config::setCurrent(m_saved);
+        qorvtest::resetProcessServices();
     }
     static void clear()
     {

@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "devserver/DevServer.h"
 #include "harness/Servers.h"
+#include "harness/Services.h"
 #include "harness/Ui.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
@@ -41,6 +42,7 @@ class AccountJourneyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        resetProcessServices();
         clock = std::make_shared<platform::FakeClock>();
         platform::Clock::install(clock);
         platform::Animation::setInstant(true);
@@ -57,8 +59,7 @@ protected:
     {
         stopApp();
         server.reset();
-        platform::Clock::install(nullptr);
-        platform::Animation::setInstant(false);
+        resetProcessServices();
     }
     QString dataDir() const { return dir.path() + "/data"; }
     QString cacheDir() const { return dir.path() + "/cache"; }

@@ -1,5 +1,6 @@
 #include "harness/AppFixture.h"
 
+#include "harness/Services.h"
 #include "harness/Ui.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
@@ -18,6 +19,7 @@ namespace qorvtest {
 
 void AppFixture::SetUp()
 {
+    resetProcessServices();
     m_clock = std::make_shared<platform::FakeClock>();
     platform::Clock::install(m_clock);
     platform::Animation::setInstant(true);
@@ -48,8 +50,7 @@ void AppFixture::TearDown()
     platform::MapKit::reset();
     // Let deferred releases run while the clock is still fake.
     processEvents();
-    platform::Clock::install(nullptr);
-    platform::Animation::setInstant(false);
+    resetProcessServices();
 }
 
 }  // namespace qorvtest

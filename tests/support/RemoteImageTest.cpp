@@ -1,4 +1,5 @@
 #include "TinyHttpServer.h"
+#include "harness/Services.h"
 
 #include "support/LumagrabManager.h"
 #include "support/ZephImageCache.h"
@@ -37,7 +38,7 @@ class RemoteImageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RemoteImage::clearCache();
+        qorvtest::resetProcessServices();
         red = solid(qRgb(255, 0, 0), 12);
         blue = solid(qRgb(0, 0, 255), 12);
         server.setAnswer("/red.png", {200, pngBytes(red), "image/png", false});

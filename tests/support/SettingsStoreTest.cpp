@@ -1,3 +1,4 @@
+#include "harness/Services.h"
 #include "platform/core/SecretStore.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
@@ -20,12 +21,13 @@ class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        qorvtest::resetProcessServices();
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath("prefs/settings.json");
         secrets = std::make_shared<platform::MemorySecretStore>();
         SettingsStore::instance().open(path, secrets);
     }
-    void TearDown() override { SettingsStore::instance().open(QString(), nullptr); }
+    void TearDown() override { qorvtest::resetProcessServices(); }
 
     QByteArray fileBytes() const
     {

@@ -33,6 +33,8 @@ public:
 
     void post(const QString& name, const void* object = nullptr, const QVariantMap& userInfo = {});
     int observerCount(const QString& name) const;
+    // Drops every observer (tests, between cases).
+    void removeAllObservers() { m_entries.clear(); }
 
 private:
     struct Entry {

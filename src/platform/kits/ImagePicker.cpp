@@ -102,4 +102,11 @@ int ImagePicker::pickCount()
     return g_pickCount;
 }
 
+void ImagePicker::reset()
+{
+    g_testImage.reset();
+    g_cameraForTesting.reset();
+    g_pickCount = 0;
+}
+
 }  // namespace platform

@@ -26,6 +26,8 @@ public:
     // Tests: pretend a camera exists or not; std::nullopt asks the system.
     static void setCameraAvailableForTesting(std::optional<bool> available);
     static int pickCount();
+    // The real picker and camera check again, and no picks counted (tests, between cases).
+    static void reset();
 };
 
 }  // namespace platform

@@ -49,4 +49,6 @@ QByteArray PushClient::deviceToken() { return state().token; }
 int PushClient::badge() { return state().badge; }
 int PushClient::handedOver() { return state().handed; }
 
+void PushClient::reset() { state() = State(); }
+
 }  // namespace platform

@@ -19,6 +19,8 @@ public:
     static QByteArray deviceToken();
     static int badge();
     static int handedOver();
+    // Forgets registration, token, badge and hand-overs (tests, between cases).
+    static void reset();
 };
 
 }  // namespace platform

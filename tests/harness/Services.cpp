@@ -1,0 +1,61 @@
+#include "harness/Services.h"
+
+#include "api/HttpClient.h"
+#include "platform/core/CallLog.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Config.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Timer.h"
+#include "platform/kits/Analytics.h"
+#include "platform/kits/ImagePicker.h"
+#include "platform/kits/MapKit.h"
+#include "platform/kits/PushClient.h"
+#include "platform/kits/ShareKit.h"
+#include "platform/lists/RefreshHeader.h"
+#include "platform/views/ActionSheet.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Animation.h"
+#include "platform/views/ProgressHUD.h"
+#include "support/LumagrabManager.h"
+#include "support/SettingsStore.h"
+#include "support/ZephImageCache.h"
+#include "ui/RemoteImage.h"
+#include "ui/UrlImageView.h"
+
+namespace qorvtest {
+
+void resetProcessServices()
+{
+    platform::AlertView::dismissAll();
+    platform::ActionSheet::dismissAll();
+    platform::ProgressHUD::reset();
+    platform::TimerScheduler::reset();
+    platform::Clock::install(nullptr);
+    platform::Animation::setInstant(false);
+
+    support::SettingsStore::instance().close();
+    platform::Config::setCurrent(platform::Config::defaults());
+    platform::RefreshHeader::resetDateStore();
+
+    // The image manager listens to the centre, so it subscribes again after the centre is emptied.
+    platform::NotificationCenter::defaultCenter().removeAllObservers();
+    ui::UrlImageView::setManager(nullptr);
+    support::LumagrabManager::sharedManager().reset();
+    support::ZephImageCache& images = support::ZephImageCache::sharedImageCache();
+    images.setCacheRoot(QString());
+    images.clearMemory();
+    ui::RemoteImage::clearCache();
+
+    platform::Analytics::reset();
+    platform::ImagePicker::reset();
+    platform::MapKit::reset();
+    platform::PushClient::reset();
+    platform::ShareKit::reset();
+    platform::CallLog::clear();
+
+    api::HttpClient::setDefaultTransferTimeoutMs(api::HttpClient::kTimeoutMs);
+}
+
+void setApiTransferTimeoutMs(int ms) { api::HttpClient::setDefaultTransferTimeoutMs(ms); }
+
+}  // namespace qorvtest

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace qorvtest {
+
+// Puts every process-wide service back to how a fresh process has it: the settings store (memory
+// only, no file, no secret store), the configuration, the progress indicator, the notification
+// centre, the alert and action-sheet registries, the refresh date store, the image manager and
+// both image caches' memory, the outside-kit stand-ins and their call log, the timers, the clock,
+// animations and the API transfer timeout. Every fixture calls it before and after its case, so
+// no case sees what an earlier one left behind, whatever order they run in.
+void resetProcessServices();
+
+// The transfer timeout of every API client made from now on, until the next reset: a "the server
+// answers too late" case then takes milliseconds instead of the app's 10 s.
+void setApiTransferTimeoutMs(int ms);
+
+}  // namespace qorvtest
