@@ -20,7 +20,7 @@ public:
 
 // A cell that pages through house-type pictures, one a screen width, titled with the shown
 // house type's name. No screen shows it yet.
-class HtableViewCell : public platform::TableViewCell, private platform::ScrollViewDelegate {
+class HtableViewCell : public platform::TableViewCell, public platform::ScrollViewDelegate {
     Q_OBJECT
 public:
     static constexpr const char* kReuseIdentifier = "HtableViewCell";

@@ -1,0 +1,96 @@
+#include "property/pickers/NowPropertyViewController.h"
+
+#include "platform/kits/Analytics.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/ProgressHUD.h"
+#include "property/pickers/PickerOutcomes.h"
+#include "property/pickers/PickerTexts.h"
+#include "property/pickers/ShopMainCell.h"
+
+namespace property {
+
+namespace t = pickers::texts;
+
+std::shared_ptr<NowPropertyViewController> NowPropertyViewController::create()
+{
+    return std::make_shared<NowPropertyViewController>();
+}
+
+NowPropertyViewController::NowPropertyViewController() : PropertyPickerViewController(PickerKind::Recommend) {}
+
+QString NowPropertyViewController::pickerTitle() const { return t::kRecommendTitle; }
+QString NowPropertyViewController::emptyText() const { return t::kNoSuitable; }
+
+ui::RequestFields NowPropertyViewController::listFields() const
+{
+    return {{QStringLiteral("iscollected"), QStringLiteral("0")},
+            {QStringLiteral("cid"), m_lcid},
+            {QStringLiteral("listtype"), QStringLiteral("2")}};
+}
+
+void NowPropertyViewController::configureList(Binder& binder)
+{
+    binder.setCell<ShopMainCell>(QString::fromLatin1(ShopMainCell::kReuseIdentifier),
+                                 [](ShopMainCell& cell, const HouseListItem& item, const platform::IndexPath&) {
+                                     cell.addInformationWithDictionary(item);
+                                 });
+    binder.onSelect = [this](const HouseListItem& item, const platform::IndexPath&) { selectRow(item); };
+}
+
+void NowPropertyViewController::selectRow(const HouseListItem& item)
+{
+    m_lhid = item.sid;
+    if (m_lhid.isEmpty()) {
+        platform::ProgressHUD::showErrorWithStatus(t::kNoSid);
+        return;
+    }
+    auto alert = platform::AlertView::create(t::kRecommendAlertTitle, recommendQuestion(m_lcname), nullptr, t::kCancel,
+                                             {t::kConfirm});
+    alert->setTag(2);
+    // The question is bound to the property tapped, whatever is tapped later.
+    std::weak_ptr<NowPropertyViewController> weak = sharedAs<NowPropertyViewController>();
+    const QString sid = m_lhid;
+    alert->onClick = [weak, sid](int index) {
+        if (index != 1) return;
+        if (auto self = weak.lock()) self->recommend(sid);
+    };
+    alert->show();
+}
+
+void NowPropertyViewController::recommend(const QString& sid)
+{
+    platform::ProgressHUD::show(t::kPleaseWait);
+    if (!m_recommendClient) m_recommendClient = api::HttpClient::create();
+    QJsonObject fields;
+    fields.insert(QStringLiteral("cid"), m_lcid);
+    fields.insert(QStringLiteral("sid"), sid);
+    auto self = sharedAs<NowPropertyViewController>();
+    const QString cid = m_lcid;
+    auto done = [self, cid, sid](const MarkOutcome& out) {
+        platform::ProgressHUD::dismiss();
+        if (out.success) {
+            platform::ProgressHUD::showSuccessWithStatus(out.text);
+            if (auto d = self->m_delegate.lock()) d->propertyRecommended(cid, sid);
+        } else {
+            platform::ProgressHUD::showErrorWithStatus(out.text);
+        }
+    };
+    m_recommendClient->postURLRequestWithValuesDictionary(
+        fields, QStringLiteral("customer/recommendcustomer"),
+        [done](const api::Answer& answer) { done(recommendAnswered(answer)); },
+        [done](const api::HttpError&) { done(recommendFailed()); });
+}
+
+void NowPropertyViewController::viewWillAppear(bool animated)
+{
+    PropertyPickerViewController::viewWillAppear(animated);
+    platform::Analytics::beginLogPageView(t::kRecommendTitle);
+}
+
+void NowPropertyViewController::viewWillDisappear(bool animated)
+{
+    PropertyPickerViewController::viewWillDisappear(animated);
+    platform::Analytics::endLogPageView(t::kRecommendTitle);
+}
+
+}  // namespace property

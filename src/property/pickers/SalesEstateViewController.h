@@ -1,0 +1,45 @@
+#pragma once
+
+#include "property/pickers/PropertyPickerViewController.h"
+#include "property/pickers/SalesEstateCell.h"
+
+#include <QString>
+#include <memory>
+
+namespace property {
+
+// Told when the broker put a property into the shop or took it out.
+class SalesEstateDelegate {
+public:
+    virtual ~SalesEstateDelegate() = default;
+    virtual void shopPropertyChanged(const QString& sid, bool inShop) = 0;
+};
+
+// "分销楼盘": the operator's distribution properties, filtered by district and type, each with a
+// star that puts it into the broker's shop or takes it out. A row's tap does nothing.
+//
+// Open it with create(), push it and hide the tab bar; setDelegate() to hear of shop changes.
+class SalesEstateViewController : public PropertyPickerViewController, public salesDelegate {
+    Q_OBJECT
+public:
+    static std::shared_ptr<SalesEstateViewController> create();
+    SalesEstateViewController();
+
+    void setDelegate(std::weak_ptr<SalesEstateDelegate> delegate) { m_delegate = std::move(delegate); }
+
+    // A star change the server accepted: the row's record follows, found by its sid.
+    void requestCollectInformationWithResult(const QString& state, const QString& sid) override;
+
+protected:
+    QString pickerTitle() const override;
+    QString emptyText() const override;
+    ui::RequestFields listFields() const override;
+    bool pagePlaceholder() const override { return false; }
+    bool districtsPlaceholderOverBar() const override { return true; }
+    void configureList(Binder& binder) override;
+
+private:
+    std::weak_ptr<SalesEstateDelegate> m_delegate;
+};
+
+}  // namespace property

@@ -1,0 +1,483 @@
+// Both property pickers against the devserver: districts and filters, paging, faults, the
+// recommendation and the shop star.
+#include "harness/Ui.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/ProgressHUD.h"
+#include "property/pickers/NowPropertyViewController.h"
+#include "property/pickers/SalesEstateViewController.h"
+#include "ui/ServerFixture.h"
+
+#include <gtest/gtest.h>
+
+using devserver::Fault;
+using property::HouseListItem;
+using property::NowPropertyViewController;
+using property::SalesEstateCell;
+using property::SalesEstateViewController;
+
+namespace {
+
+Fault fault(std::function<void(Fault&)> f)
+{
+    Fault x;
+    f(x);
+    return x;
+}
+
+class PickerScreens : public uitest::ServerFixture {
+protected:
+    void SetUp() override
+    {
+        uitest::ServerFixture::SetUp();
+        nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
+        app().setRootViewController(nav);
+    }
+    void TearDown() override
+    {
+        platform::AlertView::dismissAll();
+        nav.reset();
+        qorvtest::processEvents();
+        uitest::ServerFixture::TearDown();
+    }
+
+    template <class Screen>
+    bool idle(Screen& vc)
+    {
+        return qorvtest::waitFor([&] {
+            auto l = vc.list();
+            return l && !l->paging().isRefreshing() && !l->paging().isLoadingMore()
+                   && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner;
+        });
+    }
+
+    std::shared_ptr<NowPropertyViewController> openRecommend(const QString& cid, const QString& name = {})
+    {
+        auto vc = NowPropertyViewController::create();
+        vc->setLcid(cid);
+        vc->setLcname(name);
+        nav->pushViewController(vc, false);
+        EXPECT_TRUE(qorvtest::waitFor([&] { return server.requestCount("home/arealist") > 0; }));
+        EXPECT_TRUE(idle(*vc));
+        return vc;
+    }
+
+    std::shared_ptr<SalesEstateViewController> openShop()
+    {
+        auto vc = SalesEstateViewController::create();
+        nav->pushViewController(vc, false);
+        EXPECT_TRUE(qorvtest::waitFor([&] { return server.requestCount("home/arealist") > 0; }));
+        EXPECT_TRUE(idle(*vc));
+        return vc;
+    }
+
+    template <class Screen>
+    void choose(Screen& vc, const QString& text)
+    {
+        for (int section = 0; section < 2; ++section) {
+            const QStringList rows = vc.filter().column(section);
+            if (rows.contains(text)) {
+                vc.chooseAtSection(section, int(rows.indexOf(text)));
+                EXPECT_TRUE(idle(vc));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no filter row " << text.toStdString();
+    }
+
+    template <class Screen>
+    void loadMore(Screen& vc)
+    {
+        vc.list()->loadMore();
+        EXPECT_TRUE(idle(vc));
+    }
+
+    // Loads every further page: each full one grows the list by ten, the short last one ends
+    // the paging, and a load-more after it asks for nothing. Returns the number of rows.
+    template <class Screen>
+    size_t loadAll(Screen& vc)
+    {
+        size_t before = vc.rows().size();
+        EXPECT_EQ(before, 10u);
+        for (int guard = 0; guard < 20; ++guard) {
+            loadMore(vc);
+            const size_t now = vc.rows().size();
+            EXPECT_LE(now - before, 10u);
+            if (now - before < 10) break;
+            before = now;
+        }
+        const int pages = server.requestCount("home/houselist");
+        loadMore(vc);
+        EXPECT_EQ(server.requestCount("home/houselist"), pages);
+        return vc.rows().size();
+    }
+
+    static QStringList areas(const std::vector<HouseListItem>& rows)
+    {
+        QStringList out;
+        for (const auto& r : rows) out.append(r.area);
+        out.removeDuplicates();
+        return out;
+    }
+
+    std::shared_ptr<platform::NavigationController> nav;
+};
+
+}  // namespace
+
+TEST_F(PickerScreens, RecommendPickerFiltersAndPagesTheClientsProperties)
+{
+    // Client 7 has no recommendation yet: every building, ten a page.
+    auto vc = openRecommend("7");
+    EXPECT_EQ(vc->title(), "未推荐楼盘");
+    EXPECT_EQ(vc->filter().column(0).value(0), "全部区域");
+    EXPECT_FALSE(vc->filter().column(0).contains("全部"));
+    EXPECT_EQ(vc->filter().column(1), (QStringList{"所有", "住宅", "商铺", "写字楼"}));
+    const size_t all = loadAll(*vc);
+    EXPECT_GT(all, 20u);
+
+    // A district, then a type: page 1 of the narrowed list, and its next page keeps both filters.
+    choose(*vc, "锦江区");
+    EXPECT_EQ(areas(vc->rows()), QStringList{"锦江区"});
+    const size_t district = vc->rows().size();
+    EXPECT_LT(district, all);
+    choose(*vc, "商铺");
+    EXPECT_EQ(vc->filter().areaId(), "2731");
+    EXPECT_EQ(vc->filter().houseType(), "2");
+    for (const auto& r : vc->rows()) EXPECT_EQ(r.area, "锦江区");
+    EXPECT_LT(vc->rows().size(), district);
+    choose(*vc, "全部区域");
+    EXPECT_EQ(vc->filter().areaId(), "");
+    EXPECT_GT(areas(vc->rows()).size(), 1);
+
+    // Client 1 has recommendations: those buildings are left out.
+    nav->popViewController(false);
+    auto other = openRecommend("1");
+    EXPECT_LT(loadAll(*other), all);
+}
+
+TEST_F(PickerScreens, ShopPickerListsDistributionPropertiesWithTheServersDistricts)
+{
+    auto vc = openShop();
+    EXPECT_EQ(vc->title(), "分销楼盘");
+    EXPECT_EQ(vc->filter().column(0).value(0), "全部");
+    EXPECT_EQ(vc->filter().column(0).value(1), "锦江区");
+    // Every fifth demo building is not for distribution.
+    const size_t all = loadAll(*vc);
+    EXPECT_GT(all, 20u);
+    choose(*vc, "青羊区");
+    EXPECT_EQ(areas(vc->rows()), QStringList{"青羊区"});
+    choose(*vc, "全部");
+    EXPECT_EQ(vc->rows().size(), 10u);
+    // A row's tap only deselects it.
+    vc->mainTable()->selectRow(platform::IndexPath{0, 0}, false, platform::TableViewScrollPosition::None);
+    vc->list()->didSelectRowAtIndexPath(*vc->mainTable(), platform::IndexPath{0, 0});
+    EXPECT_FALSE(platform::AlertView::topAlert());
+}
+
+TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
+{
+    struct Case {
+        const char* name;
+        Fault fault;
+        const char* alert;      // the alert's message
+        bool recommendWifi;     // the recommending picker shows its network placeholder
+    } cases[] = {
+        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", true},
+        {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试", true},
+        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "", false},
+        {"JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "", false},
+        {"refused", fault([](Fault& f) { f.errcode = 1; }), "参数错误", false},
+    };
+    for (const Case& c : cases) {
+        for (int kind = 0; kind < 2; ++kind) {
+            SCOPED_TRACE(std::string(c.name) + (kind == 0 ? " recommend" : " shop"));
+            server.clearFaults();
+            std::shared_ptr<property::PropertyPickerViewController> vc;
+            if (kind == 0) vc = openRecommend("7");
+            else vc = openShop();
+            ASSERT_EQ(vc->rows().size(), 10u);
+            server.setFault("home/houselist", c.fault);
+            loadMore(*vc);
+            EXPECT_EQ(vc->rows().size(), 10u);
+            ASSERT_TRUE(platform::AlertView::topAlert());
+            EXPECT_EQ(platform::AlertView::topAlert()->title(), "提示");
+            if (std::string(c.name) != "refused")
+                EXPECT_EQ(platform::AlertView::topAlert()->message(), QString::fromUtf8(c.alert));
+            if (kind == 0) {
+                ASSERT_TRUE(vc->list()->networkErrorView());
+                EXPECT_EQ(!vc->list()->networkErrorView()->isHidden(), c.recommendWifi);
+            } else {
+                EXPECT_FALSE(vc->list()->networkErrorView());
+            }
+            EXPECT_FALSE(vc->list()->footer()->isRefreshing());
+            EXPECT_NE(platform::ProgressHUD::kind(), platform::ProgressHUD::Kind::Spinner);
+            for (const QString& text : qorvtest::visibleTexts())
+                EXPECT_FALSE(text.contains("null")) << text.toStdString();
+            platform::AlertView::dismissAll();
+
+            // The failed page is asked for again once the server answers.
+            server.clearFaults();
+            loadMore(*vc);
+            EXPECT_EQ(vc->rows().size(), 20u);
+            nav->popViewController(false);
+            qorvtest::processEvents();
+        }
+    }
+
+    // A page 1 whose "data" is null is an empty list.
+    auto vc = openShop();
+    server.setFault("home/houselist", fault([](Fault& f) { f.body = Fault::Body::NullData; }));
+    vc->getData();
+    EXPECT_TRUE(idle(*vc));
+    EXPECT_TRUE(vc->rows().empty());
+    ASSERT_TRUE(vc->list()->emptyView());
+    EXPECT_FALSE(vc->list()->emptyView()->isHidden());
+    EXPECT_EQ(vc->list()->emptyView()->message(), "暂无数据");
+}
+
+TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
+{
+    struct Case {
+        const char* name;
+        Fault fault;
+    } cases[] = {
+        {"status 500", fault([](Fault& f) { f.httpStatus = 500; })},
+        {"dropped", fault([](Fault& f) { f.drop = true; })},
+        {"refused", fault([](Fault& f) { f.errcode = 1; })},
+        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; })},
+    };
+    for (const Case& c : cases) {
+        for (int kind = 0; kind < 2; ++kind) {
+            SCOPED_TRACE(std::string(c.name) + (kind == 0 ? " recommend" : " shop"));
+            server.clearFaults();
+            server.setFault("home/arealist", c.fault);
+            const int pagesBefore = server.requestCount("home/houselist");
+            std::shared_ptr<property::PropertyPickerViewController> vc;
+            if (kind == 0) vc = openRecommend("7");
+            else vc = openShop();
+            EXPECT_TRUE(platform::AlertView::topAlert());
+            EXPECT_EQ(server.requestCount("home/houselist"), pagesBefore);
+            EXPECT_TRUE(vc->rows().empty());
+            EXPECT_FALSE(vc->districtsErrorView()->isHidden());
+            EXPECT_EQ(vc->filter().column(1).value(0), "房源类型");
+            platform::AlertView::dismissAll();
+
+            server.clearFaults();
+            ASSERT_TRUE(qorvtest::tap(vc->districtsErrorView()->reloadButton()));
+            EXPECT_TRUE(qorvtest::waitFor([&] { return vc->filter().hasDistricts(); }));
+            EXPECT_TRUE(idle(*vc));
+            EXPECT_TRUE(vc->districtsErrorView()->isHidden());
+            EXPECT_EQ(vc->rows().size(), 10u);
+            nav->popViewController(false);
+            qorvtest::processEvents();
+        }
+    }
+}
+
+TEST_F(PickerScreens, RecommendingAClientAsksThenReports)
+{
+    for (const char* name : {"", "张三"}) {
+        auto vc = openRecommend("7", QString::fromUtf8(name));
+        vc->selectRow(vc->rows()[0]);
+        auto alert = platform::AlertView::topAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), "推荐楼盘");
+        EXPECT_EQ(alert->buttonTitles(), (QStringList{"取消", "确认"}));
+        EXPECT_EQ(alert->message(), *name ? QStringLiteral("是否确认将 张三 推荐到此楼盘?")
+                                          : QStringLiteral("是否确认将客户推荐到此楼盘?"));
+        alert->tapButtonAtIndex(0);
+        nav->popViewController(false);
+    }
+    EXPECT_EQ(server.requestCount("customer/recommendcustomer"), 0);
+
+    auto vc = openRecommend("7");
+    const QString sid = vc->rows()[0].sid;
+    auto recommend = [&] {
+        vc->selectRow(vc->rows()[0]);
+        ASSERT_TRUE(platform::AlertView::topAlert());
+        platform::AlertView::topAlert()->tapButtonAtIndex(1);
+        EXPECT_TRUE(qorvtest::waitFor([] { return platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner; }));
+    };
+    recommend();
+    EXPECT_EQ(qorvtest::hudKind(), "success");
+    EXPECT_EQ(qorvtest::hudStatus(), "推荐成功");
+    // The screen stays and the property stays listed until page 1 loads again.
+    EXPECT_EQ(vc->rows()[0].sid, sid);
+    vc->getData();
+    ASSERT_TRUE(idle(*vc));
+    EXPECT_NE(vc->rows()[0].sid, sid);
+
+    // Already recommended: the server refuses.
+    vc->selectRow(HouseListItem::fromJson(QJsonObject{{"sid", sid}}));
+    platform::AlertView::topAlert()->tapButtonAtIndex(1);
+    EXPECT_TRUE(qorvtest::waitFor([] { return platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error; }));
+    EXPECT_EQ(qorvtest::hudStatus(), "推荐失败或已达最大推荐次数");
+
+    server.setFault("customer/recommendcustomer", fault([](Fault& f) { f.drop = true; }));
+    recommend();
+    EXPECT_EQ(qorvtest::hudStatus(), "推荐失败");
+    server.setFault("customer/recommendcustomer", fault([](Fault& f) { f.body = Fault::Body::NotJson; }));
+    recommend();
+    EXPECT_EQ(qorvtest::hudStatus(), "推荐失败或已达最大推荐次数");
+
+    // A row without "sid": nothing is sent.
+    const int sent = server.requestCount("customer/recommendcustomer");
+    platform::AlertView::dismissAll();
+    vc->selectRow(HouseListItem::fromJson(QJsonObject{{"housename", "x"}}));
+    EXPECT_EQ(qorvtest::hudKind(), "error");
+    EXPECT_EQ(qorvtest::hudStatus(), "客户信息错误,请返回刷新后重试!");
+    EXPECT_FALSE(platform::AlertView::topAlert());
+    EXPECT_EQ(server.requestCount("customer/recommendcustomer"), sent);
+}
+
+namespace {
+
+SalesEstateCell* starCell(SalesEstateViewController& vc, int row)
+{
+    return dynamic_cast<SalesEstateCell*>(vc.mainTable()->cellForRowAtIndexPath(platform::IndexPath{0, row}));
+}
+
+// The first row whose building is not in the shop, scrolled into view.
+int firstOffRow(SalesEstateViewController& vc)
+{
+    for (int row = 0; row < int(vc.rows().size()); ++row)
+        if (!vc.rows()[size_t(row)].iscollected) {
+            vc.mainTable()->scrollToRow(platform::IndexPath{0, row}, platform::TableViewScrollPosition::Top, false);
+            qorvtest::processEvents();
+            return row;
+        }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
+{
+    auto vc = openShop();
+    const int row = firstOffRow(*vc);
+    ASSERT_GE(row, 0);
+    SalesEstateCell* cell = starCell(*vc, row);
+    const QString sid = cell->sid();
+    auto tapStar = [&](SalesEstateCell* c) {
+        ASSERT_TRUE(qorvtest::tap(c->startView()));
+        EXPECT_TRUE(qorvtest::waitFor([&] { return !c->isPending(c->sid()); }));
+    };
+
+    // Added, with a double tap sending once.
+    const int before = server.requestCount("user/addcollectedhouse");
+    qorvtest::tap(cell->startView());
+    EXPECT_FALSE(cell->startView()->isEnabled());
+    qorvtest::tap(cell->startView());
+    EXPECT_TRUE(qorvtest::waitFor([&] { return !cell->isPending(sid); }));
+    EXPECT_EQ(server.requestCount("user/addcollectedhouse"), before + 1);
+    EXPECT_TRUE(cell->startView()->isSelected());
+    EXPECT_TRUE(cell->startView()->isEnabled());
+    EXPECT_EQ(qorvtest::hudStatus(), "收藏成功");
+    EXPECT_TRUE(vc->list()->list().rowWithId(sid)->iscollected);
+    // The server agrees: page 1 again shows it on.
+    vc->getData();
+    ASSERT_TRUE(idle(*vc));
+    EXPECT_TRUE(vc->list()->list().rowWithId(sid)->iscollected);
+    EXPECT_TRUE(starCell(*vc, row)->startView()->isSelected());
+
+    // Removed.
+    cell = starCell(*vc, row);
+    tapStar(cell);
+    EXPECT_FALSE(cell->startView()->isSelected());
+    EXPECT_EQ(qorvtest::hudStatus(), "删除成功");
+    EXPECT_FALSE(vc->list()->list().rowWithId(sid)->iscollected);
+
+    // Refused, failed and unreadable answers leave the star as it was, with the error of its direction.
+    struct Case {
+        Fault fault;
+        const char* name;
+    } cases[] = {
+        {fault([](Fault& f) { f.errcode = 1; }), "refused"},
+        {fault([](Fault& f) { f.drop = true; }), "dropped"},
+        {fault([](Fault& f) { f.httpStatus = 500; }), "status 500"},
+        {fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "not JSON"},
+    };
+    for (const Case& c : cases) {
+        server.setFault("user/addcollectedhouse", c.fault);
+        tapStar(cell);
+        EXPECT_FALSE(cell->startView()->isSelected()) << c.name;
+        EXPECT_EQ(qorvtest::hudKind(), "error") << c.name;
+        EXPECT_EQ(qorvtest::hudStatus(), "收藏失败，请重试") << c.name;
+        EXPECT_FALSE(vc->list()->list().rowWithId(sid)->iscollected) << c.name;
+    }
+    server.clearFaults();
+    tapStar(cell);
+    ASSERT_TRUE(cell->startView()->isSelected());
+    server.setFault("user/addcollectedhouse", fault([](Fault& f) { f.errcode = 1; }));
+    tapStar(cell);
+    EXPECT_TRUE(cell->startView()->isSelected());
+    EXPECT_EQ(qorvtest::hudStatus(), "删除失败，请重试");
+}
+
+TEST_F(PickerScreens, ShopStarAnswerReachesOnlyItsOwnBuilding)
+{
+    auto vc = openShop();
+    const int row = firstOffRow(*vc);
+    ASSERT_GE(row, 0);
+    SalesEstateCell* cell = starCell(*vc, row);
+    const QString sid = cell->sid();
+    server.setFault("user/addcollectedhouse", fault([](Fault& f) { f.delayMs = 300; }));
+    ASSERT_TRUE(qorvtest::tap(cell->startView()));
+
+    // While it is out the list turns to another district: the cell now shows another building.
+    choose(*vc, "青羊区");
+    SalesEstateCell* reused = starCell(*vc, row);
+    ASSERT_TRUE(reused);
+    const bool reusedOn = reused->startView()->isSelected();
+    ASSERT_NE(reused->sid(), sid);
+    // A page-load spinner up when the star's answer comes stays up.
+    platform::ProgressHUD::show("请稍候...");
+    EXPECT_TRUE(qorvtest::waitFor([&] { return server.requestCount("user/addcollectedhouse") > 0 && !cell->isPending(sid); }));
+    qorvtest::processEvents();
+    EXPECT_EQ(qorvtest::hudKind(), "spinner");
+    platform::ProgressHUD::dismiss();
+    EXPECT_EQ(reused->startView()->isSelected(), reusedOn);
+    EXPECT_TRUE(reused->startView()->isEnabled());
+    EXPECT_EQ(vc->list()->list().rowWithId(reused->sid())->iscollected, reusedOn);
+
+    // A screen left and released while the star's request is out gets nothing and nothing breaks.
+    choose(*vc, "全部");
+    cell = starCell(*vc, firstOffRow(*vc));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(qorvtest::tap(cell->startView()));
+    nav->popViewController(false);
+    vc.reset();
+    qorvtest::processEvents();
+    EXPECT_TRUE(qorvtest::waitFor([&] { return server.requestCount("user/addcollectedhouse") >= 2; }));
+    // Let the delayed answer arrive.
+    qorvtest::waitFor([] { return false; }, 500);
+}
+
+TEST_F(PickerScreens, RowCellLoadsTheSizedPictureAndForgetsItOnReuse)
+{
+    property::ShopMainCell cell;
+    cell.resize(320, 109);
+    cell.addInformationWithDictionary(QJsonObject{{"sid", 1},
+                                                  {"housename", "锦城华府"},
+                                                  {"area", "高新区"},
+                                                  {"price", 9800},
+                                                  {"pricenew", 0.015},
+                                                  {"expdate", -1},
+                                                  {"imgurl", "/upload/house/1.jpg"}});
+    EXPECT_EQ(cell.titleLable()->text(), "锦城华府");
+    EXPECT_EQ(cell.detailLabl()->text(), "[高新区]9800元/平米");
+    EXPECT_EQ(cell.moneyLable()->text(), "1.5%");
+    EXPECT_EQ(cell.timeLable()->text(), "截止日期 暂无");
+    EXPECT_EQ(cell.pictureUrl(), base() + "/upload/house/1_small.jpg");
+    EXPECT_TRUE(qorvtest::waitFor([&] { return cell.photoImageView()->imageName().isEmpty(); }));
+
+    // The next row has no picture: the default picture, and the late answer of the former one
+    // never lands.
+    cell.addInformationWithDictionary(QJsonObject{{"sid", 2}, {"price", 0}, {"imgurl", ""}});
+    EXPECT_EQ(cell.photoImageView()->imageName(), "default_image2");
+    EXPECT_EQ(cell.detailLabl()->text(), "[]待定");
+    EXPECT_TRUE(cell.pictureUrl().isEmpty());
+    qorvtest::waitFor([] { return false; }, 200);
+    EXPECT_EQ(cell.photoImageView()->imageName(), "default_image2");
+}
