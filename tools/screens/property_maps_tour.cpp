@@ -6,7 +6,11 @@
 #include "platform/kits/MapKit.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/Label.h"
+#include "platform/views/ProgressHUD.h"
+#include "property/detail/BuildingNewsItem.h"
 #include "property/detail/DetailViewController.h"
+#include "property/detail/NewMovingViewController.h"
+#include "property/detail/ShopHtmlViewController.h"
 #include "property/maps/SurroundInfoViewController.h"
 #include "support/ValidateHelper.h"
 
@@ -46,6 +50,28 @@ screens::Register rules{41, "property-rules", [](screens::TourContext& c) {
     auto nav = pushed(screen);
     qorvtest::waitFor([&] { return !screen->label()->text().isEmpty(); });
     c.shot("property-rules");
+}};
+
+screens::Register news{42, "property-news", [](screens::TourContext& c) {
+    auto screen = std::make_shared<property::NewMovingViewController>();
+    screen->setLnid(QStringLiteral("1001"));
+    auto nav = pushed(screen);
+    qorvtest::waitFor([&] { return screen->list()->list().rowCount() > 0 && !platform::ProgressHUD::isVisible(); });
+    qorvtest::waitFor([] { return false; }, 300);  // the pictures
+    c.shot("property-news");
+    if (screen->list()->list().rowCount() > 0)
+        screen->openArticle(property::BuildingNewsItem::fromJson(screen->list()->rows()[0]));
+    qorvtest::waitFor([] { return false; }, 1500);  // the article page
+    c.shot("property-news-article");
+}};
+
+screens::Register newsPage{43, "property-news-page", [](screens::TourContext& c) {
+    auto page = std::make_shared<property::ShopHtmlViewController>(QStringLiteral("动态"),
+                                                                   property::BuildingNewsItem::pageUrl("10"));
+    auto nav = pushed(page);
+    qorvtest::waitFor([&] { return !page->webView()->isLoading() && !platform::ProgressHUD::isVisible(); }, 15000);
+    qorvtest::waitFor([] { return false; }, 500);
+    c.shot("property-news-page");
 }};
 
 }  // namespace

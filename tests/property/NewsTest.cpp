@@ -1,0 +1,244 @@
+// Building news against the devserver with a seed of its own: paging (10, then 4, then none), an
+// empty first page, picture addresses, opening an article, every fault of the list request, and
+// the article web page's toolbar and its quiet aborted loads.
+#include "harness/AppFixture.h"
+#include "harness/Servers.h"
+#include "harness/Ui.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Button.h"
+#include "platform/views/Image.h"
+#include "platform/views/ProgressHUD.h"
+#include "property/detail/BuildingNewsItem.h"
+#include "property/detail/NewMovingViewController.h"
+#include "property/detail/ShopHtmlViewController.h"
+#include "support/ValidateHelper.h"
+#include "ui/HtmlViewController.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+using namespace qorvtest;
+using property::BuildingNewsItem;
+using property::NewMovingViewController;
+
+namespace {
+
+// Building 1 (house id 1001) gets 14 articles, some without id, picture or title; building 2
+// (house id 1002) none.
+std::string newsSeed(const QString& dir)
+{
+    QFile in(qEnvironmentVariable("QORV_SOURCE_DIR") + "/tools/devserver/seed/demo.json");
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    QJsonObject seed = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonArray buildings = seed["buildings"].toArray();
+    QJsonArray news;
+    for (int i = 0; i < 14; ++i) {
+        QJsonObject n{{"nid", QString::number(500 + i)}, {"ntitle", QStringLiteral("动态%1").arg(i)},
+                      {"ncontent", QStringLiteral("内容")},
+                      {"npublishedtime", QStringLiteral("2025-11-%1").arg(28 - i)},
+                      {"nimg", QStringLiteral("/upload/news/%1.jpg").arg(i)}};
+        if (i == 0) n["nimg"] = QStringLiteral("http://127.0.0.1:9/remote.jpg");
+        if (i == 1) n["nimg"] = QStringLiteral("upload/news/1.jpg");
+        if (i == 2) n["nimg"] = QJsonValue::Null, n["ntitle"] = QJsonValue::Null;
+        if (i == 3) n["nid"] = QString();
+        news.append(n);
+    }
+    for (int i = 0; i < buildings.size(); ++i) {
+        QJsonObject b = buildings[i].toObject();
+        if (b["sid"].toInt() == 1) b["news"] = news;
+        if (b["sid"].toInt() == 2) b["news"] = QJsonArray();
+        buildings[i] = b;
+    }
+    seed["buildings"] = buildings;
+    const QString path = dir + "/news-seed.json";
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return {};
+    out.write(QJsonDocument(seed).toJson());
+    return path.toStdString();
+}
+
+class NewsTest : public AppFixture {
+protected:
+    NewsTest() : server(memoryServerOptions(newsSeed(seedDir.path()))) { port = server.start(0); }
+    ~NewsTest() override { server.stop(); }
+    void adjustOptions(platform::Application::Options& o) override { pointAt(o, server); }
+    void SetUp() override
+    {
+        ASSERT_GT(port, 0);
+        AppFixture::SetUp();
+        support::ValidateHelper::writeUserDefaultObjectValue(QString::fromLatin1(kDemoPhone), "lusername");
+        support::ValidateHelper::writeUserDefaultObjectValue(
+            support::ValidateHelper::myThreedMD5(QString::fromLatin1(kDemoPassword)), "lpassword");
+    }
+    void TearDown() override
+    {
+        for (const char* key : {"lusername", "lpassword"}) support::ValidateHelper::clearUserDefaultWithKey(key);
+        AppFixture::TearDown();
+    }
+
+    std::shared_ptr<NewMovingViewController> open(const QString& hid)
+    {
+        screen = std::make_shared<NewMovingViewController>();
+        screen->setLnid(hid);
+        nav = std::make_shared<platform::NavigationController>(screen);
+        app().setRootViewController(nav);
+        processEvents();
+        return screen;
+    }
+    int rows() const { return screen->list()->list().rowCount(); }
+    QString base() const { return QString::fromStdString(server.baseUrl()); }
+    bool settled() const { return !platform::ProgressHUD::isVisible(); }
+
+    QTemporaryDir seedDir;
+    devserver::DevServer server;
+    int port = 0;
+    std::shared_ptr<NewMovingViewController> screen;
+    std::shared_ptr<platform::NavigationController> nav;
+};
+
+TEST_F(NewsTest, PagesOfTenThenTheShortPageEndsThePaging)
+{
+    open("1001");
+    EXPECT_EQ(screen->title(), QStringLiteral("最新动态"));
+    ASSERT_TRUE(waitFor([&] { return rows() == 10; }));
+    EXPECT_FALSE(screen->list()->emptyView()->isVisible());
+    screen->getMoreData();
+    ASSERT_TRUE(waitFor([&] { return rows() == 14; }));
+    const int asked = server.requestCount("home/newslist");
+    screen->getMoreData();
+    processEvents(10);
+    EXPECT_EQ(server.requestCount("home/newslist"), asked);  // a short page was the last
+    // Pull to refresh: page 1 again replaces the rows.
+    screen->getData();
+    ASSERT_TRUE(waitFor([&] { return server.requestCount("home/newslist") == asked + 1 && settled(); }));
+    EXPECT_EQ(rows(), 10);
+    for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("<null>") || t.contains("(null)"));
+}
+
+TEST_F(NewsTest, ABuildingWithoutNewsShowsItsPlaceholder)
+{
+    open("1002");
+    ASSERT_TRUE(waitFor([&] { return settled() && screen->list()->emptyView()->isVisible(); }));
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(visibleTexts().contains(QStringLiteral("暂无动态")));
+}
+
+TEST_F(NewsTest, PictureAddressesAndArticlePages)
+{
+    struct Case {
+        QString nimg;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"http://img.example.com/n.jpg", "http://img.example.com/n.jpg"},
+        {"/upload/news/3.jpg", base() + "/upload/news/3.jpg"},  // one slash, never two
+        {"upload/news/3.jpg", base() + "/upload/news/3.jpg"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildingNewsItem::fromJson(QJsonObject{{"nimg", c.nimg}}).pictureUrl(), c.expected);
+
+    const BuildingNewsItem item = BuildingNewsItem::fromJson(QJsonObject{{"nid", 25}, {"ntitle", QJsonValue::Null}});
+    EXPECT_EQ(item.nid, "25");
+    EXPECT_EQ(item.ntitle, QString());
+    EXPECT_EQ(BuildingNewsItem::pageUrl("25"), base() + "/app/html/news.html?id=25&style=1");
+    // A server id cannot add fields to the page address.
+    EXPECT_EQ(BuildingNewsItem::pageUrl("1&style=2"), base() + "/app/html/news.html?id=1%26style%3D2&style=1");
+}
+
+TEST_F(NewsTest, ARowOpensItsArticleAndARowWithoutIdSaysSo)
+{
+    open("1001");
+    ASSERT_TRUE(waitFor([&] { return rows() == 10 && settled(); }));
+    BuildingNewsItem first = BuildingNewsItem::fromJson(screen->list()->rows()[0]);
+    screen->openArticle(first);
+    processEvents();
+    auto page = std::dynamic_pointer_cast<ui::HtmlViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->title(), QStringLiteral("动态详情"));
+    EXPECT_EQ(page->urlString(), BuildingNewsItem::pageUrl(first.nid));
+    nav->popViewController(false);
+    processEvents();
+
+    screen->openArticle(BuildingNewsItem::fromJson(QJsonObject{{"nid", ""}}));
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), QStringLiteral("动态详情获取失败,请刷新后重试!"));
+}
+
+TEST_F(NewsTest, EveryFaultOfTheListEndsItsIndicatorsKeepsTheRowsAndSaysWhatHappened)
+{
+    using Body = devserver::Fault::Body;
+    struct Case {
+        const char* name;
+        devserver::Fault fault;
+        QString alert;  // empty: none
+        bool emptyList;
+    };
+    auto fault = [](auto set) {
+        devserver::Fault f;
+        set(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"status 500", fault([](auto& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", false},
+        // An answer that is no JSON object counts as a refusal without a message.
+        {"not JSON", fault([](auto& f) { f.body = Body::NotJson; }), "*", false},
+        {"a JSON list", fault([](auto& f) { f.body = Body::JsonList; }), "*", false},
+        {"data null", fault([](auto& f) { f.body = Body::NullData; }), "", true},
+        {"refused", fault([](auto& f) { f.errcode = 1001; }), "*", false},
+        {"dropped", fault([](auto& f) { f.drop = true; }), "网络错误,请稍后重试", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("1001");
+        ASSERT_TRUE(waitFor([&] { return rows() == 10 && settled(); }));
+        server.setFault("home/newslist", c.fault);
+        const int before = server.requestCount("home/newslist");
+        screen->getData();
+        ASSERT_TRUE(waitFor([&] {
+            return server.requestCount("home/newslist") > before && settled() &&
+                   (c.alert.isEmpty() || alertShown());
+        }));
+        processEvents(10);
+        if (c.alert.isEmpty()) EXPECT_FALSE(alertShown());
+        else if (c.alert != "*") EXPECT_EQ(alertMessage(), c.alert);
+        else EXPECT_EQ(alertTitle(), QStringLiteral("提示"));
+        // A null page 1 is an empty list; any other failure keeps the rows it had.
+        EXPECT_EQ(rows(), c.emptyList ? 0 : 10);
+        EXPECT_FALSE(screen->list()->header() && screen->list()->header()->isRefreshing());
+        for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("<null>") || t.contains("(null)"));
+        platform::AlertView::dismissAll();
+        server.clearFaults();
+        app().setRootViewController(nullptr);
+        processEvents();
+    }
+}
+
+TEST_F(NewsTest, ArticlePageKeepsItsOwnTitleShowsItsHistoryAndIgnoresAnAbortedLoad)
+{
+    auto page = std::make_shared<property::ShopHtmlViewController>(QStringLiteral("文章标题"),
+                                                                   BuildingNewsItem::pageUrl("10"));
+    nav = std::make_shared<platform::NavigationController>(page);
+    app().setRootViewController(nav);
+    processEvents();
+    EXPECT_EQ(page->title(), QStringLiteral("动态详情"));
+    EXPECT_EQ(page->lTitleString(), QStringLiteral("文章标题"));
+    const QSize size = page->gobackButton()->size();
+    EXPECT_EQ(page->gobackButton()->currentBackgroundImage(),
+              platform::Image::named("page_prev_btn_disabled", size));
+    EXPECT_EQ(page->goForwardButton()->currentBackgroundImage(),
+              platform::Image::named("page_next_btn_disabled.png", size));
+    ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading() && settled(); }, 15000));
+
+    // A load replaced by another one is not an error.
+    page->didFailLoadWithError(*page->webView(), platform::WebView::cancelledError());
+    EXPECT_FALSE(hudVisible());
+    page->didFailLoadWithError(*page->webView(), QStringLiteral("无法连接"));
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), QStringLiteral("错误信息:无法连接"));
+}
+
+}  // namespace
