@@ -20,7 +20,7 @@
 #include "support/DataTypeManipulation.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
-#include "ui/ClientMainVC.h"
+#include "clients/book/ClientMainVC.h"
 #include "ui/CustomTabBar.h"
 #include "ui/HomeMainVC.h"
 
@@ -278,7 +278,7 @@ void LoginViewController::loginSuccess()
 
     std::vector<std::shared_ptr<platform::ViewController>> tabs{
         platform::NavigationController::create(std::make_shared<placeholders::HomeMainVC>()),
-        platform::NavigationController::create(std::make_shared<placeholders::ClientMainVC>()),
+        platform::NavigationController::create(std::make_shared<clients::ClientMainVC>()),
         platform::NavigationController::create(std::make_shared<MyMainViewController>()),
     };
     auto images = [](const char* normal, const char* pressed) {

@@ -381,7 +381,8 @@ TEST_F(DevServerTest, AddedClientIsInTheBookAndItsPhoneIsUnique)
                        {"pageindex", "1"}, {"pagesize", "10"}},
                       session);
     EXPECT_EQ(none.result(), 1);
-    EXPECT_TRUE(none.json["data"].isNull()) << none.body;
+    ASSERT_TRUE(none.json["data"].isArray()) << none.body;
+    EXPECT_TRUE(none.json["data"].toArray().isEmpty()) << none.body;
 
     // Another broker does not see or reach it.
     const std::string other = login(kNoCardPhone);

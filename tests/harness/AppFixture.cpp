@@ -2,6 +2,7 @@
 
 #include "harness/Services.h"
 #include "harness/Ui.h"
+#include "platform/kits/MessageComposeViewController.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
@@ -45,6 +46,7 @@ void AppFixture::TearDown()
     platform::ActionSheet::dismissAll();
     platform::ShareKit::reset();
     platform::ProgressHUD::reset();
+    platform::MessageComposeViewController::setTestSendResult(std::nullopt);
     m_app.reset();
     platform::TimerScheduler::reset();
     platform::MapKit::reset();

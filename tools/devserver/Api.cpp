@@ -1030,6 +1030,34 @@ const char* houseTypeName(long long t)
 }
 } // namespace
 
+void Api::addGeneratedClients(int n)
+{
+    const long long broker = sqlInt(sql_.scalar("SELECT MIN(id) FROM brokers"));
+    const long long buildings = std::max<long long>(1, sqlInt(sql_.scalar("SELECT COUNT(*) FROM buildings")));
+    const long long base = 1767225600;  // 2026-01-01 00:00 UTC
+    sql_.exec("BEGIN");
+    for (int i = 0; i < n; ++i) {
+        char name[32], phone[16];
+        std::snprintf(name, sizeof name, "客户%05d", i + 1);
+        std::snprintf(phone, sizeof phone, "186%08d", 10000000 + i);
+        const long long created = base - (long long)i * 3600;
+        sql_.query("INSERT INTO clients (broker, name, phone, sex, housetype, budgetmin, budgetmax, area, created)"
+                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {broker, std::string(name), std::string(phone), (long long)(1 + i % 2), (long long)(i % 5),
+                    (long long)(60 + i % 7 * 10), (long long)(150 + i % 7 * 20), std::string("90"), created});
+        if (i % 2)
+            continue;
+        const long long client = sql_.lastInsertId();
+        // About a day apart, so a thousand clients cover several years of months.
+        const long long changed = base - (long long)i * 86400 - 7200;
+        sql_.query("INSERT OR IGNORE INTO recommendations (client, sid, curstatus, iscommission, isverify, changed)"
+                   " VALUES (?, ?, ?, ?, ?, ?)",
+                   {client, 1 + (long long)i % buildings, (long long)(1 + i % 5), (long long)(i % 10 == 4), (long long)(i % 3 != 0),
+                    changed});
+    }
+    sql_.exec("COMMIT");
+}
+
 QJsonObject Api::customerList(Ctx& c)
 {
     const std::string hid = c.get("hid");
@@ -1101,7 +1129,7 @@ QJsonObject Api::customerList(Ctx& c)
         list.append(o);
     }
     if (list.isEmpty())
-        return ok(QJsonValue::Null, QStringLiteral("暂无客户"));
+        return ok(list, QStringLiteral("暂无客户"));
     return ok(list);
 }
 
@@ -1393,7 +1421,7 @@ QJsonObject Api::sharingList(Ctx& c)
         list.append(o);
     }
     if (list.isEmpty())
-        return ok(QJsonValue::Null, QStringLiteral("暂无活动"));
+        return ok(list, QStringLiteral("暂无活动"));
     return ok(list);
 }
 

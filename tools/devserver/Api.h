@@ -27,6 +27,9 @@ public:
                                       const std::string& cookieSession, const std::string& baseUrl);
 
     std::string lastSmsCode(const std::string& phone) const;
+    // Adds n made-up clients to the first broker: every other one recommended to a property,
+    // their latest changes spread over many months.
+    void addGeneratedClients(int n);
     void setSmsSink(std::function<void(const std::string& phone, const std::string& code)> sink);
 
     // Pictures and pages need to know what exists.

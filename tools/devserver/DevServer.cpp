@@ -83,7 +83,7 @@ std::string sessionFromCookie(const std::string& header)
 
 bool isDefault(const Fault& f)
 {
-    return f.delayMs == 0 && f.httpStatus == 0 && f.body == Fault::Body::Normal && !f.errcode && !f.drop;
+    return f.delayMs == 0 && f.httpStatus == 0 && f.body == Fault::Body::Normal && !f.errcode && !f.drop && f.rawBody.empty();
 }
 
 } // namespace
@@ -96,6 +96,8 @@ public:
               options.seedPath.empty() ? std::string(QORV_DEVSERVER_SEED) : options.seedPath, options.requestKey,
               options.extraBuildings)
     {
+        if (options.extraClients > 0)
+            api.addGeneratedClients(options.extraClients);
         if (!options.quiet)
             api.setSmsSink([this](const std::string& phone, const std::string& code) {
                 log("短信验证码 " + phone + ": " + code);
@@ -130,6 +132,9 @@ public:
         {
             std::lock_guard lock(stateMutex);
             ++counts[path];
+            LoggedRequest logged{path, {}};
+            for (const auto& [k, v] : req.params) logged.fields.emplace(k, v);
+            requestLog.push_back(std::move(logged));
             auto it = faults.find(path);
             if (it != faults.end())
                 fault = it->second;
@@ -147,6 +152,10 @@ public:
         if (fault.httpStatus != 0) {
             res.status = fault.httpStatus;
             res.set_content("error", "text/plain; charset=utf-8");
+            return;
+        }
+        if (!fault.rawBody.empty()) {
+            res.set_content(fault.rawBody, "application/json; charset=utf-8");
             return;
         }
         if (fault.body == Fault::Body::NotJson) {
@@ -263,6 +272,7 @@ public:
     bool stopping = false;
     std::map<std::string, Fault> faults;
     std::map<std::string, int> counts;
+    std::vector<LoggedRequest> requestLog;
     std::mutex logMutex;
 };
 
@@ -366,6 +376,18 @@ void DevServer::clearFaults()
 }
 
 std::string DevServer::lastSmsCode(const std::string& phone) const { return d->api.lastSmsCode(phone); }
+
+std::vector<LoggedRequest> DevServer::requests() const
+{
+    std::lock_guard lock(d->stateMutex);
+    return d->requestLog;
+}
+
+void DevServer::clearRequests()
+{
+    std::lock_guard lock(d->stateMutex);
+    d->requestLog.clear();
+}
 
 int DevServer::requestCount(const std::string& path) const
 {

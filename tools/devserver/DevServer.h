@@ -1,8 +1,10 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace devserver {
 
@@ -16,6 +18,13 @@ struct Fault {
     enum class Body { Normal, NotJson, JsonList, NullData } body = Body::Normal;
     std::optional<int> errcode;   // override "errcode" (and "result" becomes 0 unless errcode==0)
     bool drop = false;    // close the connection without an answer
+    std::string rawBody;  // non-empty: answer 200 with exactly this text
+};
+
+// One API request as it arrived: its path and form fields.
+struct LoggedRequest {
+    std::string path;
+    std::map<std::string, std::string> fields;
 };
 
 struct Options {
@@ -24,6 +33,7 @@ struct Options {
     std::string seedPath;       // empty: the demo seed shipped with the server
     bool quiet = true;          // no request log lines
     int extraBuildings = 0;     // generated buildings after the seed's, for long lists
+    int extraClients = 0;       // further generated clients of the demo broker (benchmarks)
 };
 
 // The local operator server: every API path with state in SQLite, the web pages and the pictures
@@ -49,6 +59,9 @@ public:
     // Requests so far: an API path without its prefix ("user/login"), a page or image by its whole
     // path ("/upload/avatar/1.jpg").
     int requestCount(const std::string& path) const;
+    // The API requests in arrival order (every path), and forgetting them.
+    std::vector<LoggedRequest> requests() const;
+    void clearRequests();
 
     class Impl;
 

@@ -1,4 +1,4 @@
-// qorv-devserver --port N --db FILE [--key K] [--seed FILE] [--extra-buildings N]
+// qorv-devserver --port N --db FILE [--key K] [--seed FILE] [--extra-buildings N] [--extra-clients N]
 // The local operator server for running the app against demo data.
 #include "devserver/DevServer.h"
 
@@ -15,7 +15,8 @@ namespace {
 
 void usage()
 {
-    std::fprintf(stderr, "usage: qorv-devserver --port N --db FILE [--key K] [--seed FILE] [--extra-buildings N]\n");
+    std::fprintf(stderr, "usage: qorv-devserver --port N --db FILE [--key K] [--seed FILE] [--extra-buildings N]"
+                         " [--extra-clients N]\n");
 }
 
 } // namespace
@@ -47,6 +48,12 @@ int main(int argc, char** argv)
         } else if (arg == "--extra-buildings") {
             auto r = std::from_chars(value.data(), value.data() + value.size(), options.extraBuildings);
             if (r.ec != std::errc() || r.ptr != value.data() + value.size() || options.extraBuildings < 0) {
+                usage();
+                return 2;
+            }
+        } else if (arg == "--extra-clients") {
+            auto r = std::from_chars(value.data(), value.data() + value.size(), options.extraClients);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size() || options.extraClients < 0) {
                 usage();
                 return 2;
             }

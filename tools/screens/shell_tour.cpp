@@ -9,7 +9,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
-#include "ui/ClientMainVC.h"
+#include "clients/book/ClientMainVC.h"
 #include "ui/CustomTabBarController.h"
 #include "ui/HomeMainVC.h"
 #include "ui/HtmlViewController.h"
@@ -29,7 +29,7 @@ bool answered() { return !platform::ProgressHUD::isVisible(); }
 std::shared_ptr<ui::CustomTabBarController> tabContainer()
 {
     auto home = platform::NavigationController::create(std::make_shared<placeholders::HomeMainVC>());
-    auto clients = platform::NavigationController::create(std::make_shared<placeholders::ClientMainVC>());
+    auto clients = platform::NavigationController::create(std::make_shared<clients::ClientMainVC>());
     auto me = platform::NavigationController::create(std::make_shared<account::MyMainViewController>());
     std::vector<ui::TabImageDic> images = {
         {{"Default", "buildding-n.png"}, {"Highlighted", "buildding-p.png"}, {"Selected", "buildding-p.png"}},

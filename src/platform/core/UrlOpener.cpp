@@ -33,7 +33,11 @@ bool UrlOpener::openURL(const QUrl& url)
         if (m_handOff) QDesktopServices::openUrl(url);
         return true;
     }
-    qInfo().noquote() << "open URL (recorded only):" << url.toString(QUrl::RemoveUserInfo);
+    // Phone numbers are people's: the log names the kind of address only.
+    if (scheme == QLatin1String("tel") || scheme == QLatin1String("telprompt") || scheme == QLatin1String("sms"))
+        qInfo().noquote() << "open URL (recorded only):" << scheme + QLatin1Char(':');
+    else
+        qInfo().noquote() << "open URL (recorded only):" << url.toString(QUrl::RemoveUserInfo);
     return true;
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/lists/TableViewCell.h"
+
+#include <QPointer>
+#include <QString>
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+
+
+namespace clients {
+
+struct ClientListItem;
+
+// A recommended client: status icon, name, phone, the time of the latest change and the property
+// it belongs to. The list of clients recommended to a property shows the same row.
+class ClientMain2Cell : public platform::TableViewCell {
+    Q_OBJECT
+public:
+    static constexpr const char* kReuseIdentifier = "ClientMain2Cell";
+
+    ClientMain2Cell();
+
+    void fill(const ClientListItem& item);
+
+    platform::ImageView* clientSautsImage() const { return m_clientSautsImage; }
+    platform::Label* userName() const { return m_userName; }
+    // The spelling is deliberate: the name the row's members are known by.
+    platform::Label* uesrPhone() const { return m_uesrPhone; }
+    platform::Label* contonText() const { return m_contonText; }  // hidden
+    platform::Label* timer() const { return m_timer; }
+    platform::Label* commission() const { return m_commission; }
+    QString lid() const { return m_lid; }
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    QPointer<platform::ImageView> m_clientSautsImage;
+    QPointer<platform::Label> m_userName;
+    QPointer<platform::Label> m_uesrPhone;
+    QPointer<platform::Label> m_contonText;
+    QPointer<platform::Label> m_timer;
+    QPointer<platform::Label> m_commission;
+    QString m_lid;
+};
+
+}  // namespace clients

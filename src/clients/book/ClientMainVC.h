@@ -1,0 +1,141 @@
+#pragma once
+
+#include "api/HttpClient.h"
+#include "clients/AddClientDelegate.h"
+#include "clients/ClientListItem.h"
+#include "clients/ClientListQuery.h"
+#include "clients/ClientMonthGroups.h"
+#include "clients/ClientStatus.h"
+#include "clients/book/ClientMainCell.h"
+#include "clients/book/actionSheetView.h"
+#include "platform/lists/TableView.h"
+#include "ui/NoResurceView.h"
+#include "ui/PagedList.h"
+#include "ui/TabRootScreen.h"
+#include "ui/wifiView.h"
+
+#include <QPointer>
+#include <memory>
+#include <vector>
+#include "platform/views/SegmentedControl.h"
+#include "platform/views/View.h"
+
+
+namespace clients {
+
+// The Clients tab's root: the broker's client book. A segment switch in the navigation bar picks
+// the recommended clients ("已推荐", grouped by the month of their latest change, with a menu that
+// adds a client or filters by status) or those not recommended yet ("未推荐", each with a button
+// that recommends the client to a property). Both lists load ten rows a page; the message button
+// carries the count of new messages of the Clients tab.
+class ClientMainVC : public ui::TabRootScreen,
+                     public ui::wifiBtnDelegate,
+                     public actionSheetDelegate,
+                     public ClientMainDelegate,
+                     public AddClientDelegate,
+                     public platform::TableViewDataSource,
+                     public platform::TableViewDelegate {
+    Q_OBJECT
+public:
+    enum Segment { Recommended = 0, NotRecommended = 1 };
+
+    ClientMainVC();
+    ~ClientMainVC() override;
+
+    // Page 1 of the current list, and the new-message check.
+    void getData();
+    // The next page.
+    void getMoreData();
+    // The pull-to-refresh header's action (also the retry and every appearance): "未推荐" first
+    // forgets the status filter.
+    void headerRereshing();
+    void footerRereshing() { getMoreData(); }
+    void segmentSelected();
+
+    // The request the list sends now (without its page).
+    ClientListQuery currentQuery() const;
+    Segment segment() const { return m_segment; }
+    ClientStatus::Filter storedFilter() const { return m_filter; }
+
+    // Navigation bar: the message button, and "+" (未推荐) or the menu (已推荐).
+    void leftBarBtnAction(platform::Button* sender) override;
+    void rightBarBtnAction(platform::Button* sender) override;
+    // The menu's two rows.
+    void addClient(bool asDelegate);
+    void openStatusFilter();
+    bool isMenuShown() const { return m_menuShown; }
+
+    void wifiBtnDelegateResult() override { headerRereshing(); }
+    void clickWithIndex(int index) override;
+    void clientMainNowRecommendWithTag(int tag) override;
+    void addClientDelegateWithRefresh(bool refresh) override;
+
+    // Views, for the screens tour and tests.
+    platform::TableView* mainTablew() const { return m_mainTable; }
+    platform::TableView* menuTable() const { return m_menuTable; }
+    platform::View* menuView() const { return m_menuView; }
+    platform::SegmentedControl* segmentedControl() const { return m_segmentedControl; }
+    ui::NoResurceView* emptyView() const { return m_empty; }
+    ui::wifiView* networkErrorView() const { return m_wifi; }
+    const std::vector<ClientListItem>& rows() const { return m_items; }
+    const ClientMonthGroups& groups() const { return m_groups; }
+    // A page is on its way.
+    bool isLoading() const { return m_list.isRefreshing() || m_list.isLoadingMore(); }
+
+    // Table
+    int numberOfSectionsInTableView(platform::TableView& table) override;
+    int numberOfRowsInSection(platform::TableView& table, int section) override;
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
+    qreal heightForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
+    qreal heightForHeaderInSection(platform::TableView& table, int section) override;
+    qreal heightForFooterInSection(platform::TableView&, int) override;
+    QWidget* viewForHeaderInSection(platform::TableView& table, int section) override;
+    void didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
+    void scrollViewWillBeginDragging(platform::ScrollView&) override { hideMenu(); }
+
+    // The client the lists and the badge check go through (made on first use).
+    api::HttpClient& client();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Where the taps lead; each pushes its screen and hides the tab bar.
+    virtual void openClientDetail(const QString& cid);
+    virtual void openPropertyPicker(const QString& cid, const QString& name);
+    virtual void openClientForm(bool asDelegate);
+    virtual void openMessages();
+
+private:
+    void sendPage(const ui::PagedList::Request& request);
+    void pageAnswered(const ui::PagedList::Request& request, const api::Answer& answer);
+    void pageFailed(const ui::PagedList::Request& request);
+    void applyOutcome(const ui::PagedList::Outcome& outcome);
+    void checkNewMessages();
+    void buildBarButtons();
+    void showMenu(bool shown);
+    void hideMenu() { if (m_menuShown) showMenu(false); }
+    void reloadMain();
+    const ClientListItem* itemAt(const platform::IndexPath& path) const;
+    void layoutViews();
+
+    Segment m_segment = Recommended;
+    ClientStatus::Filter m_filter;
+    ui::PagedList m_list;
+    std::vector<ClientListItem> m_items;
+    ClientMonthGroups m_groups;
+    // A later page came back empty: the list has no more.
+    bool m_ended = false;
+    bool m_menuShown = false;
+    std::shared_ptr<api::HttpClient> m_client;
+
+    QPointer<platform::TableView> m_mainTable;
+    QPointer<platform::View> m_menuView;
+    QPointer<platform::TableView> m_menuTable;
+    QPointer<platform::SegmentedControl> m_segmentedControl;
+    QPointer<ui::NoResurceView> m_empty;
+    QPointer<ui::wifiView> m_wifi;
+};
+
+}  // namespace clients

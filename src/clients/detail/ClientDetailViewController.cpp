@@ -1,0 +1,335 @@
+#include "clients/detail/ClientDetailViewController.h"
+
+#include "clients/ClientStyle.h"
+#include "clients/ClientTexts.h"
+#include "clients/ClientValues.h"
+#include "clients/detail/ClientDetails3Cell.h"
+#include "platform/core/Application.h"
+#include "platform/kits/Analytics.h"
+#include "platform/kits/Dialer.h"
+#include "platform/lists/RefreshControl.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "platform/views/ProgressHUD.h"
+#include "support/Dial.h"
+#include "support/ValidateHelper.h"
+
+namespace clients {
+
+namespace {
+constexpr int kBookingTagBase = 9;
+constexpr qreal kFooterHeight = 74;
+}  // namespace
+
+ClientDetailViewController::ClientDetailViewController(const QString& lcid) : m_lcid(lcid)
+{
+    setTitle(texts::detailTitle());
+}
+
+ClientDetailViewController::~ClientDetailViewController()
+{
+    if (m_mainTable) {
+        m_mainTable->setDataSource(nullptr);
+        m_mainTable->setDelegate(nullptr);
+    }
+}
+
+api::HttpClient& ClientDetailViewController::httpClient()
+{
+    if (!m_client) {
+        m_client = api::HttpClient::create();
+        m_client->setDelegate(weakAs<ClientDetailViewController>());
+    }
+    return *m_client;
+}
+
+void ClientDetailViewController::viewDidLoad()
+{
+    setTitle(texts::detailTitle());
+    platform::View* root = view();
+    root->setBackgroundColor(style::background());
+    m_mainTable = new platform::TableView(QRectF(0, 0, root->width(), root->height()), platform::TableViewStyle::Plain,
+                                          root);
+    m_mainTable->setBackgroundColor(style::background());
+    m_mainTable->setDataSource(this);
+    m_mainTable->setDelegate(this);
+    m_mainTable->show();
+    QPointer<ClientDetailViewController> self = this;
+    connect(root, &platform::View::layoutChanged, this, [self] {
+        if (self && self->m_mainTable)
+            self->m_mainTable->setFrame(QRectF(0, 0, self->view()->width(), self->view()->height()));
+    });
+    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QStringLiteral("edit_n.png"),
+                                      QStringLiteral("edit_p.png"), QString());
+    m_refreshControl = new platform::RefreshControl(QRectF(0, 0, m_mainTable->width(), 100));
+    m_refreshControl->addTarget([self] { if (self) self->getData(); });
+    m_mainTable->addSubview(m_refreshControl);
+    getData();
+}
+
+void ClientDetailViewController::viewWillAppear(bool)
+{
+    platform::Analytics::beginLogPageView(title());
+}
+
+void ClientDetailViewController::viewWillDisappear(bool)
+{
+    platform::Analytics::endLogPageView(title());
+}
+
+void ClientDetailViewController::getData()
+{
+    platform::ProgressHUD::show(texts::pleaseWait());
+    api::HttpClient& c = httpClient();
+    if (m_refreshControl && !m_refreshControl->isRefreshing()) m_refreshControl->beginRefreshing();
+    c.postcustomerGetcustomerdetailWithcid(m_lcid);
+}
+
+void ClientDetailViewController::showAlert(const QString& message)
+{
+    platform::AlertView::create(texts::alertTitle(), message, nullptr, texts::ok())->show();
+}
+
+void ClientDetailViewController::getcustomerGetcustomerdetailWithStatus(bool status, const api::Answer& result)
+{
+    platform::ProgressHUD::dismiss();
+    if (m_refreshControl) m_refreshControl->endRefreshing();
+    const ClientDetailAnswer answer = ClientDetailAnswer::fromAnswer(status ? result : std::nullopt);
+    switch (answer.kind) {
+    case ClientDetailAnswer::Kind::Failed:
+        showAlert(texts::networkError());
+        return;
+    case ClientDetailAnswer::Kind::Refused:
+        showAlert(answer.message);
+        return;
+    case ClientDetailAnswer::Kind::NoData:
+        platform::ProgressHUD::showErrorWithStatus(texts::detailDataError());
+        if (auto nav = navigationController())
+            if (nav->topViewController().get() == this) nav->popViewController(true);
+        return;
+    case ClientDetailAnswer::Kind::Record:
+        break;
+    }
+    // The expanded section and count stay as they were.
+    m_record = answer.record;
+    m_hasRecord = true;
+    if (m_mainTable) m_mainTable->reloadData();
+}
+
+// ---- Actions ----
+
+void ClientDetailViewController::messageTag(int)
+{
+    if (!platform::MessageComposeViewController::canSendText()) {
+        showAlert(texts::noSms());
+        return;
+    }
+    auto composer = std::make_shared<platform::MessageComposeViewController>();
+    composer->setRecipients({m_record.phone});
+    composer->setBody(QString());
+    composer->setMessageComposeDelegate(weakAs<ClientDetailViewController>());
+    // The composer's title names who the message goes to.
+    composer->setTitle(m_record.name);
+    presentViewController(composer, true);
+}
+
+void ClientDetailViewController::messageComposeViewControllerDidFinishWithResult(
+    platform::MessageComposeViewController&, Result result)
+{
+    dismissViewController(false);
+    switch (result) {
+    case Result::Sent: platform::ProgressHUD::showSuccessWithStatus(texts::smsSent()); break;
+    case Result::Failed: platform::ProgressHUD::showErrorWithStatus(texts::smsFailed()); break;
+    case Result::Cancelled: platform::ProgressHUD::showErrorWithStatus(texts::smsCancelled()); break;
+    }
+}
+
+void ClientDetailViewController::phoneTag(int) { platform::Dialer::dial(QUrl(support::Dial::urlFor(m_record.phone))); }
+
+void ClientDetailViewController::cellBrokerAction()
+{
+    const QString serviceTel =
+        ClientValues::text(support::ValidateHelper::readUserDefaultObjectValueForKey(QStringLiteral("servicetel")));
+    platform::Dialer::dial(QUrl(support::Dial::urlFor(serviceTel)));
+}
+
+void ClientDetailViewController::action()
+{
+    if (!m_hasRecord || !m_record.canRecommendFurther()) return;
+    openPropertyPicker(m_record.cid);
+}
+
+void ClientDetailViewController::contBtnClick(int recommendation)
+{
+    if (recommendation < 0 || recommendation >= recommendationCount()) return;
+    const RecommendationItem& item = m_record.recommendations[size_t(recommendation)];
+    if (!item.look().bookable) return;
+    openCarBooking(item);
+}
+
+void ClientDetailViewController::leftBarBtnAction(platform::Button*)
+{
+    if (auto nav = navigationController()) nav->popViewController(true);
+}
+
+void ClientDetailViewController::rightBarBtnAction(platform::Button*) { openEditForm(); }
+
+void ClientDetailViewController::addClientDelegateWithRefresh(bool) { getData(); }
+
+void ClientDetailViewController::openEditForm()
+{
+    // The client form opens here once it exists, with the record, not adding, this client's id,
+    // and this screen as the delegate that reloads after a save.
+}
+
+void ClientDetailViewController::openPropertyPicker(const QString& /*cid*/)
+{
+    // The property picker for recommending this client opens here once it exists.
+}
+
+void ClientDetailViewController::openCarBooking(const RecommendationItem& /*recommendation*/)
+{
+    // The car booking form opens here once it exists, for this client and the recommendation's
+    // property (the client cannot be changed there).
+}
+
+// ---- Table ----
+
+int ClientDetailViewController::numberOfSectionsInTableView(platform::TableView&)
+{
+    return 1 + recommendationCount();
+}
+
+int ClientDetailViewController::numberOfRowsInSection(platform::TableView&, int section)
+{
+    if (section == 0) return 2;
+    return section == m_expandedSection && m_expandedCount == 2 ? 2 : 1;
+}
+
+platform::TableViewCell* ClientDetailViewController::cellForRowAtIndexPath(platform::TableView& table,
+                                                                           const platform::IndexPath& path)
+{
+    if (path.section == 0 && path.row == 0) {
+        const QString id = QString::fromLatin1(ClientDetails1Cell::kReuseIdentifier);
+        if (!table.isRegistered(id)) table.registerCell(id, [] { return new ClientDetails1Cell(); });
+        auto* cell = static_cast<ClientDetails1Cell*>(table.dequeueReusableCell(id));
+        cell->setCellDelegate(weakAs<ClientDetailViewController>());
+        cell->userName()->setText(m_record.name);
+        cell->userSex()->setText(m_record.sex);
+        cell->userPhone()->setText(m_record.phone);
+        return cell;
+    }
+    if (path.section == 0) {
+        const QString id = QString::fromLatin1(ClientDetails2Cell::kReuseIdentifier);
+        if (!table.isRegistered(id)) table.registerCell(id, [] { return new ClientDetails2Cell(); });
+        auto* cell = static_cast<ClientDetails2Cell*>(table.dequeueReusableCell(id));
+        cell->conutText()->setText(m_record.wishesText());
+        cell->setClient(weakAs<ClientDetailViewController>());
+        // The count left shows as soon as the record is here, with or without recommendations.
+        if (m_hasRecord) {
+            cell->nowBtn()->setTitle(texts::recommendFurther());
+            cell->recommendLeft()->setText(m_record.recommendLeftText());
+        } else {
+            cell->recommendLeft()->setText(QString());
+        }
+        const bool canRecommend = m_record.canRecommendFurther();
+        const QColor colour = canRecommend ? style::accentRed() : style::disabledGrey();
+        cell->nowBtn()->setBorder(1, colour);
+        cell->nowBtn()->setCornerRadius(4);
+        cell->nowBtn()->setTitleColor(colour);
+        cell->setNowBtnAcceptsTaps(canRecommend);
+        return cell;
+    }
+    const int index = path.section - 1;
+    if (path.row == 0) {
+        const QString id = QString::fromLatin1(ClientDetails3Cell::kReuseIdentifier);
+        if (!table.isRegistered(id)) table.registerCell(id, [] { return new ClientDetails3Cell(); });
+        auto* cell = static_cast<ClientDetails3Cell*>(table.dequeueReusableCell(id));
+        if (index < 0 || index >= recommendationCount()) return cell;
+        const RecommendationItem& item = m_record.recommendations[size_t(index)];
+        cell->initWIthDict(item);
+        const RecommendationItem::Look look = item.look();
+        platform::Button* button = cell->contBtn();
+        button->setBorder(0.5, look.borderRed ? style::systemRed() : style::systemLightGrey());
+        button->setTag(path.section + kBookingTagBase);
+        button->removeAllTargets();
+        // The button books the property of its own row, whatever is expanded meanwhile.
+        QPointer<ClientDetailViewController> self = this;
+        button->addTarget([self, index] { if (self) self->contBtnClick(index); });
+        button->setAttribute(Qt::WA_TransparentForMouseEvents, !look.bookable);
+        return cell;
+    }
+    // The updates of the recommendation, one line each.
+    auto* cell = new platform::TableViewCell(platform::TableViewCellStyle::Default, QStringLiteral("updates"));
+    cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+    if (index < 0 || index >= recommendationCount()) return cell;
+    const RecommendationItem& item = m_record.recommendations[size_t(index)];
+    if (!item.updates) return cell;
+    const qreal w = table.width();
+    auto* container = new platform::View(QRectF(0, 0, w, 30.0 * qreal(item.updates->size())), cell->contentView());
+    container->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (size_t i = 0; i < item.updates->size(); ++i) {
+        const RecommendationItem::Update& u = (*item.updates)[i];
+        auto* label = new platform::Label(QRectF(0, 30.0 * qreal(i), w, 30), container);
+        label->setFontSize(12);
+        label->setNumberOfLines(1);
+        label->setText(QStringLiteral(" ") + u.updatedetail + QStringLiteral("\t") + u.shortTime());
+    }
+    return cell;
+}
+
+qreal ClientDetailViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path)
+{
+    if (path.section == 0) return 68;
+    if (path.row == 0) return 130;
+    const int index = path.section - 1;
+    if (index < 0 || index >= recommendationCount()) return 1;
+    const auto& updates = m_record.recommendations[size_t(index)].updates;
+    return updates ? 30.0 * qreal(updates->size()) : 1;
+}
+
+qreal ClientDetailViewController::heightForFooterInSection(platform::TableView&, int section)
+{
+    return section == recommendationCount() ? kFooterHeight : 0.000001;
+}
+
+QWidget* ClientDetailViewController::viewForHeaderInSection(platform::TableView& table, int section)
+{
+    auto* header = new platform::View(QRectF(0, 0, table.width(), 44));
+    if (section == 0) header->setBackgroundColor(style::background());
+    auto* label = new platform::Label(QRectF(12, 0, 300, section == 0 ? 44 : 40), header);
+    label->setFontSize(15);
+    label->setText(section == 0 ? texts::clientSection() : texts::propertySection(section));
+    return header;
+}
+
+QWidget* ClientDetailViewController::viewForFooterInSection(platform::TableView& table, int section)
+{
+    if (section != recommendationCount()) return nullptr;
+    auto* footer = new platform::View(QRectF(0, 0, table.width(), 64));
+    footer->setBackgroundColor(style::footerBackground());
+    auto* hotline = new platform::Button(QRectF(0, 10, table.width(), 44), footer);
+    hotline->setObjectName(QStringLiteral("hotline"));
+    hotline->setBackgroundImageNamed(QStringLiteral("callbroker_n.png"));
+    hotline->setBackgroundImageNamed(QStringLiteral("callbroker_p.png"), platform::Button::Highlighted);
+    hotline->setBackgroundImageNamed(QStringLiteral("callbroker_p.png"), platform::Button::Selected);
+    QPointer<ClientDetailViewController> self = this;
+    hotline->addTarget([self] { if (self) self->cellBrokerAction(); });
+    return footer;
+}
+
+void ClientDetailViewController::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path)
+{
+    if (path.section == 0) {
+        table.deselectRow(path, false);
+        return;
+    }
+    table.deselectRow(path, true);
+    m_expandedCount = m_expandedCount == 1 ? 2 : 1;
+    m_expandedSection = path.section;
+    table.reloadData();
+}
+
+}  // namespace clients
