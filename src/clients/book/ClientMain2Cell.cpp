@@ -23,7 +23,8 @@ ClientMain2Cell::ClientMain2Cell()
     : platform::TableViewCell(platform::TableViewCellStyle::Default, QString::fromLatin1(kReuseIdentifier))
 {
     platform::View* content = contentView();
-    m_clientSautsImage = new platform::ImageView(content);
+    // Sized before any picture is set: pictures are drawn for the view's size.
+    m_clientSautsImage = new platform::ImageView(QRectF(12, 29, 30, 30), content);
     m_clientSautsImage->setContentMode(platform::ImageView::ContentMode::AspectFit);
     m_clientSautsImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_userName = label(content, 16, true, style::nameText());

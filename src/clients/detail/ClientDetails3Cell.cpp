@@ -18,7 +18,7 @@ ClientDetails3Cell::ClientDetails3Cell()
     m_titleLab->setFontSize(16, true);
     m_titleLab->setNumberOfLines(1);
     m_titleLab->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_statusImage = new platform::ImageView(content);
+    m_statusImage = new platform::ImageView(QRectF(12, 56, 296, 48), content);
     m_statusImage->setContentMode(platform::ImageView::ContentMode::AspectFit);
     m_statusImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_xiangBtn = new platform::ImageView(content);

@@ -1,0 +1,293 @@
+// A client's details against the devserver: every client of the demo broker with its progress
+// rows, the rows before the answer, expanding, SMS, calls, booking and every kind of fault.
+#include "ClientScreensFixture.h"
+#include "clients/detail/ClientDetailViewController.h"
+#include "clients/detail/ClientDetails1Cell.h"
+#include "clients/detail/ClientDetails2Cell.h"
+#include "clients/detail/ClientDetails3Cell.h"
+#include "platform/kits/MessageComposeViewController.h"
+#include "platform/views/AlertView.h"
+
+#include <QTest>
+#include <algorithm>
+#include <set>
+
+using namespace qorvtest;
+using clients::ClientDetailViewController;
+using devserver::Fault;
+
+namespace {
+
+const std::string kDetail = "customer/getcustomerdetail";
+
+// Records where the buttons lead instead of opening the screens.
+class RecordingDetail : public ClientDetailViewController {
+public:
+    using ClientDetailViewController::ClientDetailViewController;
+    std::vector<QString> booked;
+    std::vector<QString> recommended;
+
+protected:
+    void openPropertyPicker(const QString& cid) override { recommended.push_back(cid); }
+    void openCarBooking(const clients::RecommendationItem& item) override { booked.push_back(item.sid); }
+};
+
+class ClientDetailTest : public clientstest::ClientScreensFixture {
+protected:
+    std::shared_ptr<RecordingDetail> open(const QString& cid, bool wait = true)
+    {
+        auto root = std::make_shared<platform::ViewController>();
+        nav = platform::NavigationController::create(root);
+        app().setRootViewController(nav);
+        detail = std::make_shared<RecordingDetail>(cid);
+        const int before = server.requestCount(kDetail);
+        nav->pushViewController(detail, false);
+        processEvents();
+        if (wait) answered(before + 1);
+        return detail;
+    }
+    void answered(int requests)
+    {
+        ASSERT_TRUE(waitForRequests(kDetail, requests));
+        ASSERT_TRUE(waitFor([&] { return !detail->refreshControl()->isRefreshing(); }, 5000));
+        processEvents();
+    }
+    template <class Cell>
+    Cell* cellAt(int section, int row)
+    {
+        auto* table = detail->mainTable();
+        table->scrollToRow({section, row}, platform::TableViewScrollPosition::Top, false);
+        processEvents();
+        return dynamic_cast<Cell*>(table->cellForRowAtIndexPath({section, row}));
+    }
+    void tapSection(int section)
+    {
+        auto* table = detail->mainTable();
+        table->scrollToRow({section, 0}, platform::TableViewScrollPosition::Top, false);
+        processEvents();
+        auto* cell = table->cellForRowAtIndexPath({section, 0});
+        ASSERT_TRUE(cell);
+        // The title side of the row, away from the booking button.
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(20, 100));
+        processEvents();
+    }
+
+    std::shared_ptr<RecordingDetail> detail;
+};
+
+TEST_F(ClientDetailTest, EveryClientShowsEachRecommendationsProgress)
+{
+    std::set<QString> images;
+    int expiredTitles = 0, greyButtons = 0;
+    for (int cid = 1; cid <= 42; ++cid) {
+        SCOPED_TRACE(cid);
+        open(QString::number(cid));
+        ASSERT_TRUE(detail->hasRecord());
+        const auto& record = detail->record();
+        EXPECT_EQ(record.cid, QString::number(cid));
+        auto* table = detail->mainTable();
+        ASSERT_EQ(table->numberOfSections(), 1 + int(record.recommendations.size()));
+        auto* first = cellAt<clients::ClientDetails1Cell>(0, 0);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->userName()->text(), record.name);
+        EXPECT_EQ(first->userPhone()->text(), record.phone);
+        auto* wishes = cellAt<clients::ClientDetails2Cell>(0, 1);
+        ASSERT_TRUE(wishes);
+        EXPECT_EQ(wishes->conutText()->text(), record.wishesText());
+        // Shown as soon as the record is here, also for a client recommended nowhere yet.
+        EXPECT_EQ(wishes->recommendLeft()->text(), record.recommendLeftText());
+        EXPECT_EQ(wishes->nowBtnAcceptsTaps(), record.recommendleft != 0);
+        for (size_t i = 0; i < record.recommendations.size(); ++i) {
+            const auto& item = record.recommendations[i];
+            const auto look = item.look();
+            auto* cell = cellAt<clients::ClientDetails3Cell>(int(i) + 1, 0);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->titleLab()->text(), look.title);
+            EXPECT_EQ(cell->statusImage()->imageName(), look.stageImage);
+            EXPECT_EQ(cell->contBtn()->isEnabled(), look.buttonActive);
+            EXPECT_EQ(cell->contBtn()->tag(), int(i) + 1 + 9);
+            images.insert(look.stageImage);
+            expiredTitles += item.houseExpired();
+            greyButtons += !look.buttonActive;
+        }
+        // The hot-line hangs under the last section.
+        EXPECT_GT(table->rectForSection(table->numberOfSections() - 1).height(),
+                  table->rectForRow({table->numberOfSections() - 1, 0}).height() + 44);
+        EXPECT_FALSE(visibleTexts().join("|").contains("null"));
+    }
+    // The demo clients cover every stage, greyed stages, expired properties and grey buttons.
+    for (const char* image : {"jindu1", "jindu2", "jindu3", "jindu4"}) EXPECT_TRUE(images.count(image)) << image;
+    EXPECT_TRUE(std::any_of(images.begin(), images.end(), [](const QString& i) { return i.startsWith("no_"); }));
+    EXPECT_GT(expiredTitles, 0);
+    EXPECT_GT(greyButtons, 0);
+}
+
+TEST_F(ClientDetailTest, BeforeTheAnswerTheClientRowsAreEmptyAndTheButtonGrey)
+{
+    server.setFault(kDetail, [] { Fault f; f.delayMs = 400; return f; }());
+    open("3", false);
+    auto* wishes = cellAt<clients::ClientDetails2Cell>(0, 1);
+    ASSERT_TRUE(wishes);
+    EXPECT_EQ(wishes->conutText()->text(), "-万；不限居室；㎡");
+    EXPECT_EQ(wishes->recommendLeft()->text(), "");
+    EXPECT_FALSE(wishes->nowBtnAcceptsTaps());
+    EXPECT_EQ(detail->mainTable()->numberOfSections(), 1);
+    wishes->continueAction();
+    EXPECT_TRUE(detail->recommended.empty());
+    answered(1);
+    EXPECT_GT(detail->mainTable()->numberOfSections(), 1);
+    wishes = cellAt<clients::ClientDetails2Cell>(0, 1);
+    ASSERT_TRUE(wishes);
+    EXPECT_EQ(wishes->nowBtn()->title(), "继续推荐");
+    ASSERT_TRUE(tap(wishes->nowBtn()));
+    EXPECT_EQ(detail->recommended, std::vector<QString>{"3"});
+}
+
+TEST_F(ClientDetailTest, TappingSectionsExpandsAndCollapsesTheirUpdates)
+{
+    // Client 2 has two recommendations, both with updates.
+    open("2");
+    const auto& recs = detail->record().recommendations;
+    ASSERT_GE(recs.size(), 2u);
+    auto* table = detail->mainTable();
+    EXPECT_EQ(table->numberOfRowsInSection(1), 1);
+    tapSection(1);
+    ASSERT_EQ(table->numberOfRowsInSection(1), 2);
+    EXPECT_EQ(table->rectForRow({1, 1}).height(), 30.0 * recs[0].updates->size());
+    auto* updates = table->cellForRowAtIndexPath({1, 1});
+    ASSERT_TRUE(updates);
+    const auto& u = recs[0].updates->front();
+    EXPECT_TRUE(findLabel(" " + u.updatedetail + "\t" + u.shortTime(), updates));
+    EXPECT_FALSE(u.shortTime().contains('T'));
+    tapSection(1);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 1);
+    tapSection(1);
+    // With section 1 open, a tap on section 2 closes everything; a second one opens section 2.
+    tapSection(2);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 1);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 1);
+    tapSection(2);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 2);
+    // The booking button of each row books its own property, whatever is open.
+    for (int section : {1, 2}) {
+        auto* cell = cellAt<clients::ClientDetails3Cell>(section, 0);
+        ASSERT_TRUE(cell);
+        if (!recs[size_t(section - 1)].look().bookable) continue;
+        ASSERT_TRUE(tap(cell->contBtn()));
+        EXPECT_EQ(detail->booked.back(), recs[size_t(section - 1)].sid);
+    }
+    EXPECT_FALSE(detail->booked.empty());
+}
+
+TEST_F(ClientDetailTest, SmsComposerOutcomesAndADeviceWithoutTexting)
+{
+    open("5");
+    const auto record = detail->record();
+    auto* first = cellAt<clients::ClientDetails1Cell>(0, 0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(tap(first->messageButton()));
+    EXPECT_EQ(alertTitle(), "提示");
+    EXPECT_EQ(alertMessage(), "设备没有短信功能");
+    platform::AlertView::dismissAll();
+
+    using R = platform::MessageComposeViewController::Result;
+    struct Case {
+        std::optional<R> sendResult;
+        bool cancel;
+        const char* kind;
+        const char* text;
+    } cases[] = {
+        {R::Sent, false, "success", "发送成功"},
+        {R::Failed, false, "error", "发送失败"},
+        {R::Sent, true, "error", "发送取消"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::MessageComposeViewController::setTestSendResult(c.sendResult);
+        platform::ProgressHUD::reset();
+        ASSERT_TRUE(tap(first->messageButton()));
+        auto composer = std::dynamic_pointer_cast<platform::MessageComposeViewController>(detail->presentedViewController());
+        ASSERT_TRUE(composer);
+        EXPECT_EQ(composer->recipients(), QStringList{record.phone});
+        EXPECT_EQ(composer->body(), "");
+        EXPECT_EQ(composer->titleLabel()->text(), record.name);
+        ASSERT_TRUE(tapButton(c.cancel ? "取消" : "发送"));
+        processEvents();
+        EXPECT_FALSE(detail->presentedViewController());
+        EXPECT_EQ(hudKind(), c.kind);
+        EXPECT_EQ(hudStatus(), c.text);
+    }
+}
+
+TEST_F(ClientDetailTest, CallsAskFirstAndDialOnlyDialCharacters)
+{
+    support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("400-820-8820 转"), "servicetel");
+    open("5");
+    const QString phone = detail->record().phone;
+    auto* first = cellAt<clients::ClientDetails1Cell>(0, 0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(tap(first->phoneButton()));
+    EXPECT_EQ(alertMessage(), phone);
+    ASSERT_TRUE(tapAlertButton("取消"));
+    EXPECT_TRUE(app().urlOpener().requests().isEmpty());
+    ASSERT_TRUE(tap(first->phoneButton()));
+    ASSERT_TRUE(tapAlertButton("呼叫"));
+    ASSERT_EQ(app().urlOpener().requests().size(), 1);
+    EXPECT_EQ(app().urlOpener().requests().back().toString(), "tel:" + phone);
+
+    const int last = detail->mainTable()->numberOfSections() - 1;
+    auto* table = detail->mainTable();
+    table->setContentOffset(QPointF(0, std::max<qreal>(0, table->contentSize().height() - table->height())), false);
+    processEvents();
+    QWidget* footer = table->footerViewForSection(last);
+    ASSERT_TRUE(footer);
+    auto* hotline = footer->findChild<platform::Button*>("hotline");
+    ASSERT_TRUE(hotline);
+    ASSERT_TRUE(tap(hotline));
+    EXPECT_EQ(alertMessage(), "400-820-8820");
+    ASSERT_TRUE(tapAlertButton("呼叫"));
+    EXPECT_EQ(app().urlOpener().requests().back().toString(), "tel:400-820-8820");
+    support::ValidateHelper::clearUserDefaultWithKey("servicetel");
+}
+
+TEST_F(ClientDetailTest, FaultsAlertAndKeepTheRecordAndNullDataLeaves)
+{
+    open("2");
+    detail->httpClient().setTransferTimeoutMs(400);
+    const QString name = detail->record().name;
+    struct Case {
+        const char* label;
+        Fault fault;
+        const char* message;
+    };
+    const auto fault = [](auto set) { Fault f; set(f); return f; };
+    const Case cases[] = {
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试"},
+        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
+        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "网络错误,请稍后重试"},
+        {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "网络错误,请稍后重试"},
+        {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试"},
+        {"refused", fault([](Fault& f) { f.errcode = 1004; }), "成功"},
+    };
+    int requests = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        server.setFault(kDetail, c.fault);
+        detail->getData();
+        answered(++requests);
+        EXPECT_FALSE(hudVisible());
+        EXPECT_EQ(alertTitle(), "提示");
+        EXPECT_EQ(alertMessage(), c.message);
+        platform::AlertView::dismissAll();
+        EXPECT_EQ(detail->record().name, name);
+        EXPECT_EQ(nav->topViewController(), detail);
+    }
+    server.setFault(kDetail, fault([](Fault& f) { f.body = Fault::Body::NullData; }));
+    detail->getData();
+    answered(++requests);
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), "数据错误,请稍后重试");
+    EXPECT_NE(nav->topViewController(), detail);
+}
+
+}  // namespace
