@@ -26,9 +26,9 @@ constexpr qreal kMenuWidth = 152;
 constexpr qreal kMenuHeight = 86;
 const char* const kMenuCell = "CellIdentifier";
 
-ui::PagedList::Settings listSettings()
+ClientPager::Settings listSettings()
 {
-    ui::PagedList::Settings s;
+    ClientPager::Settings s;
     s.pageSize = ClientListQuery::kPageSize;
     s.idKey = QStringLiteral("id");
     return s;
@@ -195,7 +195,7 @@ void ClientMainVC::getData()
 
 void ClientMainVC::getMoreData()
 {
-    std::optional<ui::PagedList::Request> next = m_ended ? std::nullopt : m_list.loadMore();
+    std::optional<ClientPager::Request> next = m_ended ? std::nullopt : m_list.loadMore();
     if (!next) {
         // Nothing to ask for (no more rows, or a load is already out).
         if (!m_list.isLoadingMore() && m_mainTable)
@@ -206,7 +206,7 @@ void ClientMainVC::getMoreData()
     sendPage(*next);
 }
 
-void ClientMainVC::sendPage(const ui::PagedList::Request& request)
+void ClientMainVC::sendPage(const ClientPager::Request& request)
 {
     // The blocks keep the screen until the answer has been handled.
     auto self = sharedAs<ClientMainVC>();
@@ -217,7 +217,7 @@ void ClientMainVC::sendPage(const ui::PagedList::Request& request)
         [self, request](const api::HttpError&) { self->pageFailed(request); });
 }
 
-void ClientMainVC::pageAnswered(const ui::PagedList::Request& request, const api::Answer& answer)
+void ClientMainVC::pageAnswered(const ClientPager::Request& request, const api::Answer& answer)
 {
     const ClientListPage page = ClientListPage::fromAnswer(answer);
     if (page.kind == ClientListPage::Kind::Failed) {
@@ -225,7 +225,7 @@ void ClientMainVC::pageAnswered(const ui::PagedList::Request& request, const api
         return;
     }
     if (page.kind == ClientListPage::Kind::Refused) {
-        ui::PagedList::Outcome out = m_list.pageFailed(request);
+        ClientPager::Outcome out = m_list.pageFailed(request);
         if (!out.superseded) {
             out.showNetworkError = false;
             applyOutcome(out);
@@ -238,7 +238,7 @@ void ClientMainVC::pageAnswered(const ui::PagedList::Request& request, const api
     const QJsonValue data = answer->value(QLatin1String("data"));
     std::optional<QJsonArray> items;
     if (data.isArray()) items = data.toArray();
-    const ui::PagedList::Outcome out = m_list.pageArrived(request, items);
+    const ClientPager::Outcome out = m_list.pageArrived(request, items);
     if (out.superseded) {
         platform::ProgressHUD::dismiss();
         return;
@@ -259,9 +259,9 @@ void ClientMainVC::pageAnswered(const ui::PagedList::Request& request, const api
     applyOutcome(out);
 }
 
-void ClientMainVC::pageFailed(const ui::PagedList::Request& request)
+void ClientMainVC::pageFailed(const ClientPager::Request& request)
 {
-    const ui::PagedList::Outcome out = m_list.pageFailed(request);
+    const ClientPager::Outcome out = m_list.pageFailed(request);
     if (out.superseded) {
         platform::ProgressHUD::dismiss();
         return;
@@ -269,7 +269,7 @@ void ClientMainVC::pageFailed(const ui::PagedList::Request& request)
     applyOutcome(out);
 }
 
-void ClientMainVC::applyOutcome(const ui::PagedList::Outcome& out)
+void ClientMainVC::applyOutcome(const ClientPager::Outcome& out)
 {
     platform::ProgressHUD::dismiss();
     if (m_mainTable) {

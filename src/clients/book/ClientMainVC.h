@@ -10,7 +10,7 @@
 #include "clients/book/actionSheetView.h"
 #include "platform/lists/TableView.h"
 #include "ui/NoResurceView.h"
-#include "ui/PagedList.h"
+#include "clients/ClientPager.h"
 #include "ui/TabRootScreen.h"
 #include "ui/wifiView.h"
 
@@ -108,10 +108,10 @@ protected:
     virtual void openMessages();
 
 private:
-    void sendPage(const ui::PagedList::Request& request);
-    void pageAnswered(const ui::PagedList::Request& request, const api::Answer& answer);
-    void pageFailed(const ui::PagedList::Request& request);
-    void applyOutcome(const ui::PagedList::Outcome& outcome);
+    void sendPage(const ClientPager::Request& request);
+    void pageAnswered(const ClientPager::Request& request, const api::Answer& answer);
+    void pageFailed(const ClientPager::Request& request);
+    void applyOutcome(const ClientPager::Outcome& outcome);
     void checkNewMessages();
     void buildBarButtons();
     void showMenu(bool shown);
@@ -122,7 +122,7 @@ private:
 
     Segment m_segment = Recommended;
     ClientStatus::Filter m_filter;
-    ui::PagedList m_list;
+    ClientPager m_list;
     std::vector<ClientListItem> m_items;
     ClientMonthGroups m_groups;
     // A later page came back empty: the list has no more.
