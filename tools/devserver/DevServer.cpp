@@ -98,6 +98,8 @@ public:
     {
         if (options.extraClients > 0)
             api.addGeneratedClients(options.extraClients);
+        if (options.fuzz.rate > 0)
+            fuzzer = std::make_shared<Fuzzer>(options.fuzz);
         if (!options.quiet)
             api.setSmsSink([this](const std::string& phone, const std::string& code) {
                 log("短信验证码 " + phone + ": " + code);
@@ -125,10 +127,45 @@ public:
             ::shutdown(fd, SHUT_RDWR);
     }
 
+    // Every page, picture and API answer leaves through here, so the fuzzer sees all of them.
+    // `fuzzKey` is the API path, or "" for a page or a picture.
+    void send(const httplib::Request& req, httplib::Response& res, const std::string& body,
+              const std::string& contentType, const std::string& fuzzKey, bool faulted)
+    {
+        std::shared_ptr<Fuzzer> f;
+        {
+            std::lock_guard lock(stateMutex);
+            f = fuzzer;
+        }
+        if (!f || faulted) {
+            res.set_content(body, contentType);
+            return;
+        }
+        const FuzzedAnswer a = fuzzKey.empty() ? f->web(req.path, body, contentType) : f->api(fuzzKey, body);
+        if (a.delayMs > 0 && !wait(a.delayMs)) {
+            dropConnection(req);
+            return;
+        }
+        if (a.drop) {
+            dropConnection(req);
+            return;
+        }
+        res.status = a.status;
+        res.set_content(a.body, a.contentType);
+    }
+
+    struct Busy {
+        explicit Busy(std::atomic<int>& n) : count(n) { ++count; }
+        ~Busy() { --count; }
+        std::atomic<int>& count;
+    };
+
     void serveApi(const httplib::Request& req, httplib::Response& res)
     {
+        const Busy busy(active);
         const std::string path = req.path.substr(std::string(kApiPrefix).size());
         Fault fault;
+        bool faulted = false;
         {
             std::lock_guard lock(stateMutex);
             ++counts[path];
@@ -136,8 +173,10 @@ public:
             for (const auto& [k, v] : req.params) logged.fields.emplace(k, v);
             requestLog.push_back(std::move(logged));
             auto it = faults.find(path);
-            if (it != faults.end())
+            if (it != faults.end()) {
                 fault = it->second;
+                faulted = true;
+            }
         }
         if (fault.delayMs > 0 && !wait(fault.delayMs)) {
             dropConnection(req);
@@ -192,8 +231,8 @@ public:
         if (!options.quiet)
             log("POST " + req.path + " -> result " + std::to_string((*answer)["result"].toInt()) + ", errcode "
                 + std::to_string((*answer)["errcode"].toInt()));
-        res.set_content(QJsonDocument(*answer).toJson(QJsonDocument::Compact).toStdString(),
-                        "application/json; charset=utf-8");
+        send(req, res, QJsonDocument(*answer).toJson(QJsonDocument::Compact).toStdString(),
+             "application/json; charset=utf-8", path, faulted);
     }
 
     // The fault of the longest web path key that the request's path begins with.
@@ -212,12 +251,14 @@ public:
 
     void serveGet(const httplib::Request& req, httplib::Response& res)
     {
+        const Busy busy(active);
         {
             // Pages and images are counted by their whole path ("/upload/avatar/1.jpg").
             std::lock_guard lock(stateMutex);
             ++counts[req.path];
         }
-        if (const auto fault = getFault(req.path)) {
+        const auto fault = getFault(req.path);
+        if (fault) {
             if (fault->delayMs > 0 && !wait(fault->delayMs)) {
                 dropConnection(req);
                 return;
@@ -238,7 +279,7 @@ public:
         }
         std::multimap<std::string, std::string> query(req.params.begin(), req.params.end());
         if (auto html = renderPage(api, req.path, query)) {
-            res.set_content(*html, "text/html; charset=utf-8");
+            send(req, res, *html, "text/html; charset=utf-8", {}, fault.has_value());
             return;
         }
         if (auto image = Images::parse(req.path)) {
@@ -250,7 +291,7 @@ public:
             if (!bytes.empty()) {
                 const bool png = bytes.size() > 4 && bytes.compare(1, 3, "PNG") == 0;
                 res.set_header("Cache-Control", "max-age=86400");
-                res.set_content(bytes, png ? "image/png" : "image/jpeg");
+                send(req, res, bytes, png ? "image/png" : "image/jpeg", {}, fault.has_value());
                 return;
             }
         }
@@ -273,6 +314,8 @@ public:
     std::map<std::string, Fault> faults;
     std::map<std::string, int> counts;
     std::vector<LoggedRequest> requestLog;
+    std::shared_ptr<Fuzzer> fuzzer;
+    std::atomic<int> active{0};
     std::mutex logMutex;
 };
 
@@ -374,6 +417,24 @@ void DevServer::clearFaults()
     std::lock_guard lock(d->stateMutex);
     d->faults.clear();
 }
+
+void DevServer::setFuzz(FuzzOptions fuzz)
+{
+    std::lock_guard lock(d->stateMutex);
+    d->fuzzer = fuzz.rate > 0 ? std::make_shared<Fuzzer>(fuzz) : nullptr;
+}
+
+std::vector<std::string> DevServer::fuzzChanges() const
+{
+    std::shared_ptr<Fuzzer> f;
+    {
+        std::lock_guard lock(d->stateMutex);
+        f = d->fuzzer;
+    }
+    return f ? f->changes() : std::vector<std::string>{};
+}
+
+int DevServer::activeRequests() const { return d->active.load(); }
 
 std::string DevServer::lastSmsCode(const std::string& phone) const { return d->api.lastSmsCode(phone); }
 

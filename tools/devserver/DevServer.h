@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devserver/Fuzz.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +36,7 @@ struct Options {
     bool quiet = true;          // no request log lines
     int extraBuildings = 0;     // generated buildings after the seed's, for long lists
     int extraClients = 0;       // further generated clients of the demo broker (benchmarks)
+    FuzzOptions fuzz;           // rate 0: every answer as the rules give it
 };
 
 // The local operator server: every API path with state in SQLite, the web pages and the pictures
@@ -55,6 +58,13 @@ public:
     std::string baseUrl() const;   // "http://127.0.0.1:PORT"
     void setFault(const std::string& path, Fault fault);   // a default Fault removes the path's fault
     void clearFaults();
+    // Changes answers at random from now on (see Fuzzer); a rate of 0 stops it. Paths with a fault
+    // set keep their fault.
+    void setFuzz(FuzzOptions fuzz);
+    // What the fuzzer changed so far, oldest first.
+    std::vector<std::string> fuzzChanges() const;
+    // Requests being handled right now (a walk waits for 0 before it looks at the screen).
+    int activeRequests() const;
     std::string lastSmsCode(const std::string& phone) const;
     // Requests so far: an API path without its prefix ("user/login"), a page or image by its whole
     // path ("/upload/avatar/1.jpg").

@@ -1,4 +1,5 @@
 // qorv-devserver --port N --db FILE [--key K] [--seed FILE] [--extra-buildings N] [--extra-clients N]
+//                [--fuzz-seed N --fuzz-rate R]
 // The local operator server for running the app against demo data.
 #include "devserver/DevServer.h"
 
@@ -16,7 +17,7 @@ namespace {
 void usage()
 {
     std::fprintf(stderr, "usage: qorv-devserver --port N --db FILE [--key K] [--seed FILE] [--extra-buildings N]"
-                         " [--extra-clients N]\n");
+                         " [--extra-clients N] [--fuzz-seed N --fuzz-rate R]\n");
 }
 
 } // namespace
@@ -54,6 +55,20 @@ int main(int argc, char** argv)
         } else if (arg == "--extra-clients") {
             auto r = std::from_chars(value.data(), value.data() + value.size(), options.extraClients);
             if (r.ec != std::errc() || r.ptr != value.data() + value.size() || options.extraClients < 0) {
+                usage();
+                return 2;
+            }
+        } else if (arg == "--fuzz-seed") {
+            auto r = std::from_chars(value.data(), value.data() + value.size(), options.fuzz.seed);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
+                usage();
+                return 2;
+            }
+        } else if (arg == "--fuzz-rate") {
+            // from_chars on a double ignores the C locale, which Qt may have changed.
+            auto r = std::from_chars(value.data(), value.data() + value.size(), options.fuzz.rate);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !(options.fuzz.rate >= 0)
+                || options.fuzz.rate > 1) {
                 usage();
                 return 2;
             }
