@@ -45,8 +45,8 @@ bool answerAccepted(const api::Answer& answer)
 
 QString storedText(const QString& key)
 {
-    const QJsonValue v = ValidateHelper::readUserDefaultObjectValueForKey(key);
-    return v.isString() ? v.toString() : QString();
+    // Values the login stores as received ("servicetel", "markCode") may be numbers.
+    return support::Values::text(ValidateHelper::readUserDefaultObjectValueForKey(key));
 }
 
 void storeText(const QString& key, const QString& value)

@@ -235,7 +235,8 @@ void LoginViewController::loginAction()
 void LoginViewController::getLoginWithStatus(bool status, const api::Answer& result)
 {
     ProgressHUD::dismiss();
-    if (!status) {
+    // A body that is not a JSON object is no answer: the exchange failed.
+    if (!status || !result) {
         platform::AlertView::create(texts::kTip, texts::kNetworkError, sharedAs<LoginViewController>(), texts::kOk)->show();
         return;
     }

@@ -12,6 +12,8 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QScreen>
@@ -44,11 +46,12 @@ const QString kPasswordField = QStringLiteral("password");
 const QString kResetPasswordPath = QStringLiteral("user/resetpassword");
 
 // A stored or sent value as text, read the way the server's values are read everywhere else
-// (a number as its shortest decimal digits, JSON null as "<null>").
+// (a number as its shortest decimal digits, JSON null as "<null>", a list or an object as
+// nothing, so its description is never sent).
 QString textOf(const QJsonValue& value)
 {
-    if (value.isString())
-        return value.toString();
+    if (value.isArray() || value.isObject())
+        return QString();
     return support::Values::describe(value);
 }
 
@@ -62,10 +65,17 @@ QString storedCredential(const QString& key)
     const QString text = textOf(value);
     if (text == QLatin1String("(null)") || text == QLatin1String("<null>"))
         return QString();
-    const bool blank = std::all_of(text.begin(), text.end(),
-                                   [](QChar c) { return c == u' ' || c == u'\t'; });
+    const bool blank = std::all_of(text.begin(), text.end(), support::Values::isWhitespace);
     return blank ? QString() : text;
 }
+
+// Keeps no cookie and offers none: the request's own "Cookie" header is all that is sent.
+class NoCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
 
 // The stored session value, or the empty text (which names no session) when none is stored.
 // Control characters are dropped so that a stored value can never add a header line.
@@ -210,6 +220,9 @@ QNetworkRequest HttpClient::networkRequest(const QString& path) const
     request.setTransferTimeout(m_timeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     return request;
 }
 
@@ -236,7 +249,12 @@ QNetworkAccessManager& HttpClient::networkAccessManager()
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
-        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        // A 3xx answer is a failed exchange: following it would post the form, name and password
+        // hash included, again to whatever address the answer names.
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        // The stored session value is the only session sent: a cookie the server sets must never
+        // replace it on later requests nor outlive a logout that empties it.
+        manager->setCookieJar(new NoCookieJar(manager));
     }
     return *manager;
 }

@@ -175,7 +175,9 @@ bool AppDelegate::notificationAlert(const QVariantMap& userInfo, QString* title,
     const QString m = textOf(aps.value(QStringLiteral("alert")));
     if (title) *title = t;
     if (message) *message = m;
-    return !(t.isEmpty() && m.isEmpty());
+    // Nothing but blanks is nothing to show: an empty alert would only block the screen.
+    const auto blank = [](const QString& s) { return s.trimmed().isEmpty(); };
+    return !(blank(t) && blank(m));
 }
 
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap& userInfo)

@@ -22,17 +22,8 @@ QJsonValue DataTypeManipulation::jsonStringToDictionary(const QString& text)
             return doc.object();
         return doc.array();
     }
-    // QJsonDocument takes only a list or an object at the top; a bare text, number, true, false
-    // or null is valid JSON as well. Wrapping it in a list reads it without a parser of our own.
-    QJsonParseError wrappedError{};
-    const QJsonDocument wrapped =
-        QJsonDocument::fromJson(QByteArray("[") + bytes + QByteArray("]"), &wrappedError);
-    if (wrappedError.error == QJsonParseError::NoError && wrapped.isArray() &&
-        wrapped.array().size() == 1) {
-        const QJsonValue v = wrapped.array().at(0);
-        if (!v.isArray() && !v.isObject())
-            return v;
-    }
+    // A bare text, number, true, false or null at the top is no answer: only a list or an
+    // object counts, as the phone's parser (without fragments) reads it.
     return QJsonValue(QJsonValue::Undefined);
 }
 

@@ -11,8 +11,8 @@ namespace support {
 // Small conversions between texts, bytes, JSON and dates that every screen shares.
 class DataTypeManipulation {
 public:
-    // What the JSON text holds (an object, a list, a text, a number, ...); Undefined when the text
-    // is empty or not valid JSON. Callers that expect an answer test for an object themselves.
+    // The object or list the JSON text holds; Undefined when the text is empty, not valid JSON or
+    // a bare text, number, true, false or null. Callers that expect an answer test for an object.
     static QJsonValue jsonStringToDictionary(const QString& text);
     // The object as compact JSON text.
     static QString dictionaryToJsonString(const QJsonObject& dictionary);

@@ -36,6 +36,11 @@ void SettingsStore::close()
     m_secretCache.clear();
 }
 
+QStringList SettingsStore::secretKeys()
+{
+    return {QStringLiteral("pa"), QStringLiteral("lpassword"), QStringLiteral("usercod")};
+}
+
 void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets)
 {
     m_path = filePath;

@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace platform {
@@ -42,6 +43,7 @@ public:
 
     // The keys whose values live in the secret store.
     static bool isSecretKey(const QString& key);
+    static QStringList secretKeys();
 
     SettingsStore() = default;
     SettingsStore(const SettingsStore&) = delete;

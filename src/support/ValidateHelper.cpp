@@ -43,11 +43,6 @@ QRegularExpression whole(const QString& pattern,
     return QRegularExpression(QRegularExpression::anchoredPattern(pattern), options);
 }
 
-bool isSpaceOrTab(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 QString g_documentsFolder;
 qreal g_screenWidth = 320;
 
@@ -111,10 +106,13 @@ QString ValidateHelper::judgeisNSStringNull(const QJsonValue& value, int typeCod
 {
     if (typeCode != 1 && typeCode != 2)
         return QString();
+    // A list or an object where a text belongs reads as empty, never as its description.
+    if (typeCode == 1 && (value.isArray() || value.isObject()))
+        return QString();
     const QString text = Values::describe(value);
     if (text == QLatin1String("<null>") || text == QLatin1String("(null)"))
         return typeCode == 2 ? QStringLiteral("0") : QString();
-    const bool blank = std::all_of(text.cbegin(), text.cend(), isSpaceOrTab);
+    const bool blank = std::all_of(text.cbegin(), text.cend(), Values::isWhitespace);
     if (blank)
         return typeCode == 2 ? QStringLiteral("0") : QString();
     if (typeCode == 1)

@@ -25,8 +25,9 @@ public:
     static void clearUserDefaultWithKey(const QString& key);
 
     // The display text of an answer value: code 1 text, code 2 an amount with two decimals. A
-    // missing value, "<null>", "(null)" or a text of spaces and tabs gives "" (code 1) or "0"
-    // (code 2); any other code gives "".
+    // missing value, "<null>", "(null)" or a text of blanks (tabs and space separators, the
+    // ideographic and no-break spaces included) gives "" (code 1) or "0" (code 2); a list or an
+    // object gives "" (code 1) or "0.00" (code 2); any other code gives "".
     static QString judgeisNSStringNull(const QJsonValue& value, int typeCode);
     // Undefined for a missing or null value, else the value.
     static QJsonValue isValueNull(const QJsonValue& value);

@@ -346,6 +346,24 @@ QString Values::describe(const QJsonValue& v)
     return out;
 }
 
+QString Values::text(const QJsonValue& v)
+{
+    switch (v.type()) {
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Double:
+    case QJsonValue::Bool:
+        return describe(v);
+    default:
+        return QString();
+    }
+}
+
+bool Values::isWhitespace(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
 QString Values::formatShortest(double d)
 {
     if (std::isnan(d))

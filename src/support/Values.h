@@ -22,6 +22,12 @@ struct Values {
     // decimal form (integers exact), true/false "1"/"0", a text as it is, lists and objects in
     // the phone's description form.
     static QString describe(const QJsonValue& v);
+    // The value read where a text is expected: a text as it is, a number or true/false as
+    // describe writes it; a list, an object, null or nothing read as the empty text, so that a
+    // printed description never reaches a label or a form that writes it back to the server.
+    static QString text(const QJsonValue& v);
+    // The phone's white-space set: the tab and every space separator (U+0020, U+00A0, U+3000...).
+    static bool isWhitespace(QChar c);
 
     // The shortest decimal text that reads back as d ("12", "0.1", "1e+20").
     static QString formatShortest(double d);

@@ -1,5 +1,8 @@
 #include "ui/CustomBarButtonItem.h"
 
+#include <QEasingCurve>
+#include <optional>
+
 #include "platform/views/Animation.h"
 #include "ui/UiStyle.h"
 
@@ -19,6 +22,21 @@ public:
     explicit BadgeLabel(QWidget* parent) : platform::Label(parent) {}
     void setFill(const QColor& c) { m_fill = c; update(); }
     void setRadius(qreal r) { m_radius = r; update(); }
+    // Draws the badge at a scale about the centre of a resting frame (the bounce, the shrink):
+    // frame, corner and text grow or shrink together.
+    void setScale(const QRect& resting, qreal restingRadius, qreal scale)
+    {
+        if (!m_baseFont) m_baseFont = font();
+        QFont f = *m_baseFont;
+        if (f.pointSizeF() > 0) f.setPointSizeF(std::max(0.5, f.pointSizeF() * scale));
+        else if (f.pixelSize() > 0) f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * scale))));
+        setFont(f);
+        const QSizeF size = QSizeF(resting.size()) * scale;
+        const QPointF centre = QRectF(resting).center();
+        setGeometry(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size).toRect());
+        m_radius = restingRadius * scale;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override
@@ -36,7 +54,16 @@ protected:
 private:
     QColor m_fill = Qt::red;
     qreal m_radius = 0;
+    std::optional<QFont> m_baseFont;
 };
+
+// The bounce's timing: control points (0.4, 1.3) and (1, 1), overshooting a little.
+QEasingCurve bounceCurve()
+{
+    QEasingCurve c(QEasingCurve::BezierSpline);
+    c.addCubicBezierSegment(QPointF(0.4, 1.3), QPointF(1, 1), QPointF(1, 1));
+    return c;
+}
 }  // namespace
 
 // Follows the button and the holder it sits in, so the badge keeps its place beside the button.
@@ -180,12 +207,25 @@ void CustomBarButtonItem::setBadgeValue(const std::optional<QString>& value)
 void CustomBarButtonItem::updateBadgeValueAnimated(bool animated)
 {
     if (!m_badge || !m_badgeValue) return;
-    if (animated && shouldAnimateBadge && m_badge->text() != *m_badgeValue) {
-        // The bounce (scale 1.5 → 1.0 over 0.2 s) is a look only; count it.
-        ++m_bounces;
-    }
+    const bool bounce = animated && shouldAnimateBadge && m_badge->text() != *m_badgeValue;
     m_badge->setText(*m_badgeValue);
     platform::Animation::animate(animated ? 0.2 : 0.0, [this] { updateBadgeFrame(); });
+    if (bounce) {
+        // A changed value bounces: scale 1.5 back to 1.0 over 0.2 s.
+        ++m_bounces;
+        QPointer<platform::Label> badge = m_badge;
+        const QRect resting = m_badge->geometry();
+        const qreal radius = m_badgeCornerRadius;
+        const QEasingCurve curve = bounceCurve();
+        platform::Animation::animateValue(
+            0.2,
+            [badge, resting, radius, curve](double t) {
+                if (!badge) return;
+                const qreal scale = 1.5 + (1.0 - 1.5) * curve.valueForProgress(t);
+                static_cast<BadgeLabel*>(badge.data())->setScale(resting, radius, scale);
+            },
+            {}, platform::Animation::Curve::Linear);
+    }
 }
 
 platform::Label* CustomBarButtonItem::duplicateLabel(const platform::Label* label)
@@ -216,9 +256,17 @@ void CustomBarButtonItem::removeBadge()
     if (!m_badge) return;
     QPointer<platform::Label> badge = m_badge;
     m_badge = nullptr;
-    platform::Animation::animate(0.2, [] {}, [badge](bool) {
-        if (badge) delete badge.data();
-    });
+    // Shrinks to nothing about its centre, then goes.
+    const QRect resting = badge->geometry();
+    const qreal radius = m_badgeCornerRadius;
+    platform::Animation::animateValue(
+        0.2,
+        [badge, resting, radius](double t) {
+            if (badge) static_cast<BadgeLabel*>(badge.data())->setScale(resting, radius, 1.0 - t);
+        },
+        [badge](bool) {
+            if (badge) delete badge.data();
+        });
 }
 
 void CustomBarButtonItem::placeBadge()

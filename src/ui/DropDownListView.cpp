@@ -1,5 +1,8 @@
 #include "ui/DropDownListView.h"
 
+#include <QPainter>
+#include <cmath>
+
 #include "platform/views/Animation.h"
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
@@ -23,10 +26,22 @@ const QString kNoTitle = QStringLiteral("--");
 QImage arrowImage(double angle)
 {
     const QImage base = platform::Image::named(QStringLiteral("icon_xiala.png"));
-    // Whole half-turns only: a turned arrow is the image upside down, with no resampling blur.
-    const long halfTurns = std::lround(angle / std::numbers::pi);
-    if (base.isNull() || halfTurns % 2 == 0) return base;
-    return base.transformed(QTransform().rotate(180));
+    // Whole half-turns are the image as it is or upside down, with no resampling blur; the angles
+    // between them are the frames of a turn.
+    if (base.isNull()) return base;
+    const double halfTurns = angle / std::numbers::pi;
+    if (std::fabs(halfTurns - std::round(halfTurns)) < 1e-6)
+        return std::lround(halfTurns) % 2 == 0 ? base : base.transformed(QTransform().rotate(180));
+    const double degrees = angle * 180.0 / std::numbers::pi;
+    QImage turned(base.size(), QImage::Format_ARGB32_Premultiplied);
+    turned.fill(Qt::transparent);
+    QPainter p(&turned);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(base.width() / 2.0, base.height() / 2.0);
+    p.rotate(degrees);
+    p.translate(-base.width() / 2.0, -base.height() / 2.0);
+    p.drawImage(0, 0, base);
+    return turned;
 }
 }  // namespace
 
@@ -115,11 +130,13 @@ void DropDownListView::turnArrow(int section)
 {
     auto* arrow = arrowView(section);
     if (!arrow) return;
+    const double from = m_angles[section];
     m_angles[section] -= std::numbers::pi;
-    const double angle = m_angles[section];
+    const double to = m_angles[section];
     QPointer<platform::ImageView> view = arrow;
-    platform::Animation::animate(kDuration, [view, angle] {
-        if (view) view->setImage(arrowImage(angle));
+    // The arrow turns through the half circle rather than flipping.
+    platform::Animation::animateValue(kDuration, [view, from, to](double t) {
+        if (view) view->setImage(arrowImage(from + (to - from) * t));
     });
 }
 

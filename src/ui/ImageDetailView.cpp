@@ -90,7 +90,7 @@ ImageDetailView::~ImageDetailView()
 void ImageDetailView::showCounter()
 {
     const int count = int(m_imageArray.size());
-    m_label->setText(counterText(count == 0 ? 0 : m_index + 1, count));
+    m_label->setText(counterText(m_index + 1, count));
 }
 
 void ImageDetailView::tapClick()

@@ -58,6 +58,8 @@ void InfoViewController::viewDidLoad()
     o.check = PagedListOptions::Check::None;
     o.refreshHud = texts::pleaseWait();
     o.emptyText = texts::noMessages();
+    // An empty answer shows the placeholder over the table, which is left as it was.
+    o.keepRowsWhenFirstPageEmpty = true;
     o.rowHeight = 90;
     o.sectionHeaderHeight = 10;
     o.sectionFooterHeight = 0.00001;
@@ -84,11 +86,13 @@ void InfoViewController::gethttpData()
     if (m_list) m_list->refresh({{QStringLiteral("mtype"), m_mtype}});
 }
 
-void InfoViewController::answered(const api::Answer&)
+void InfoViewController::answered(const api::Answer& answer)
 {
-    if (rows().empty()) return;
+    // An empty answer leaves the rows shown under the placeholder, so look at the answer itself.
+    const std::vector<QJsonObject> arrived = rowsFromAnswer(answer);
+    if (arrived.empty()) return;
     // The first message is the newest; keep its time only when it is one.
-    const QJsonValue time = rows().front().value(QStringLiteral("CreateTime"));
+    const QJsonValue time = arrived.front().value(QStringLiteral("CreateTime"));
     if (time.isString() && !time.toString().isEmpty())
         support::ValidateHelper::writeUserDefaultObjectValue(time, timeKeyForType(m_mtype));
 }
@@ -101,10 +105,11 @@ void InfoViewController::leftBarBtnAction(platform::Button*)
 void InfoViewController::showMessage(const QJsonObject& message)
 {
     using support::ValidateHelper;
-    platform::AlertView::create(ValidateHelper::judgeisNSStringNull(message.value("Title"), 1),
-                                ValidateHelper::judgeisNSStringNull(message.value("Content"), 1), nullptr,
-                                texts::ok())
-        ->show();
+    const QString title = ValidateHelper::judgeisNSStringNull(message.value("Title"), 1);
+    const QString content = ValidateHelper::judgeisNSStringNull(message.value("Content"), 1);
+    // A record with nothing to read opens nothing rather than an empty alert.
+    if (title.trimmed().isEmpty() && content.trimmed().isEmpty()) return;
+    platform::AlertView::create(title, content, nullptr, texts::ok())->show();
 }
 
 void InfoViewController::viewWillAppear(bool animated)

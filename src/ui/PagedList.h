@@ -83,6 +83,9 @@ public:
         int pageSize = 10;
         // Paging also ends after a page shorter than pageSize.
         bool moreOnlyWhenLastFull = false;
+        // A first page with no rows keeps the rows shown (the empty-list placeholder covers them)
+        // instead of emptying the list.
+        bool keepRowsWhenFirstPageEmpty = false;
     };
 
     PagingState() = default;
@@ -171,6 +174,10 @@ public:
     {
         PageOutcome out = arrived(request, items ? int(items->size()) : 0);
         if (out.superseded) return out;
+        if (request.page <= 1 && m_settings.keepRowsWhenFirstPageEmpty && !hasParsableRow(items)) {
+            out.showEmptyPlaceholder = true;
+            return out;
+        }
         if (request.page <= 1) {
             m_rows.clear();
             out.reloadTable = true;
@@ -237,6 +244,13 @@ public:
     static QString idText(const QJsonValue& value);
 
 private:
+    bool hasParsableRow(const std::optional<QJsonArray>& items) const
+    {
+        if (!items || !m_settings.parse) return false;
+        for (const QJsonValue& v : *items)
+            if (v.isObject() && m_settings.parse(v.toObject())) return true;
+        return false;
+    }
     PageOutcome withPlaceholder(PageOutcome out) const
     {
         if (!out.superseded) out.showEmptyPlaceholder = false;

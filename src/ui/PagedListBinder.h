@@ -55,6 +55,8 @@ struct PagedListOptions {
     // and whether a short page also ends the paging (an empty one always does).
     int pageSize = 10;
     bool moreOnlyWhenLastFull = false;
+    // A first page with no rows leaves the table as it was, under the empty-list placeholder.
+    bool keepRowsWhenFirstPageEmpty = false;
     // The record key of a row's id (QJsonObject rows).
     QString idKey = QStringLiteral("id");
 
@@ -264,6 +266,7 @@ private:
     {
         s.pageSize = o.pageSize;
         s.moreOnlyWhenLastFull = o.moreOnlyWhenLastFull;
+        s.keepRowsWhenFirstPageEmpty = o.keepRowsWhenFirstPageEmpty;
         if (s.idKey == QStringLiteral("id")) s.idKey = o.idKey;
         return s;
     }

@@ -2,6 +2,8 @@
 // store page and the service number.
 #include "AccountTestSupport.h"
 
+#include <QJsonArray>
+
 #include "account/AccountsOrSecurityMainViewController.h"
 #include "account/SystemSettingsMainViewController.h"
 #include "platform/views/Label.h"
@@ -76,10 +78,18 @@ TEST_F(SettingsTest, StorePageServiceNumberAboutAndSecurity)
     EXPECT_EQ(opened[0].toString(), platform::Config::current().value("appStoreUrl"));
     EXPECT_EQ(opened[1].toString(), "tel:400-820-8820");
 
-    // No stored number: nothing is dialled.
-    support::SettingsStore::instance().write("servicetel", "");
+    // The login stores the number as the server sent it; a number reads back as its digits.
+    support::SettingsStore::instance().write("servicetel", QJsonValue(4008208820LL));
     settings->didSelectRow(1, 1);
-    EXPECT_EQ(app().urlOpener().requests().size(), 2);
+    ASSERT_EQ(app().urlOpener().requests().size(), 3);
+    EXPECT_EQ(app().urlOpener().requests()[2].toString(), "tel:4008208820");
+
+    // No stored number, or a list where the number belongs: nothing is dialled.
+    for (const QJsonValue& none : {QJsonValue(""), QJsonValue(QJsonArray{"400"})}) {
+        support::SettingsStore::instance().write("servicetel", none);
+        settings->didSelectRow(1, 1);
+        EXPECT_EQ(app().urlOpener().requests().size(), 3);
+    }
 
     settings->didSelectRow(1, 0);
     processEvents();

@@ -29,6 +29,7 @@ public:
         int status = 200;
         QByteArray body = R"({"result":1,"errcode":0,"message":"ok","data":null})";
         Mode mode = Mode::Answer;
+        QByteArray extraHeaders;  // whole lines, each ending in "\r\n"
     };
 
     CaptureServer();

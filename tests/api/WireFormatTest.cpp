@@ -64,6 +64,44 @@ TEST_F(WireFormatTest, HeadersCarryTheSessionCookieAndTheFormType)
     EXPECT_FALSE(server.last().headers.contains("x-evil"));
 }
 
+TEST_F(WireFormatTest, ServerSetCookiesNeverReplaceTheStoredSession)
+{
+    store("usercod", "fromapp");
+    CaptureServer::Reply reply;
+    reply.extraHeaders = "Set-Cookie: ASP.NET_SessionId=fromserver; path=/\r\n"
+                         "Set-Cookie: other=1; path=/\r\n";
+    server.setReply(reply);
+    client->postHomeCitylist();
+    ASSERT_TRUE(server.waitForRequests(1));
+    client->postHomeCitylist();
+    ASSERT_TRUE(server.waitForRequests(2));
+    EXPECT_EQ(server.last().headers.value("cookie"), "ASP.NET_SessionId=fromapp");
+
+    // Logout empties the stored value: the server's cookie does not come back either.
+    store("usercod", "");
+    client->postHomeCitylist();
+    ASSERT_TRUE(server.waitForRequests(3));
+    EXPECT_EQ(server.last().headers.value("cookie"), "ASP.NET_SessionId=");
+}
+
+TEST_F(WireFormatTest, RedirectIsAFailedExchangeAndIsNotFollowed)
+{
+    for (int status : {301, 302, 307, 308}) {
+        server.clear();
+        delegate->calls->clear();
+        CaptureServer::Reply reply;
+        reply.status = status;
+        reply.extraHeaders = "Location: " + server.apiBaseUrl().toUtf8() + "elsewhere\r\n";
+        server.setReply(reply);
+        client->postLoginWithUserName("13800000000", "hash");
+        ASSERT_TRUE(waitForCalls(1)) << status;
+        EXPECT_FALSE(delegate->calls->at(0).status) << status;
+        EXPECT_FALSE(delegate->calls->at(0).answer.has_value()) << status;
+        // A followed redirect would have reached the server before the callback came.
+        EXPECT_EQ(server.requests().size(), 1) << status;
+    }
+}
+
 TEST_F(WireFormatTest, RequestIgnoresCachesAndGivesUpAfterTenSeconds)
 {
     const QNetworkRequest request = client->networkRequest("home/houselist");

@@ -5,6 +5,8 @@
 #include "platform/views/Animation.h"
 #include "platform/views/ProgressHUD.h"
 
+#include <QTest>
+
 using namespace qorvtest;
 using app::GuideViewController;
 
@@ -97,6 +99,59 @@ TEST_F(GuideTest, APageThatFailsShowsTheErrorAndCanStillBeClosed)
     ASSERT_TRUE(guide->enterButton()->isVisible());
     ASSERT_TRUE(tap(guide->enterButton()));
     EXPECT_EQ(guide->view()->parentWidget(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The page's own script, asked through the web view; waits for the answer (a loopback-short wait).
+QVariant evaluate(platform::WebView& web, const QString& script)
+{
+    QVariant result;
+    bool answered = false;
+    web.evaluateJavaScript(script, [&](const QVariant& v) {
+        result = v;
+        answered = true;
+    });
+    qorvtest::waitFor([&] { return answered; });
+    return result;
+}
+
+int shownPage(platform::WebView& web)
+{
+    return evaluate(web, "Math.round(document.getElementById('pages').scrollLeft / "
+                         "document.getElementById('pages').clientWidth)")
+        .toInt();
+}
+
+// A desktop user leaves the guide with the mouse: a drag and the ordinary wheel turn its pages,
+// and no title runs past the right edge.
+TEST_F(GuideTest, AMouseDragAndTheWheelTurnThePages)
+{
+    auto guide = std::make_shared<GuideViewController>();
+    guide->show();
+    auto& web = *guide->webView();
+    ASSERT_TRUE(waitFor([&] { return evaluate(web, "!!document.getElementById('pages') && document.readyState === 'complete'").toBool(); }));
+
+    const QString wheel = "document.getElementById('pages').dispatchEvent(new WheelEvent('wheel', "
+                          "{deltaY: %1, bubbles: true, cancelable: true}))";
+    evaluate(web, wheel.arg(120));
+    EXPECT_TRUE(waitFor([&] { return shownPage(web) == 1; }));
+
+    const QString mouse = "(function(){var p=document.getElementById('pages');"
+                          "p.dispatchEvent(new MouseEvent('mousedown',{clientX:250,clientY:300,button:0,bubbles:true}));"
+                          "window.dispatchEvent(new MouseEvent('mousemove',{clientX:%1,clientY:300,bubbles:true}));"
+                          "window.dispatchEvent(new MouseEvent('mouseup',{clientX:%1,clientY:300,bubbles:true}));})()";
+    evaluate(web, mouse.arg(120));  // dragged a good way to the left: the next page
+    EXPECT_TRUE(waitFor([&] { return shownPage(web) == 2; }));
+    evaluate(web, mouse.arg(380));  // and to the right: back one
+    EXPECT_TRUE(waitFor([&] { return shownPage(web) == 1; }));
+
+    const QVariant fits = evaluate(web, "Array.prototype.every.call(document.querySelectorAll('h1'), function(h){"
+                                        "var r=h.getBoundingClientRect(), p=h.parentElement.getBoundingClientRect();"
+                                        "return h.scrollWidth <= h.clientWidth && r.right <= p.right + 0.5;})");
+    EXPECT_TRUE(fits.toBool());
 }
 
 }  // namespace

@@ -154,6 +154,9 @@ TEST_F(StartupTest, ArrivingNotificationsAreHandedOverAndShown)
         {"alert not text", {{"title", "提醒"}, {"alert", QVariantMap{{"body", "x"}}}}, true, "提醒", ""},
         {"nothing to show", {{"alert", QVariantMap{{"body", "x"}}}, {"title", 12}}, false, "", ""},
         {"no aps", {}, false, "", ""},
+        {"only blanks", {{"title", " "}, {"alert", QString::fromUtf8("\u3000 \n\t")}}, false, "", ""},
+        // Too long for the window: it scrolls, and "确定" below stays reachable.
+        {"very long", {{"alert", QString(5000, u'x')}}, true, "", QString(5000, u'x')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

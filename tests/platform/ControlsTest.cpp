@@ -12,6 +12,12 @@
 #include "platform/lists/SearchBar.h"
 #include "platform/views/SegmentedControl.h"
 #include "platform/views/Switch.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Animation.h"
+#include "platform/views/View.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <QTest>
 #include <cmath>
@@ -260,6 +266,129 @@ TEST_F(ControlsTest, SearchBarReportsSearchAndCancel)
     EXPECT_NE(std::find(log.events.begin(), log.events.end(), "change:13"), log.events.end());
     EXPECT_NE(std::find(log.events.begin(), log.events.end(), "search:13"), log.events.end());
     EXPECT_EQ(std::find(log.events.begin(), log.events.end(), "change:"), log.events.end());
+}
+
+}  // namespace
+
+namespace {
+
+class AlertTest : public AppFixture {};
+
+// However long a server's title or message, the alert fits the window and its buttons stay on
+// screen where a click reaches them; only the text scrolls.
+TEST_F(AlertTest, LongTextsScrollAndTheButtonsStayOnScreen)
+{
+    struct Case {
+        const char* name;
+        QString title, message;
+        QStringList others;
+        bool scrolls;
+    };
+    const std::vector<Case> cases = {
+        {"short", "提示", "用户名或密码错误", {}, false},
+        {"long message", "提示", QString(3000, QChar(0x5bc6)), {}, true},
+        {"long title and two buttons", QString(800, u'a') + " " + QString(800, u'b'), "x", {"确定"}, true},
+        {"long message, three buttons", "", QString(5000, u'w'), {"一", "二"}, true},
+    };
+    QWidget* window = app().window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool tapped = false;
+        auto alert = AlertView::create(c.title, c.message, nullptr, QStringLiteral("取消"), c.others);
+        alert->onClick = [&tapped](int) { tapped = true; };
+        alert->show();
+        processEvents();
+        ASSERT_TRUE(alert->widget());
+        auto* text = alert->widget()->findChild<QScrollArea*>(QStringLiteral("alertText"));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->verticalScrollBar()->maximum() > 0, c.scrolls);
+        for (int i = 0; i < int(c.others.size()) + 1; ++i) {
+            auto* b = findButtonWithTag(i, alert->widget());
+            ASSERT_TRUE(b);
+            const QRect inWindow(b->mapTo(window, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(window->rect().contains(inWindow)) << i;
+        }
+        // A click where the cancel button shows lands on it.
+        auto* cancel = findButtonWithTag(0, alert->widget());
+        const QPoint at = cancel->mapTo(window, cancel->rect().center());
+        QWidget* hit = window->childAt(at);
+        ASSERT_TRUE(hit);
+        EXPECT_TRUE(hit == cancel || cancel->isAncestorOf(hit));
+        ASSERT_TRUE(tap(cancel));
+        EXPECT_TRUE(tapped);
+        EXPECT_FALSE(alert->isVisible());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class AnimationTest : public AppFixture {
+protected:
+    void TearDown() override
+    {
+        Animation::setInstant(true);
+        AppFixture::TearDown();
+    }
+};
+
+// In the app, animations move frames and alphas over their duration along their curve.
+TEST_F(AnimationTest, FramesAndAlphasMoveOverTheDurationAlongTheCurve)
+{
+    Animation::setInstant(false);
+    auto* v = new View(QRectF(0, 0, 100, 50), app().window());
+    v->show();
+    int finished = 0;
+    Animation::animate(
+        0.4,
+        [v] {
+            v->setFrame(200, 100, 100, 50);
+            v->setAlpha(0);
+        },
+        [&finished](bool) { ++finished; }, Animation::Curve::Linear);
+    EXPECT_EQ(v->geometry(), QRect(0, 0, 100, 50));  // it starts where it was
+    clock().advance(200);
+    EXPECT_NEAR(v->x(), 100, 9);  // halfway, within a frame
+    EXPECT_NEAR(v->y(), 50, 5);
+    EXPECT_NEAR(v->alpha(), 0.5, 0.05);
+    EXPECT_EQ(finished, 0);
+    clock().advance(250);
+    EXPECT_EQ(v->geometry(), QRect(200, 100, 100, 50));
+    EXPECT_EQ(v->alpha(), 0);
+    EXPECT_EQ(finished, 1);
+
+    // Ease in and out: slow at first, past the middle at three quarters of the time.
+    Animation::animate(0.4, [v] { v->setFrame(0, 100, 100, 50); });
+    clock().advance(50);
+    EXPECT_GT(v->x(), 180);
+    clock().advance(250);
+    EXPECT_LT(v->x(), 40);
+    clock().advance(200);
+    EXPECT_EQ(v->x(), 0);
+    EXPECT_EQ(Animation::runningCount(), 0);
+}
+
+TEST_F(AnimationTest, ANewerAnimationTakesTheViewOverFromWhereItStands)
+{
+    Animation::setInstant(false);
+    auto* v = new View(QRectF(0, 0, 100, 50), app().window());
+    v->show();
+    Animation::animate(0.4, [v] { v->setFrame(200, 0, 100, 50); }, {}, Animation::Curve::Linear);
+    clock().advance(200);
+    const int mid = v->x();
+    Animation::animate(0.4, [v] { v->setFrame(0, 0, 100, 50); }, {}, Animation::Curve::Linear);
+    EXPECT_EQ(v->x(), mid);
+    clock().advance(500);
+    EXPECT_EQ(v->x(), 0);  // the older one no longer pulls it back
+
+    double last = -1;
+    Animation::animateValue(0.2, [&last](double t) { last = t; }, {}, Animation::Curve::Linear);
+    EXPECT_EQ(last, 0);
+    clock().advance(100);
+    EXPECT_NEAR(last, 0.5, 0.1);
+    clock().advance(150);
+    EXPECT_EQ(last, 1);
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <functional>
 
 using platform::KeychainSecretStore;
 using platform::MemorySecretStore;
@@ -86,13 +91,37 @@ TEST(MemorySecretStore, ReadWriteRemove)
 
 // --- child side -------------------------------------------------------------------------------
 
+// Loads the keys as start-up does, letting the event loop run until the store is ready.
+void loadKeys(KeychainSecretStore& store, const QStringList& keys)
+{
+    bool loaded = false;
+    store.load(keys, [&loaded] { loaded = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 30000));
+}
+
+// Reads and writes answer at once: a timer due now does not run inside them, as it would in a
+// nested event loop waiting for the keyring.
+void expectNoNestedLoop(const std::function<void()>& use)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    use();
+    EXPECT_FALSE(ran);
+    QTest::qWaitFor([&] { return ran; }, 1000);
+}
+
 TEST(KeychainSecretStoreChild, WithoutABusFallsBackToMemoryWithOneWarning)
 {
     if (!childMode("nobus"))
         GTEST_SKIP() << "runs as a child of KeychainSecretStore.FallsBackToMemoryWithoutABus";
     g_previousHandler = qInstallMessageHandler(countWarnings);
     KeychainSecretStore store("qorvagent-test");
-    EXPECT_TRUE(store.write("usercod", "session-1"));
+    loadKeys(store, {"usercod", "pa"});
+    expectNoNestedLoop([&] {
+        EXPECT_TRUE(store.write("usercod", "session-1"));
+        EXPECT_EQ(store.read("usercod").value_or("none"), "session-1");
+    });
+    store.flush();
     EXPECT_TRUE(store.usingMemoryFallback());
     EXPECT_EQ(store.read("usercod").value_or("none"), "session-1");
     EXPECT_FALSE(store.read("pa").has_value());
@@ -107,24 +136,37 @@ TEST(KeychainSecretStoreChild, KeepsSecretsInTheKeyring)
     if (!childMode("keyring"))
         GTEST_SKIP() << "runs as a child of KeychainSecretStore.UsesARealKeyring";
     const QString service = "qorvagent-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QStringList keys = {"lpassword", "pa", "usercod"};
     {
         KeychainSecretStore store(service);
+        loadKeys(store, keys);
         EXPECT_FALSE(store.read("lpassword").has_value());
-        EXPECT_TRUE(store.write("lpassword", "0123456789abcdef0123456789abcdef"));
-        EXPECT_TRUE(store.write("pa", ""));
+        expectNoNestedLoop([&] {
+            // Writes in a row reach the keyring in order: the last one wins.
+            EXPECT_TRUE(store.write("lpassword", "first"));
+            EXPECT_TRUE(store.write("lpassword", "0123456789abcdef0123456789abcdef"));
+            EXPECT_TRUE(store.write("pa", ""));
+            EXPECT_EQ(store.read("lpassword").value_or("none"), "0123456789abcdef0123456789abcdef");
+        });
+        store.flush();
+        EXPECT_FALSE(store.busy());
         ASSERT_FALSE(store.usingMemoryFallback());
     }
     {
         // A second store (as in the next run) finds them in the keyring, not in memory.
         KeychainSecretStore store(service);
+        loadKeys(store, keys);
         EXPECT_EQ(store.read("lpassword").value_or("none"), "0123456789abcdef0123456789abcdef");
         ASSERT_TRUE(store.read("pa").has_value());
         EXPECT_TRUE(store.read("pa")->isEmpty());
+        EXPECT_FALSE(store.read("usercod").has_value());
         EXPECT_TRUE(store.remove("lpassword"));
         EXPECT_TRUE(store.remove("pa"));
+        store.flush();
         EXPECT_FALSE(store.usingMemoryFallback());
     }
     KeychainSecretStore store(service);
+    loadKeys(store, keys);
     EXPECT_FALSE(store.read("lpassword").has_value());
     EXPECT_FALSE(store.usingMemoryFallback());
 }

@@ -129,6 +129,25 @@ TEST(Values, DescribeWritesEveryKindAsTheFormatDoes)
         EXPECT_EQ(Values::describe(c.value).toStdString(), c.expected);
 }
 
+TEST(Values, TextReadsOnlyTextsAndNumbers)
+{
+    struct Case {
+        QJsonValue value;
+        const char* expected;
+    } cases[] = {
+        {QJsonValue("4008 123"), "4008 123"},
+        {QJsonValue(4008123456LL), "4008123456"},  // a service number stored as received
+        {QJsonValue(12.5), "12.5"},
+        {QJsonValue(true), "1"},
+        {undefinedValue(), ""},
+        {QJsonValue(QJsonValue::Null), ""},
+        {QJsonArray{1}, ""},
+        {QJsonObject{{"a", 1}}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Values::text(c.value).toStdString(), c.expected) << qPrintable(Values::describe(c.value));
+}
+
 TEST(Values, FixedDecimalsIgnoreTheProcessLocale)
 {
     EXPECT_EQ(Values::formatFixed(12.5, 2), "12.50");
@@ -155,6 +174,13 @@ TEST(Normaliser, TextCode)
         {QJsonValue(true), "1"},
         {QJsonValue(" a "), " a "},
         {QJsonValue("成都市"), "成都市"},
+        // The phone's blanks include the ideographic and no-break spaces, not line breaks.
+        {QJsonValue(QString::fromUtf8("\u3000 \u00a0\t")), ""},
+        {QJsonValue(QString::fromUtf8("\u3000x")), "\u3000x"},
+        // A list or an object where a text belongs is empty, never its printed description.
+        {QJsonArray{"成都市", QJsonValue::Null}, ""},
+        {QJsonObject{{"result", 1}, {"data", QJsonValue::Null}}, ""},
+        {QJsonArray{}, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ValidateHelper::judgeisNSStringNull(c.value, 1).toStdString(), c.expected)
@@ -218,11 +244,9 @@ TEST(JsonText, ParsesWhatTheTextHolds)
     ASSERT_TRUE(list.isArray());
     EXPECT_EQ(list.toArray().size(), 2);
 
-    EXPECT_EQ(DataTypeManipulation::jsonStringToDictionary("\"hi\""), QJsonValue("hi"));
-    EXPECT_EQ(DataTypeManipulation::jsonStringToDictionary("42"), QJsonValue(42));
-    EXPECT_TRUE(DataTypeManipulation::jsonStringToDictionary("null").isNull());
-
-    for (const char* bad : {"", "{", "{\"a\":1", "1,2", "1] , [2", "<html>", "[1]]"})
+    // Only a list or an object at the top is an answer; a bare scalar is valid JSON but none.
+    for (const char* bad : {"", "{", "{\"a\":1", "1,2", "1] , [2", "<html>", "[1]]", "\"hi\"", "42",
+                            "null", "true", " 7 "})
         EXPECT_TRUE(DataTypeManipulation::jsonStringToDictionary(bad).isUndefined()) << bad;
 }
 

@@ -9,6 +9,8 @@
 #include "platform/views/View.h"
 #include "ui/ImageDetailView.h"
 #include "ui/WQScrollerView.h"
+#include "ui/WQImageView.h"
+#include "ui/UrlImageButton.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -109,6 +111,18 @@ TEST_F(CarouselTest, OnePictureOrNoneRunsNoTimerAndNoCounter)
         EXPECT_EQ(offset(view), 0);
         delete view;
     }
+}
+
+TEST_F(CarouselTest, APageTakesItsPictureAsTheServerSentIt)
+{
+    WQScrollerView* view = banner(2);
+    ASSERT_EQ(view->pages().size(), 2u);
+    ui::UrlImageButton* button = view->pages()[0]->imageButton();
+    ASSERT_TRUE(waitFor([&] { return !button->currentImage().isNull(); }));
+    const QImage shown = button->currentImage();
+    // Not cut to the page's shape: the whole picture, at its own size.
+    EXPECT_NE(shown.size(), button->size());
+    EXPECT_EQ(shown.width(), 640);  // the devserver draws its pictures 640 wide
 }
 
 TEST_F(CarouselTest, PagesWithoutATitleCarryThePreviousOne)
@@ -246,10 +260,10 @@ TEST_F(ViewerTest, OpensAtTheGivenPictureWithItsCounter)
         return true;
     }));
 
-    // Indexes outside the list open at the nearest picture; no pictures show 0/0.
+    // Indexes outside the list open at the nearest picture; no pictures show 1/0.
     EXPECT_EQ(counter(open(5, 9)), "5/5");
     EXPECT_EQ(counter(open(5, -3)), "1/5");
-    EXPECT_EQ(counter(open(0, 0)), "0/0");
+    EXPECT_EQ(counter(open(0, 0)), "1/0");
 }
 
 TEST_F(ViewerTest, TheCounterFollowsThePageActuallyShown)

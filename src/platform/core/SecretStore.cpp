@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <utility>
+
 #include <qt6keychain/keychain.h>
 
 namespace platform {
@@ -30,110 +32,160 @@ bool MemorySecretStore::remove(const QString& key)
 
 namespace {
 
-// A keyring that neither answers nor fails would otherwise block the app for good.
+// A keyring that neither answers nor fails is given up after this long; secrets then stay in
+// memory for the run.
 constexpr int kKeyringTimeoutMs = 10000;
-
-// Runs a keychain job to its end on a local event loop. Returns the job's error, or OtherError
-// when the keyring did not answer in time. The caller owns the job afterwards, except after a
-// time-out: the job is then left to delete itself when its backend is done with it, and the
-// caller must drop its pointer.
-QKeychain::Error runJob(QKeychain::Job* job, bool* timedOut)
-{
-    *timedOut = false;
-    job->setAutoDelete(false);
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    job->start();
-    if (!finished) {
-        timeout.start(kKeyringTimeoutMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (!finished) {
-        QObject::disconnect(job, nullptr, &loop, nullptr);
-        job->setAutoDelete(true);
-        *timedOut = true;
-        return QKeychain::OtherError;
-    }
-    return job->error();
-}
 
 }  // namespace
 
-KeychainSecretStore::KeychainSecretStore(const QString& service) : m_service(service) {}
+KeychainSecretStore::KeychainSecretStore(const QString& service)
+    : m_service(service), m_context(std::make_unique<QObject>())
+{
+}
+
+KeychainSecretStore::~KeychainSecretStore() = default;
 
 void KeychainSecretStore::fallBack(const QString& reason)
 {
+    m_queue.clear();
+    m_running = false;
     if (m_fallback)
         return;
+    // Answers of jobs still out no longer matter: every handler checks the flag first.
     m_fallback = true;
     // The reason comes from the keyring backend and never holds a secret.
     qWarning("No system keyring answers (%s); secrets are kept in memory for this run only.",
              qPrintable(reason));
+    if (m_loadsLeft > 0) {
+        m_loadsLeft = 0;
+        finishLoad();
+    }
 }
 
 std::optional<QString> KeychainSecretStore::read(const QString& key)
 {
-    if (m_fallback)
-        return m_memory.read(key);
-    auto* job = new QKeychain::ReadPasswordJob(m_service);
-    job->setKey(key);
-    bool timedOut = false;
-    const QKeychain::Error error = runJob(job, &timedOut);
-    if (timedOut) {
-        fallBack(QStringLiteral("no answer"));
-        return m_memory.read(key);
-    }
-    const QString text = job->textData();
-    const QString reason = job->errorString();
-    delete job;
-    if (error == QKeychain::NoError)
-        return text;
-    if (error == QKeychain::EntryNotFound)
-        return std::nullopt;
-    fallBack(reason);
     return m_memory.read(key);
 }
 
 bool KeychainSecretStore::write(const QString& key, const QString& text)
 {
-    if (m_fallback)
-        return m_memory.write(key, text);
-    auto* job = new QKeychain::WritePasswordJob(m_service);
-    job->setKey(key);
-    job->setTextData(text);
-    bool timedOut = false;
-    const QKeychain::Error error = runJob(job, &timedOut);
-    const QString reason = timedOut ? QStringLiteral("no answer") : job->errorString();
-    if (!timedOut)
-        delete job;
-    if (error == QKeychain::NoError)
-        return true;
-    fallBack(reason);
-    return m_memory.write(key, text);
+    m_memory.write(key, text);
+    enqueue(key, text);
+    return true;
 }
 
 bool KeychainSecretStore::remove(const QString& key)
 {
+    m_memory.remove(key);
+    enqueue(key, std::nullopt);
+    return true;
+}
+
+void KeychainSecretStore::enqueue(const QString& key, std::optional<QString> text)
+{
+    m_changed.insert(key);
     if (m_fallback)
-        return m_memory.remove(key);
-    auto* job = new QKeychain::DeletePasswordJob(m_service);
-    job->setKey(key);
-    bool timedOut = false;
-    const QKeychain::Error error = runJob(job, &timedOut);
-    const QString reason = timedOut ? QStringLiteral("no answer") : job->errorString();
-    if (!timedOut)
-        delete job;
-    if (error == QKeychain::NoError || error == QKeychain::EntryNotFound)
-        return true;
-    fallBack(reason);
-    return m_memory.remove(key);
+        return;
+    m_queue.push_back(Change{key, std::move(text)});
+    if (!m_running)
+        startNext();
+}
+
+void KeychainSecretStore::startNext()
+{
+    if (m_fallback || m_queue.empty()) {
+        m_running = false;
+        return;
+    }
+    m_running = true;
+    const Change change = m_queue.front();
+    m_queue.pop_front();
+    QKeychain::Job* job = nullptr;
+    if (change.text) {
+        auto* w = new QKeychain::WritePasswordJob(m_service);
+        w->setTextData(*change.text);
+        job = w;
+    } else {
+        job = new QKeychain::DeletePasswordJob(m_service);
+    }
+    job->setKey(change.key);
+    job->setAutoDelete(true);
+    auto* timeout = new QTimer(m_context.get());
+    timeout->setSingleShot(true);
+    QObject::connect(timeout, &QTimer::timeout, m_context.get(), [this] { fallBack(QStringLiteral("no answer")); });
+    const bool removing = !change.text.has_value();
+    QObject::connect(job, &QKeychain::Job::finished, m_context.get(), [this, timeout, removing](QKeychain::Job* j) {
+        if (m_fallback)
+            return;
+        delete timeout;
+        const QKeychain::Error error = j->error();
+        if (error == QKeychain::NoError || (removing && error == QKeychain::EntryNotFound)) {
+            startNext();
+            return;
+        }
+        fallBack(j->errorString());
+    });
+    timeout->start(kKeyringTimeoutMs);
+    job->start();
+}
+
+void KeychainSecretStore::load(const QStringList& keys, std::function<void()> done)
+{
+    m_loaded = std::move(done);
+    if (m_fallback || keys.isEmpty()) {
+        finishLoad();
+        return;
+    }
+    m_loadsLeft = int(keys.size());
+    auto* timeout = new QTimer(m_context.get());
+    timeout->setSingleShot(true);
+    QObject::connect(timeout, &QTimer::timeout, m_context.get(), [this] { fallBack(QStringLiteral("no answer")); });
+    for (const QString& key : keys) {
+        auto* job = new QKeychain::ReadPasswordJob(m_service);
+        job->setKey(key);
+        job->setAutoDelete(true);
+        QObject::connect(job, &QKeychain::Job::finished, m_context.get(), [this, key, timeout](QKeychain::Job* j) {
+            if (m_fallback)
+                return;
+            auto* r = static_cast<QKeychain::ReadPasswordJob*>(j);
+            const QKeychain::Error error = r->error();
+            if (error != QKeychain::NoError && error != QKeychain::EntryNotFound) {
+                delete timeout;
+                fallBack(r->errorString());
+                return;
+            }
+            if (error == QKeychain::NoError && !m_changed.contains(key))
+                m_memory.write(key, r->textData());
+            if (--m_loadsLeft == 0) {
+                delete timeout;
+                finishLoad();
+            }
+        });
+        job->start();
+    }
+    if (m_loadsLeft > 0 && !m_fallback)
+        timeout->start(kKeyringTimeoutMs);
+}
+
+void KeychainSecretStore::finishLoad()
+{
+    if (auto done = std::exchange(m_loaded, nullptr))
+        done();
+}
+
+void KeychainSecretStore::flush()
+{
+    if (!busy())
+        return;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!busy())
+            loop.quit();
+    });
+    check.start(10);
+    QTimer::singleShot(kKeyringTimeoutMs + 1000, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace platform

@@ -416,6 +416,10 @@ void TableView::enqueue(TableViewCell* cell)
 
 void TableView::placeCell(TableViewCell* cell, const IndexPath& path)
 {
+    // A cell of a row the data source no longer has waits for the next layout to take it back.
+    if (path.section < 0 || path.section >= int(m_sections.size()) || path.row < 0 ||
+        path.row >= int(m_sections[path.section].rowEnds.size()))
+        return;
     const Section& sec = m_sections[path.section];
     const qreal top = sec.rowsTop + (path.row > 0 ? sec.rowEnds[path.row - 1] : 0);
     const qreal h = sec.rowEnds[path.row] - (path.row > 0 ? sec.rowEnds[path.row - 1] : 0);

@@ -7,6 +7,8 @@
 #include "platform/views/View.h"
 
 #include <QFontMetricsF>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace platform {
@@ -53,10 +55,20 @@ void AlertView::build()
     auto* box = new View(overlay);
     box->setBackgroundColor(rgb(248, 248, 248));
     box->setCornerRadius(10);
-    int y = 18;
+    // Title and message scroll inside a limited area, so that a long server text never pushes
+    // the buttons off the screen (the overlay blocks every other touch until one is tapped).
+    auto* scroll = new QScrollArea(box);
+    scroll->setObjectName(QStringLiteral("alertText"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget();
+    content->setAutoFillBackground(false);
+    int textH = 0;
     auto addLabel = [&](const QString& text, qreal size, bool bold, const char* name) {
         if (text.isEmpty()) return;
-        auto* l = new Label(box);
+        auto* l = new Label(content);
         l->setObjectName(QLatin1String(name));
         l->setFont(Label::systemFont(size, bold));
         l->setNumberOfLines(0);
@@ -64,15 +76,25 @@ void AlertView::build()
         l->setText(text);
         const QSizeF s = l->sizeThatFits(QSizeF(width - 32, 0));
         const int h = int(std::ceil(s.height())) + 2;
-        l->setGeometry(16, y, width - 32, h);
-        y += h + 6;
+        l->setGeometry(16, textH, width - 32, h);
+        textH += h + 6;
     };
     addLabel(m_title, 17, true, "alertTitle");
     addLabel(m_message, 13, false, "alertMessage");
-    y += 10;
+    content->resize(width, textH);
+    scroll->setWidget(content);
     const QStringList titles = buttonTitles();
     const bool sideBySide = titles.size() == 2;
     const int rowH = 44;
+    const int buttonsH = sideBySide ? rowH : rowH * int(titles.size());
+    const int margin = 20;
+    const int top = 18;
+    const int maxTextH = std::max(rowH, overlay->height() - 2 * margin - top - 10 - buttonsH);
+    const int shownTextH = std::min(textH, maxTextH);
+    scroll->setVerticalScrollBarPolicy(textH > shownTextH ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroll->setGeometry(0, top, width, shownTextH);
+    int y = top + shownTextH;
+    y += 10;
     auto* line = new View(QRectF(0, y, width, 0.5), box);
     line->setBackgroundColor(rgb(200, 199, 204));
     std::weak_ptr<AlertView> weak = weak_from_this();
@@ -94,7 +116,7 @@ void AlertView::build()
         });
     }
     if (sideBySide) (new View(QRectF(width / 2.0, y, 0.5, rowH), box))->setBackgroundColor(rgb(200, 199, 204));
-    y += sideBySide ? rowH : rowH * int(titles.size());
+    y += buttonsH;
     const QSize screen = overlay->size();
     box->setGeometry((screen.width() - width) / 2, (screen.height() - y) / 2, width, y);
     overlay->show();
