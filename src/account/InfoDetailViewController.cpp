@@ -1,5 +1,7 @@
 #include "account/InfoDetailViewController.h"
 
+#include "platform/core/Keyboard.h"
+
 #include "ui/QVSwitch.h"
 
 #include "account/AccountKit.h"
@@ -194,12 +196,14 @@ bool InfoDetailViewController::textFieldShouldReturn(platform::TextField& field)
     return true;
 }
 
-int InfoDetailViewController::keyboardLift(int fieldBottomOnScreen, int screenHeight)
+int InfoDetailViewController::keyboardLift(int fieldBottomOnScreen, int screenHeight, int keyboardHeight)
 {
+    // Without an on-screen keyboard nothing covers the field.
+    if (keyboardHeight <= 0) return 0;
     // Only the tall screen and the 480-point screen have a place for the form to go; the lift
     // brings the field's bottom edge to the keyboard's top.
     if (screenHeight < 568 && screenHeight != 480) return 0;
-    const int distance = fieldBottomOnScreen - (screenHeight - kKeyboardHeight);
+    const int distance = fieldBottomOnScreen - (screenHeight - keyboardHeight);
     if (distance < 1) return 0;
     return screenHeight >= 568 ? distance : std::max(0, distance - 20);
 }
@@ -210,7 +214,7 @@ void InfoDetailViewController::textFieldDidBeginEditing(platform::TextField& fie
     if (!m_settingTable || m_settingTable->y() != 0) return;
     QWidget* screen = field.window();
     const int bottom = field.mapTo(screen, QPoint(0, field.height())).y();
-    const int lift = keyboardLift(bottom, platform::Application::screenHeight());
+    const int lift = keyboardLift(bottom, platform::Application::screenHeight(), platform::Keyboard::coveredHeight());
     if (lift > 0) moveTableToY(-lift);
 }
 

@@ -53,11 +53,11 @@ public:
     // the keyboard would cover it lifts the form, and the form settles back when editing ends.
     void textFieldDidBeginEditing(platform::TextField& field) override;
     void textFieldDidEndEditing(platform::TextField& field) override;
-    // The height the keyboard covers at the bottom of the screen.
+    // The height the phone's own keyboard covers at the bottom of the screen.
     static constexpr int kKeyboardHeight = 246;
     // How far a field that begins editing lifts the form (0: it stays), from where the field's
     // bottom edge lies on the screen.
-    static int keyboardLift(int fieldBottomOnScreen, int screenHeight);
+    static int keyboardLift(int fieldBottomOnScreen, int screenHeight, int keyboardHeight);
     // The overlay's text is not taken into the form.
     void returnResultString(const QString&) override {}
 

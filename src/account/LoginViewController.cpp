@@ -1,5 +1,7 @@
 #include "account/LoginViewController.h"
 
+#include "platform/core/Keyboard.h"
+
 #include "account/AccountKit.h"
 #include "account/AccountTexts.h"
 #include "account/FindbackPwdViewController.h"
@@ -173,7 +175,9 @@ void LoginViewController::moveViewToY(qreal y, double duration)
 void LoginViewController::textFieldDidBeginEditing(platform::TextField& field)
 {
     m_lastEdited = &field;
-    if (platform::Application::screenWidth() <= 320 && view()->frame().y() >= 0)
+    // The form goes up for an on-screen keyboard only; with none there is nothing to make room for.
+    if (platform::Keyboard::coveredHeight() > 0 && platform::Application::screenWidth() <= 320 &&
+        view()->frame().y() >= 0)
         moveViewToY(view()->frame().y() - 100, 0.5);
 }
 

@@ -1,6 +1,7 @@
 // The one-field text screen, the store-based version check, the text-entry overlay and the
 // profile form's lift when a field would sit under the keyboard.
 #include "AccountTestSupport.h"
+#include "platform/core/Keyboard.h"
 
 #include "account/InfoDetailViewController.h"
 #include "account/ShutterView.h"
@@ -413,6 +414,15 @@ TEST_F(ProfileFormTest, AFieldUnderTheKeyboardLiftsTheFormUntilEditingEnds)
     ASSERT_GT(fieldBottomOnScreen(low), keyboardTop);
     ASSERT_LT(fieldBottomOnScreen(high), keyboardTop);
 
+    // No on-screen keyboard (a desktop): nothing covers the field and nothing moves.
+    typeInto(low, "");
+    ASSERT_TRUE(low->hasFocus());
+    EXPECT_EQ(tableY(), 0);
+    low->clearFocus();
+    processEvents();
+
+    platform::Keyboard::simulate(account::InfoDetailViewController::kKeyboardHeight);
+
     // A field above the keyboard moves nothing.
     typeInto(high, "");
     EXPECT_EQ(tableY(), 0);
@@ -443,6 +453,7 @@ TEST(KeyboardLiftTest, BringsTheFieldsBottomToTheKeyboardsTop)
 {
     struct Case {
         int bottom, screenHeight, lift;
+        int keyboard = account::InfoDetailViewController::kKeyboardHeight;
     } cases[] = {
         {379, 568, 57},  // low on the tall screen
         {322, 568, 0},   // exactly at the keyboard's top
@@ -452,9 +463,11 @@ TEST(KeyboardLiftTest, BringsTheFieldsBottomToTheKeyboardsTop)
         {300, 480, 46},  // the short screen keeps 20 points for the status bar
         {240, 480, 0},   // ... and never moves the form down
         {400, 500, 0},   // other short screens do not move
+        {379, 568, 0, 0},   // no on-screen keyboard: nothing to make room for
+        {379, 568, 111, 300},  // a taller keyboard lifts more
     };
     for (const Case& c : cases)
-        EXPECT_EQ(account::InfoDetailViewController::keyboardLift(c.bottom, c.screenHeight), c.lift)
+        EXPECT_EQ(account::InfoDetailViewController::keyboardLift(c.bottom, c.screenHeight, c.keyboard), c.lift)
             << c.bottom << " on " << c.screenHeight;
 }
 

@@ -1,5 +1,6 @@
 // Login, session keys, automatic login, the update check and logout from inside the tabs.
 #include "AccountTestSupport.h"
+#include "platform/core/Keyboard.h"
 
 #include "account/AccountKit.h"
 #include "account/SystemSettingsMainViewController.h"
@@ -44,6 +45,9 @@ TEST_F(LoginTest, RefusalsAndFailedExchanges)
         {kDemoPhone, "wrong-one", {}, "", "用户名或密码错误"},
         {kDemoPhone, kDemoPassword, [] { devserver::Fault f; f.httpStatus = 500; return f; }(), "", "网络错误,请稍后重试"},
         {kDemoPhone, kDemoPassword, [] { devserver::Fault f; f.drop = true; return f; }(), "", "网络错误,请稍后重试"},
+        // A 2xx body that is no JSON object is no answer: a failed exchange, not an empty "提示".
+        {kDemoPhone, kDemoPassword, [] { devserver::Fault f; f.body = devserver::Fault::Body::NotJson; return f; }(), "", "网络错误,请稍后重试"},
+        {kDemoPhone, kDemoPassword, [] { devserver::Fault f; f.body = devserver::Fault::Body::JsonList; return f; }(), "", "网络错误,请稍后重试"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.name + "/" + c.password).toStdString());
@@ -65,6 +69,26 @@ TEST_F(LoginTest, RefusalsAndFailedExchanges)
         }
         EXPECT_FALSE(inTabs());
     }
+}
+
+// A click in the mobile field lifts the form only when an on-screen keyboard comes up; on a
+// desktop the next click meant for the password field must still land on it.
+TEST_F(LoginTest, TheFormMovesForAnOnScreenKeyboardOnly)
+{
+    startLogin();
+    ASSERT_TRUE(tap(login->userName()));
+    processEvents();
+    EXPECT_EQ(login->view()->frame().y(), 0);
+    ASSERT_TRUE(tap(login->userPasswrod()));
+    EXPECT_TRUE(login->userPasswrod()->hasFocus());
+    EXPECT_EQ(login->view()->frame().y(), 0);
+    login->textFieldShouldReturn(*login->userPasswrod());
+
+    platform::Keyboard::simulate(216);
+    login->userName()->clearFocus();
+    ASSERT_TRUE(tap(login->userName()));
+    processEvents();
+    EXPECT_EQ(login->view()->frame().y(), -100);
 }
 
 TEST_F(LoginTest, AcceptedAnswerWithoutDataKeepsThePreviousSession)

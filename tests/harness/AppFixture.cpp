@@ -7,6 +7,7 @@
 #include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
 #include "platform/core/Config.h"
+#include "platform/core/Keyboard.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/core/Timer.h"
@@ -24,6 +25,7 @@ void AppFixture::SetUp()
     m_clock = std::make_shared<platform::FakeClock>();
     platform::Clock::install(m_clock);
     platform::Animation::setInstant(true);
+    platform::Keyboard::simulate(-1);
     // Map and location stand-ins start clean; no test ever reaches the machine's own position.
     platform::MapKit::reset();
     platform::LocationSource::setSystemSourceEnabled(false);

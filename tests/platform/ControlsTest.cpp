@@ -15,7 +15,10 @@
 #include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
 #include "platform/views/View.h"
+#include "platform/views/TextField.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -389,6 +392,94 @@ TEST_F(AnimationTest, ANewerAnimationTakesTheViewOverFromWhereItStands)
     EXPECT_NEAR(last, 0.5, 0.1);
     clock().advance(150);
     EXPECT_EQ(last, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class PadFieldTest : public AppFixture {};
+
+// A field whose keyboard is a pad takes only what the pad can type, from a desktop keyboard and
+// from a paste alike.
+TEST_F(PadFieldTest, PadFieldsTakeOnlyThePadsKeys)
+{
+    struct Case {
+        TextField::Keyboard keyboard;
+        const char* typed;
+        const char* pasted;
+        const char* result;
+    } cases[] = {
+        {TextField::Keyboard::NumberPad, "1a3.8-", "", "138"},
+        {TextField::Keyboard::NumberPad, "", "138 0000 1234", "13800001234"},
+        {TextField::Keyboard::NumberPad, "", "6222-0000", ""},  // a paste the pad could not type
+        {TextField::Keyboard::DecimalPad, "12,5.x5", "", "125.5"},
+        {TextField::Keyboard::DecimalPad, "", " 3.25\n", "3.25"},
+        {TextField::Keyboard::Default, "a1 ", "b", "a1 b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + "|" + c.pasted);
+        auto* field = new TextField(QRectF(10, 10, 200, 30), app().window());
+        field->setKeyboardType(c.keyboard);
+        field->show();
+        field->setFocus();
+        QTest::keyClicks(field, QString::fromUtf8(c.typed));
+        if (*c.pasted) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.result));
+        delete field;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class TabOrderTest : public AppFixture {};
+
+// Tab and Shift+Tab walk a form's fields in order, passing over buttons and fields that take no
+// touches, also when a button or nothing has the focus.
+TEST_F(TabOrderTest, TabAndShiftTabMoveThroughTheFieldsInOrder)
+{
+    QWidget* window = app().window();
+    auto* host = new View(QRectF(0, 0, 320, 568), window);
+    host->show();
+    auto field = [host](int y, Qt::FocusPolicy policy, bool readOnly = false) {
+        auto* f = new TextField(QRectF(10, y, 200, 30), host);
+        f->setFocusPolicy(policy);
+        f->setReadOnly(readOnly);
+        f->show();
+        return f;
+    };
+    TextField* first = field(10, Qt::ClickFocus);
+    auto* button = new Button(host);
+    button->setGeometry(10, 50, 100, 30);
+    button->show();
+    TextField* untouchable = field(90, Qt::NoFocus);
+    TextField* second = field(130, Qt::StrongFocus);
+    TextField* readOnly = field(170, Qt::ClickFocus, true);
+    TextField* third = field(210, Qt::ClickFocus);
+    window->activateWindow();
+    processEvents();
+    if (QWidget* focused = window->focusWidget()) focused->clearFocus();
+
+    QTest::keyClick(window, Qt::Key_Tab);  // from nowhere: the first field
+    EXPECT_EQ(window->focusWidget(), first);
+    const std::vector<std::pair<Qt::KeyboardModifiers, QWidget*>> steps = {
+        {Qt::NoModifier, second}, {Qt::NoModifier, third}, {Qt::NoModifier, first},  // around
+        {Qt::ShiftModifier, third}, {Qt::ShiftModifier, second},
+    };
+    for (const auto& [modifiers, expected] : steps) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab, modifiers);
+        EXPECT_EQ(window->focusWidget(), expected);
+    }
+    EXPECT_NE(window->focusWidget(), untouchable);
+    EXPECT_NE(window->focusWidget(), readOnly);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Tab);  // from a button: the next field
+    EXPECT_EQ(window->focusWidget(), second);
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <QEvent>
 #include <QResizeEvent>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
 namespace platform {
 
 namespace {
@@ -18,6 +22,24 @@ public:
     explicit Window(Application* app) : m_app(app) {}
 
 protected:
+    // Tab and Shift+Tab move from field to field in the order the screen made them, also from a
+    // button or from nowhere; buttons, lists and fields that take no touches are passed over.
+    bool focusNextPrevChild(bool next) override
+    {
+        QWidget* from = QApplication::focusWidget();
+        if (!from || (from != this && !isAncestorOf(from))) from = this;
+        QWidget* w = from;
+        for (;;) {
+            w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (!w || w == from) break;
+            if (takesTyping(w)) {
+                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return true;
+    }
+
     void resizeEvent(QResizeEvent* e) override
     {
         QWidget::resizeEvent(e);
@@ -26,6 +48,15 @@ protected:
     }
 
 private:
+    bool takesTyping(QWidget* w) const
+    {
+        if (w == this || !isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(w)) return !line->isReadOnly();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return !plain->isReadOnly();
+        return false;
+    }
+
     Application* m_app;
 };
 }  // namespace

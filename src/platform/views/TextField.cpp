@@ -68,8 +68,32 @@ bool TextField::allowChange(int start, int length, const QString& replacement)
     return !m_delegate || m_delegate->textFieldShouldChangeCharacters(*this, start, length, replacement);
 }
 
-bool TextField::replaceRange(int start, int length, const QString& replacement)
+std::optional<QString> TextField::padInput(Keyboard keyboard, const QString& typed)
 {
+    QString allowed;
+    switch (keyboard) {
+    case Keyboard::NumberPad: allowed = QStringLiteral("0123456789"); break;
+    case Keyboard::DecimalPad: allowed = QStringLiteral("0123456789."); break;
+    case Keyboard::PhonePad: allowed = QStringLiteral("0123456789+*#"); break;
+    default: return typed;
+    }
+    QString out;
+    out.reserve(typed.size());
+    for (const QChar c : typed) {
+        // A pasted number often comes in groups ("138 0000 1234"): the blanks go.
+        if (c.isSpace()) continue;
+        if (!allowed.contains(c)) return std::nullopt;
+        out += c;
+    }
+    return out;
+}
+
+bool TextField::replaceRange(int start, int length, const QString& typed)
+{
+    // A pad keyboard types only its own keys: a desktop keyboard or a paste may offer more.
+    const std::optional<QString> padded = padInput(m_keyboard, typed);
+    if (!padded || (padded->isEmpty() && !typed.isEmpty())) return false;
+    const QString& replacement = *padded;
     const QString current = text();
     start = std::clamp(start, 0, int(current.size()));
     length = std::clamp(length, 0, int(current.size()) - start);

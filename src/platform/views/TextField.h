@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QRectF>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -54,7 +55,11 @@ public:
     void setLeftPadding(int points) { setTextMargins(points, 0, 0, 0); }
 
     // Edits as the keyboard would: asks the delegate first. Returns whether the change happened.
+    // A field with a pad keyboard takes only what its pad types (blanks of a paste dropped).
     bool replaceRange(int start, int length, const QString& replacement);
+    // What a pad keyboard makes of typed or pasted text: the text without blanks, or nothing when
+    // it holds a character the pad has no key for. Other keyboards take the text as it is.
+    static std::optional<QString> padInput(Keyboard keyboard, const QString& typed);
     // Types text at the cursor as the keyboard would (one change per character).
     void typeText(const QString& text);
     // Resigns first responder.
