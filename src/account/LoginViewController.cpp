@@ -24,7 +24,7 @@
 #include "support/ValidateHelper.h"
 #include "clients/book/ClientMainVC.h"
 #include "ui/CustomTabBar.h"
-#include "ui/HomeMainVC.h"
+#include "property/feed/HomeMainVC.h"
 
 #include <QLoggingCategory>
 #include <QJsonDocument>
@@ -282,7 +282,7 @@ void LoginViewController::loginSuccess()
     detachTabContainer();
 
     std::vector<std::shared_ptr<platform::ViewController>> tabs{
-        platform::NavigationController::create(std::make_shared<placeholders::HomeMainVC>()),
+        platform::NavigationController::create(std::make_shared<property::HomeMainVC>()),
         platform::NavigationController::create(std::make_shared<clients::ClientMainVC>()),
         platform::NavigationController::create(std::make_shared<MyMainViewController>()),
     };

@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "app/FeatureRoutes.h"
+
 #include "account/LoginViewController.h"
 #include "platform/views/AlertView.h"
 #include "platform/kits/Analytics.h"
@@ -65,6 +67,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
 {
     auto* app = platform::Application::instance();
     auto& settings = support::SettingsStore::instance();
+    installFeatureRoutes();
 
     // 1. The running app's bundle identifier.
     const QString bundleId = app->infoValue(QStringLiteral("CFBundleIdentifier"));

@@ -170,6 +170,10 @@ protected:
         processEvents();
     }
 
+    // An alert of the check itself: the Home tab's feed asks for its first page with whatever
+    // session is stored, and the server's refusal of a cleared one is the feed's own alert.
+    static bool checkAlertShown() { return alertShown() && alertMessage() != QStringLiteral("登录已失效,请重新登录"); }
+
     LoopbackStore store;
     QString lookupUrl;  // null: the loopback store
 };
@@ -180,7 +184,7 @@ TEST_F(StoreCheckTest, TheSameVersionLogsInAndTheRequestCarriesOnlyTheStoreId)
     startLogin();
     ASSERT_FALSE(inTabs());
     check();
-    EXPECT_FALSE(alertShown());
+    EXPECT_FALSE(checkAlertShown());
     EXPECT_TRUE(inTabs());
     ASSERT_EQ(store.requests.size(), 1);
     const QByteArray request = store.requests.first();
@@ -233,7 +237,7 @@ TEST_F(StoreCheckTest, AnswersWithoutARecordAreNoUpdate)
         store.body = c.body;
         login->loginOut("LOGINOUT");
         check();
-        EXPECT_FALSE(alertShown()) << c.body.constData();
+        EXPECT_FALSE(checkAlertShown()) << c.body.constData();
         EXPECT_TRUE(inTabs()) << c.body.constData();
         EXPECT_EQ(stored("lversionUrl"), storedUrl) << c.body.constData();
     }
@@ -253,7 +257,7 @@ TEST_F(UnconfiguredStoreCheckTest, NoLookupAddressMeansNoCheck)
     EXPECT_TRUE(account::storeLookupAddress().isEmpty());
     startLogin();
     check();
-    EXPECT_FALSE(alertShown());
+    EXPECT_FALSE(checkAlertShown());
     EXPECT_TRUE(inTabs());
 }
 

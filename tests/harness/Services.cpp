@@ -16,6 +16,7 @@
 #include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
 #include "platform/views/ProgressHUD.h"
+#include "property/ClientScreenHooks.h"
 #include "support/LumagrabManager.h"
 #include "support/SettingsStore.h"
 #include "support/ZephImageCache.h"
@@ -52,6 +53,7 @@ void resetProcessServices()
     platform::PushClient::reset();
     platform::ShareKit::reset();
     platform::CallLog::clear();
+    property::ClientScreenHooks::reset();
 
     api::HttpClient::setDefaultTransferTimeoutMs(api::HttpClient::kTimeoutMs);
 }

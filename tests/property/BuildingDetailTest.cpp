@@ -3,13 +3,21 @@
 // share and the map-app sheet, and buttons that wait for a good answer.
 #include "PropertyServerFixture.h"
 #include "platform/core/Application.h"
+#include "platform/views/Label.h"
+#include "platform/views/TextView.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Button.h"
 #include "platform/views/ProgressHUD.h"
+#include "property/ClientScreenHooks.h"
 #include "property/detail/BuldingDetailViewController.h"
+#include "property/detail/DetailViewController.h"
+#include "property/detail/NewMovingViewController.h"
+#include "property/detail/PointCell.h"
+#include "property/detail/RuleTexts.h"
 #include "support/Dial.h"
+#include "property/RecordValues.h"
 #include "ui/HtmlViewController.h"
 
 using namespace qorvtest;
@@ -23,10 +31,18 @@ protected:
     std::shared_ptr<BuldingDetailViewController> open(const QString& sid, bool wait = true)
     {
         show(std::make_shared<platform::ViewController>());
-        auto detail = std::make_shared<BuldingDetailViewController>(sid);
-        detail->openRecommend = [this](const property::BuildingDetailRecord& r, const QString& lsid) {
-            recommended << r.hname + "/" + lsid;
+        property::ClientScreenHooks hooks;
+        hooks.recommendClients = [this](const property::RecommendClientsArgs& a) {
+            recommended << a.propertyName + "/" + a.hid + "/" + a.sid;
+            return std::make_shared<platform::ViewController>();
         };
+        hooks.carBooking = [this](const property::CarBookingArgs& a) {
+            booked << a.sid + "/" + a.hname + "/" + property::textOf(a.cid) + "/" +
+                          property::textOf(a.hid);
+            return std::make_shared<platform::ViewController>();
+        };
+        property::ClientScreenHooks::install(hooks);
+        auto detail = std::make_shared<BuldingDetailViewController>(sid);
         nav->pushViewController(detail, false);
         processEvents();
         if (wait) EXPECT_TRUE(waitFor([] { return !platform::ProgressHUD::isVisible(); }));
@@ -40,6 +56,7 @@ protected:
         return out;
     }
     QStringList recommended;
+    QStringList booked;
 };
 
 }  // namespace
@@ -57,7 +74,18 @@ TEST_F(BuildingDetailTest, FullRecordShowsSevenSectionsAndItsButtonsAct)
     EXPECT_TRUE(d->nowRecommendButton()->isEnabled());
     EXPECT_TRUE(d->contactCarButton()->isEnabled());
     d->nowRecommendButton()->click();
-    EXPECT_EQ(recommended, QStringList{d->record()->hname + "/1"});
+    processEvents();
+    EXPECT_EQ(recommended, QStringList{d->record()->hname + "/" + d->record()->hid + "/1"});
+    EXPECT_EQ(nav->viewControllers().size(), 3u);
+    nav->popViewController(false);
+    processEvents();
+    // The car booking lets the broker pick the client, with the building's ids as they came.
+    d->contactCarButton()->click();
+    processEvents();
+    EXPECT_EQ(booked, QStringList{"1/" + d->record()->hname + "/" + property::textOf(d->record()->cid) + "/" +
+                                  d->record()->hid});
+    nav->popViewController(false);
+    processEvents();
     for (const QString& text : visibleTexts()) {
         EXPECT_FALSE(text.contains("(null)")) << text.toStdString();
         EXPECT_FALSE(text.contains("<null>")) << text.toStdString();
@@ -204,4 +232,78 @@ TEST_F(BuildingDetailTest, ButtonsStayIdleWhileTheFirstAnswerIsOut)
     EXPECT_FALSE(platform::ShareKit::isSheetVisible());
     ASSERT_TRUE(waitFor([&] { return d->record().has_value(); }));
     EXPECT_TRUE(d->nowRecommendButton()->isEnabled());
+}
+
+TEST_F(BuildingDetailTest, RulesRowHasTwoTabsAndOnlyTheRulesTabOpensTheRulesScreen)
+{
+    auto d = open("1");
+    auto* table = d->mainTableView();
+    table->scrollToRow(platform::IndexPath{3, 0}, platform::TableViewScrollPosition::Top, false);
+    processEvents();
+    auto* rules = dynamic_cast<property::PointCell*>(table->cellForRowAtIndexPath({3, 0}));
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->commissionLab()->text(), property::RuleTexts::fromRule(d->record()->activityRule).commission);
+    EXPECT_EQ(rules->sellPointLab()->toPlainText(), d->record()->housesellingpoint);
+    EXPECT_EQ(rules->sellPointLab()->font(), platform::Label::systemFont(15));
+
+    // The selling points: the row opens nothing, and a reload keeps the tab.
+    rules->rightBtn()->click();
+    EXPECT_EQ(d->rownumber(), 1);
+    d->didSelectRowAtIndexPath(*table, {3, 0});
+    processEvents();
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    table->reloadData();
+    processEvents();
+    rules = dynamic_cast<property::PointCell*>(table->cellForRowAtIndexPath({3, 0}));
+    ASSERT_TRUE(rules);
+    EXPECT_FALSE(rules->sellPointLab()->isHidden());
+    EXPECT_TRUE(rules->view1()->isHidden());
+
+    // Back on the rules: the row opens "合作规则" for this building.
+    rules->leftBtn()->click();
+    EXPECT_EQ(d->rownumber(), 0);
+    d->didSelectRowAtIndexPath(*table, {3, 0});
+    processEvents();
+    auto screen = std::dynamic_pointer_cast<property::DetailViewController>(nav->topViewController());
+    ASSERT_TRUE(screen);
+    nav->popViewController(false);
+    processEvents();
+}
+
+TEST_F(BuildingDetailTest, RecommendedClientsAndTheNewsListOpenWithTheBuildingsIds)
+{
+    std::vector<property::RecommendedClientsArgs> lists;
+    property::ClientScreenHooks hooks = property::ClientScreenHooks::installed();
+    hooks.recommendedClients = [&](const property::RecommendedClientsArgs& a) {
+        lists.push_back(a);
+        return std::make_shared<platform::ViewController>();
+    };
+    auto d = open("1");
+    property::ClientScreenHooks::install(hooks);
+    auto* table = d->mainTableView();
+    d->didSelectRowAtIndexPath(*table, {1, 1});
+    processEvents();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].hid, d->record()->hid);
+    EXPECT_EQ(lists[0].cityName, d->record()->hnameRaw);
+    EXPECT_EQ(nav->viewControllers().size(), 3u);
+    nav->popViewController(false);
+    processEvents();
+
+    // "查看更多楼盘动态..." lists the building's news by its house id.
+    d->didSelectRowAtIndexPath(*table, {4, 2});
+    processEvents();
+    auto news = std::dynamic_pointer_cast<property::NewMovingViewController>(nav->topViewController());
+    ASSERT_TRUE(news);
+    EXPECT_EQ(news->lnid(), d->record()->hid);
+    nav->popViewController(false);
+    ASSERT_TRUE(waitFor([] { return !platform::ProgressHUD::isVisible(); }));
+
+    // Without installed client screens the buttons do nothing.
+    property::ClientScreenHooks::reset();
+    d->nowRecommendButton()->click();
+    d->contactCarButton()->click();
+    d->didSelectRowAtIndexPath(*table, {1, 1});
+    processEvents();
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
 }

@@ -11,7 +11,7 @@
 #include "support/ValidateHelper.h"
 #include "clients/book/ClientMainVC.h"
 #include "ui/CustomTabBarController.h"
-#include "ui/HomeMainVC.h"
+#include "property/feed/HomeMainVC.h"
 #include "ui/HtmlViewController.h"
 #include "ui/InfoViewController.h"
 
@@ -28,7 +28,7 @@ bool answered() { return !platform::ProgressHUD::isVisible(); }
 
 std::shared_ptr<ui::CustomTabBarController> tabContainer()
 {
-    auto home = platform::NavigationController::create(std::make_shared<placeholders::HomeMainVC>());
+    auto home = platform::NavigationController::create(std::make_shared<property::HomeMainVC>());
     auto clients = platform::NavigationController::create(std::make_shared<clients::ClientMainVC>());
     auto me = platform::NavigationController::create(std::make_shared<account::MyMainViewController>());
     std::vector<ui::TabImageDic> images = {

@@ -1,5 +1,7 @@
 #include "clients/book/ClientMainVC.h"
 
+#include "property/pickers/NowPropertyViewController.h"
+
 #include "clients/ClientStyle.h"
 #include "clients/ClientTexts.h"
 #include "clients/ClientValues.h"
@@ -399,9 +401,12 @@ void ClientMainVC::openClientDetail(const QString& cid)
     pushHidingTabBar(std::make_shared<ClientDetailViewController>(cid));
 }
 
-void ClientMainVC::openPropertyPicker(const QString& /*cid*/, const QString& /*name*/)
+void ClientMainVC::openPropertyPicker(const QString& cid, const QString& name)
 {
-    // The property picker for recommending one client opens here once it exists.
+    auto picker = property::NowPropertyViewController::create();
+    picker->setLcid(cid);
+    picker->setLcname(name);
+    pushHidingTabBar(picker);
 }
 
 void ClientMainVC::openClientForm(bool /*asDelegate*/)

@@ -1,5 +1,7 @@
 #include "clients/detail/ClientDetailViewController.h"
 
+#include "property/pickers/NowPropertyViewController.h"
+
 #include "clients/ClientStyle.h"
 #include "clients/ClientTexts.h"
 #include "clients/ClientValues.h"
@@ -184,9 +186,12 @@ void ClientDetailViewController::openEditForm()
     // and this screen as the delegate that reloads after a save.
 }
 
-void ClientDetailViewController::openPropertyPicker(const QString& /*cid*/)
+void ClientDetailViewController::openPropertyPicker(const QString& cid)
 {
-    // The property picker for recommending this client opens here once it exists.
+    // Without the client's name: the picker then asks its question without one.
+    auto picker = property::NowPropertyViewController::create();
+    picker->setLcid(cid);
+    if (auto nav = navigationController()) nav->pushViewController(picker, true);
 }
 
 void ClientDetailViewController::openCarBooking(const RecommendationItem& /*recommendation*/)

@@ -12,6 +12,7 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
+#include "property/ClientScreenHooks.h"
 #include "property/PictureAddress.h"
 #include "property/PropertyStyle.h"
 #include "property/PropertyTexts.h"
@@ -19,6 +20,7 @@
 #include "property/detail/DetailLinks.h"
 #include "property/detail/DetailTexts.h"
 #include "property/detail/DetailViewController.h"
+#include "property/detail/NewMovingViewController.h"
 #include "property/detail/ShopHtmlViewController.h"
 #include "property/detail/TtPicTableViewCell.h"
 #include "property/maps/LocationManager.h"
@@ -85,6 +87,10 @@ void BuldingDetailViewController::viewDidLoad()
         const QString id = identifierFor(kind);
         if (kind == DetailRow::Carousel) {
             m_table->registerCell(id, [id] { return new TtPicTableViewCell(id); });
+            continue;
+        }
+        if (kind == DetailRow::Rules) {
+            m_table->registerCell(id, [id] { return new PointCell(id); });
             continue;
         }
         m_table->registerCell(id, [id, value1] {
@@ -180,8 +186,11 @@ void BuldingDetailViewController::resetPostAction()
 
 void BuldingDetailViewController::pushScreen(const std::shared_ptr<platform::ViewController>& screen)
 {
+    if (!screen) return;
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
 }
+
+void BuldingDetailViewController::pointDelegateWithResult(int result) { m_rownumber = result == 1 ? 1 : 0; }
 
 qreal BuldingDetailViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path)
 {
@@ -246,8 +255,20 @@ platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(plat
         labelIn(*cell, QStringLiteral("tel"), QRectF(80, 0, W - 130, 44))->setText(r.telephone);
         break;
     case DetailRow::Rules:
-        text->setText(QStringLiteral("合作规则  ") + DetailTexts::commissionLine(r.commission, r.guidereward));
-        cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+        if (auto* rules = dynamic_cast<PointCell*>(cell)) {
+            rules->initViewDct(r.activityRule);
+            rules->initViewWithSellPoint(r.housesellingpoint.isEmpty() ? t(texts::kNone) : r.housesellingpoint);
+            rules->sellPointLab()->setFontSize(15);
+            rules->setDelegate(weakAs<BuldingDetailViewController>());
+            // A cell made afresh starts on the rules tab: show the tab the screen has.
+            const bool sellingPoints = rules->view1()->isHidden();
+            if (sellingPoints != (m_rownumber == 1)) {
+                if (m_rownumber == 1) rules->rightBtnAction();
+                else rules->leftBtnAction();
+            }
+            cell->setAccessoryType(m_rownumber == 0 ? platform::TableViewCellAccessory::DisclosureIndicator
+                                                    : platform::TableViewCellAccessory::None);
+        }
         break;
     case DetailRow::NoNews:
         text->setTextColor(style::lightGreyText());
@@ -387,13 +408,15 @@ void BuldingDetailViewController::didSelectRowAtIndexPath(platform::TableView& t
     case DetailRow::MyRecommended:
         if (m_record->hid.isEmpty())
             platform::ProgressHUD::showErrorWithStatus(t(texts::kRecommendedDataError));
-        else if (openRecommendedClients)
-            openRecommendedClients(*m_record);
+        else if (const auto& make = ClientScreenHooks::installed().recommendedClients)
+            pushScreen(make(RecommendedClientsArgs{m_record->hid, m_record->hnameRaw}));
         break;
     case DetailRow::Phone:
         call();
         break;
     case DetailRow::Rules: {
+        // The selling-points tab has nothing further to open.
+        if (m_rownumber != 0) break;
         auto rules = std::make_shared<DetailViewController>();
         rules->initWithCont(m_lsid);
         pushScreen(rules);
@@ -402,9 +425,12 @@ void BuldingDetailViewController::didSelectRowAtIndexPath(platform::TableView& t
     case DetailRow::News:
         openNewsPage();
         break;
-    case DetailRow::MoreNews:
-        if (openNewsList) openNewsList(*m_record);
+    case DetailRow::MoreNews: {
+        auto news = std::make_shared<NewMovingViewController>();
+        news->setLnid(textOf(m_record->hidRaw));
+        pushScreen(news);
         break;
+    }
     case DetailRow::Map:
         openSurroundings();
         break;
@@ -495,13 +521,20 @@ void BuldingDetailViewController::leftBarBtnAction(platform::Button*)
 void BuldingDetailViewController::nowRecommendAction()
 {
     if (m_lsid.isEmpty() || !m_record) return;
-    if (openRecommend) openRecommend(*m_record, m_lsid);
+    const auto& make = ClientScreenHooks::installed().recommendClients;
+    if (!make) return;
+    auto screen = make(RecommendClientsArgs{m_record->hname, m_record->hid, m_lsid});
+    if (!screen) return;
+    if (auto tabs = ui::customTabBarController(this)) tabs->hidesTabBar(true, true);
+    pushScreen(screen);
 }
 
 void BuldingDetailViewController::contactCarAction()
 {
     if (m_lsid.isEmpty() || !m_record) return;
-    if (openCarBooking) openCarBooking(*m_record, m_lsid);
+    // The form lets the broker pick the client; the tab bar stays as it is.
+    if (const auto& make = ClientScreenHooks::installed().carBooking)
+        pushScreen(make(CarBookingArgs{m_lsid, m_record->hname, m_record->cid, m_record->hidRaw, true}));
 }
 
 void BuldingDetailViewController::locationManagerUpdateWithLatitude(LocationManager&, float latitude, float longitude)

@@ -4,6 +4,7 @@
 #include "platform/lists/TableView.h"
 #include "property/detail/BuildingDetailRecord.h"
 #include "property/detail/DetailLayout.h"
+#include "property/detail/PointCell.h"
 #include "property/maps/LocationManagerDelegate.h"
 #include "ui/UIBaseViewController.h"
 
@@ -31,7 +32,8 @@ namespace property {
 class BuldingDetailViewController : public ui::UIBaseViewController,
                                     public platform::TableViewDataSource,
                                     public platform::TableViewDelegate,
-                                    public LocationManagerDelegate {
+                                    public LocationManagerDelegate,
+                                    public pointDelegate {
     Q_OBJECT
 public:
     explicit BuldingDetailViewController(const QString& lsid);
@@ -54,11 +56,9 @@ public:
     void locationManagerUpdateWithLatitude(LocationManager&, float latitude, float longitude) override;
     void locationManagerCityName(LocationManager&, const QString&) override;
 
-    // Screens of other parts of the app, opened with the building.
-    std::function<void(const BuildingDetailRecord&, const QString& lsid)> openRecommend;
-    std::function<void(const BuildingDetailRecord&, const QString& lsid)> openCarBooking;
-    std::function<void(const BuildingDetailRecord&)> openRecommendedClients;
-    std::function<void(const BuildingDetailRecord&)> openNewsList;
+    // The rules cell's tab: 0 the rules (the row opens the rules screen), 1 the selling points.
+    void pointDelegateWithResult(int result) override;
+    int rownumber() const { return m_rownumber; }
 
     const std::optional<BuildingDetailRecord>& record() const { return m_record; }
     const DetailLayout& layout() const { return m_layout; }
@@ -101,6 +101,7 @@ private:
     std::optional<BuildingDetailRecord> m_record;
     DetailLayout m_layout;
     int m_current = 0;
+    int m_rownumber = 0;
     std::optional<std::pair<float, float>> m_deviceLocation;
     QPointer<platform::TableView> m_table;
     QPointer<platform::View> m_bgView;

@@ -23,7 +23,8 @@ FeedRow FeedRow::from(const HouseListItem& item, bool collected)
                                     : QString::fromUtf8(texts::kPriceUnfixed);
     row.commissionLine = CommissionText::maxCommissionLine(item.pricenew);
     row.recommendRuns = support::ValidateHelper::LabelColorCombinationsWithValues1(
-        QStringLiteral("已有"), item.recommendnum, QStringLiteral("人推荐"));
+        QStringLiteral("已有"), item.recommendnum.isEmpty() ? QStringLiteral("0") : item.recommendnum,
+        QStringLiteral("人推荐"));
     return row;
 }
 

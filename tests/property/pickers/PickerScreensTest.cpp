@@ -4,6 +4,8 @@
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/ProgressHUD.h"
+#include "clients/book/ClientMainVC.h"
+#include "clients/detail/ClientDetailViewController.h"
 #include "property/pickers/NowPropertyViewController.h"
 #include "property/pickers/SalesEstateViewController.h"
 #include "ui/ServerFixture.h"
@@ -481,3 +483,41 @@ TEST_F(PickerScreens, RowCellLoadsTheSizedPictureAndForgetsItOnReuse)
     qorvtest::waitFor([] { return false; }, 200);
     EXPECT_EQ(cell.photoImageView()->imageName(), "default_image2");
 }
+
+namespace {
+
+// The client detail's opener, reachable from the test.
+struct ClientDetailOpener : clients::ClientDetailViewController {
+    using clients::ClientDetailViewController::ClientDetailViewController;
+    using clients::ClientDetailViewController::openPropertyPicker;
+};
+
+TEST_F(PickerScreens, ClientScreensOpenTheRecommendPickerForTheirClient)
+{
+    auto book = std::make_shared<clients::ClientMainVC>();
+    nav->pushViewController(book, false);
+    ASSERT_TRUE(qorvtest::waitFor([&] { return !book->rows().empty() && !book->isLoading(); }));
+    const clients::ClientListItem client = book->rows().front();
+    book->clientMainNowRecommendWithTag(0);
+    qorvtest::processEvents();
+    auto picker = std::dynamic_pointer_cast<NowPropertyViewController>(nav->topViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->lcid(), client.cid);
+    EXPECT_EQ(picker->lcname(), client.name);
+    EXPECT_TRUE(idle(*picker));
+
+    // From the client's details: the id alone, so the question names no one.
+    auto detail = std::make_shared<ClientDetailOpener>(client.cid);
+    nav->pushViewController(detail, false);
+    qorvtest::processEvents();
+    detail->openPropertyPicker(client.cid);
+    qorvtest::processEvents();
+    picker = std::dynamic_pointer_cast<NowPropertyViewController>(nav->topViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->lcid(), client.cid);
+    EXPECT_EQ(picker->lcname(), QString());
+    EXPECT_TRUE(idle(*picker));
+    EXPECT_TRUE(qorvtest::waitFor([] { return !platform::ProgressHUD::isVisible(); }));
+}
+
+}  // namespace

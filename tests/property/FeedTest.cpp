@@ -1,0 +1,452 @@
+// The home feed: the row record and its lines without a window, then the screen against the
+// devserver: paging (10, then 4, then none), pull to refresh, the shop toggle across a further
+// page, the message badge, the city title, the row and recommend taps, every fault of the list
+// request, and the wider row layout.
+#include "PropertyServerFixture.h"
+#include "harness/Services.h"
+#include "platform/core/Application.h"
+#include "platform/core/Config.h"
+#include "platform/lists/RefreshFooter.h"
+#include "platform/lists/RefreshHeader.h"
+#include "platform/lists/TableView.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Button.h"
+#include "platform/views/ProgressHUD.h"
+#include "property/ClientScreenHooks.h"
+#include "property/HouseListItem.h"
+#include "property/city/CitySelectViewController.h"
+#include "property/detail/BuldingDetailViewController.h"
+#include "property/feed/FeedLogic.h"
+#include "property/feed/FeedRow.h"
+#include "property/feed/HomeMainCell.h"
+#include "property/feed/HomeMainVC.h"
+#include "support/QVImageUtil.h"
+#include "ui/InfoViewController.h"
+#include "ui/wifiView.h"
+#include "ui/NoResurceView.h"
+
+#include <QJsonDocument>
+
+using namespace qorvtest;
+using property::FeedLogic;
+using property::FeedRow;
+using property::HomeMainVC;
+using property::HouseListItem;
+
+namespace {
+
+HouseListItem item(const char* json) { return HouseListItem::fromJson(QJsonDocument::fromJson(json).object()); }
+
+QString runsText(const FeedRow& row)
+{
+    QString out;
+    for (const auto& run : row.recommendRuns) out += run.text;
+    return out;
+}
+
+// ---- The record and its lines ----
+
+TEST(FeedRow, LinesFromTheRecord)
+{
+    struct Case {
+        const char* record;
+        QString name, price, commission, recommend;
+    };
+    const Case cases[] = {
+        {R"({"area":"锦江区","housename":"玉林公馆","price":12000,"pricenew":0.025,"recommendnum":12})",
+         "[锦江区]玉林公馆", "均价: 12000元/㎡", "最高佣金 2.5%/套", "已有12人推荐"},
+        {R"({"area":"武侯区","housename":"A","price":"9731","pricenew":0.5})", "[武侯区]A", "均价: 9731元/㎡",
+         "最高佣金 50.0%/套", "已有0人推荐"},
+        {R"({"housename":"B","price":0,"pricenew":1})", "[]B", "均价: 待定", "最高佣金 1元/套", "已有0人推荐"},
+        {R"({"housename":"C","price":-5,"pricenew":"8000"})", "[]C", "均价: 待定", "最高佣金 8000元/套", "已有0人推荐"},
+        {R"({"housename":"D","price":"","pricenew":""})", "[]D", "均价: 待定", "最高佣金 0.0%/套", "已有0人推荐"},
+        // The exact decimal wins: 0.0055 is 0.55%, rounded half away from zero.
+        {R"({"housename":"E","pricenew":0.0055,"recommendnum":"3"})", "[]E", "均价: 待定", "最高佣金 0.6%/套",
+         "已有3人推荐"},
+        {R"({"housename":null,"area":null,"price":null,"pricenew":null,"recommendnum":null})", "[]", "均价: 待定",
+         "最高佣金 0.0%/套", "已有0人推荐"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const FeedRow row = FeedRow::from(item(c.record), false);
+        EXPECT_EQ(row.nameLine, c.name);
+        EXPECT_EQ(row.priceLine, c.price);
+        EXPECT_EQ(row.commissionLine, c.commission);
+        EXPECT_EQ(runsText(row), c.recommend);
+    }
+    // The count stands out in red between the grey words.
+    const FeedRow row = FeedRow::from(item(R"({"recommendnum":12})"), false);
+    ASSERT_EQ(row.recommendRuns.size(), 3u);
+    EXPECT_EQ(row.recommendRuns[1].color, QColor(255, 80, 80));
+    EXPECT_EQ(row.recommendRuns[0].color, QColor(171, 171, 171));
+}
+
+TEST(FeedRow, PictureBadgeCollectStateAndSparseRecords)
+{
+    platform::Config config = platform::Config::defaults();
+    config.set("imageHost", "http://img.test");
+    platform::Config::setCurrent(config);
+    struct Case {
+        const char* record;
+        QString picture;
+        bool badge;
+    };
+    const Case cases[] = {
+        {R"({"imgurl":"","isnew":1})", "", true},
+        {R"({"imgurl":"/upload/house/1.jpg","isnew":"1"})", "http://img.test/upload/house/1.jpg", true},
+        {R"({"imgurl":"upload/house/1.jpg","isnew":2})", "http://img.test/upload/house/1.jpg", false},
+        {R"({"imgurl":"https://cdn.test/h.png"})", "https://cdn.test/h.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const FeedRow row = FeedRow::from(item(c.record), false);
+        // The list size of the full address; nothing at all without a picture.
+        EXPECT_EQ(row.pictureUrl, c.picture.isEmpty() ? QString() : support::QVImageUtil::getActImageUrl(c.picture, 6));
+        EXPECT_EQ(row.showNewBadge, c.badge);
+    }
+    EXPECT_EQ(FeedRow::from(item("{}"), true).collectImage, "collect_p");
+    EXPECT_EQ(FeedRow::from(item("{}"), false).collectImage, "collect_n");
+
+    // A record without "sid" or "iscollected" is a row that is not in the shop, never a failure.
+    const HouseListItem sparse = item(R"({"housename":"无编号"})");
+    EXPECT_EQ(sparse.sid, "");
+    EXPECT_FALSE(sparse.iscollected);
+    EXPECT_TRUE(item(R"({"sid":7,"iscollected":"1"})").iscollected);
+    EXPECT_EQ(item(R"({"sid":7})").sid, "7");
+    platform::Config::setCurrent(platform::Config::defaults());
+}
+
+TEST(FeedLogic, CityTitleAndMessageBadge)
+{
+    EXPECT_EQ(FeedLogic::cityTitle("").text, "成都市");
+    EXPECT_EQ(FeedLogic::cityTitle("").arrowX, 126);
+    EXPECT_EQ(FeedLogic::cityTitle("北京").text, "北京");
+    EXPECT_EQ(FeedLogic::cityTitle("北京").arrowX, 111);
+
+    struct Case {
+        const char* answer;  // null: the exchange failed or the body was no JSON object
+        std::optional<QString> badge;
+    };
+    const Case cases[] = {
+        {R"({"result":1,"errcode":0,"data":3})", "3"},
+        {R"({"result":1,"errcode":0,"data":"12"})", "12"},
+        {R"({"result":1,"errcode":0,"data":0})", std::nullopt},
+        {R"({"result":1,"errcode":0,"data":null})", std::nullopt},
+        {R"({"result":0,"errcode":1001,"data":5})", std::nullopt},
+        {nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer ? c.answer : "none");
+        const api::Answer answer =
+            c.answer ? api::Answer(QJsonDocument::fromJson(c.answer).object()) : api::Answer(std::nullopt);
+        EXPECT_EQ(FeedLogic::newMessageBadge(answer), c.badge);
+    }
+    EXPECT_TRUE(FeedLogic::narrowRows(320));
+    EXPECT_EQ(FeedLogic::rowHeight(320), 186);
+    EXPECT_EQ(FeedLogic::rowHeight(375), 212);
+}
+
+// ---- The screen ----
+
+class FeedTest : public proptest::PropertyServerFixture {
+protected:
+    std::shared_ptr<HomeMainVC> open()
+    {
+        feed = std::make_shared<HomeMainVC>();
+        show(feed);
+        return feed;
+    }
+    int rows() const { return feed->list()->list().rowCount(); }
+    bool settled() const { return !platform::ProgressHUD::isVisible(); }
+    bool loaded(int n) { return waitFor([&] { return rows() == n && settled(); }); }
+    property::HomeMainCell* cell(int row)
+    {
+        return dynamic_cast<property::HomeMainCell*>(feed->mainTablew()->cellForRowAtIndexPath({0, row}));
+    }
+    // The requests of one path so far, in order, and their fields.
+    std::vector<std::map<std::string, std::string>> asked(const std::string& path) const
+    {
+        std::vector<std::map<std::string, std::string>> out;
+        for (const auto& r : server.requests())
+            if (r.path == path) out.push_back(r.fields);
+        return out;
+    }
+    QStringList pagesAsked() const
+    {
+        QStringList out;
+        for (const auto& f : asked("home/houselist")) out << QString::fromStdString(f.at("pageindex"));
+        return out;
+    }
+
+    std::shared_ptr<HomeMainVC> feed;
+};
+
+TEST_F(FeedTest, PagesOfTenThenFourThenNoneAndPullToRefreshReplaces)
+{
+    open();
+    ASSERT_TRUE(loaded(10));
+    EXPECT_EQ(feed->title(), "汀岚");
+    EXPECT_EQ(feed->mainTablew()->numberOfRowsInSection(0), 10);
+    EXPECT_EQ(feed->list()->heightForRowAtIndexPath(*feed->mainTablew(), {0, 0}), 186);
+    ASSERT_TRUE(cell(0));
+    EXPECT_EQ(cell(0)->tag(), 99);
+    EXPECT_EQ(cell(0)->propertyName()->text(), "[" + feed->list()->rows()[0].area + "]" + feed->list()->rows()[0].housename);
+
+    feed->getMoreData();
+    EXPECT_EQ(hudStatus(), "加载更多,请稍候...");
+    ASSERT_TRUE(loaded(14));
+    // A short page is not the end for the feed; an empty one is.
+    feed->getMoreData();
+    ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 3 && settled(); }));
+    EXPECT_EQ(rows(), 14);
+    EXPECT_TRUE(feed->list()->footer()->hasNoMoreData());
+    feed->getMoreData();
+    processEvents(10);
+    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "3"}));
+    const auto first = asked("home/houselist").front();
+    EXPECT_EQ(first.at("listtype"), "1");
+    EXPECT_EQ(first.at("iscollected"), "0");
+    EXPECT_EQ(first.at("housetype"), "0");
+    EXPECT_EQ(first.at("areaid"), "");
+    EXPECT_EQ(first.at("pagesize"), "10");
+
+    // Pull to refresh: page 1 again replaces the rows and paging starts over.
+    feed->list()->header()->beginRefreshing();
+    ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 4 && settled(); }));
+    EXPECT_EQ(pagesAsked().back(), "1");
+    EXPECT_EQ(rows(), 10);
+    EXPECT_FALSE(feed->list()->header()->isRefreshing());
+    EXPECT_FALSE(feed->list()->footer()->hasNoMoreData());
+    for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("<null>") || t.contains("(null)")) << t.toStdString();
+}
+
+TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirection)
+{
+    open();
+    ASSERT_TRUE(loaded(10));
+    // The first row not yet in the broker's shop.
+    int i = 0;
+    while (i < rows() && feed->list()->rows()[size_t(i)].iscollected) ++i;
+    ASSERT_LT(i, rows());
+    const HouseListItem row = feed->list()->rows()[size_t(i)];
+    cell(i)->collectButton()->click();
+    ASSERT_TRUE(waitFor([&] { return hudKind() == "success"; }));
+    EXPECT_EQ(hudStatus(), "楼盘已添加到您的店铺!");
+    EXPECT_EQ(asked("user/addcollectedhouse").back().at("addorrm"), "True");
+    EXPECT_EQ(asked("user/addcollectedhouse").back().at("sid"), row.sid.toStdString());
+    EXPECT_TRUE(feed->list()->rows()[size_t(i)].iscollected);
+    EXPECT_EQ(cell(i)->collectImageName(), "collect_p");
+
+    // A further page leaves the toggled row as it is; the next tap removes it.
+    feed->getMoreData();
+    ASSERT_TRUE(loaded(14));
+    EXPECT_TRUE(feed->list()->rows()[size_t(i)].iscollected);
+    cell(i)->collectButton()->click();
+    ASSERT_TRUE(waitFor([&] { return asked("user/addcollectedhouse").size() == 2 && hudKind() == "success"; }));
+    EXPECT_EQ(hudStatus(), "此楼盘已成功从您的店铺中移除!");
+    EXPECT_EQ(asked("user/addcollectedhouse").back().at("addorrm"), "False");
+    EXPECT_EQ(cell(i)->collectImageName(), "collect_n");
+
+    // A refused or failed toggle says so and leaves the flag.
+    struct Case {
+        const char* name;
+        devserver::Fault fault;
+        QString message;  // "*": the server's own
+    };
+    devserver::Fault refused, dropped;
+    refused.errcode = 1003;
+    dropped.drop = true;
+    for (const Case& c : {Case{"refused", refused, "*"}, Case{"dropped", dropped, "网络错误,请稍后重试"}}) {
+        SCOPED_TRACE(c.name);
+        server.setFault("user/addcollectedhouse", c.fault);
+        cell(i)->collectButton()->click();
+        ASSERT_TRUE(waitFor([&] { return alertShown() && settled(); }));
+        EXPECT_EQ(alertTitle(), "提示");
+        if (c.message != "*") EXPECT_EQ(alertMessage(), c.message);
+        EXPECT_FALSE(feed->list()->rows()[size_t(i)].iscollected);
+        EXPECT_EQ(cell(i)->collectImageName(), "collect_n");
+        platform::AlertView::dismissAll();
+    }
+}
+
+TEST_F(FeedTest, MessageBadgeCountsNewMessagesAndOpeningTheListClearsIt)
+{
+    open();
+    ASSERT_TRUE(loaded(10));
+    auto item = feed->leftCustomItem();
+    ASSERT_TRUE(item);
+    // Nothing stored under "m_1": every Home-tab message is new.
+    ASSERT_TRUE(waitFor([&] { return item->badgeValue().has_value(); }));
+    EXPECT_EQ(asked("home/getnewmsgno").back().at("mtype"), "1");
+    EXPECT_EQ(asked("home/getnewmsgno").back().at("lasttime"), "");
+    EXPECT_GE(item->badgeValue()->toInt(), 1);
+
+    item->buttonView()->click();
+    processEvents();
+    EXPECT_EQ(item->badgeValue(), QString());
+    auto messages = std::dynamic_pointer_cast<ui::InfoViewController>(nav->topViewController());
+    ASSERT_TRUE(messages);
+    EXPECT_EQ(messages->mtype(), "1");
+
+    // Back on the feed with nothing newer than the stored time: the badge stays as it was.
+    support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("2099-01-01T00:00:00"), "m_1");
+    const size_t counted = asked("home/getnewmsgno").size();
+    nav->popViewController(false);
+    ASSERT_TRUE(waitFor([&] { return asked("home/getnewmsgno").size() > counted; }));
+    processEvents(10);
+    EXPECT_EQ(asked("home/getnewmsgno").back().at("lasttime"), "2099-01-01T00:00:00");
+    EXPECT_EQ(item->badgeValue(), QString());
+}
+
+TEST_F(FeedTest, ChosenCityMovesTheTitleAndLoadsPageOneAgainWithTheSameFields)
+{
+    open();
+    ASSERT_TRUE(loaded(10));
+    EXPECT_EQ(feed->cityButton()->title(), "成都市");
+    EXPECT_EQ(feed->cityArrow()->x(), 126);
+    feed->cityButton()->click();
+    processEvents();
+    ASSERT_TRUE(std::dynamic_pointer_cast<property::CitySelectViewController>(nav->topViewController()));
+    nav->popViewController(false);
+    processEvents();
+
+    // What the picker does after a choice: it stores the city and tells the feed.
+    support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("北京"), "lcityName");
+    const auto before = asked("home/houselist").size();
+    feed->cityrefresh();
+    ASSERT_TRUE(waitFor([&] { return asked("home/houselist").size() == before + 1 && settled(); }));
+    EXPECT_EQ(feed->cityButton()->title(), "北京");
+    EXPECT_EQ(feed->cityArrow()->x(), 111);
+    const auto& reqs = asked("home/houselist");
+    EXPECT_EQ(reqs.back(), reqs.front());
+}
+
+TEST_F(FeedTest, RowTapOpensTheBuildingAndRecommendOpensTheInstalledScreen)
+{
+    std::vector<property::RecommendClientsArgs> opened;
+    property::ClientScreenHooks hooks;
+    hooks.recommendClients = [&](const property::RecommendClientsArgs& a) {
+        opened.push_back(a);
+        return std::make_shared<platform::ViewController>();
+    };
+    property::ClientScreenHooks::install(hooks);
+    open();
+    ASSERT_TRUE(loaded(10));
+    const HouseListItem row = feed->list()->rows()[0];
+
+    feed->list()->didSelectRowAtIndexPath(*feed->mainTablew(), {0, 0});
+    processEvents();
+    auto detail = std::dynamic_pointer_cast<property::BuldingDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->lsid(), row.sid);
+    EXPECT_EQ(detail->shreImage(), base() + row.imgurl);  // the full picture, not its list size
+    nav->popViewController(false);
+    ASSERT_TRUE(waitFor([&] { return settled(); }));
+
+    cell(0)->recommendButton()->click();
+    processEvents();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].propertyName, row.housename);
+    EXPECT_EQ(opened[0].hid, row.houseid);
+    EXPECT_EQ(opened[0].sid, row.sid);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    nav->popViewController(false);
+    processEvents();
+
+    // A row without a building id or house id says so and opens nothing.
+    feed->nowRecommendActionWithlid(QString(), 99 + 100);
+    EXPECT_EQ(hudStatus(), "数据有误,请刷新后重试!");
+    feed->collectActionWithlid(QString(), 99);
+    EXPECT_EQ(hudStatus(), "数据错误!");
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
+{
+    using Body = devserver::Fault::Body;
+    struct Case {
+        const char* name;
+        devserver::Fault fault;
+        QString alert;      // "": none; "*": "提示" with the server's message
+        bool placeholder;   // the network-error placeholder shows
+        bool emptyList;     // a null page 1 is an empty list
+    };
+    auto fault = [](auto set) {
+        devserver::Fault f;
+        set(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"past the timeout", fault([](auto& f) { f.delayMs = 1500; }), "网络错误,请稍后重试", true, false},
+        {"status 500", fault([](auto& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", true, false},
+        {"not JSON", fault([](auto& f) { f.body = Body::NotJson; }), "*", false, false},
+        {"a JSON list", fault([](auto& f) { f.body = Body::JsonList; }), "*", false, false},
+        {"data null", fault([](auto& f) { f.body = Body::NullData; }), "", false, true},
+        {"refused", fault([](auto& f) { f.errcode = 1001; }), "*", false, false},
+        {"dropped", fault([](auto& f) { f.drop = true; }), "网络错误,请稍后重试", true, false},
+    };
+    for (const Case& c : cases) {
+        for (bool more : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (more ? " (next page)" : " (page 1)"));
+            open();
+            ASSERT_TRUE(loaded(10));
+            server.setFault("home/houselist", c.fault);
+            if (c.fault.delayMs) setApiTransferTimeoutMs(300);
+            const size_t before = asked("home/houselist").size();
+            if (more) feed->getMoreData();
+            else feed->list()->header()->beginRefreshing();
+            ASSERT_TRUE(waitFor([&] {
+                return asked("home/houselist").size() > before && settled() &&
+                       (c.alert.isEmpty() || alertShown());
+            }));
+            processEvents(10);
+            if (c.alert.isEmpty()) EXPECT_FALSE(alertShown());
+            else if (c.alert == "*") EXPECT_EQ(alertTitle(), "提示");
+            else EXPECT_EQ(alertMessage(), c.alert);
+            EXPECT_EQ(feed->list()->networkErrorView()->isVisible(), c.placeholder);
+            EXPECT_EQ(rows(), c.emptyList && !more ? 0 : 10);
+            if (c.emptyList && !more) EXPECT_TRUE(feed->list()->emptyView()->isVisible());
+            EXPECT_FALSE(feed->list()->header()->isRefreshing());
+            EXPECT_FALSE(feed->list()->footer()->isRefreshing());
+            for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("<null>") || t.contains("(null)"));
+            platform::AlertView::dismissAll();
+            server.clearFaults();
+            setApiTransferTimeoutMs(0);
+
+            // The failed page is asked for again, and the placeholder's retry starts from page 1.
+            if (more && !c.emptyList) {
+                feed->getMoreData();
+                ASSERT_TRUE(loaded(14));
+                EXPECT_EQ(pagesAsked().back(), "2");
+            } else if (c.placeholder) {
+                feed->list()->networkErrorView()->reloadButton()->click();
+                ASSERT_TRUE(loaded(10));
+                EXPECT_EQ(pagesAsked().back(), "1");
+                EXPECT_FALSE(feed->list()->networkErrorView()->isVisible());
+            }
+            app().setRootViewController(nullptr);
+            nav.reset();
+            feed.reset();
+            processEvents();
+        }
+    }
+}
+
+class WideFeedTest : public FeedTest {
+protected:
+    void adjustOptions(platform::Application::Options& options) override
+    {
+        FeedTest::adjustOptions(options);
+        options.screenSize = QSize(375, 667);
+    }
+};
+
+TEST_F(WideFeedTest, WiderScreensUseTheTallerRow)
+{
+    open();
+    ASSERT_TRUE(loaded(10));
+    EXPECT_EQ(feed->list()->heightForRowAtIndexPath(*feed->mainTablew(), {0, 0}), 212);
+    EXPECT_TRUE(dynamic_cast<property::HomeMain2Cell*>(feed->mainTablew()->cellForRowAtIndexPath({0, 0})));
+}
+
+}  // namespace
