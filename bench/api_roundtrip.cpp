@@ -15,6 +15,10 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -58,6 +62,45 @@ void BM_HouselistRoundTrip(benchmark::State& state)
     state.counters["rows"] = double(delegate->items);
 }
 BENCHMARK(BM_HouselistRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The same body posted to the same server by a bare network manager, the answer parsed: what Qt's
+// HTTP stack and the server cost without the client.
+void BM_HouselistRoundTrip_baseline(benchmark::State& state)
+{
+    const QStringList keys = {"listtype", "areaid", "housetype", "cid", "iscollected", "pageindex", "pagesize"};
+    const QStringList values = {"1", "", "0", "", "0", "1", "10"};
+    const auto fields = api::HttpClient::AssemblyRequestedDataWithKeyArray(keys, values, "home/houselist");
+    if (!fields) {
+        state.SkipWithError("no fields");
+        return;
+    }
+    const QByteArray body = api::HttpClient::formBody(*fields);
+    QNetworkRequest request(QUrl(platform::Config::current().apiBaseUrl() + "home/houselist"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+    QNetworkAccessManager manager;
+    QEventLoop loop;
+    qsizetype items = 0;
+    bool ok = false;
+    for (auto _ : state) {
+        QNetworkReply* reply = manager.post(request, body);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&] {
+            const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+            items = answer.value("data").toObject().value("item").toArray().size();
+            ok = reply->error() == QNetworkReply::NoError && answer.value("result").toInt() == 1;
+            reply->deleteLater();
+            loop.quit();
+        });
+        loop.exec();
+        if (!ok) {
+            state.SkipWithError("request failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["rows"] = double(items);
+}
+BENCHMARK(BM_HouselistRoundTrip_baseline)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Assembling the fields (reading the stored pair), encoding the body and building the HTTP
 // request: the client's work before anything goes out.

@@ -16,6 +16,7 @@
 #include <QImage>
 
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -132,6 +133,36 @@ void BM_ScrollThrough(benchmark::State& state)
     state.counters["cell_widgets"] = s.table->cellWidgetCount();
     state.counters["peak_kB"] = peakKb();
 }
+
+// Heap bytes in use (small blocks and mapped ones), to tell what one table holds from the
+// process's peak, which a single large paint or font load sets.
+double heapKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1024.0;
+}
+
+// The heap a shown table holds, for 10,000 rows against the same table with 100 rows: what the
+// rows themselves cost once the screenful of cells is there.
+void tableMemory(benchmark::State& state, int rows)
+{
+    {
+        Screen warm(rows);  // fonts, glyph and style caches are the process's, not the table's
+    }
+    QApplication::processEvents();
+    double grown = 0;
+    for (auto _ : state) {
+        const double before = heapKb();
+        Screen s(rows);
+        grown = heapKb() - before;
+        benchmark::DoNotOptimize(s.table);
+    }
+    state.counters["table_kB"] = grown;
+}
+void BM_TableMemory(benchmark::State& state) { tableMemory(state, 10000); }
+void BM_TableMemory_baseline(benchmark::State& state) { tableMemory(state, 100); }
+BENCHMARK(BM_TableMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableMemory_baseline)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_OpenTable)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollThrough)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -91,6 +91,20 @@ void diskHit(benchmark::State& state)
 }
 BENCHMARK(diskHit)->Unit(benchmark::kMicrosecond);
 
+// The image library reading and decoding the same file, nothing else.
+void diskHit_baseline(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QString path = f.cache.cachePathForKey(f.key);
+    for (auto _ : state) {
+        const QImage image(path);
+        if (image.isNull())
+            state.SkipWithError("not readable");
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(diskHit_baseline)->Unit(benchmark::kMicrosecond);
+
 // The path the views take: a query read on the background queue, answered on the main thread.
 struct Waiter : support::ZephImageCacheDelegate {
     bool done = false;

@@ -1,7 +1,7 @@
-// Reading and normalising a typical list answer, as the list screens do for every page.
-#include "support/DataTypeManipulation.h"
-#include "support/QVImageUtil.h"
-#include "support/ValidateHelper.h"
+// Reading and normalising a "home/houselist" page as the feed does for every page, against the
+// JSON library reading the same fields of the same bytes.
+#include "api/HttpClient.h"
+#include "property/HouseListItem.h"
 #include "support/Values.h"
 
 #include <benchmark/benchmark.h>
@@ -12,9 +12,6 @@
 
 #include <cstdio>
 
-using support::DataTypeManipulation;
-using support::QVImageUtil;
-using support::ValidateHelper;
 using support::Values;
 
 namespace {
@@ -47,47 +44,71 @@ QString houselistAnswer(int rows)
     return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }
 
-struct Row {
-    QString sid, houseid, name, area, price, commission, image, recommend;
-    qint64 isNew;
-    bool collected;
-};
-
-void readAnswer(benchmark::State& state)
+// The feed's own path for a page: the client's answer parsing, then the records the lists keep.
+void houselist(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    const QString text = houselistAnswer(rows);
+    const QByteArray body = houselistAnswer(rows).toUtf8();
     for (auto _ : state) {
-        const QJsonValue answer = DataTypeManipulation::jsonStringToDictionary(text);
-        const QJsonObject object = answer.toObject();
-        std::vector<Row> out;
-        if (Values::intValue(object.value("result")) == 1 &&
-            Values::intValue(object.value("errcode")) == 0) {
-            const QJsonArray items = object.value("data").toObject().value("item").toArray();
-            out.reserve(size_t(items.size()));
-            for (const QJsonValue& v : items) {
-                const QJsonObject r = v.toObject();
-                Row row;
-                row.sid = ValidateHelper::judgeisNSStringNull(r.value("sid"), 1);
-                row.houseid = ValidateHelper::judgeisNSStringNull(r.value("houseid"), 1);
-                row.name = ValidateHelper::judgeisNSStringNull(r.value("housename"), 1);
-                row.area = ValidateHelper::judgeisNSStringNull(r.value("area"), 1);
-                row.price = ValidateHelper::judgeisNSStringNull(r.value("price"), 1);
-                row.commission = ValidateHelper::judgeisNSStringNull(r.value("pricenew"), 2);
-                const QString image = ValidateHelper::judgeisNSStringNull(r.value("imgurl"), 1);
-                row.image = QVImageUtil::getActImageUrl(image, 6);
-                row.recommend = ValidateHelper::judgeisNSStringNull(r.value("recommendnum"), 1);
-                row.isNew = Values::intValue(r.value("isnew"));
-                row.collected = Values::intValue(r.value("iscollected")) == 1;
-                out.push_back(std::move(row));
-            }
-        }
+        const api::Answer answer = api::HttpClient::parseAnswer(body);
+        std::vector<property::HouseListItem> out;
+        if (answer && Values::intValue(answer->value("result")) == 1 &&
+            Values::intValue(answer->value("errcode")) == 0)
+            out = property::HouseListItem::listFrom(answer->value("data").toObject().value("item").toArray());
+        if (out.size() != size_t(rows))
+            state.SkipWithError("rows lost");
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * rows);
-    state.counters["answer_bytes"] = double(text.toUtf8().size());
+    state.counters["answer_bytes"] = double(body.size());
 }
-BENCHMARK(readAnswer)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(houselist)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// What the JSON library alone costs for the same bytes and the same fields, each read as the
+// kind it arrives in and nothing normalised.
+struct RawRow {
+    QJsonValue sid, houseid, pricenew, price, recommendnum, iscollected;
+    QString housename, area, imgurl, expdatetime;
+    double isnew = 0, expdate = 0;
+    QJsonObject raw;
+};
+
+void houselist_baseline(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const QByteArray body = houselistAnswer(rows).toUtf8();
+    for (auto _ : state) {
+        const QJsonObject answer = QJsonDocument::fromJson(body).object();
+        std::vector<RawRow> out;
+        if (answer.value(QLatin1String("result")).toInt() == 1 && answer.value(QLatin1String("errcode")).toInt() == 0) {
+            const QJsonArray items = answer.value(QLatin1String("data")).toObject().value(QLatin1String("item")).toArray();
+            out.reserve(size_t(items.size()));
+            for (const QJsonValue& v : items) {
+                const QJsonObject r = v.toObject();
+                RawRow row;
+                row.sid = r.value(QLatin1String("sid"));
+                row.houseid = r.value(QLatin1String("houseid"));
+                row.housename = r.value(QLatin1String("housename")).toString();
+                row.area = r.value(QLatin1String("area")).toString();
+                row.price = r.value(QLatin1String("price"));
+                row.pricenew = r.value(QLatin1String("pricenew"));
+                row.imgurl = r.value(QLatin1String("imgurl")).toString();
+                row.isnew = r.value(QLatin1String("isnew")).toDouble();
+                row.iscollected = r.value(QLatin1String("iscollected"));
+                row.recommendnum = r.value(QLatin1String("recommendnum"));
+                row.expdate = r.value(QLatin1String("expdate")).toDouble();
+                row.expdatetime = r.value(QLatin1String("expdatetime")).toString();
+                row.raw = r;
+                out.push_back(std::move(row));
+            }
+        }
+        if (out.size() != size_t(rows))
+            state.SkipWithError("rows lost");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(houselist_baseline)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void describeNumbers(benchmark::State& state)
 {

@@ -17,7 +17,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QScreen>
-#include <QStringDecoder>
 #include <QSysInfo>
 #include <QThread>
 #include <QUrl>
@@ -228,12 +227,15 @@ QNetworkRequest HttpClient::networkRequest(const QString& path) const
 
 Answer HttpClient::parseAnswer(const QByteArray& body)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(body);
-    if (decoder.hasError())
+    // An answer that is not UTF-8 throughout is refused whole; a byte-order mark in front is
+    // skipped. The bytes are checked and read in place: decoding a list page to text and encoding
+    // it back cost as much as reading it.
+    const bool bom = body.startsWith("\xEF\xBB\xBF");
+    const QByteArray bytes = bom ? body.sliced(3) : body;
+    if (!QByteArrayView(bytes).isValidUtf8())
         return std::nullopt;
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();

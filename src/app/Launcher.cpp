@@ -65,6 +65,10 @@ int Launcher::run(int argc, char** argv)
     // The web views draw through Qt Quick; its software renderer works on every display, with or
     // without a GPU, and a phone-sized window needs no more.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    // With that renderer and Chromium's GPU off, the window system's OpenGL is never drawn with,
+    // yet on X11 the web engine makes a shared GL context at start, which loads the software GL
+    // driver (and its compiler) before the first screen can paint. Nothing looks different without it.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qorvagent"));

@@ -8,19 +8,21 @@ namespace property {
 HouseListItem HouseListItem::fromJson(const QJsonObject& o)
 {
     using support::Values;
+    // Latin-1 keys: a page reads a dozen fields of every row, and a key written as plain text
+    // would be decoded into a new string for each of them.
     HouseListItem item;
-    item.sid = textOf(o.value("sid"));
-    item.houseid = textOf(o.value("houseid"));
-    item.housename = textOf(o.value("housename"));
-    item.area = textOf(o.value("area"));
-    item.price = textOf(o.value("price"));
-    item.pricenew = o.value("pricenew");
-    item.imgurl = textOf(o.value("imgurl"));
-    item.isnew = Values::intValue(o.value("isnew")) == 1;
-    item.iscollected = Values::intValue(o.value("iscollected")) == 1;
-    item.recommendnum = textOf(o.value("recommendnum"));
-    item.expdate = Values::doubleValue(o.value("expdate"));
-    item.expdatetime = textOf(o.value("expdatetime"));
+    item.sid = textOf(o.value(QLatin1String("sid")));
+    item.houseid = textOf(o.value(QLatin1String("houseid")));
+    item.housename = textOf(o.value(QLatin1String("housename")));
+    item.area = textOf(o.value(QLatin1String("area")));
+    item.price = textOf(o.value(QLatin1String("price")));
+    item.pricenew = o.value(QLatin1String("pricenew"));
+    item.imgurl = textOf(o.value(QLatin1String("imgurl")));
+    item.isnew = Values::intValue(o.value(QLatin1String("isnew"))) == 1;
+    item.iscollected = Values::intValue(o.value(QLatin1String("iscollected"))) == 1;
+    item.recommendnum = textOf(o.value(QLatin1String("recommendnum")));
+    item.expdate = Values::doubleValue(o.value(QLatin1String("expdate")));
+    item.expdatetime = textOf(o.value(QLatin1String("expdatetime")));
     item.raw = o;
     return item;
 }

@@ -1,0 +1,96 @@
+// Start-up of the app binary: from starting the process to its first screen's first paint, on
+// the first launch (the guide over the login screen) and on a later one (the login screen),
+// against a bare widget window painting its first frame. Needs a display (scripts/bench runs it
+// under Xvfb); the app's own folders and configuration are fresh temporary ones.
+//
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb bench_startup
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// Starts the program with the first-paint reporter preloaded; the seconds until it reported,
+// or a negative number when it ended without painting.
+double secondsToFirstPaint(const QString& program, const QStringList& args, const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", QORV_FIRST_PAINT);
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CACHE_HOME", home + "/cache");
+    // No keyring: the secrets stay in memory, as on a desktop without one.
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, args);
+    double seconds = -1;
+    QByteArray out;
+    while (process.waitForReadyRead(30000)) {
+        out += process.readAllStandardOutput();
+        if (out.contains("painted\n")) {
+            seconds = double(timer.nsecsElapsed()) / 1e9;
+            break;
+        }
+    }
+    // The app has written what a launch leaves behind by its first paint; its own shutdown is not
+    // part of the figure, so it is not waited for.
+    process.kill();
+    process.waitForFinished(30000);
+    return seconds;
+}
+
+void launch(benchmark::State& state, const QString& program, const QString& dataDir, bool fresh)
+{
+    for (auto _ : state) {
+        QTemporaryDir home;
+        const QString data = fresh ? home.path() + "/app" : dataDir;
+        const QStringList args = program == QORV_BARE_WINDOW
+            ? QStringList{}
+            : QStringList{"--data-dir", data, "--cache-dir", home.path() + "/caches"};
+        const double seconds = secondsToFirstPaint(program, args, home.path());
+        if (seconds < 0) {
+            state.SkipWithError("no first paint");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void startUpFirstLaunch(benchmark::State& state) { launch(state, QORV_APP, QString(), true); }
+
+void startUpLaterLaunch(benchmark::State& state)
+{
+    QTemporaryDir data;
+    QTemporaryDir home;
+    // The first launch leaves the guide behind.
+    secondsToFirstPaint(QORV_APP, {"--data-dir", data.path(), "--cache-dir", home.path() + "/caches"}, home.path());
+    launch(state, QORV_APP, data.path(), false);
+}
+
+void startUp_baseline(benchmark::State& state) { launch(state, QORV_BARE_WINDOW, QString(), true); }
+
+BENCHMARK(startUpFirstLaunch)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(startUpLaterLaunch)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(startUp_baseline)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
