@@ -33,6 +33,8 @@ function(qorv_test_folder name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE qorv_testharness ${Q_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  # NO_PRETTY_VALUES: a parameterised case keeps the name its generator gives it; otherwise
+  # CMake glues gtest's printout of the parameter (raw bytes for a struct) onto the test name.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES TIMEOUT 300)
 endfunction()

@@ -25,3 +25,16 @@ sanitizer_env() {
   export ASAN_OPTIONS="new_delete_type_mismatch=0:detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 }
+
+# Every test must be nameable on a command line to rerun it: plain ASCII, no printed parameter
+# bytes or addresses, and short. Run inside a build folder.
+check_test_names() {
+  local bad
+  bad=$(ctest -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p' \
+        | LC_ALL=C awk '!/^[A-Za-z0-9_\/.]+$/ || length($0) > 160')
+  if [ -n "$bad" ]; then
+    echo "test names that cannot be rerun by name:" >&2
+    echo "$bad" | cut -c1-200 >&2
+    return 1
+  fi
+}

@@ -161,7 +161,10 @@ TEST_P(SettingsUpdateTest, OffersTheUpdateWithoutBlockingLogins)
     EXPECT_EQ(app().urlOpener().requests().first().toString(), "http://127.0.0.1/download/qorvagent");
 }
 
-INSTANTIATE_TEST_SUITE_P(ForcedAndOptional, SettingsUpdateTest, ::testing::Values(1, 0));
+INSTANTIATE_TEST_SUITE_P(ForcedAndOptional, SettingsUpdateTest, ::testing::Values(1, 0),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 1 ? "Forced" : "Optional");
+                         });
 
 class SiblingSettingsTest : public AccountFixture {
 protected:

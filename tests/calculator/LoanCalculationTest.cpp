@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct LoanCase {
     QStringList titles;
     QStringList values;
 };
+
+// A failing case is named, not dumped as the struct's bytes.
+void PrintTo(const LoanCase& c, std::ostream* os) { *os << c.name; }
 
 // The inputs as the screen holds them after loading, with one kind and method chosen.
 LoanInputs screen(const char* kind, const QString& method)
@@ -214,6 +218,8 @@ struct AlertCase {
     LoanInputs inputs;
     const char* alert;
 };
+
+void PrintTo(const AlertCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<AlertCase> alertCases()
 {

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,18 @@ struct TaxCase {
     const char* area;
     std::vector<const char*> values;  // 房款总价, 印花税, 公证费, 契税, 委托办理产权手续费费, 房屋买卖手续费
 };
+
+// A failing case names its inputs rather than dumping the struct's bytes.
+void PrintTo(const TaxCase& c, std::ostream* os) { *os << "price " << c.unitPrice << ", area " << c.area; }
+
+// "Price10000_Area120_01": the inputs, with anything but letters and digits as '_'.
+std::string caseName(const ::testing::TestParamInfo<TaxCase>& info)
+{
+    std::string n = std::string("Price") + info.param.unitPrice + "_Area" + info.param.area;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+}
 
 class TaxTable : public ::testing::TestWithParam<TaxCase> {};
 
@@ -52,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         TaxCase{"33333", "99.99", {"3332966.67", "1666.48", "9998.90", "99989.00", "9998.90", "500.00"}},
         // "." reads as 0.
         TaxCase{"12345", ".", {"0.00", "0.00", "0.00", "0.00", "0.00", "500.00"}},
-        TaxCase{"0", "0", {"0.00", "0.00", "0.00", "0.00", "0.00", "500.00"}}));
+        TaxCase{"0", "0", {"0.00", "0.00", "0.00", "0.00", "0.00", "500.00"}}),
+    caseName);
 
 TEST(TaxCalculation, EitherEmptyFieldGivesTheAlert)
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using calculator::FilterDecision;
@@ -25,6 +26,9 @@ struct FilterCase {
     bool allowed;
     const char* message;  // nullptr: none
 };
+
+// A failing case is named, not dumped as the struct's bytes.
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
 class TaxFilterTable : public ::testing::TestWithParam<FilterCase> {};
 
