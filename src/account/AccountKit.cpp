@@ -8,6 +8,7 @@
 #include "platform/views/Image.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/View.h"
+#include "support/Session.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 
@@ -56,10 +57,7 @@ void storeText(const QString& key, const QString& value)
 
 void storeSessionFrom(const api::Answer& answer)
 {
-    const QJsonValue v = answerValue(answer, QStringLiteral("usercod"));
-    if (v.isUndefined()) return;
-    // The cookie is text; a number is kept as its digits, null as the empty text.
-    storeText(QStringLiteral("usercod"), v.isString() ? v.toString() : ValidateHelper::judgeisNSStringNull(v, 1));
+    if (answer) support::Session::storeSessionValueFrom(*answer);
 }
 
 void showTip(const QString& message)

@@ -30,7 +30,7 @@ bool answerAccepted(const api::Answer& answer);
 // ---- Settings store ----
 QString storedText(const QString& key);
 void storeText(const QString& key, const QString& value);
-// Stores the answer's top-level "usercod" when it carries one; otherwise the stored value stays.
+// Stores the session value an answer carries at its top level; otherwise the stored value stays.
 void storeSessionFrom(const api::Answer& answer);
 
 // ---- Alerts and marks ----

@@ -14,6 +14,7 @@
 #include "platform/lists/TableViewCell.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "platform/views/View.h"
+#include "support/Session.h"
 #include "support/ValidateHelper.h"
 
 #include <QLoggingCategory>
@@ -199,7 +200,7 @@ void loginPassWordViewController::buttonClick()
         m_httpClient = api::HttpClient::create();
         m_httpClient->setDelegate(weakAs<loginPassWordViewController>());
     }
-    m_httpClient->postuserChangepasswordWithusername(storedText(QStringLiteral("lusername")),
+    m_httpClient->postuserChangepasswordWithusername(support::Session::loginName(),
                                                      ValidateHelper::myThreedMD5(oldPw),
                                                      ValidateHelper::myThreedMD5(newPw));
 }

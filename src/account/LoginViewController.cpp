@@ -20,6 +20,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 #include "support/DataTypeManipulation.h"
+#include "support/Session.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
 #include "clients/book/ClientMainVC.h"
@@ -137,8 +138,8 @@ void LoginViewController::viewDidLoad()
         const QRectF f = m_mainView->frame();
         m_mainView->setFrame(0, m_shakeFeedbackOverlay->geometry().bottom() + 1 + 30, f.width(), f.height());
     });
-    m_userName->setText(storedText(QStringLiteral("lusername")));
-    m_userPasswrod->setText(storedText(QStringLiteral("pa")));
+    m_userName->setText(support::Session::loginName());
+    m_userPasswrod->setText(support::Session::typedPassword());
     shouldUpdata();
 }
 
@@ -196,9 +197,9 @@ void LoginViewController::textFieldDidEndEditing(platform::TextField& field)
     // The API client lays the stored name and hash over every request, so they follow what was
     // typed.
     if (field.tag() == kNameTag)
-        storeText(QStringLiteral("lusername"), field.text());
+        support::Session::rememberLoginName(field.text());
     else
-        storeText(QStringLiteral("lpassword"), ValidateHelper::myThreedMD5(field.text()));
+        support::Session::rememberPassword(field.text());
 }
 
 void LoginViewController::resultString(const QString& text)
@@ -257,17 +258,7 @@ void LoginViewController::getLoginWithStatus(bool status, const api::Answer& res
         return;
     }
     storeSessionFrom(result);
-    const QString password = m_userPasswrod->text();
-    storeText(QStringLiteral("lusername"), m_userName->text());
-    storeText(QStringLiteral("lpassword"), ValidateHelper::myThreedMD5(password));
-    storeText(QStringLiteral("pa"), password);
-    storeText(QStringLiteral("luserid"), userId);
-    ValidateHelper::writeUserDefaultObjectValue(profile.value(QStringLiteral("servicetel")), QStringLiteral("servicetel"));
-    storeText(QStringLiteral("lname"), ValidateHelper::judgeisNSStringNull(profile.value(QStringLiteral("name")), 1));
-    storeText(QStringLiteral("lphone"), ValidateHelper::judgeisNSStringNull(profile.value(QStringLiteral("phone")), 1));
-    storeText(QStringLiteral("lnickname"),
-              ValidateHelper::judgeisNSStringNull(profile.value(QStringLiteral("nickname")), 1));
-    ValidateHelper::writeUserDefaultObjectValue(profile.value(QStringLiteral("markCode")), QStringLiteral("markCode"));
+    support::Session::signIn(m_userName->text(), m_userPasswrod->text(), profile);
     loginSuccess();
 }
 
@@ -329,8 +320,7 @@ void LoginViewController::detachTabContainer()
 void LoginViewController::loginOut(const QString& notificationName)
 {
     if (notificationName != texts::kLogoutNotification) return;
-    for (const char* key : {"lusername", "lpassword", "luserid", "lname", "lnickname", "lphone", "usercod", "pa"})
-        storeText(QString::fromLatin1(key), QString());
+    support::Session::signOut();
     detachTabContainer();
     m_userPasswrod->setText(QString());
     m_userName->setText(QString());

@@ -14,6 +14,7 @@
 #include "platform/screens/NavigationController.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/views/View.h"
+#include "support/Session.h"
 #include "support/ValidateHelper.h"
 #include "ui/CustomTabBarController.h"
 #include "ui/HtmlViewController.h"
@@ -189,7 +190,7 @@ void MyMainViewController::fillProfileCell(MyMainCell& cell)
     cell.userImage()->setImageWithURL(text("headimg"), QStringLiteral("default_user"));
     const QJsonValue nick = p.value(QStringLiteral("nickname"));
     QString name = text("nickname");
-    if (nick.isString() && nick.toString().isEmpty()) name = storedText(QStringLiteral("lnickname"));
+    if (nick.isString() && nick.toString().isEmpty()) name = support::Session::nickname();
     cell.userName()->setText(name);
 
     const QJsonValue city = p.value(QStringLiteral("city"));

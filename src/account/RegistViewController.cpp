@@ -1,6 +1,7 @@
 #include "account/RegistViewController.h"
 
 #include "account/AccountKit.h"
+#include "support/Session.h"
 #include "account/AccountTexts.h"
 #include "account/PwdSetViewController.h"
 #include "account/ResultViewController.h"
@@ -39,7 +40,7 @@ void RegistViewController::configureFields()
 {
     m_numberField->setKeyboardType(platform::TextField::Keyboard::NumberPad);
     if (isResetMode()) {
-        m_numberField->setText(storedText(QStringLiteral("lusername")));
+        m_numberField->setText(support::Session::loginName());
         m_numberField->setReadOnly(true);
         m_numberField->setFocusPolicy(Qt::NoFocus);
     }

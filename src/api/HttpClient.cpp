@@ -1,6 +1,7 @@
 #include "api/HttpClient.h"
 
 #include "platform/core/Config.h"
+#include "support/Session.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 
@@ -54,11 +55,10 @@ QString textOf(const QJsonValue& value)
     return support::Values::describe(value);
 }
 
-// The stored login name or hash, or the empty text when nothing usable is stored: missing, null,
-// "(null)", "<null>" and text of nothing but spaces and tabs all count as nothing.
-QString storedCredential(const QString& key)
+// A stored login name or hash as sent, or the empty text when nothing usable is stored: missing,
+// null, "(null)", "<null>" and text of nothing but spaces and tabs all count as nothing.
+QString usableCredential(const QJsonValue& value)
 {
-    const QJsonValue value = support::ValidateHelper::readUserDefaultObjectValueForKey(key);
     if (value.isUndefined() || value.isNull())
         return QString();
     const QString text = textOf(value);
@@ -80,7 +80,7 @@ public:
 // Control characters are dropped so that a stored value can never add a header line.
 QByteArray sessionCookieValue()
 {
-    const QJsonValue value = support::ValidateHelper::readUserDefaultObjectValueForKey(QStringLiteral("usercod"));
+    const QJsonValue value = support::Session::sessionValueStored();
     if (value.isUndefined() || value.isNull())
         return QByteArray();
     QByteArray bytes = textOf(value).toUtf8();
@@ -161,10 +161,10 @@ std::optional<HttpClient::Fields> HttpClient::AssemblyRequestedDataWithKeyArray(
     fields.insert(kRequestKeyField, platform::Config::current().requestKey());
     // The password reset names its broker by the verified phone and code alone.
     if (httpUrlHead != kResetPasswordPath) {
-        const QString userName = storedCredential(QStringLiteral("lusername"));
+        const QString userName = usableCredential(support::Session::loginNameStored());
         if (!userName.isEmpty())
             fields.insert(kUserNameField, userName);
-        const QString password = storedCredential(QStringLiteral("lpassword"));
+        const QString password = usableCredential(support::Session::passwordHashStored());
         if (!password.isEmpty())
             fields.insert(kPasswordField, password);
     }

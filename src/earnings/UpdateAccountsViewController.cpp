@@ -10,6 +10,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
+#include "support/Session.h"
 #include "support/ValidateHelper.h"
 
 namespace earnings {
@@ -67,8 +68,7 @@ void UpdateAccountsViewController::initlData()
     if (m_lisAdd) {
         m_lbankid.clear();
         m_lbankName.clear();
-        m_luserName = ValidateHelper::judgeisNSStringNull(
-            ValidateHelper::readUserDefaultObjectValueForKey(QStringLiteral("lname")), 1);
+        m_luserName = support::Session::registeredName();
     } else {
         // The card number is always typed again; the bank and the holder come from the card.
         m_lbankName = ValidateHelper::judgeisNSStringNull(m_laccountsDic.value(QStringLiteral("bank")), 1);

@@ -1,0 +1,102 @@
+#include "support/Session.h"
+
+#include "support/ValidateHelper.h"
+
+#include <initializer_list>
+
+namespace support {
+
+namespace {
+
+const QString kSessionValue = QStringLiteral("usercod");
+const QString kLoginName = QStringLiteral("lusername");
+const QString kPasswordHash = QStringLiteral("lpassword");
+const QString kTypedPassword = QStringLiteral("pa");
+const QString kUserId = QStringLiteral("luserid");
+const QString kName = QStringLiteral("lname");
+const QString kNickname = QStringLiteral("lnickname");
+const QString kPhone = QStringLiteral("lphone");
+const QString kServiceTel = QStringLiteral("servicetel");
+const QString kMarkCode = QStringLiteral("markCode");
+const QString kShopPicture = QStringLiteral("headimg");
+const QString kShopDeclaration = QStringLiteral("declaration");
+// The user id of the broker whose profile wrote the shop picture and declaration. It outlives
+// logout (as they do), so the next login can tell whether they are its own.
+const QString kShopProfileOwner = QStringLiteral("lshopuserid");
+
+QJsonValue read(const QString& key) { return ValidateHelper::readUserDefaultObjectValueForKey(key); }
+
+QString readText(const QString& key)
+{
+    const QJsonValue v = read(key);
+    return v.isString() ? v.toString() : QString();
+}
+
+void write(const QString& key, const QString& text) { ValidateHelper::writeUserDefaultObjectValue(QJsonValue(text), key); }
+
+QString normalised(const QJsonObject& profile, const char* key)
+{
+    return ValidateHelper::judgeisNSStringNull(profile.value(QLatin1String(key)), 1);
+}
+
+}  // namespace
+
+QJsonValue Session::sessionValueStored() { return read(kSessionValue); }
+QJsonValue Session::loginNameStored() { return read(kLoginName); }
+QJsonValue Session::passwordHashStored() { return read(kPasswordHash); }
+QString Session::loginName() { return readText(kLoginName); }
+QString Session::typedPassword() { return readText(kTypedPassword); }
+QString Session::userId() { return readText(kUserId); }
+QString Session::nickname() { return readText(kNickname); }
+QString Session::registeredName() { return ValidateHelper::judgeisNSStringNull(read(kName), 1); }
+
+void Session::storeSessionValueFrom(const QJsonObject& answer)
+{
+    const QJsonValue v = answer.value(kSessionValue);
+    if (v.isUndefined()) return;
+    write(kSessionValue, v.isString() ? v.toString() : ValidateHelper::judgeisNSStringNull(v, 1));
+}
+
+void Session::rememberLoginName(const QString& name) { write(kLoginName, name); }
+
+void Session::rememberPassword(const QString& typedPassword)
+{
+    write(kPasswordHash, ValidateHelper::myThreedMD5(typedPassword));
+}
+
+void Session::signIn(const QString& name, const QString& typedPassword, const QJsonObject& profile)
+{
+    const QString userId = normalised(profile, "userid");
+    if (readText(kShopProfileOwner) != userId) {
+        for (const QString& key : {kShopPicture, kShopDeclaration, kShopProfileOwner})
+            ValidateHelper::clearUserDefaultWithKey(key);
+    }
+    write(kLoginName, name);
+    write(kPasswordHash, ValidateHelper::myThreedMD5(typedPassword));
+    write(kTypedPassword, typedPassword);
+    write(kUserId, userId);
+    // Kept as received; the store writes nothing for an absent value, so an earlier one stays.
+    ValidateHelper::writeUserDefaultObjectValue(profile.value(kServiceTel), kServiceTel);
+    write(kName, normalised(profile, "name"));
+    write(kPhone, normalised(profile, "phone"));
+    write(kNickname, normalised(profile, "nickname"));
+    ValidateHelper::writeUserDefaultObjectValue(profile.value(kMarkCode), kMarkCode);
+}
+
+void Session::signOut()
+{
+    for (const QString& key :
+         {kLoginName, kPasswordHash, kUserId, kName, kNickname, kPhone, kSessionValue, kTypedPassword})
+        write(key, QString());
+}
+
+void Session::storeShopProfile(const QJsonObject& profile)
+{
+    write(kShopDeclaration, QString());
+    write(kShopPicture, QString());
+    ValidateHelper::writeUserDefaultObjectValue(profile.value(kShopPicture), kShopPicture);
+    ValidateHelper::writeUserDefaultObjectValue(profile.value(kShopDeclaration), kShopDeclaration);
+    write(kShopProfileOwner, userId());
+}
+
+}  // namespace support
