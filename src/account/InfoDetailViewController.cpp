@@ -255,9 +255,22 @@ void InfoDetailViewController::actionSheetClickedButtonAtIndex(platform::ActionS
     }
 }
 
-void InfoDetailViewController::didFinishPickingImage(const QImage& image)
+QImage InfoDetailViewController::editedPicture(const QImage& image)
 {
-    if (image.isNull()) return;
+    // What the phone's editing picker hands on: the centred square of the picture, at most
+    // 640 points a side.
+    if (image.isNull()) return image;
+    const int side = std::min(image.width(), image.height());
+    QImage square = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
+    if (side > kPictureSide)
+        square = square.scaled(kPictureSide, kPictureSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return square.convertToFormat(QImage::Format_RGB32);
+}
+
+void InfoDetailViewController::didFinishPickingImage(const QImage& picked)
+{
+    if (picked.isNull()) return;
+    const QImage image = editedPicture(picked);
     m_tempLogoImage = m_logoView->image();
     m_pickedBefore = m_pickedImage;
     m_pickedImage = image;

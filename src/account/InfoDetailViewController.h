@@ -55,6 +55,9 @@ public:
     void textFieldDidEndEditing(platform::TextField& field) override;
     // The height the phone's own keyboard covers at the bottom of the screen.
     static constexpr int kKeyboardHeight = 246;
+    // The picture the form uploads for a picked one: its centred square, at most this big.
+    static constexpr int kPictureSide = 640;
+    static QImage editedPicture(const QImage& picked);
     // How far a field that begins editing lifts the form (0: it stays), from where the field's
     // bottom edge lies on the screen.
     static int keyboardLift(int fieldBottomOnScreen, int screenHeight, int keyboardHeight);

@@ -74,6 +74,7 @@ void QrScanningViewController::loadView()
     m_preview->setContentMode(platform::ImageView::ContentMode::AspectFill);
 
     m_menuView = new platform::View(QRectF(0, h - 60, w, 60), root);
+    m_menuView->setObjectName(QStringLiteral("scanMenu"));
     m_menuView->setBackgroundColor(QColor(0, 0, 0, 160));
     m_lightOnButton = new platform::Button(QRectF(20, 8, 120, 44), m_menuView);
     m_lightOnButton->setTitle(QStringLiteral("开灯"));
@@ -103,7 +104,8 @@ void QrScanningViewController::viewDidLoad()
     const int w = view()->width();
     const int h = view()->height();
     auto* frame = new platform::ImageView(QRectF(w / 2.0 - (w - 120) / 2.0, h / 2.0 - 100, w - 120, 200), view());
-    frame->setImageNamed(QStringLiteral("pick_bg"));
+    frame->setObjectName(QStringLiteral("scanFrame"));
+    frame->setImageNamed(QStringLiteral("pick_bg"));  // an outline: the picture shows through its centre
     m_upOrdown = false;
     m_num = 0;
     m_line = new platform::ImageView(QRectF(60, h / 2.0 - 100, w - 120, 2), view());
@@ -123,7 +125,10 @@ void QrScanningViewController::setupCamera()
     const QRectF bounds = view()->rect();
     m_scanMaskRect = QRectF(60, bounds.center().y() - 100, 200, 200);
     auto* mask = new MaskView(bounds, m_scanMaskRect, view());
-    mask->stackUnder(m_line);
+    mask->setObjectName(QStringLiteral("scanMask"));
+    // Over the camera picture and under everything else: the frame, the line and the bottom bar
+    // with its torch and my-code buttons stay bright.
+    mask->lower();
     m_preview->lower();
     // Without a camera the screen stays usable; codes then come from images only.
     m_scanner->startRunning();

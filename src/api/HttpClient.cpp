@@ -373,7 +373,9 @@ void HttpClient::postidentifyemailWithusername(const QString& username, const QS
 void HttpClient::postuserRegisterWithtel(const QString& tel, const QString& identifycode, const QString& password,
                                          const QString& realname)
 {
-    const QString cityId = platform::Config::current().value(QStringLiteral("cityId"), QStringLiteral("273"));
+    // The one city the app serves, the same that profile saving sends: no setting may make the
+    // two differ.
+    const QString cityId = QStringLiteral("273");
     send(QStringLiteral("user/register"), {"phone", "vericode", "newpassword", "realname", "cityid"},
          {tel, identifycode, password, realname, cityId}, &HttpClientDlegate::getuserRegisterWithStatus);
 }

@@ -17,6 +17,12 @@
 #include "support/ZephImageCache.h"
 
 #include <QLoggingCategory>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 
 namespace app {
 
@@ -106,6 +112,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
     auto login = std::make_shared<account::LoginViewController>();
     app->setRootViewController(platform::NavigationController::create(login));
     step(QStringLiteral("rootLogin"));
+    app->makeKeyAndVisible();
     // 12. Remote notifications: alert, badge and sound.
     platform::PushClient::registerForRemoteNotificationTypes(platform::PushClient::Alert | platform::PushClient::Badge |
                                                              platform::PushClient::Sound);
@@ -127,7 +134,11 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
 
 void AppDelegate::startUsageAnalytics()
 {
-    platform::Analytics::startWithAppkey(configValue(QStringLiteral("analyticsKey")));
+    auto* app = platform::Application::instance();
+    platform::Analytics::setLogEnabled(true);
+    platform::Analytics::setAppVersion(app ? app->infoValue(QStringLiteral("CFBundleShortVersionString")) : QString());
+    platform::Analytics::startWithAppkey(configValue(QStringLiteral("analyticsKey")), 0, QString());
+    platform::Analytics::updateOnlineConfig();
     platform::NotificationCenter::defaultCenter().addObserver(
         static_cast<QObject*>(platform::Application::instance()), QString::fromLatin1(kOnlineConfigNotification),
         [](const platform::Notification& note) {
@@ -141,7 +152,7 @@ void AppDelegate::initializePlat()
     const QString qqId = configValue(QStringLiteral("qqAppId"));
     const QString qqKey = configValue(QStringLiteral("qqAppKey"));
     ShareKit::connectPlatform(QStringLiteral("SinaWeibo"), configValue(QStringLiteral("weiboAppKey")),
-                              configValue(QStringLiteral("weiboAppSecret")));
+                              configValue(QStringLiteral("weiboAppSecret")), configValue(QStringLiteral("weiboRedirectUrl")));
     ShareKit::connectPlatform(QStringLiteral("SMS"), QString(), QString());
     ShareKit::connectPlatform(QStringLiteral("QZone"), qqId, qqKey);
     ShareKit::connectPlatform(QStringLiteral("WeChat"), configValue(QStringLiteral("wechatAppId")),
@@ -189,6 +200,41 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap& userInfo)
     QString title, message;
     if (!notificationAlert(userInfo, &title, &message)) return;
     platform::AlertView::create(title, message, nullptr, QStringLiteral("确定"))->show();
+}
+
+QString AppDelegate::authListPath() { return QDir(QDir::tempPath()).filePath(QStringLiteral("authListCache.plist")); }
+
+void AppDelegate::userInfoUpdateHandler(const platform::Notification& notification)
+{
+    const int type = notification.userInfo.value(QStringLiteral("sskPlat")).toInt();
+    const QString nickname =
+        notification.userInfo.value(QStringLiteral("sskUser")).toMap().value(QStringLiteral("nickname")).toString();
+    QJsonArray list;
+    QFile in(authListPath());
+    if (in.open(QIODevice::ReadOnly)) list = QJsonDocument::fromJson(in.readAll()).array();
+    in.close();
+    bool found = false;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject entry = list.at(i).toObject();
+        if (entry.value(QStringLiteral("type")).toInt() != type) continue;
+        entry.insert(QStringLiteral("username"), nickname);  // an account already known: only the name
+        list.replace(i, entry);
+        found = true;
+        break;
+    }
+    if (!found) {
+        const auto target = static_cast<platform::ShareTarget>(type);
+        const QString title = target == platform::ShareTarget::QZone       ? QStringLiteral("TEXT_QZONE")
+                              : target == platform::ShareTarget::SinaWeibo ? QStringLiteral("TEXT_SINA_WEIBO")
+                                                                           : QStringLiteral("TEXT_UNKNOWN");
+        list.append(QJsonObject{{QStringLiteral("type"), type},
+                                {QStringLiteral("username"), nickname},
+                                {QStringLiteral("title"), title}});
+    }
+    QSaveFile out(authListPath());
+    if (!out.open(QIODevice::WriteOnly)) return;
+    out.write(QJsonDocument(list).toJson());
+    out.commit();
 }
 
 bool AppDelegate::openURL(const QUrl& url, const QString&) { return platform::ShareKit::handleOpenURL(url); }

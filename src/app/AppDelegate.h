@@ -6,6 +6,10 @@
 #include <QVariantMap>
 #include <memory>
 
+namespace platform {
+struct Notification;
+}
+
 namespace app {
 
 // The application delegate: starts the outside kits with the keys the bundle identifier chooses,
@@ -34,6 +38,12 @@ public:
     // The alert an arriving notification shows: title and message from its "aps" entry, text
     // only. Nothing to show when both are empty.
     static bool notificationAlert(const QVariantMap& userInfo, QString* title, QString* message);
+
+    // The sharing kit's notice that a platform user's information changed ("sskPlat": the
+    // platform type, "sskUser": the user with its "nickname"): keeps the list of authorised
+    // accounts, one per platform type, in authListPath(). Start-up does not register it.
+    static void userInfoUpdateHandler(const platform::Notification& notification);
+    static QString authListPath();
 
 private:
     void startUsageAnalytics();

@@ -14,6 +14,15 @@ namespace support {
 
 namespace {
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// "settings.json.unreadable", or with a number when an earlier copy is there already.
+QString backupPathFor(const QString& filePath)
+{
+    const QString base = filePath + QStringLiteral(".unreadable");
+    QString path = base;
+    for (int n = 1; QFileInfo::exists(path); ++n) path = base + QLatin1Char('-') + QString::number(n);
+    return path;
+}
 }
 
 SettingsStore& SettingsStore::instance()
@@ -53,10 +62,21 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
         if (file.open(QIODevice::ReadOnly)) {
             QJsonParseError error{};
             const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-            if (error.error == QJsonParseError::NoError && doc.isObject())
+            if (error.error == QJsonParseError::NoError && doc.isObject()) {
                 m_values = doc.object();
-            else
-                qWarning("The settings file could not be read; starting with empty settings.");
+            } else {
+                // The next write replaces the file: keep what it held beside it, for whoever can
+                // still make sense of it.
+                file.close();
+                const QString copy = backupPathFor(filePath);
+                if (QFile::copy(filePath, copy)) {
+                    QFile::setPermissions(copy, kOwnerOnly);
+                    qWarning("The settings file could not be read; it was kept as %s and the app starts with "
+                             "empty settings.", qPrintable(QFileInfo(copy).fileName()));
+                } else {
+                    qWarning("The settings file could not be read; starting with empty settings.");
+                }
+            }
         }
     }
 

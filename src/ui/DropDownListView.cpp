@@ -99,7 +99,8 @@ void DropDownListView::build(int sections)
 
         if (i > 0) {
             auto* separator = new platform::View(QRectF(s * i, h / 4, 1, h / 2), this);
-            separator->setBackgroundColor(style::separator());
+            separator->setObjectName(QStringLiteral("sectionSeparator"));
+            separator->setBackgroundColor(style::lightGrey());
         }
     }
     auto* line = new platform::ImageView(QRectF(0, h - 2, W, 1), this);

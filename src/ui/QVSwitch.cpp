@@ -1,4 +1,5 @@
 #include "ui/QVSwitch.h"
+#include "ui/UiStyle.h"
 
 #include "platform/views/Animation.h"
 #include "platform/core/Clock.h"
@@ -60,7 +61,7 @@ void QVSwitch::create()
     m_onLab->setBackgroundColor(Qt::transparent);
     m_offLab = new platform::Label(QRectF(h, 0, w - h + 6, h), this);
     m_offLab->setFontSize(14, true);
-    m_offLab->setTextColor(Qt::darkGray);
+    m_offLab->setTextColor(style::darkGrey());
     m_offLab->setTextAlignment(Qt::AlignCenter);
     m_offLab->setBackgroundColor(Qt::transparent);
 

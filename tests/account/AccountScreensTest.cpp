@@ -46,6 +46,30 @@ TEST_F(AccountScreensTest, NoSecretReachesAnyFileTheAppWrote)
     EXPECT_GT(files, 0);  // the settings file was written
 }
 
+// The camera picture shows through the frame's centre, and the mask dims neither the frame nor
+// the bottom bar's buttons.
+TEST_F(AccountScreensTest, ScannerFrameIsClearAndTheBottomBarSitsAboveTheMask)
+{
+    auto scanner = std::make_shared<account::QrScanningViewController>();
+    nav = platform::NavigationController::create(scanner);
+    app().setRootViewController(nav);
+    processEvents();
+    QWidget* root = scanner->view();
+    auto* mask = root->findChild<QWidget*>("scanMask");
+    auto* menu = root->findChild<QWidget*>("scanMenu");
+    auto* frame = root->findChild<platform::ImageView*>("scanFrame");
+    ASSERT_TRUE(mask && menu && frame);
+    const QObjectList order = root->children();
+    EXPECT_LT(order.indexOf(mask), order.indexOf(menu));
+    EXPECT_LT(order.indexOf(mask), order.indexOf(frame));
+    EXPECT_LT(order.indexOf(mask), order.indexOf(scanner->line()));
+
+    const QImage shown = frame->image();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(qAlpha(shown.pixel(shown.rect().center())), 0);
+    EXPECT_GT(qAlpha(shown.pixel(3, 3)), 0);  // the outline itself is drawn
+}
+
 TEST_F(AccountScreensTest, ScannerReadsTheAppsOwnShopQrAndOffersTheLink)
 {
     auto scanner = std::make_shared<account::QrScanningViewController>();

@@ -20,6 +20,8 @@
 #include "ui/CustomTabBarController.h"
 #include "ui/HtmlViewController.h"
 
+#include <QPainter>
+
 namespace accounttest {
 namespace {
 
@@ -225,6 +227,63 @@ TEST_F(MePageTest, APictureChosenHereIsUploadedAndItsAddressSaved)
     EXPECT_EQ(server().requestCount("user/updatefile"), uploads + 1);
     ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("headimg").toString() != before; }, 8000));
     EXPECT_TRUE(me->userInfoDic().value("headimg").toString().contains("/upload/avatar/u"));
+}
+
+// A photo as a phone takes it: the form hands on its centred square at 640 × 640, the server
+// takes it, the Me page shows it, and so does the next sign-in.
+TEST_F(MePageTest, APhotoSizedPictureIsSavedAndShownAgainAfterTheNextSignIn)
+{
+    openMePage();
+    auto form = openProfile();
+    ASSERT_TRUE(form);
+    QImage photo(3000, 2000, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    {
+        QPainter p(&photo);
+        p.fillRect(0, 0, 500, 2000, Qt::red);      // outside the centred square
+        p.fillRect(2500, 0, 500, 2000, Qt::blue);  // likewise
+        // Noise, so that the picture is as heavy as a real photo.
+        for (int y = 0; y < 2000; y += 2)
+            for (int x = 500; x < 2500; x += 2) photo.setPixel(x, y, qRgb((x * 7 + y) % 256, 200, (y * 13) % 256));
+    }
+    platform::ImagePicker::setTestImage(photo);
+    form->choosePhoto();
+    ASSERT_TRUE(platform::ActionSheet::topSheet());
+    form->actionSheetClickedButtonAtIndex(*platform::ActionSheet::topSheet(), 1);
+    ASSERT_TRUE(waitFor([&] { return form->logoView()->image().width() == 640; }));
+    const QImage edited = form->logoView()->image();
+    EXPECT_EQ(edited.size(), QSize(640, 640));
+    for (QPoint corner : {QPoint(1, 320), QPoint(638, 320)}) {
+        const QColor c = edited.pixelColor(corner);
+        EXPECT_LT(c.red(), 200) << corner.x();
+        EXPECT_LT(c.blue(), 200) << corner.x();
+    }
+
+    ASSERT_TRUE(save(form));
+    ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("headimg").toString().contains("/upload/avatar/u"); }, 8000));
+    const QString saved = me->userInfoDic().value("headimg").toString();
+    ASSERT_TRUE(waitFor([&] { return me->userImage()->image().width() >= 100; }, 8000));
+
+    // The next start signs in again and finds the same picture.
+    login.reset();
+    nav.reset();
+    me.reset();
+    meNav.reset();
+    openMePage();
+    EXPECT_EQ(me->userInfoDic().value("headimg").toString(), saved);
+    EXPECT_TRUE(waitFor([&] { return me->userImage()->image().width() >= 100; }, 8000));
+}
+
+TEST(ProfilePicture, TheEditedPictureIsTheCentredSquareAtMost640)
+{
+    struct Case {
+        QSize picked, edited;
+    } cases[] = {{{3000, 2000}, {640, 640}}, {{2000, 3000}, {640, 640}}, {{500, 300}, {300, 300}}, {{640, 640}, {640, 640}}};
+    for (const Case& c : cases) {
+        QImage picked(c.picked, QImage::Format_RGB32);
+        picked.fill(Qt::white);
+        EXPECT_EQ(account::InfoDetailViewController::editedPicture(picked).size(), c.edited) << c.picked.width();
+    }
 }
 
 TEST_F(MePageTest, FailedSavesShowSaveFailedAndKeepTheFormAndTheEarlierPicture)

@@ -106,7 +106,9 @@ protected:
         qorvtest::resetProcessServices();
         m_savedConfig = platform::Config::current();
         platform::Config::setCurrent(platform::Config(QJsonObject{
-            {"apiBaseUrl", server.apiBaseUrl()}, {"requestKey", kTestRequestKey}, {"cityId", "273"}}));
+            {"apiBaseUrl", server.apiBaseUrl()}, {"requestKey", kTestRequestKey},
+            // A city setting changes nothing: registration sends the app's one city, "273".
+            {"cityId", "999"}}));
         clearStore();
         client = api::HttpClient::create();
         delegate = std::make_shared<RecordingDelegate>();

@@ -88,7 +88,7 @@ void CaptureServer::onConnection()
                 break;
             }
             QByteArray answer = "HTTP/1.1 " + QByteArray::fromStdString(std::to_string(m_reply.status)) + " Status\r\n"
-                                "Content-Type: application/json\r\nConnection: close\r\n" + m_reply.extraHeaders + "Content-Length: "
+                                "Content-Type: application/json\r\nConnection: close\r\n" + m_extraHeaders + "Content-Length: "
                                 + QByteArray::fromStdString(std::to_string(m_reply.body.size())) + "\r\n\r\n" + m_reply.body;
             socket->write(answer);
             socket->disconnectFromHost();

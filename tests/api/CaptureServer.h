@@ -29,7 +29,6 @@ public:
         int status = 200;
         QByteArray body = R"({"result":1,"errcode":0,"message":"ok","data":null})";
         Mode mode = Mode::Answer;
-        QByteArray extraHeaders;  // whole lines, each ending in "\r\n"
     };
 
     CaptureServer();
@@ -37,6 +36,8 @@ public:
 
     QString apiBaseUrl() const;   // "http://127.0.0.1:PORT/app/v1/"
     void setReply(const Reply& reply) { m_reply = reply; }
+    // Header lines every later reply carries besides its own, each ending in "\r\n".
+    void setExtraHeaders(const QByteArray& lines) { m_extraHeaders = lines; }
     const QList<Request>& requests() const { return m_requests; }
     const Request& last() const { return m_requests.last(); }
     void clear() { m_requests.clear(); }
@@ -48,6 +49,7 @@ private:
 
     std::unique_ptr<QTcpServer> m_server;
     Reply m_reply;
+    QByteArray m_extraHeaders;
     QList<Request> m_requests;
 };
 

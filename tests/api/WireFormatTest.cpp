@@ -67,10 +67,8 @@ TEST_F(WireFormatTest, HeadersCarryTheSessionCookieAndTheFormType)
 TEST_F(WireFormatTest, ServerSetCookiesNeverReplaceTheStoredSession)
 {
     store("usercod", "fromapp");
-    CaptureServer::Reply reply;
-    reply.extraHeaders = "Set-Cookie: ASP.NET_SessionId=fromserver; path=/\r\n"
-                         "Set-Cookie: other=1; path=/\r\n";
-    server.setReply(reply);
+    server.setExtraHeaders("Set-Cookie: ASP.NET_SessionId=fromserver; path=/\r\n"
+                           "Set-Cookie: other=1; path=/\r\n");
     client->postHomeCitylist();
     ASSERT_TRUE(server.waitForRequests(1));
     client->postHomeCitylist();
@@ -91,7 +89,7 @@ TEST_F(WireFormatTest, RedirectIsAFailedExchangeAndIsNotFollowed)
         delegate->calls->clear();
         CaptureServer::Reply reply;
         reply.status = status;
-        reply.extraHeaders = "Location: " + server.apiBaseUrl().toUtf8() + "elsewhere\r\n";
+        server.setExtraHeaders("Location: " + server.apiBaseUrl().toUtf8() + "elsewhere\r\n");
         server.setReply(reply);
         client->postLoginWithUserName("13800000000", "hash");
         ASSERT_TRUE(waitForCalls(1)) << status;

@@ -5,6 +5,8 @@
 #include "harness/Ui.h"
 #include "platform/views/AlertView.h"
 #include "platform/core/CallLog.h"
+#include "platform/core/Config.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/kits/MapKit.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/kits/PushClient.h"
@@ -13,6 +15,11 @@
 #include "support/ValidateHelper.h"
 #include "account/LoginViewController.h"
 
+#include <QEvent>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 using namespace qorvtest;
@@ -62,8 +69,9 @@ TEST_F(StartupTest, TheFirstStartRunsEveryStepInOrderAndShowsTheGuide)
 {
     auto delegate = launch();
     const QStringList expected = {
-        "App.bundleIdentifier", "App.window", "ShareKit.registerApp", "Analytics.start",
-        "ShareKit.connect SinaWeibo", "ShareKit.connect SMS", "ShareKit.connect QZone", "ShareKit.connect WeChat",
+        "App.bundleIdentifier", "App.window", "ShareKit.registerApp", "Analytics.setLogEnabled 1",
+        "Analytics.setAppVersion 1.0.15.2", "Analytics.start policy=0 channel=", "Analytics.updateOnlineConfig",
+        "ShareKit.connect SinaWeibo redirect=" + platform::Config::current().value("weiboRedirectUrl"), "ShareKit.connect SMS", "ShareKit.connect QZone", "ShareKit.connect WeChat",
         "ShareKit.connect QQ", "ShareKit.connect QQ", "ShareKit.connect QQ", "MapKit.start",
         "App.updateStateReset", "App.firstLaunchMarked", "App.rootLogin", "Push.register", "Push.launchOptions",
         "Push.setBadge", "App.badgeCleared", "App.guideShown"};
@@ -88,6 +96,58 @@ TEST_F(StartupTest, TheFirstStartRunsEveryStepInOrderAndShowsTheGuide)
     EXPECT_EQ(guide->parentWidget(), app().window());
     EXPECT_EQ(guide->geometry(), QRect(0, 0, 320, 568));
     EXPECT_TRUE(delegate->guideViewCtrl()->statusBarHidden());
+}
+
+// The window shows only once the login screen is its root: no bare window flashes first.
+TEST_F(StartupTest, TheWindowShowsWithTheLoginScreenAlreadyInIt)
+{
+    struct ShowWatch : QObject {
+        bool shown = false;
+        bool rootWhenShown = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && !shown) {
+                shown = true;
+                rootWhenShown = platform::Application::instance()->rootViewController() != nullptr;
+            }
+            return false;
+        }
+    } watch;
+    app().window()->hide();
+    app().window()->installEventFilter(&watch);
+    launch();
+    app().window()->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.shown);
+    EXPECT_TRUE(watch.rootWhenShown);
+}
+
+// The sharing kit's notice of a platform user's new details keeps one entry per platform.
+TEST_F(StartupTest, UserInfoUpdatesKeepOneAccountPerPlatform)
+{
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dataDir().toUtf8());
+    QFile::remove(AppDelegate::authListPath());
+    auto notify = [](int type, const QString& nickname) {
+        platform::Notification n;
+        n.userInfo = {{"sskPlat", type}, {"sskUser", QVariantMap{{"nickname", nickname}}}};
+        AppDelegate::userInfoUpdateHandler(n);
+    };
+    notify(1, "微博名");
+    notify(6, "空间名");
+    notify(1, "新微博名");
+    notify(24, "qq");
+    QFile file(AppDelegate::authListPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray list = QJsonDocument::fromJson(file.readAll()).array();
+    file.close();
+    QFile::remove(AppDelegate::authListPath());
+    if (savedTmp.isNull()) qunsetenv("TMPDIR"); else qputenv("TMPDIR", savedTmp);
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0].toObject().value("username").toString(), "新微博名");
+    EXPECT_EQ(list[0].toObject().value("title").toString(), "TEXT_SINA_WEIBO");
+    EXPECT_EQ(list[1].toObject().value("title").toString(), "TEXT_QZONE");
+    EXPECT_EQ(list[2].toObject().value("title").toString(), "TEXT_UNKNOWN");
+    EXPECT_EQ(list[2].toObject().value("type").toInt(), 24);
 }
 
 TEST_F(StartupTest, LaterStartsShowNoGuideEvenWhenItWasNeverClosed)

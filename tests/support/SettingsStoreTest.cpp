@@ -162,6 +162,12 @@ TEST_F(SettingsStoreTest, FileIsOwnerOnlyAndSurvivesCorruption)
     ValidateHelper::writeUserDefaultObjectValue(QJsonValue("y"), "lname");
     reopen();
     EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("lname"), QJsonValue("y"));
+    // What the unreadable file held is kept beside the new one, never silently overwritten.
+    QFile kept(path + ".unreadable");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("{ not json"));
+    EXPECT_EQ(QFile::permissions(kept.fileName()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
 }
 
 TEST_F(SettingsStoreTest, FlagsLiveInTheSameStore)

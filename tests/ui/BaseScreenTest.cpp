@@ -3,6 +3,7 @@
 #include "harness/Ui.h"
 #include "platform/screens/NavigationController.h"
 #include "ui/CustomBarButtonItem.h"
+#include "ui/MoreCell.h"
 #include "ui/NoResurceView.h"
 #include "ui/UIBaseViewController.h"
 #include "ui/wifiView.h"
@@ -187,6 +188,11 @@ TEST_F(BaseScreenTest, PlaceholdersCentreOnTheScreenAndChangeTextInPlace)
     EXPECT_EQ(empty.messageLabel(), label);
     EXPECT_EQ(label->text(), QStringLiteral("您还没有客户，快去添加吧"));
     EXPECT_EQ(QRectF(empty.imageView()->geometry()), image);
+
+    // The "more" row's cell is the plain system cell.
+    ui::MoreCell more;
+    EXPECT_EQ(more.reuseIdentifier(), QStringLiteral("MoreCell"));
+    EXPECT_EQ(more.style(), platform::TableViewCellStyle::Default);
 
     ui::wifiView wifi(QRectF(0, 0, 320, 568));
     EXPECT_EQ(wifi.messageLabel()->text(), QStringLiteral("网络异常，请检查网络"));

@@ -90,6 +90,11 @@ TEST_F(DropDownListViewTest, SpansTheScreenWithOneTitledSectionPerColumn)
         EXPECT_EQ(bar->arrowView(i)->geometry(), QRectF(106.67 * i + 106.67 - 16, 14, 12, 12).toRect());
     }
 
+    // Sections are parted by light grey lines.
+    const auto separators = bar->findChildren<platform::View*>("sectionSeparator");
+    ASSERT_EQ(separators.size(), 2);
+    for (platform::View* line : separators) EXPECT_EQ(line->backgroundColor(), QColor(170, 170, 170));
+
     // The list takes the whole-number share of the width under its section.
     tap(bar->titleButton(2));
     ASSERT_TRUE(bar->mTableView());

@@ -60,6 +60,7 @@ TEST_F(QVSwitchTest, CreationGivesTheDefaultSizeAndParts)
     EXPECT_EQ(plain.trackBorder(), plain.borderColor());
     EXPECT_FALSE(plain.onImageView()->isVisibleTo(&plain));
     EXPECT_TRUE(plain.offImageView()->isVisibleTo(&plain));
+    EXPECT_EQ(plain.offLab()->textColor(), QColor(85, 85, 85));  // the phone's dark grey
 }
 
 TEST_F(QVSwitchTest, ANewSizeLaysEveryPartOutAgain)

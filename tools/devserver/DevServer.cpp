@@ -22,7 +22,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #ifndef QORV_DEVSERVER_SEED
 #define QORV_DEVSERVER_SEED "tools/devserver/seed/demo.json"
@@ -30,6 +32,58 @@
 
 namespace devserver {
 namespace {
+
+// A form body is at most this big: a profile picture as Base64 with room to spare.
+constexpr size_t kMaxFormBytes = 8u * 1024u * 1024u;
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Percent-decoding of one key or value; "+" is a space, as in any form.
+std::string formDecode(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
+            out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// "a=1&b=2" as its pairs, in order.
+std::vector<std::pair<std::string, std::string>> parseForm(const std::string& body)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    size_t start = 0;
+    while (start <= body.size()) {
+        size_t end = body.find('&', start);
+        if (end == std::string::npos) end = body.size();
+        const std::string part = body.substr(start, end - start);
+        if (!part.empty()) {
+            const size_t eq = part.find('=');
+            if (eq == std::string::npos)
+                pairs.emplace_back(formDecode(part), std::string());
+            else
+                pairs.emplace_back(formDecode(part.substr(0, eq)), formDecode(part.substr(eq + 1)));
+        }
+        start = end + 1;
+    }
+    return pairs;
+}
 
 constexpr const char* kApiPrefix = "/app/v1/";
 
@@ -160,7 +214,8 @@ public:
         std::atomic<int>& count;
     };
 
-    void serveApi(const httplib::Request& req, httplib::Response& res)
+    void serveApi(const httplib::Request& req, httplib::Response& res,
+                  const std::vector<std::pair<std::string, std::string>>& form)
     {
         const Busy busy(active);
         const std::string path = req.path.substr(std::string(kApiPrefix).size());
@@ -171,6 +226,7 @@ public:
             ++counts[path];
             LoggedRequest logged{path, {}};
             for (const auto& [k, v] : req.params) logged.fields.emplace(k, v);
+            for (const auto& [k, v] : form) logged.fields.emplace(k, v);
             requestLog.push_back(std::move(logged));
             auto it = faults.find(path);
             if (it != faults.end()) {
@@ -207,7 +263,9 @@ public:
         }
 
         Fields fields;
-        for (const auto& [k, v] : req.params) {
+        std::vector<std::pair<std::string, std::string>> given(req.params.begin(), req.params.end());
+        given.insert(given.end(), form.begin(), form.end());
+        for (const auto& [k, v] : given) {
             if (!fields.emplace(k, v).second) {
                 // A field given twice is not something the app sends; refuse rather than guess.
                 res.set_content(R"({"result":0,"errcode":1,"message":"请求参数重复","data":null})",
@@ -350,8 +408,22 @@ int DevServer::start(int port)
     server->set_read_timeout(5, 0);
     server->set_payload_max_length(8u * 1024u * 1024u);
     Impl* impl = d.get();
+    // The form is read here rather than by the library, whose own form parser refuses any body
+    // over 8 KB: a profile picture is a few hundred KB.
     server->Post(R"(/app/v1/[A-Za-z]+/[A-Za-z]+)",
-                 [impl](const httplib::Request& req, httplib::Response& res) { impl->serveApi(req, res); });
+                 [impl](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                     std::string body;
+                     const bool whole = reader([&body](const char* data, size_t length) {
+                         body.append(data, length);
+                         return body.size() <= kMaxFormBytes;
+                     });
+                     if (!whole) {
+                         res.status = 413;
+                         res.set_content("error", "text/plain; charset=utf-8");
+                         return;
+                     }
+                     impl->serveApi(req, res, parseForm(body));
+                 });
     server->Get(R"(/.*)", [impl](const httplib::Request& req, httplib::Response& res) { impl->serveGet(req, res); });
     server->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         res.status = 500;

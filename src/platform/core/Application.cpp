@@ -122,11 +122,19 @@ void Application::raiseOverlays()
     }
 }
 
+void Application::makeKeyAndVisible()
+{
+    if (!m_options.showWindow) return;
+    m_window->show();
+    m_window->activateWindow();
+}
+
 bool Application::launch(const QVariantMap& options)
 {
-    if (m_options.showWindow) m_window->show();
     bool ok = true;
     if (m_delegate) ok = m_delegate->didFinishLaunching(options);
+    // A delegate that never asked for the window still gets it, after its start-up.
+    if (m_options.showWindow && !m_window->isVisible()) m_window->show();
     NotificationCenter::defaultCenter().post(DidFinishLaunchingNotification, this);
     if (m_delegate) m_delegate->didBecomeActive();
     return ok;

@@ -66,6 +66,9 @@ public:
     ApplicationDelegate* delegate() const { return m_delegate.get(); }
 
     // Lifecycle, in the phone's order.
+    // Shows the window (when the options allow a window) and makes it the active one; the
+    // delegate calls it once the root screen is in place, so no bare window flashes first.
+    void makeKeyAndVisible();
     bool launch(const QVariantMap& options = {});
     void enterBackground();
     void enterForeground();

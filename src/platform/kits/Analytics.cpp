@@ -33,11 +33,23 @@ void write(const QString& line)
 }
 }  // namespace
 
-void Analytics::startWithAppkey(const QString& appKey)
+void Analytics::setLogEnabled(bool enabled)
+{
+    CallLog::record(QStringLiteral("Analytics.setLogEnabled ") + (enabled ? u'1' : u'0'));
+}
+
+void Analytics::setAppVersion(const QString& version)
+{
+    CallLog::record(QStringLiteral("Analytics.setAppVersion ") + version);
+}
+
+void Analytics::startWithAppkey(const QString& appKey, int reportPolicy, const QString& channelId)
 {
     state().started = !appKey.isEmpty();
-    CallLog::record(QStringLiteral("Analytics.start"));
+    CallLog::record(QStringLiteral("Analytics.start policy=%1 channel=%2").arg(reportPolicy).arg(channelId));
 }
+
+void Analytics::updateOnlineConfig() { CallLog::record(QStringLiteral("Analytics.updateOnlineConfig")); }
 
 void Analytics::beginLogPageView(const QString& title) { write(QStringLiteral("begin ") + title); }
 void Analytics::endLogPageView(const QString& title) { write(QStringLiteral("end ") + title); }

@@ -9,7 +9,13 @@ namespace platform {
 // events as lines to analytics.log in the app's data folder.
 class Analytics {
 public:
-    static void startWithAppkey(const QString& appKey);
+    // The client's own logging, the app version it reports, and its start with the report policy
+    // and channel (none); each is recorded in the call log.
+    static void setLogEnabled(bool enabled);
+    static void setAppVersion(const QString& version);
+    static void startWithAppkey(const QString& appKey, int reportPolicy = 0, const QString& channelId = QString());
+    // Asks for the online configuration; the stand-in has none to fetch.
+    static void updateOnlineConfig();
     static void beginLogPageView(const QString& title);
     static void endLogPageView(const QString& title);
     static bool isStarted();

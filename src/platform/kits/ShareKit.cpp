@@ -57,9 +57,11 @@ void ShareKit::registerApp(const QString& key)
     CallLog::record(QStringLiteral("ShareKit.registerApp"));
 }
 
-void ShareKit::connectPlatform(const QString& platform, const QString&, const QString&)
+void ShareKit::connectPlatform(const QString& platform, const QString&, const QString&, const QString& redirectUri)
 {
-    CallLog::record(QStringLiteral("ShareKit.connect ") + platform);
+    // Keys and secrets stay out of the log; the redirect address is no secret.
+    CallLog::record(QStringLiteral("ShareKit.connect ") + platform +
+                    (redirectUri.isEmpty() ? QString() : QStringLiteral(" redirect=") + redirectUri));
 }
 
 bool ShareKit::handleOpenURL(const QUrl& url)

@@ -76,7 +76,9 @@ class ShareKit {
 public:
     static void registerApp(const QString& appKey);
     // platform: "SinaWeibo", "SMS", "QZone", "WeChat", "QQ".
-    static void connectPlatform(const QString& platform, const QString& appKey, const QString& appSecret);
+    // The redirect address is Sina Weibo's only.
+    static void connectPlatform(const QString& platform, const QString& appKey, const QString& appSecret,
+                                const QString& redirectUri = QString());
     static bool handleOpenURL(const QUrl& url);
     static QString registeredAppKey();
 
