@@ -45,6 +45,11 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        // Each case starts two hours after the last on the server's clock, so the per-number
+        // limits on codes and failed logins never carry over between cases sharing a server.
+        static long long serverNow = 1'900'000'000;
+        serverNow += 7200;
+        server().setClock([t = serverNow] { return t; });
         support::SettingsStore::instance().open(dataDir() + "/settings.json",
                                                 std::make_shared<platform::MemorySecretStore>());
         if (!bundleId.isEmpty())

@@ -71,6 +71,21 @@ TEST_F(LoginTest, RefusalsAndFailedExchanges)
     }
 }
 
+// The server closes a number's logins after ten failures; the broker reads its own words why.
+TEST_F(LoginTest, TheServersLockAfterRepeatedFailuresIsShown)
+{
+    startLogin();
+    const QString number = "13700009999";
+    for (int i = 0; i < 11; ++i) {
+        platform::AlertView::dismissAll();
+        typeLogin(number, "wrong-one");
+        login->loginAction();
+        ASSERT_TRUE(waitFor([] { return alertShown(); }, 12000));
+        EXPECT_EQ(alertMessage(), i < 10 ? "用户名或密码错误" : "登录失败次数过多,请15分钟后再试") << i;
+    }
+    EXPECT_FALSE(inTabs());
+}
+
 // A click in the mobile field lifts the form only when an on-screen keyboard comes up; on a
 // desktop the next click meant for the password field must still land on it.
 TEST_F(LoginTest, TheFormMovesForAnOnScreenKeyboardOnly)

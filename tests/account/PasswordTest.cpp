@@ -261,6 +261,29 @@ TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
         EXPECT_EQ(step->sendEmailBtn()->isEnabled(), !c.countingDown);
     }
 
+    // A second code for the same number within the minute: the server's reason, and the broker
+    // may ask again.
+    server().clearFaults();
+    platform::AlertView::dismissAll();
+    for (int i = 0; i < 2; ++i) {
+        nav->popToRootViewController(false);
+        login->registAction();
+        processEvents();
+        auto again = std::dynamic_pointer_cast<account::CodeStepViewController>(nav->topViewController());
+        ASSERT_TRUE(again);
+        again->numberField()->setText("13912340004");
+        again->sendPhoneCodeAction();
+        if (i == 0) {
+            ASSERT_TRUE(waitFor([&] { return again->isCountingDown() && !hudVisible(); }, 8000));
+            EXPECT_FALSE(alertShown());
+        } else {
+            ASSERT_TRUE(waitFor([] { return alertShown(); }, 8000));
+            EXPECT_EQ(alertMessage(), "验证码发送太频繁,请一分钟后再试");
+            EXPECT_FALSE(again->isCountingDown());
+            EXPECT_TRUE(again->sendEmailBtn()->isEnabled());
+        }
+    }
+
     // A wrong code: the server's message, and the step stays.
     server().clearFaults();
     platform::AlertView::dismissAll();

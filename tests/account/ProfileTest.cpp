@@ -262,7 +262,7 @@ TEST_F(MePageTest, APhotoSizedPictureIsSavedAndShownAgainAfterTheNextSignIn)
     ASSERT_TRUE(save(form));
     ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("headimg").toString().contains("/upload/avatar/u"); }, 8000));
     const QString saved = me->userInfoDic().value("headimg").toString();
-    ASSERT_TRUE(waitFor([&] { return me->userImage()->image().width() >= 100; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return me->profileCell() && me->profileCell()->userImage()->image().width() >= 100; }, 8000));
 
     // The next start signs in again and finds the same picture.
     login.reset();
@@ -271,7 +271,7 @@ TEST_F(MePageTest, APhotoSizedPictureIsSavedAndShownAgainAfterTheNextSignIn)
     meNav.reset();
     openMePage();
     EXPECT_EQ(me->userInfoDic().value("headimg").toString(), saved);
-    EXPECT_TRUE(waitFor([&] { return me->userImage()->image().width() >= 100; }, 8000));
+    EXPECT_TRUE(waitFor([&] { return me->profileCell() && me->profileCell()->userImage()->image().width() >= 100; }, 8000));
 }
 
 TEST(ProfilePicture, TheEditedPictureIsTheCentredSquareAtMost640)

@@ -23,6 +23,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -309,25 +310,117 @@ TEST_F(DevServerTest, SmsCodesAreCheckedWhereverTheyAreSent)
 
 TEST_F(DevServerTest, ResetPasswordNeedsTheCodeAndGivesUpAfterRepeatedGuesses)
 {
-    ASSERT_EQ(post("identify/getvericode", {{"receiver", kDemoPhone}, {"receivertype", "1"}, {"actiontype", "2"}}).result(), 1);
+    auto now = std::make_shared<std::atomic<long long>>(1'800'000'000);
+    server->setClock([now] { return now->load(); });
+    auto send = [&] { return post("identify/getvericode", {{"receiver", kDemoPhone}, {"receivertype", "1"}, {"actiontype", "2"}}); };
+    ASSERT_EQ(send().result(), 1);
     const std::string code = server->lastSmsCode(kDemoPhone);
     const std::string wrong = code == "000000" ? "111111" : "000000";
     const std::string hash = devserver::tripleMd5("changed9");
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(post("user/resetpassword", {{"receiver", kDemoPhone}, {"receivertype", "1"}, {"vericode", wrong}, {"newpassword", hash}})
-                      .result(),
-                  0);
-    // Too many wrong guesses: the right code no longer works either.
-    Reply late = post("user/resetpassword", {{"receiver", kDemoPhone}, {"receivertype", "1"}, {"vericode", code}, {"newpassword", hash}});
+    auto reset = [&](const std::string& vericode) {
+        return post("user/resetpassword", {{"receiver", kDemoPhone}, {"receivertype", "1"}, {"vericode", vericode}, {"newpassword", hash}});
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(reset(wrong).result(), 0);
+    // A resend keeps the wrong guesses: two more and the new code is dead too.
+    *now += 61;
+    ASSERT_EQ(send().result(), 1);
+    const std::string second = server->lastSmsCode(kDemoPhone);
+    const std::string wrong2 = second == "000000" ? "111111" : "000000";
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(reset(wrong2).result(), 0);
+    Reply late = reset(second);
     EXPECT_EQ(late.result(), 0);
     EXPECT_TRUE(late.json.contains("usercod"));
+    *now += 61;
+    ASSERT_EQ(send().result(), 1);
+    EXPECT_EQ(reset(server->lastSmsCode(kDemoPhone)).result(), 0);
 
-    ASSERT_EQ(post("identify/getvericode", {{"receiver", kDemoPhone}, {"receivertype", "1"}, {"actiontype", "2"}}).result(), 1);
+    // An hour after the guessing began, a new code works again.
+    *now += 3600;
+    ASSERT_EQ(send().result(), 1);
     const std::string fresh = server->lastSmsCode(kDemoPhone);
     Reply done = post("user/resetpassword", {{"receiver", kDemoPhone}, {"receivertype", "1"}, {"vericode", fresh}, {"newpassword", hash}});
     EXPECT_EQ(done.result(), 1) << done.body;
     EXPECT_EQ(post("user/login", {{"username", kDemoPhone}, {"password", devserver::tripleMd5(kDemoPassword)}}).result(), 0);
     login(kDemoPhone, "changed9");
+}
+
+// One code a minute and five an hour for a number, whatever the purpose; other numbers are not held up.
+TEST_F(DevServerTest, SmsCodesForANumberAreLimitedPerMinuteAndPerHour)
+{
+    auto now = std::make_shared<std::atomic<long long>>(1'800'000'000);
+    server->setClock([now] { return now->load(); });
+    const std::string phone = "13612340001";
+    auto send = [&](const std::string& number, const char* action = "1") {
+        return post("identify/getvericode", {{"receiver", number}, {"receivertype", "1"}, {"actiontype", action}});
+    };
+    const QString tooSoon = QStringLiteral("验证码发送太频繁,请一分钟后再试");
+    const QString tooMany = QStringLiteral("该手机号获取验证码次数过多,请一小时后再试");
+    struct Step {
+        int advance;          // seconds before the request
+        std::string number;
+        int result;
+        QString message;      // of a refusal
+    } steps[] = {
+        {0, phone, 1, {}},
+        {30, phone, 0, tooSoon},
+        {0, "13612340002", 1, {}},  // another number
+        {29, phone, 0, tooSoon},    // 59 s after the first
+        {1, phone, 1, {}},          // 60 s
+        {60, phone, 1, {}},
+        {60, phone, 1, {}},
+        {60, phone, 1, {}},         // the fifth within the hour
+        {600, phone, 0, tooMany},
+        {2759, phone, 0, tooMany},  // 3599 s after the first
+        {1, phone, 1, {}},          // the first has left the hour
+    };
+    int i = 0;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(i++);
+        *now += st.advance;
+        const std::string before = server->lastSmsCode(st.number);
+        Reply r = send(st.number);
+        EXPECT_EQ(r.result(), st.result) << r.body;
+        if (st.result == 0) {
+            EXPECT_EQ(r.errcode(), 1010);
+            EXPECT_EQ(r.json["message"].toString(), st.message);
+            EXPECT_EQ(server->lastSmsCode(st.number), before);  // no code was sent
+        }
+    }
+    // A code for the other purpose counts for the same number.
+    *now += 30;
+    EXPECT_EQ(send(phone, "2").result(), 0);
+}
+
+// Ten failed logins within 15 minutes close the number's logins, by any path, for 15 minutes.
+TEST_F(DevServerTest, RepeatedFailedLoginsLockTheNumberForAQuarterOfAnHour)
+{
+    auto now = std::make_shared<std::atomic<long long>>(1'800'000'000);
+    server->setClock([now] { return now->load(); });
+    const std::string right = devserver::tripleMd5(kDemoPassword);
+    const std::string wrong = devserver::tripleMd5("not-it");
+    auto attempt = [&](const std::string& hash) { return post("user/login", {{"username", kDemoPhone}, {"password", hash}}); };
+
+    // Failures older than 15 minutes no longer count.
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(attempt(wrong).errcode(), 1);
+    *now += 15 * 60 + 1;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(attempt(wrong).errcode(), 1);
+    EXPECT_EQ(attempt(right).result(), 1);
+    // The tenth within the quarter: the number is locked from here on, the right password included.
+    EXPECT_EQ(attempt(wrong).errcode(), 1);
+    Reply locked = attempt(right);
+    EXPECT_EQ(locked.result(), 0);
+    EXPECT_EQ(locked.errcode(), 1011);
+    EXPECT_EQ(locked.json["message"].toString(), QStringLiteral("登录失败次数过多,请15分钟后再试"));
+    // The name and password every request carries do not get round it.
+    EXPECT_EQ(post("user/getuserinfo", {{"username", kDemoPhone}, {"password", right}}).errcode(), 1009);
+    // Other numbers are not locked.
+    EXPECT_EQ(post("user/login", {{"username", kNoCardPhone}, {"password", right}}).result(), 1);
+
+    *now += 15 * 60 - 1;
+    EXPECT_EQ(attempt(right).errcode(), 1011);
+    *now += 1;
+    EXPECT_EQ(attempt(right).result(), 1);
+    EXPECT_EQ(post("user/getuserinfo", {{"username", kDemoPhone}, {"password", right}}).result(), 1);
 }
 
 TEST_F(DevServerTest, ChangePasswordChecksTheOldOne)

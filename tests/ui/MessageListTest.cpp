@@ -125,6 +125,55 @@ TEST_F(MessageListTest, AFailedLoadShowsTheNetworkPlaceholderAndReloadRecovers)
     EXPECT_FALSE(list->rows().empty());
 }
 
+// An empty answer after a full one shows "暂无消息" over the list, which stays as it was; the
+// stored time stays the newest shown.
+TEST_F(MessageListTest, AnEmptyAnswerCoversTheListWithoutEmptyingIt)
+{
+    auto list = open("1");
+    ASSERT_TRUE(waitFor([&] { return answered(); }));
+    const size_t shown = list->rows().size();
+    ASSERT_GT(shown, 0u);
+    const QJsonValue newest = ValidateHelper::readUserDefaultObjectValueForKey("m_1");
+    for (const char* body : {R"({"result":1,"errcode":0,"data":[]})", R"({"result":1,"errcode":0,"data":null})"}) {
+        SCOPED_TRACE(body);
+        devserver::Fault fault;
+        fault.rawBody = body;
+        server.setFault("home/msglist", fault);
+        list->gethttpData();
+        ASSERT_TRUE(waitFor([&] { return answered(); }));
+        EXPECT_FALSE(list->emptyView()->isHidden());
+        EXPECT_EQ(list->rows().size(), shown);
+        EXPECT_EQ(list->mainTable()->numberOfRowsInSection(0), int(shown));
+        EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("m_1"), newest);
+    }
+    // A full answer again takes the list back.
+    server.clearFaults();
+    list->gethttpData();
+    ASSERT_TRUE(waitFor([&] { return answered(); }));
+    EXPECT_TRUE(list->emptyView()->isHidden());
+    EXPECT_EQ(list->rows().size(), shown);
+}
+
+// A message with nothing to read opens nothing; one with a title opens as usual.
+TEST_F(MessageListTest, ARowWithoutTitleOrContentOpensNoAlert)
+{
+    devserver::Fault fault;
+    fault.rawBody = R"({"result":1,"errcode":0,"data":[{},{"Title":" ","Content":""},{"Title":"t"}]})";
+    server.setFault("home/msglist", fault);
+    auto list = open("2");
+    ASSERT_TRUE(waitFor([&] { return answered(); }));
+    ASSERT_EQ(list->rows().size(), 3u);
+    processEvents();
+    for (int row : {0, 1, 2}) {
+        SCOPED_TRACE(row);
+        platform::AlertView::dismissAll();
+        auto* cell = list->mainTable()->cellForRowAtIndexPath({0, row});
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(tap(cell));
+        EXPECT_EQ(alertShown(), row == 2);
+    }
+}
+
 TEST_F(MessageListTest, TappingARowShowsTheWholeMessageAndBackLeaves)
 {
     platform::Analytics::reset();

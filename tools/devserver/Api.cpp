@@ -33,12 +33,23 @@ constexpr int PhoneState = 1006;    // registered already / not registered
 constexpr int DuplicateClient = 1007;
 constexpr int BadKey = 1008;
 constexpr int NoSession = 1009;
+constexpr int TooOften = 1010;      // SMS codes asked for too often
+constexpr int LoginLocked = 1011;   // too many failed logins for a number
 } // namespace err
 
 namespace {
 
 constexpr int kSmsValidSeconds = 600;
 constexpr int kSmsMaxAttempts = 5;
+// One SMS code a minute and five an hour for a number; wrong guesses count across resends for the
+// hour, so resending never buys more guesses.
+constexpr int kSmsMinGapSeconds = 60;
+constexpr int kSmsPerHour = 5;
+constexpr int kSmsGuessWindowSeconds = 3600;
+// Ten failed logins for a number within 15 minutes close its logins for 15 minutes.
+constexpr int kLoginMaxFailures = 10;
+constexpr int kLoginWindowSeconds = 15 * 60;
+constexpr int kLoginLockSeconds = 15 * 60;
 constexpr int kMaxRecommendations = 5;
 constexpr long long kSessionSeconds = 30LL * 86400;
 
@@ -227,6 +238,9 @@ CREATE TABLE IF NOT EXISTS brokers (
 CREATE TABLE IF NOT EXISTS sessions (tokenhash TEXT PRIMARY KEY, broker INTEGER, created INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS smscodes (phone TEXT NOT NULL, action TEXT NOT NULL, code TEXT NOT NULL,
   created INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (phone, action));
+CREATE TABLE IF NOT EXISTS smssends (phone TEXT NOT NULL, sent INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS loginfailures (phone TEXT NOT NULL, at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS loginlocks (phone TEXT PRIMARY KEY, until INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS buildings (sid INTEGER PRIMARY KEY, houseid TEXT NOT NULL UNIQUE, name TEXT NOT NULL,
   districtid TEXT NOT NULL, category INTEGER NOT NULL, distribution INTEGER NOT NULL, json TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS housetypes (tid TEXT PRIMARY KEY, sid INTEGER NOT NULL, cname TEXT, json TEXT NOT NULL);
@@ -442,10 +456,13 @@ long long Api::brokerFor(const Fields& f, const std::string& cookie)
     }
     auto u = f.find("username");
     auto p = f.find("password");
-    if (u != f.end() && p != f.end() && !u->second.empty() && !p->second.empty()) {
+    // The name and password every request carries are a login too: a locked number is not
+    // identified by them, and a wrong password counts as a failed login.
+    if (u != f.end() && p != f.end() && !u->second.empty() && !p->second.empty() && !loginLocked(u->second)) {
         auto rows = sql_.query("SELECT id, salt, pwhash FROM brokers WHERE phone = ?", {u->second});
         if (!rows.empty() && constantTimeEqual(passwordHash(sqlText(rows[0][1]), p->second), sqlText(rows[0][2])))
             return sqlInt(rows[0][0]);
+        loginFailed(u->second);
     }
     return 0;
 }
@@ -455,11 +472,10 @@ bool Api::checkSms(const std::string& phone, const std::string& action, const st
     auto rows = sql_.query("SELECT code, created, attempts FROM smscodes WHERE phone = ? AND action = ?", {phone, action});
     if (rows.empty())
         return false;
-    const long long now = std::time(nullptr);
-    if (sqlInt(rows[0][1]) + kSmsValidSeconds < now || sqlInt(rows[0][2]) >= kSmsMaxAttempts) {
-        sql_.query("DELETE FROM smscodes WHERE phone = ? AND action = ?", {phone, action});
+    // An expired or guessed-out code stays dead, with its count of wrong guesses, until the next
+    // one is sent.
+    if (sqlInt(rows[0][1]) + kSmsValidSeconds < now() || sqlInt(rows[0][2]) >= kSmsMaxAttempts)
         return false;
-    }
     if (!constantTimeEqual(code, sqlText(rows[0][0]))) {
         sql_.query("UPDATE smscodes SET attempts = attempts + 1 WHERE phone = ? AND action = ?", {phone, action});
         return false;
@@ -467,6 +483,42 @@ bool Api::checkSms(const std::string& phone, const std::string& action, const st
     if (consume)
         sql_.query("DELETE FROM smscodes WHERE phone = ? AND action = ?", {phone, action});
     return true;
+}
+
+long long Api::now() const { return clock_ ? clock_() : (long long)std::time(nullptr); }
+
+void Api::setClock(std::function<long long()> secondsNow)
+{
+    std::lock_guard lock(mutex_);
+    clock_ = std::move(secondsNow);
+}
+
+std::optional<QJsonObject> Api::smsRefusal(const std::string& phone)
+{
+    const long long t = now();
+    sql_.query("DELETE FROM smssends WHERE sent <= ?", {t - 3600});
+    const long long last = sqlInt(sql_.scalar("SELECT COALESCE(MAX(sent), 0) FROM smssends WHERE phone = ?", {phone}));
+    if (last > 0 && t - last < kSmsMinGapSeconds)
+        return refuse(err::TooOften, QStringLiteral("验证码发送太频繁,请一分钟后再试"));
+    if (sqlInt(sql_.scalar("SELECT COUNT(*) FROM smssends WHERE phone = ?", {phone})) >= kSmsPerHour)
+        return refuse(err::TooOften, QStringLiteral("该手机号获取验证码次数过多,请一小时后再试"));
+    return std::nullopt;
+}
+
+bool Api::loginLocked(const std::string& phone)
+{
+    return sqlInt(sql_.scalar("SELECT COUNT(*) FROM loginlocks WHERE phone = ? AND until > ?", {phone, now()})) > 0;
+}
+
+void Api::loginFailed(const std::string& phone)
+{
+    const long long t = now();
+    sql_.query("DELETE FROM loginfailures WHERE at <= ?", {t - kLoginWindowSeconds});
+    sql_.query("INSERT INTO loginfailures VALUES (?, ?)", {phone, t});
+    if (sqlInt(sql_.scalar("SELECT COUNT(*) FROM loginfailures WHERE phone = ?", {phone})) >= kLoginMaxFailures) {
+        sql_.query("INSERT OR REPLACE INTO loginlocks VALUES (?, ?)", {phone, t + kLoginLockSeconds});
+        sql_.query("DELETE FROM loginfailures WHERE phone = ?", {phone});
+    }
 }
 
 std::string Api::lastSmsCode(const std::string& phone) const
@@ -551,10 +603,17 @@ QJsonObject Api::login(Ctx& c)
 {
     const std::string user = c.get("username");
     const std::string pass = c.get("password");
+    if (!user.empty() && loginLocked(user)) {
+        QJsonObject o = refuse(err::LoginLocked, QStringLiteral("登录失败次数过多,请15分钟后再试"));
+        o["usercod"] = QString();
+        return o;
+    }
     auto rows = sql_.query("SELECT id, salt, pwhash, servicetel, name, phone, nickname, markcode FROM brokers WHERE phone = ?",
                            {user});
     if (user.empty() || pass.empty() || rows.empty()
         || !constantTimeEqual(passwordHash(sqlText(rows[0][1]), pass), sqlText(rows[0][2]))) {
+        if (!user.empty())
+            loginFailed(user);
         QJsonObject o = refuse(err::Refused, QStringLiteral("用户名或密码错误"));
         o["usercod"] = QString();
         return o;
@@ -589,11 +648,18 @@ QJsonObject Api::getVericode(Ctx& c)
             o = refuse(err::PhoneState, QStringLiteral("该手机号已注册"));
         else if (action == "2" && !registered)
             o = refuse(err::PhoneState, QStringLiteral("该手机号未注册"));
+        else if (auto refusal = smsRefusal(phone))
+            o = *refusal;
         else {
             char code[8];
             std::snprintf(code, sizeof code, "%06d", randomBelow(1000000));
-            sql_.query("INSERT OR REPLACE INTO smscodes VALUES (?, ?, ?, ?, 0)",
-                       {phone, action, std::string(code), (long long)std::time(nullptr)});
+            const long long t = now();
+            sql_.query("INSERT INTO smssends VALUES (?, ?)", {phone, t});
+            // A new code keeps the wrong guesses made within the hour.
+            sql_.query("INSERT INTO smscodes VALUES (?, ?, ?, ?, 0) ON CONFLICT (phone, action) DO UPDATE SET"
+                       " code = excluded.code, attempts = CASE WHEN created > ? THEN attempts ELSE 0 END,"
+                       " created = excluded.created",
+                       {phone, action, std::string(code), t, t - kSmsGuessWindowSeconds});
             if (smsSink_)
                 smsSink_(phone, code);
             o = ok(QJsonValue::Null, QStringLiteral("验证码已发送"));

@@ -31,6 +31,8 @@ public:
     // their latest changes spread over many months.
     void addGeneratedClients(int n);
     void setSmsSink(std::function<void(const std::string& phone, const std::string& code)> sink);
+    // The clock of the time limits, in seconds (default: the system's); tests move it by hand.
+    void setClock(std::function<long long()> secondsNow);
 
     // Pictures and pages need to know what exists.
     bool knownImage(const std::string& path) const;
@@ -49,6 +51,11 @@ private:
     long long brokerFor(const Fields& f, const std::string& cookie);
     std::string newSession(long long broker);
     bool checkSms(const std::string& phone, const std::string& action, const std::string& code, bool consume);
+    long long now() const;
+    // The refusal of an SMS code for a number asked for too often, if it is.
+    std::optional<QJsonObject> smsRefusal(const std::string& phone);
+    bool loginLocked(const std::string& phone);
+    void loginFailed(const std::string& phone);
     QJsonObject houseItem(const SqlRow& row, long long broker);
 
     QJsonObject login(Ctx& c);
@@ -90,6 +97,7 @@ private:
     mutable Sql sql_;
     std::string requestKey_;
     std::function<void(const std::string&, const std::string&)> smsSink_;
+    std::function<long long()> clock_;
 };
 
 } // namespace devserver

@@ -1,6 +1,7 @@
 #include "devserver/DevServer.h"
 
 #include "devserver/Api.h"
+#include "devserver/Crypto.h"
 #include "devserver/Images.h"
 #include "devserver/Pages.h"
 
@@ -289,6 +290,10 @@ public:
         if (!options.quiet)
             log("POST " + req.path + " -> result " + std::to_string((*answer)["result"].toInt()) + ", errcode "
                 + std::to_string((*answer)["errcode"].toInt()));
+        // Like the operator's web stack, a login answer also sets a session cookie of the server's
+        // own, which the app must not send in place of the session value it stored.
+        if (path == "user/login")
+            res.set_header("Set-Cookie", "ASP.NET_SessionId=" + randomHex(16) + "; path=/; HttpOnly");
         send(req, res, QJsonDocument(*answer).toJson(QJsonDocument::Compact).toStdString(),
              "application/json; charset=utf-8", path, faulted);
     }
@@ -509,6 +514,8 @@ std::vector<std::string> DevServer::fuzzChanges() const
 int DevServer::activeRequests() const { return d->active.load(); }
 
 std::string DevServer::lastSmsCode(const std::string& phone) const { return d->api.lastSmsCode(phone); }
+
+void DevServer::setClock(std::function<long long()> secondsNow) { d->api.setClock(std::move(secondsNow)); }
 
 std::vector<LoggedRequest> DevServer::requests() const
 {

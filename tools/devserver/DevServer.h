@@ -2,6 +2,7 @@
 
 #include "devserver/Fuzz.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ public:
     // Requests being handled right now (a walk waits for 0 before it looks at the screen).
     int activeRequests() const;
     std::string lastSmsCode(const std::string& phone) const;
+    // The clock of the SMS and login limits, in seconds (default: the system's).
+    void setClock(std::function<long long()> secondsNow);
     // Requests so far: an API path without its prefix ("user/login"), a page or image by its whole
     // path ("/upload/avatar/1.jpg").
     int requestCount(const std::string& path) const;
