@@ -357,6 +357,21 @@ for kind in ("shape", "invite", "help", "calculator", "settings"):
     IMAGES[kind] = menu_icon(kind)
 
 
+def verify_badge(n):
+    # a recommended client under review: a shield in the stage-1 blue carrying the review state
+    return svg(30, 30, f'<circle cx="15" cy="15" r="14" fill="#5B9BD5"/>'
+                       f'<path d="M15 5 L23 8 V14 C23 19 19.5 22.5 15 24.5 C10.5 22.5 7 19 7 14 V8 Z" fill="#FFFFFF"/>'
+                       f'<text x="15" y="19" font-family="sans-serif" font-size="10" font-weight="bold" '
+                       f'text-anchor="middle" fill="#5B9BD5">{n}</text>')
+
+
+for i in range(1, 10):
+    IMAGES[f"she_{i}"] = verify_badge(i)
+# the tick of a chosen option (15 x 15)
+IMAGES["ok"] = svg(15, 15, f'<circle cx="7.5" cy="7.5" r="7" fill="{ORANGE}"/>'
+                           f'<path d="M4 7.8 L6.6 10.3 L11.2 5" {stroke("#FFFFFF", 1.6)}/>')
+
+
 # ---- the wallet's own artwork -------------------------------------------------------------
 def wallet_icon(kind):
     c = ORANGE

@@ -1,5 +1,9 @@
 #include "app/FeatureRoutes.h"
 
+#include "clients/ClientValues.h"
+#include "clients/booking/ContactShowingsCarViewController.h"
+#include "clients/lists/MyRecommendViewController.h"
+#include "clients/lists/NowClientViewController.h"
 #include "property/ClientScreenHooks.h"
 
 namespace app {
@@ -7,10 +11,30 @@ namespace app {
 void installFeatureRoutes()
 {
     property::ClientScreenHooks hooks;
-    // The client features set their makers here: hooks.recommendClients (the feed's and the
-    // building's recommend buttons), hooks.recommendedClients (the building's "我已推荐的客户"
-    // row) and hooks.carBooking (the building's car button). Until a maker is set, its button
-    // does nothing.
+    // The feed's and the building's recommend buttons.
+    hooks.recommendClients = [](const property::RecommendClientsArgs& a) -> std::shared_ptr<platform::ViewController> {
+        auto screen = std::make_shared<clients::NowClientViewController>(a.propertyName);
+        screen->setLhidOrsid(a.hid);
+        screen->setLsid(a.sid);
+        return screen;
+    };
+    // The building's "我已推荐的客户" row.
+    hooks.recommendedClients = [](const property::RecommendedClientsArgs& a) -> std::shared_ptr<platform::ViewController> {
+        auto screen = std::make_shared<clients::MyRecommendViewController>();
+        screen->setLhid(a.hid);
+        screen->setCityName(clients::ClientValues::text(a.cityName));
+        return screen;
+    };
+    // The building's car button: the broker picks the client on the form.
+    hooks.carBooking = [](const property::CarBookingArgs& a) -> std::shared_ptr<platform::ViewController> {
+        auto form = std::make_shared<clients::ContactShowingsCarViewController>();
+        form->setIsnews(a.isnews);
+        form->setLsid(a.sid);
+        form->setLhname(a.hname);
+        form->setCid(clients::ClientValues::text(a.cid));
+        form->setHid(clients::ClientValues::text(a.hid));
+        return form;
+    };
     property::ClientScreenHooks::install(std::move(hooks));
 }
 

@@ -62,4 +62,14 @@ QString ClientListQuery::key() const
     return QString::fromUtf8(QJsonDocument(fields(0)).toJson(QJsonDocument::Compact));
 }
 
+QMap<QString, QString> ClientListQuery::filterFields() const
+{
+    QMap<QString, QString> out;
+    const QJsonObject all = fields(1);
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (it.key() != QLatin1String("pageindex") && it.key() != QLatin1String("pagesize"))
+            out.insert(it.key(), it.value().toString());
+    return out;
+}
+
 }  // namespace clients

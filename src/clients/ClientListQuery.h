@@ -3,6 +3,7 @@
 #include "clients/ClientStatus.h"
 
 #include <QJsonObject>
+#include <QMap>
 #include <QString>
 
 namespace clients {
@@ -34,6 +35,8 @@ struct ClientListQuery {
 
     // The request's fields for a page (from 1), "pageindex" and "pagesize" included.
     QJsonObject fields(int page) const;
+    // The request's fields without its page (a paged list adds "pageindex" and "pagesize").
+    QMap<QString, QString> filterFields() const;
     // One text that tells two queries apart, for matching answers to the list they were made for.
     QString key() const;
 

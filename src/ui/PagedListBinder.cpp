@@ -188,9 +188,11 @@ void PagedListBinderBase::exchange(const PageRequest& request)
 void PagedListBinderBase::answered(const PageRequest& request, bool ok, const api::Answer& answer)
 {
     PageOutcome out;
-    if (!ok) {
-        out = fail(request, false);
-    } else {
+    using Verdict = PagedListOptions::Verdict;
+    Verdict verdict = Verdict::Failed;
+    if (ok && m_options.judge) {
+        verdict = m_options.judge(answer);
+    } else if (ok) {
         bool accepted = true;
         if (m_options.check != PagedListOptions::Check::None) {
             const QJsonObject a = answer.value_or(QJsonObject());
@@ -198,7 +200,13 @@ void PagedListBinderBase::answered(const PageRequest& request, bool ok, const ap
             if (m_options.check == PagedListOptions::Check::ResultAndErrcode)
                 accepted = accepted && support::Values::intValue(a.value(QStringLiteral("errcode"))) == 0;
         }
-        if (!accepted) {
+        verdict = accepted ? Verdict::Rows : Verdict::Refused;
+    }
+    const bool failed = verdict == Verdict::Failed;
+    if (failed) {
+        out = fail(request, false);
+    } else {
+        if (verdict == Verdict::Refused) {
             out = fail(request, true);
         } else {
             std::optional<QJsonArray> items;
@@ -212,7 +220,7 @@ void PagedListBinderBase::answered(const PageRequest& request, bool ok, const ap
         const QString message = answer ? support::ValidateHelper::judgeisNSStringNull(answer->value(QStringLiteral("message")), 1)
                                        : QString();
         platform::AlertView::create(texts::notice(), message, nullptr, texts::ok())->show();
-    } else if (!ok && m_options.alertWhenFailed) {
+    } else if (failed && m_options.alertWhenFailed) {
         platform::AlertView::create(texts::notice(), texts::networkFailed(), nullptr, texts::ok())->show();
     }
     if (out.pageArrived && onPage) onPage(request, answer);
@@ -225,7 +233,10 @@ void PagedListBinderBase::apply(const PageRequest& request, const PageOutcome& o
     if (out.endLoadingMore && m_footer) m_footer->endRefreshing();
     if (out.superseded) return;
     if (out.noMoreData && m_footer) m_footer->setNoMoreData(*out.noMoreData);
-    if (m_table) {
+    if (out.reloadTable) rowsReplaced();
+    // A sectioned list places appended rows itself.
+    const bool placed = !out.reloadTable && out.appendedCount > 0 && insertAppended(out.appendedFrom, out.appendedCount);
+    if (m_table && !placed) {
         if (out.reloadTable) {
             m_table->reloadData();
         } else if (out.appendedCount > 0) {

@@ -40,6 +40,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <utility>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +66,10 @@ struct PagedListOptions {
     // How an answer is judged. Refused answers leave the rows and may show the server's message.
     enum class Check { None, Result, ResultAndErrcode };
     Check check = Check::ResultAndErrcode;
+    // Judges each answer instead of `check` (the answer is nothing when the body was no JSON
+    // object): rows, refused (the server's message) or failed like a failed exchange.
+    enum class Verdict { Rows, Refused, Failed };
+    std::function<Verdict(const api::Answer& answer)> judge;
     bool alertWhenRefused = true;   // "提示" with the answer's "message" and "确定"
     bool alertWhenFailed = false;   // "提示" / "网络错误,请稍后重试" / "确定"
     // The answer's rows; by default "data" when it is a list (anything else: no rows).
@@ -155,7 +162,11 @@ protected:
     virtual PageOutcome fail(const PageRequest& request, bool refused) = 0;
     virtual PageOutcome reset(const RequestFields* filter) = 0;
     virtual int rowCount() const = 0;
-    int rowIndex(const platform::IndexPath& path) const;
+    virtual int rowIndex(const platform::IndexPath& path) const;
+    // Sectioned lists: the rows were replaced (regroup them before the table reloads), and rows
+    // [from, from + count) were appended (insert them, returning true; false: one section's rows).
+    virtual void rowsReplaced() {}
+    virtual bool insertAppended(int /*from*/, int /*count*/) { return false; }
     bool ownerAlive() const { return !m_owner.expired(); }
     void countConfigured() { ++m_configured; }
 
@@ -209,6 +220,30 @@ public:
                                    return cell;
                                }});
     }
+    // Rows in sections: rows of one key share a section; sections follow `before` (a key that
+    // sorts first shows first; none: the order the keys first came in); rows keep their order
+    // within a section, and a later page adds its rows to the sections already shown. `header`
+    // makes a section's header view (the table owns it).
+    struct Sections {
+        std::function<QString(const Row&)> keyOf;
+        std::function<bool(const QString&, const QString&)> before;
+        std::function<QWidget*(platform::TableView&, const QString& key, int section)> header;
+        qreal headerHeight = -1;
+    };
+    // Sectioning on (or off, with no keyOf); the table shows the rows again.
+    void setSections(Sections sections)
+    {
+        m_sections = std::move(sections);
+        regroup();
+        if (auto* t = table()) t->reloadData();
+    }
+    bool sectioned() const { return bool(m_sections.keyOf); }
+    // A section's key ("" when out of range).
+    QString sectionKey(int section) const
+    {
+        return section >= 0 && section < int(m_groups.size()) ? m_groups[size_t(section)].key : QString();
+    }
+
     std::function<QString(const Row&, const platform::IndexPath&)> cellFor;
     std::function<void(const Row&, const platform::IndexPath&)> onSelect;
     // Row heights that differ by row; else options().rowHeight.
@@ -221,6 +256,26 @@ public:
     // The row shown at a path, or null.
     const Row* rowAt(const platform::IndexPath& path) const { return m_list.rowAt(rowIndex(path)); }
 
+    int numberOfSectionsInTableView(platform::TableView& t) override
+    {
+        return sectioned() ? int(m_groups.size()) : PagedListBinderBase::numberOfSectionsInTableView(t);
+    }
+    int numberOfRowsInSection(platform::TableView& t, int section) override
+    {
+        if (!sectioned()) return PagedListBinderBase::numberOfRowsInSection(t, section);
+        return section >= 0 && section < int(m_groups.size()) ? int(m_groups[size_t(section)].rows.size()) : 0;
+    }
+    qreal heightForHeaderInSection(platform::TableView& t, int section) override
+    {
+        if (sectioned() && m_sections.headerHeight >= 0) return m_sections.headerHeight;
+        return PagedListBinderBase::heightForHeaderInSection(t, section);
+    }
+    QWidget* viewForHeaderInSection(platform::TableView& t, int section) override
+    {
+        if (!sectioned() || !m_sections.header || !ownerAlive()) return nullptr;
+        if (section < 0 || section >= int(m_groups.size())) return nullptr;
+        return m_sections.header(t, m_groups[size_t(section)].key, section);
+    }
     platform::TableViewCell* cellForRowAtIndexPath(platform::TableView& t, const platform::IndexPath& path) override
     {
         const Row* row = rowAt(path);
@@ -252,6 +307,64 @@ public:
     }
 
 private:
+    struct Group {
+        QString key;
+        std::vector<int> rows;  // indexes into rows()
+    };
+    // The section a key goes to, made where `before` puts it when new; whether it was made.
+    std::pair<size_t, bool> groupFor(const QString& key)
+    {
+        size_t at = m_groups.size();
+        for (size_t i = 0; i < m_groups.size(); ++i) {
+            if (m_groups[i].key == key) return {i, false};
+            if (m_sections.before && at == m_groups.size() && m_sections.before(key, m_groups[i].key)) at = i;
+        }
+        m_groups.insert(m_groups.begin() + std::ptrdiff_t(at), Group{key, {}});
+        return {at, true};
+    }
+    void regroup()
+    {
+        m_groups.clear();
+        if (!sectioned()) return;
+        for (int i = 0; i < m_list.rowCount(); ++i)
+            m_groups[groupFor(m_sections.keyOf(m_list.rows()[size_t(i)])).first].rows.push_back(i);
+    }
+    int rowIndex(const platform::IndexPath& path) const override
+    {
+        if (!sectioned()) return PagedListBinderBase::rowIndex(path);
+        if (path.section < 0 || path.section >= int(m_groups.size())) return -1;
+        const auto& rows = m_groups[size_t(path.section)].rows;
+        return path.row >= 0 && path.row < int(rows.size()) ? rows[size_t(path.row)] : -1;
+    }
+    void rowsReplaced() override { regroup(); }
+    bool insertAppended(int from, int count) override
+    {
+        if (!sectioned()) return false;
+        std::vector<QString> made;
+        for (int i = from; i < from + count && i < m_list.rowCount(); ++i) {
+            const auto [at, isNew] = groupFor(m_sections.keyOf(m_list.rows()[size_t(i)]));
+            m_groups[at].rows.push_back(i);
+            if (isNew) made.push_back(m_groups[at].key);
+        }
+        auto* t = table();
+        if (!t) return true;
+        // New sections first, then the rows that joined sections already shown (final numbering).
+        std::vector<int> sections;
+        std::vector<platform::IndexPath> rows;
+        for (size_t s = 0; s < m_groups.size(); ++s) {
+            if (std::find(made.begin(), made.end(), m_groups[s].key) != made.end()) {
+                sections.push_back(int(s));
+                continue;
+            }
+            const auto& g = m_groups[s].rows;
+            for (size_t r = 0; r < g.size(); ++r)
+                if (g[r] >= from) rows.push_back(platform::IndexPath{int(s), int(r)});
+        }
+        if (!sections.empty()) t->insertSections(sections);
+        if (!rows.empty()) t->insertRows(rows);
+        return true;
+    }
+
     struct Kind {
         QString identifier;
         std::function<platform::TableViewCell*(platform::TableView&, const Row&, const platform::IndexPath&)> make;
@@ -285,6 +398,8 @@ private:
 
     PagedList<Row> m_list;
     std::vector<Kind> m_kinds;
+    Sections m_sections;
+    std::vector<Group> m_groups;
 };
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // The client book against the devserver: the first appearance, both segments, every filter row,
 // paging and refresh, the new-message badge, late answers and every kind of server fault.
 #include "ClientScreensFixture.h"
+#include "harness/Services.h"
 #include "clients/book/ClientMain2Cell.h"
 #include "clients/book/ClientMainCell.h"
 #include "clients/book/ClientMainVC.h"
@@ -103,7 +104,8 @@ TEST_F(ClientBookTest, FirstAppearanceAsksOnceForPageOneThenOnceForTheBadge)
 
     // Ten rows in month groups, newest month first, each row under its own month.
     ASSERT_EQ(book->rows().size(), 10u);
-    const auto& groups = book->groups().groups();
+    const clients::ClientMonthGroups monthGroups = book->groups();
+    const auto& groups = monthGroups.groups();
     ASSERT_GE(groups.size(), 1u);
     int shown = 0;
     for (size_t s = 0; s < groups.size(); ++s) {
@@ -254,7 +256,8 @@ TEST_F(ClientBookTest, PagesJoinTheirMonthsAndAnEmptyPageEndsThePaging)
     const QStringList all = cids();
     EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 36);
     // Later pages joined the months already shown or opened older ones below them.
-    const auto& groups = book->groups().groups();
+    const clients::ClientMonthGroups monthGroups = book->groups();
+    const auto& groups = monthGroups.groups();
     ASSERT_GE(groups.size(), 2u);
     for (size_t s = 1; s < groups.size(); ++s) EXPECT_GT(groups[s - 1].key, groups[s].key);
     EXPECT_EQ(book->mainTablew()->numberOfSections(), int(groups.size()));
@@ -291,8 +294,9 @@ TEST_F(ClientBookTest, ALateAnswerOfTheOtherSegmentIsDropped)
 
 TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
 {
+    // The list's pages go through clients of their own, made with this timeout.
+    setApiTransferTimeoutMs(400);
     open();
-    book->client().setTransferTimeoutMs(400);
     struct Case {
         const char* label;
         Fault fault;

@@ -1179,8 +1179,10 @@ QJsonObject Api::customerList(Ctx& c)
         o["phone"] = q(sqlText(r[2]));
         o["sex"] = QString::fromUtf8(sqlInt(r[3]) == 1 ? "男" : "女");
         char intention[160];
-        std::snprintf(intention, sizeof intention, "%s %lld-%lld万 %s", houseTypeName(sqlInt(r[4])), sqlInt(r[5]),
-                      sqlInt(r[6]), sqlText(r[7]).c_str());
+        // "area" is the wished floor area in square metres.
+        const std::string area = sqlText(r[7]);
+        std::snprintf(intention, sizeof intention, "%s %lld-%lld万 %s%s", houseTypeName(sqlInt(r[4])), sqlInt(r[5]),
+                      sqlInt(r[6]), area.c_str(), area.empty() ? "" : "㎡");
         o["intention"] = QString::fromUtf8(intention);
         o["createdtime"] = q(beijingTime(sqlInt(r[8]), "%Y-%m-%d %H:%M"));
         o["iscommission"] = sqlInt(r[11]);

@@ -2,7 +2,12 @@
 
 #include "clients/book/ClientMainVC.h"
 #include "clients/book/actionSheetView.h"
+#include "clients/booking/ContactShowingsCarViewController.h"
 #include "clients/detail/ClientDetailViewController.h"
+#include "clients/form/NowRecommendViewController.h"
+#include "clients/lists/MyRecommendViewController.h"
+#include "clients/lists/NowClientViewController.h"
+#include "clients/picker/SelectClientViewController.h"
 #include "harness/Ui.h"
 #include "platform/core/Application.h"
 #include "platform/kits/MessageComposeViewController.h"
@@ -77,6 +82,82 @@ screens::Register detail51{51, "clients-detail", [](screens::TourContext& c) {
     c.shot("clients-detail-sms-sent");
     platform::MessageComposeViewController::setTestSendResult(std::nullopt);
     platform::ProgressHUD::reset();
+    platform::Application::instance()->setRootViewController(nullptr);
+}};
+
+void settleList(clients::ClientListScreen& screen)
+{
+    qorvtest::waitFor([&] {
+        return !screen.list()->paging().isRefreshing() && !platform::ProgressHUD::isVisible();
+    }, 8000);
+    qorvtest::processEvents(10);
+}
+
+std::shared_ptr<platform::NavigationController> emptyStack()
+{
+    auto nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
+    platform::Application::instance()->setRootViewController(nav);
+    return nav;
+}
+
+screens::Register form52{52, "clients-form", [](screens::TourContext& c) {
+    signIn();
+    auto nav = emptyStack();
+    nav->pushViewController(std::make_shared<clients::NowRecommendViewController>(), false);
+    qorvtest::processEvents(10);
+    c.shot("clients-form-add");
+    auto detail = std::make_shared<clients::ClientDetailViewController>(QStringLiteral("3"));
+    nav->pushViewController(detail, false);
+    qorvtest::waitFor([&] { return detail->hasRecord(); }, 8000);
+    auto edit = std::make_shared<clients::NowRecommendViewController>(detail->record().raw);
+    edit->setLIsadd(false);
+    nav->pushViewController(edit, false);
+    qorvtest::processEvents(10);
+    c.shot("clients-form-edit");
+    platform::Application::instance()->setRootViewController(nullptr);
+}};
+
+screens::Register booking53{53, "clients-booking", [](screens::TourContext& c) {
+    signIn();
+    auto nav = emptyStack();
+    auto form = std::make_shared<clients::ContactShowingsCarViewController>();
+    form->setIsnews(true);
+    form->setLsid(QStringLiteral("1"));
+    form->setLhname(QStringLiteral("玉林公馆"));
+    form->setHid(QStringLiteral("1001"));
+    nav->pushViewController(form, false);
+    qorvtest::processEvents(10);
+    c.shot("clients-booking");
+    form->didSelectRowAtIndexPath(*form->mainTablew(), {2, 1});
+    qorvtest::processEvents(10);
+    c.shot("clients-booking-time");
+    form->datecancelActioin();
+    qorvtest::processEvents(5);
+    form->didSelectRowAtIndexPath(*form->mainTablew(), {0, 0});
+    if (auto picker = std::dynamic_pointer_cast<clients::SelectClientViewController>(nav->topViewController())) {
+        settleList(*picker);
+        c.shot("clients-booking-picker");
+    }
+    platform::Application::instance()->setRootViewController(nullptr);
+}};
+
+screens::Register recommend54{54, "clients-recommend", [](screens::TourContext& c) {
+    signIn();
+    auto nav = emptyStack();
+    auto recommend = std::make_shared<clients::NowClientViewController>(QStringLiteral("玉林公馆"));
+    recommend->setLhidOrsid(QStringLiteral("1001"));
+    recommend->setLsid(QStringLiteral("1"));
+    nav->pushViewController(recommend, false);
+    settleList(*recommend);
+    recommend->resultnewBtn(0, 0);
+    recommend->resultnewBtn(0, 2);
+    qorvtest::processEvents(5);
+    c.shot("clients-recommend");
+    auto listed = std::make_shared<clients::MyRecommendViewController>();
+    listed->setLhid(QStringLiteral("1001"));
+    nav->pushViewController(listed, false);
+    settleList(*listed);
+    c.shot("clients-recommended");
     platform::Application::instance()->setRootViewController(nullptr);
 }};
 

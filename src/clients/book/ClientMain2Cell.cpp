@@ -46,6 +46,12 @@ void ClientMain2Cell::fill(const ClientListItem& item)
     m_commission->setText(item.lateststatus.housename);
 }
 
+void ClientMain2Cell::fillForProperty(const ClientListItem& item)
+{
+    fill(item);
+    m_timer->setText(item.createdtime);
+}
+
 void ClientMain2Cell::layoutSubviews()
 {
     platform::TableViewCell::layoutSubviews();

@@ -22,6 +22,9 @@ public:
     ClientMain2Cell();
 
     void fill(const ClientListItem& item);
+    // As the clients recommended to one property show it: when the client was entered in place
+    // of the latest change.
+    void fillForProperty(const ClientListItem& item);
 
     platform::ImageView* clientSautsImage() const { return m_clientSautsImage; }
     platform::Label* userName() const { return m_userName; }

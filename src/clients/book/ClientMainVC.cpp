@@ -7,6 +7,7 @@
 #include "clients/ClientValues.h"
 #include "clients/book/ClientMain2Cell.h"
 #include "clients/detail/ClientDetailViewController.h"
+#include "clients/form/NowRecommendViewController.h"
 #include "platform/core/Application.h"
 #include "platform/kits/Analytics.h"
 #include "platform/lists/RefreshFooter.h"
@@ -28,25 +29,26 @@ constexpr qreal kMenuWidth = 152;
 constexpr qreal kMenuHeight = 86;
 const char* const kMenuCell = "CellIdentifier";
 
-ClientPager::Settings listSettings()
-{
-    ClientPager::Settings s;
-    s.pageSize = ClientListQuery::kPageSize;
-    s.idKey = QStringLiteral("id");
-    return s;
-}
+const std::vector<ClientListItem> kNoRows;
 }  // namespace
 
-ClientMainVC::ClientMainVC() : m_list(listSettings()) { setTitle(texts::bookTitle()); }
+ClientMainVC::ClientMainVC() { setTitle(texts::bookTitle()); }
 
 ClientMainVC::~ClientMainVC()
 {
-    for (platform::TableView* table : {m_mainTable.data(), m_menuTable.data()}) {
-        if (!table) continue;
-        table->setDataSource(nullptr);
-        table->setDelegate(nullptr);
+    if (m_menuTable) {
+        m_menuTable->setDataSource(nullptr);
+        m_menuTable->setDelegate(nullptr);
     }
-    if (m_wifi) m_wifi->setDelegate(static_cast<ui::wifiBtnDelegate*>(nullptr));
+}
+
+const std::vector<ClientListItem>& ClientMainVC::rows() const { return m_list ? m_list->rows() : kNoRows; }
+
+ClientMonthGroups ClientMainVC::groups() const
+{
+    ClientMonthGroups g;
+    g.add(rows());
+    return g;
 }
 
 api::HttpClient& ClientMainVC::client()
@@ -65,18 +67,10 @@ void ClientMainVC::viewDidLoad()
 
     m_mainTable = new platform::TableView(full, platform::TableViewStyle::Plain, root);
     m_mainTable->setBackgroundColor(style::background());
-    m_mainTable->setDataSource(this);
-    m_mainTable->setDelegate(this);
     // No separators below the last row.
     m_mainTable->setTableFooterView(new QWidget());
     m_mainTable->show();
-
-    m_empty = new ui::NoResurceView(full, texts::emptyNotRecommended());
-    m_mainTable->addSubview(m_empty);
-    m_empty->setHidden(true);
-    m_wifi = new ui::wifiView(full, root);
-    m_wifi->setDelegate(static_cast<ui::wifiBtnDelegate*>(this));
-    m_wifi->setHidden(true);
+    makeList();
 
     m_segmentedControl = new platform::SegmentedControl({texts::segmentRecommended(), texts::segmentNotRecommended()});
     m_segmentedControl->setBackgroundColor(style::segmentBackground());
@@ -103,22 +97,94 @@ void ClientMainVC::viewDidLoad()
     m_menuView->hide();
     m_menuView->raise();
 
-    auto* header = platform::RefreshHeader::add(m_mainTable, [self] { if (self) self->headerRereshing(); },
-                                                QStringLiteral("table"));
-    header->setPullToRefreshText(texts::pullToRefresh());
-    header->setReleaseToRefreshText(texts::releaseToRefresh());
-    header->setRefreshingText(texts::refreshing());
-    auto* footer = platform::RefreshFooter::add(m_mainTable, [self] { if (self) self->footerRereshing(); });
-    footer->setPullToRefreshText(texts::pullToLoadMore());
-    footer->setReleaseToRefreshText(texts::releaseToRefresh());
-    footer->setRefreshingText(texts::refreshing());
-
     connect(root, &platform::View::layoutChanged, this, [self] {
         if (self) self->layoutViews();
+    });
+    // Dragging the list puts the menu away.
+    connect(m_mainTable, &platform::ScrollView::willBeginDragging, this, [self] {
+        if (self) self->hideMenu();
     });
     // The bar and the placeholder text follow the segment at once; the first load comes with the
     // first appearance.
     buildBarButtons();
+}
+
+void ClientMainVC::makeList()
+{
+    ui::PagedListOptions o;
+    o.path = ClientListQuery::kPath;
+    o.pageSize = ClientListQuery::kPageSize;
+    // Every pull of the footer asks for the next page, until a page comes back empty.
+    o.moreOnlyWhenLastFull = false;
+    o.judge = [](const api::Answer& answer) {
+        switch (ClientListPage::fromAnswer(answer).kind) {
+        case ClientListPage::Kind::Rows: return ui::PagedListOptions::Verdict::Rows;
+        case ClientListPage::Kind::Refused: return ui::PagedListOptions::Verdict::Refused;
+        case ClientListPage::Kind::Failed: break;
+        }
+        return ui::PagedListOptions::Verdict::Failed;
+    };
+    o.refreshHud = texts::pleaseWait();
+    o.loadMoreHud = texts::pleaseWait();
+    o.refreshDateKey = QStringLiteral("table");
+    o.headerTexts = {texts::pullToRefresh(), texts::releaseToRefresh(), texts::refreshing()};
+    o.footerTexts = {texts::pullToLoadMore(), texts::releaseToRefresh(), texts::refreshing()};
+    o.emptyText = texts::emptyRecommended();
+    o.networkPlaceholder = true;
+    o.rowHeight = style::kRowHeight;
+    o.sectionHeaderHeight = style::kNoHeader;
+    o.sectionFooterHeight = style::kNoHeader;
+    List::RowSettings rows;
+    rows.parse = [](const QJsonObject& o) { return std::optional<ClientListItem>(ClientListItem::fromJson(o)); };
+    rows.idOf = [](const ClientListItem& item) { return item.id; };
+    m_list = List::create(weakAs<ClientMainVC>(), m_mainTable, o, rows);
+
+    m_list->setCell<ClientMain2Cell>(QString::fromLatin1(ClientMain2Cell::kReuseIdentifier),
+                                     [](ClientMain2Cell& cell, const ClientListItem& item, const platform::IndexPath&) {
+                                         cell.fill(item);
+                                     });
+    std::weak_ptr<ClientMainVC> weak = weakAs<ClientMainVC>();
+    m_list->setCell<ClientMainCell>(QString::fromLatin1(ClientMainCell::kReuseIdentifier),
+                                    [weak](ClientMainCell& cell, const ClientListItem& item,
+                                           const platform::IndexPath& path) {
+                                        cell.setClient1Delegate(weak);
+                                        cell.setTag(path.row);
+                                        cell.fill(item);
+                                    });
+    m_list->cellFor = [this](const ClientListItem&, const platform::IndexPath&) {
+        return QString::fromLatin1(m_segment == Recommended ? ClientMain2Cell::kReuseIdentifier
+                                                            : ClientMainCell::kReuseIdentifier);
+    };
+    m_list->onSelect = [this](const ClientListItem& item, const platform::IndexPath&) { selectRow(item); };
+    // Every page-1 load checks for new messages too.
+    m_list->onOutcome = [this](const ui::PageRequest&, const ui::PageOutcome& out) {
+        if (out.send && !out.send->loadMore && out.send->page == 1) checkNewMessages();
+        if (out.showNetworkError && m_menuView) m_menuView->raise();
+    };
+    showSegment();
+}
+
+void ClientMainVC::showSegment()
+{
+    if (!m_list) return;
+    List::Sections sections;
+    if (m_segment == Recommended) {
+        sections.keyOf = [](const ClientListItem& item) { return item.monthKey(); };
+        // Newest month first.
+        sections.before = [](const QString& a, const QString& b) { return a > b; };
+        sections.headerHeight = style::kMonthHeaderHeight;
+        sections.header = [](platform::TableView& table, const QString& key, int) -> QWidget* {
+            auto* header = new platform::View(QRectF(0, 0, table.width(), style::kMonthHeaderHeight));
+            header->setBackgroundColor(style::background());
+            auto* label = new platform::Label(QRectF(12, 0, table.width() - 12, style::kMonthHeaderHeight), header);
+            label->setFontSize(15);
+            label->setText(key);
+            return header;
+        };
+    }
+    m_list->setSections(sections);
+    if (auto* empty = m_list->emptyView())
+        empty->initWithT(m_segment == Recommended ? texts::emptyRecommended() : texts::emptyNotRecommended());
 }
 
 void ClientMainVC::layoutViews()
@@ -127,7 +193,7 @@ void ClientMainVC::layoutViews()
     if (!root) return;
     const QRectF bounds(0, 0, root->width(), root->height());
     if (m_mainTable) m_mainTable->setFrame(bounds);
-    if (m_wifi) m_wifi->setFrame(bounds);
+    if (auto* wifi = networkErrorView()) wifi->setFrame(bounds);
     if (m_menuView)
         m_menuView->setFrame(QRectF(root->width() - kMenuWidth, m_menuShown ? 0 : -kMenuHeight, kMenuWidth, kMenuHeight));
 }
@@ -150,11 +216,9 @@ void ClientMainVC::buildBarButtons()
     if (m_segment == NotRecommended) {
         initCustomNavationBarWithLeftBool(false, QStringLiteral("message_n.png"), QStringLiteral("message_p.png"), false,
                                           QStringLiteral("add_n.png"), QStringLiteral("add_p.png"), QString());
-        if (m_empty) m_empty->initWithT(texts::emptyNotRecommended());
     } else {
         initCustomNavationBarWithLeftBool(false, QStringLiteral("message_n.png"), QStringLiteral("message_p.png"), false,
                                           QStringLiteral("more01_n.png"), QStringLiteral("more01_p.png"), QString());
-        if (m_empty) m_empty->initWithT(texts::emptyRecommended());
     }
 }
 
@@ -164,12 +228,8 @@ void ClientMainVC::segmentSelected()
                                                                                                  : Recommended;
     m_segment = chosen;
     // No row of the other list stays on screen, and no late answer of it lands here.
-    m_list.clear();
-    m_items.clear();
-    m_groups.clear();
-    m_ended = false;
-    if (m_empty) m_empty->setHidden(true);
-    reloadMain();
+    if (m_list) m_list->clear(currentQuery().filterFields());
+    showSegment();
     platform::ProgressHUD::show(texts::segmentLoading());
     if (m_segment == NotRecommended) hideMenu();
     buildBarButtons();
@@ -189,115 +249,13 @@ ClientListQuery ClientMainVC::currentQuery() const
 
 void ClientMainVC::getData()
 {
-    platform::ProgressHUD::show(texts::pleaseWait());
-    m_ended = false;
-    sendPage(m_list.refresh(currentQuery().key()));
-    checkNewMessages();
+    // The list checks for new messages with every page-1 load.
+    if (m_list) m_list->refresh(currentQuery().filterFields());
 }
 
 void ClientMainVC::getMoreData()
 {
-    std::optional<ClientPager::Request> next = m_ended ? std::nullopt : m_list.loadMore();
-    if (!next) {
-        // Nothing to ask for (no more rows, or a load is already out).
-        if (!m_list.isLoadingMore() && m_mainTable)
-            if (auto* footer = platform::RefreshFooter::of(m_mainTable)) footer->endRefreshing();
-        return;
-    }
-    platform::ProgressHUD::show(texts::pleaseWait());
-    sendPage(*next);
-}
-
-void ClientMainVC::sendPage(const ClientPager::Request& request)
-{
-    // The blocks keep the screen until the answer has been handled.
-    auto self = sharedAs<ClientMainVC>();
-    const ClientListQuery query = currentQuery();
-    client().postURLRequestWithValuesDictionary(
-        query.fields(request.page), ClientListQuery::kPath,
-        [self, request](const api::Answer& answer) { self->pageAnswered(request, answer); },
-        [self, request](const api::HttpError&) { self->pageFailed(request); });
-}
-
-void ClientMainVC::pageAnswered(const ClientPager::Request& request, const api::Answer& answer)
-{
-    const ClientListPage page = ClientListPage::fromAnswer(answer);
-    if (page.kind == ClientListPage::Kind::Failed) {
-        pageFailed(request);
-        return;
-    }
-    if (page.kind == ClientListPage::Kind::Refused) {
-        ClientPager::Outcome out = m_list.pageFailed(request);
-        if (!out.superseded) {
-            out.showNetworkError = false;
-            applyOutcome(out);
-            platform::AlertView::create(texts::alertTitle(), page.message, nullptr, texts::ok())->show();
-        } else {
-            platform::ProgressHUD::dismiss();
-        }
-        return;
-    }
-    const QJsonValue data = answer->value(QLatin1String("data"));
-    std::optional<QJsonArray> items;
-    if (data.isArray()) items = data.toArray();
-    const ClientPager::Outcome out = m_list.pageArrived(request, items);
-    if (out.superseded) {
-        platform::ProgressHUD::dismiss();
-        return;
-    }
-    const auto& rows = m_list.rows();
-    std::vector<ClientListItem> added;
-    for (size_t i = rows.size() - size_t(out.addedRows); i < rows.size(); ++i)
-        added.push_back(ClientListItem::fromJson(rows[i]));
-    if (!request.loadMore) {
-        m_items.clear();
-        m_groups.clear();
-    } else if (!items || items->isEmpty()) {
-        // An empty later page: the list has no more.
-        m_ended = true;
-    }
-    m_items.insert(m_items.end(), added.begin(), added.end());
-    m_groups.add(added);
-    applyOutcome(out);
-}
-
-void ClientMainVC::pageFailed(const ClientPager::Request& request)
-{
-    const ClientPager::Outcome out = m_list.pageFailed(request);
-    if (out.superseded) {
-        platform::ProgressHUD::dismiss();
-        return;
-    }
-    applyOutcome(out);
-}
-
-void ClientMainVC::applyOutcome(const ClientPager::Outcome& out)
-{
-    platform::ProgressHUD::dismiss();
-    if (m_mainTable) {
-        if (out.endRefreshing)
-            if (auto* header = platform::RefreshHeader::of(m_mainTable)) header->endRefreshing();
-        if (out.endLoadingMore)
-            if (auto* footer = platform::RefreshFooter::of(m_mainTable)) footer->endRefreshing();
-    }
-    if (m_wifi) {
-        m_wifi->setHidden(!out.showNetworkError);
-        if (out.showNetworkError) {
-            m_wifi->raise();
-            if (m_menuView) m_menuView->raise();
-        }
-    }
-    if (out.showNetworkError) {
-        if (m_empty) m_empty->setHidden(true);
-        return;
-    }
-    if (m_empty) m_empty->setHidden(!m_items.empty());
-    if (out.reloadTable) reloadMain();
-}
-
-void ClientMainVC::reloadMain()
-{
-    if (m_mainTable) m_mainTable->reloadData();
+    if (m_list) m_list->loadMore();
 }
 
 void ClientMainVC::checkNewMessages()
@@ -381,8 +339,8 @@ void ClientMainVC::clickWithIndex(int index)
 
 void ClientMainVC::clientMainNowRecommendWithTag(int tag)
 {
-    if (tag < 0 || tag >= int(m_items.size())) return;
-    const ClientListItem& item = m_items[size_t(tag)];
+    if (tag < 0 || tag >= int(rows().size())) return;
+    const ClientListItem item = rows()[size_t(tag)];
     if (item.cid.isEmpty()) {
         platform::ProgressHUD::showErrorWithStatus(texts::recommendDataError());
         return;
@@ -409,10 +367,13 @@ void ClientMainVC::openPropertyPicker(const QString& cid, const QString& name)
     pushHidingTabBar(picker);
 }
 
-void ClientMainVC::openClientForm(bool /*asDelegate*/)
+void ClientMainVC::openClientForm(bool asDelegate)
 {
-    // The add-client form opens here once it exists; as the delegate, this screen reloads after
-    // a save (addClientDelegateWithRefresh).
+    auto form = std::make_shared<NowRecommendViewController>();
+    form->setLIsadd(true);
+    // As the delegate, this screen reloads after a save (addClientDelegateWithRefresh).
+    if (asDelegate) form->setAddClientDelegate(weakAs<ClientMainVC>());
+    pushHidingTabBar(form);
 }
 
 void ClientMainVC::openMessages()
@@ -422,99 +383,38 @@ void ClientMainVC::openMessages()
     pushHidingTabBar(messages);
 }
 
-// ---- Tables ----
+// ---- The menu's table ----
 
-const ClientListItem* ClientMainVC::itemAt(const platform::IndexPath& path) const
-{
-    if (m_segment == Recommended) return m_groups.at(path.section, path.row);
-    if (path.row < 0 || path.row >= int(m_items.size())) return nullptr;
-    return &m_items[size_t(path.row)];
-}
+int ClientMainVC::numberOfRowsInSection(platform::TableView&, int) { return 2; }
 
-int ClientMainVC::numberOfSectionsInTableView(platform::TableView& table)
+platform::TableViewCell* ClientMainVC::cellForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path)
 {
-    if (&table != m_mainTable) return 1;
-    return m_segment == Recommended ? m_groups.sectionCount() : 1;
-}
-
-int ClientMainVC::numberOfRowsInSection(platform::TableView& table, int section)
-{
-    if (&table != m_mainTable) return 2;
-    if (m_segment == Recommended) {
-        if (section < 0 || section >= m_groups.sectionCount()) return 0;
-        return int(m_groups.groups()[size_t(section)].rows.size());
-    }
-    return int(m_items.size());
-}
-
-platform::TableViewCell* ClientMainVC::cellForRowAtIndexPath(platform::TableView& table,
-                                                             const platform::IndexPath& path)
-{
-    if (&table != m_mainTable) {
-        auto* cell = new platform::TableViewCell(platform::TableViewCellStyle::Value1, QString::fromLatin1(kMenuCell));
-        cell->imageView()->setImageNamed(path.row == 0 ? QStringLiteral("add_n.png") : QStringLiteral("shaixuan.png"));
-        cell->textLabel()->setText(path.row == 0 ? texts::menuAddClient() : texts::menuFilterClients());
-        cell->textLabel()->setFontSize(15);
-        return cell;
-    }
-    const ClientListItem* item = itemAt(path);
-    if (m_segment == Recommended) {
-        const QString id = QString::fromLatin1(ClientMain2Cell::kReuseIdentifier);
-        if (!table.isRegistered(id)) table.registerCell(id, [] { return new ClientMain2Cell(); });
-        auto* cell = static_cast<ClientMain2Cell*>(table.dequeueReusableCell(id));
-        if (item) cell->fill(*item);
-        return cell;
-    }
-    const QString id = QString::fromLatin1(ClientMainCell::kReuseIdentifier);
-    if (!table.isRegistered(id)) table.registerCell(id, [] { return new ClientMainCell(); });
-    auto* cell = static_cast<ClientMainCell*>(table.dequeueReusableCell(id));
-    cell->setClient1Delegate(weakAs<ClientMainVC>());
-    cell->setTag(path.row);
-    if (item) cell->fill(*item);
+    auto* cell = new platform::TableViewCell(platform::TableViewCellStyle::Value1, QString::fromLatin1(kMenuCell));
+    cell->imageView()->setImageNamed(path.row == 0 ? QStringLiteral("add_n.png") : QStringLiteral("shaixuan.png"));
+    cell->textLabel()->setText(path.row == 0 ? texts::menuAddClient() : texts::menuFilterClients());
+    cell->textLabel()->setFontSize(15);
     return cell;
 }
 
-qreal ClientMainVC::heightForRowAtIndexPath(platform::TableView& table, const platform::IndexPath&)
-{
-    return &table == m_mainTable ? style::kRowHeight : 43;
-}
-
-qreal ClientMainVC::heightForHeaderInSection(platform::TableView& table, int)
-{
-    if (&table == m_mainTable && m_segment == Recommended) return style::kMonthHeaderHeight;
-    return style::kNoHeader;
-}
+qreal ClientMainVC::heightForHeaderInSection(platform::TableView&, int) { return style::kNoHeader; }
 
 qreal ClientMainVC::heightForFooterInSection(platform::TableView&, int) { return style::kNoHeader; }
-
-QWidget* ClientMainVC::viewForHeaderInSection(platform::TableView& table, int section)
-{
-    if (&table != m_mainTable || m_segment != Recommended) return nullptr;
-    if (section < 0 || section >= m_groups.sectionCount()) return nullptr;
-    auto* header = new platform::View(QRectF(0, 0, table.width(), style::kMonthHeaderHeight));
-    header->setBackgroundColor(style::background());
-    auto* label = new platform::Label(QRectF(12, 0, table.width() - 12, style::kMonthHeaderHeight), header);
-    label->setFontSize(15);
-    label->setText(m_groups.groups()[size_t(section)].key);
-    return header;
-}
 
 void ClientMainVC::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path)
 {
     table.deselectRow(path, true);
-    if (&table != m_mainTable) {
-        if (path.row == 0) addClient(false);
-        else openStatusFilter();
-        return;
-    }
+    if (path.row == 0) addClient(false);
+    else openStatusFilter();
+}
+
+void ClientMainVC::selectRow(const ClientListItem& item)
+{
     hideMenu();
-    const ClientListItem* item = itemAt(path);
-    if (!item) return;
-    if (item->cid.isEmpty()) {
+    if (item.cid.isEmpty()) {
         platform::AlertView::create(texts::alertTitle(), texts::rowDataError(), nullptr, texts::ok())->show();
         return;
     }
-    openClientDetail(item->cid);
+    openClientDetail(item.cid);
 }
 
 }  // namespace clients

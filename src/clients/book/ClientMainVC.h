@@ -10,7 +10,7 @@
 #include "clients/book/actionSheetView.h"
 #include "platform/lists/TableView.h"
 #include "ui/NoResurceView.h"
-#include "clients/ClientPager.h"
+#include "ui/PagedListBinder.h"
 #include "ui/TabRootScreen.h"
 #include "ui/wifiView.h"
 
@@ -29,7 +29,6 @@ namespace clients {
 // that recommends the client to a property). Both lists load ten rows a page; the message button
 // carries the count of new messages of the Clients tab.
 class ClientMainVC : public ui::TabRootScreen,
-                     public ui::wifiBtnDelegate,
                      public actionSheetDelegate,
                      public ClientMainDelegate,
                      public AddClientDelegate,
@@ -65,7 +64,6 @@ public:
     void openStatusFilter();
     bool isMenuShown() const { return m_menuShown; }
 
-    void wifiBtnDelegateResult() override { headerRereshing(); }
     void clickWithIndex(int index) override;
     void clientMainNowRecommendWithTag(int tag) override;
     void addClientDelegateWithRefresh(bool refresh) override;
@@ -75,21 +73,23 @@ public:
     platform::TableView* menuTable() const { return m_menuTable; }
     platform::View* menuView() const { return m_menuView; }
     platform::SegmentedControl* segmentedControl() const { return m_segmentedControl; }
-    ui::NoResurceView* emptyView() const { return m_empty; }
-    ui::wifiView* networkErrorView() const { return m_wifi; }
-    const std::vector<ClientListItem>& rows() const { return m_items; }
-    const ClientMonthGroups& groups() const { return m_groups; }
+    ui::NoResurceView* emptyView() const { return m_list ? m_list->emptyView() : nullptr; }
+    ui::wifiView* networkErrorView() const { return m_list ? m_list->networkErrorView() : nullptr; }
+    // The rows of every page since the last page 1, in arrival order.
+    const std::vector<ClientListItem>& rows() const;
+    // Those rows by month, as the recommended segment shows them.
+    ClientMonthGroups groups() const;
     // A page is on its way.
-    bool isLoading() const { return m_list.isRefreshing() || m_list.isLoadingMore(); }
+    bool isLoading() const { return m_list && (m_list->paging().isRefreshing() || m_list->paging().isLoadingMore()); }
+    using List = ui::PagedListBinder<ClientListItem>;
+    List* list() const { return m_list.get(); }
 
-    // Table
-    int numberOfSectionsInTableView(platform::TableView& table) override;
+    // The menu's table (the main table is filled by the list).
     int numberOfRowsInSection(platform::TableView& table, int section) override;
     platform::TableViewCell* cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
-    qreal heightForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
-    qreal heightForHeaderInSection(platform::TableView& table, int section) override;
+    qreal heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override { return 43; }
+    qreal heightForHeaderInSection(platform::TableView&, int) override;
     qreal heightForFooterInSection(platform::TableView&, int) override;
-    QWidget* viewForHeaderInSection(platform::TableView& table, int section) override;
     void didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
     void scrollViewWillBeginDragging(platform::ScrollView&) override { hideMenu(); }
 
@@ -108,25 +108,18 @@ protected:
     virtual void openMessages();
 
 private:
-    void sendPage(const ClientPager::Request& request);
-    void pageAnswered(const ClientPager::Request& request, const api::Answer& answer);
-    void pageFailed(const ClientPager::Request& request);
-    void applyOutcome(const ClientPager::Outcome& outcome);
+    void makeList();
+    void showSegment();
+    void selectRow(const ClientListItem& item);
     void checkNewMessages();
     void buildBarButtons();
     void showMenu(bool shown);
     void hideMenu() { if (m_menuShown) showMenu(false); }
-    void reloadMain();
-    const ClientListItem* itemAt(const platform::IndexPath& path) const;
     void layoutViews();
 
     Segment m_segment = Recommended;
     ClientStatus::Filter m_filter;
-    ClientPager m_list;
-    std::vector<ClientListItem> m_items;
-    ClientMonthGroups m_groups;
-    // A later page came back empty: the list has no more.
-    bool m_ended = false;
+    std::shared_ptr<List> m_list;
     bool m_menuShown = false;
     std::shared_ptr<api::HttpClient> m_client;
 
@@ -134,8 +127,6 @@ private:
     QPointer<platform::View> m_menuView;
     QPointer<platform::TableView> m_menuTable;
     QPointer<platform::SegmentedControl> m_segmentedControl;
-    QPointer<ui::NoResurceView> m_empty;
-    QPointer<ui::wifiView> m_wifi;
 };
 
 }  // namespace clients

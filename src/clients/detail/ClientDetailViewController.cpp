@@ -1,5 +1,7 @@
 #include "clients/detail/ClientDetailViewController.h"
 
+#include "clients/booking/ContactShowingsCarViewController.h"
+#include "clients/form/NowRecommendViewController.h"
 #include "property/pickers/NowPropertyViewController.h"
 
 #include "clients/ClientStyle.h"
@@ -96,7 +98,8 @@ void ClientDetailViewController::showAlert(const QString& message)
 
 void ClientDetailViewController::getcustomerGetcustomerdetailWithStatus(bool status, const api::Answer& result)
 {
-    platform::ProgressHUD::dismiss();
+    // Ends the spinner; a message shown meanwhile (an edit's "保存成功") keeps its time.
+    if (platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Spinner) platform::ProgressHUD::dismiss();
     if (m_refreshControl) m_refreshControl->endRefreshing();
     const ClientDetailAnswer answer = ClientDetailAnswer::fromAnswer(status ? result : std::nullopt);
     switch (answer.kind) {
@@ -178,12 +181,23 @@ void ClientDetailViewController::leftBarBtnAction(platform::Button*)
 
 void ClientDetailViewController::rightBarBtnAction(platform::Button*) { openEditForm(); }
 
-void ClientDetailViewController::addClientDelegateWithRefresh(bool) { getData(); }
+void ClientDetailViewController::addClientDelegateWithRefresh(bool)
+{
+    // Quietly, under the pull indicator: the form's "保存成功" stays on screen meanwhile.
+    if (m_refreshControl && !m_refreshControl->isRefreshing()) m_refreshControl->beginRefreshing();
+    httpClient().postcustomerGetcustomerdetailWithcid(m_lcid);
+}
 
 void ClientDetailViewController::openEditForm()
 {
-    // The client form opens here once it exists, with the record, not adding, this client's id,
-    // and this screen as the delegate that reloads after a save.
+    // Nothing to edit before the record has arrived.
+    if (!m_hasRecord) return;
+    auto form = std::make_shared<NowRecommendViewController>(m_record.raw);
+    form->setLIsadd(false);
+    form->setLcid(m_lcid);
+    // The details show the edit as soon as it is saved.
+    form->setAddClientDelegate(weakAs<ClientDetailViewController>());
+    if (auto nav = navigationController()) nav->pushViewController(form, true);
 }
 
 void ClientDetailViewController::openPropertyPicker(const QString& cid)
@@ -194,10 +208,18 @@ void ClientDetailViewController::openPropertyPicker(const QString& cid)
     if (auto nav = navigationController()) nav->pushViewController(picker, true);
 }
 
-void ClientDetailViewController::openCarBooking(const RecommendationItem& /*recommendation*/)
+void ClientDetailViewController::openCarBooking(const RecommendationItem& recommendation)
 {
-    // The car booking form opens here once it exists, for this client and the recommendation's
-    // property (the client cannot be changed there).
+    // This client to the recommendation's property; the client cannot be changed there.
+    auto form = std::make_shared<ContactShowingsCarViewController>();
+    form->setIsnews(false);
+    form->setLsid(recommendation.sid);
+    form->setLhname(recommendation.house);
+    form->setCid(m_record.cid);
+    form->setCname(m_record.name);
+    form->setCphone(m_record.phone);
+    form->setCsex(m_record.sexFlag());
+    if (auto nav = navigationController()) nav->pushViewController(form, true);
 }
 
 // ---- Table ----

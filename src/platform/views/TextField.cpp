@@ -54,6 +54,7 @@ int TextField::tag() const { return tagOf(this); }
 
 bool TextField::becomeFirstResponder()
 {
+    if (!isUserInteractionEnabled(this)) return false;
     if (m_delegate && !m_delegate->textFieldShouldBeginEditing(*this)) return false;
     setFocus(Qt::OtherFocusReason);
     if (!m_editing) {
@@ -90,6 +91,8 @@ std::optional<QString> TextField::padInput(Keyboard keyboard, const QString& typ
 
 bool TextField::replaceRange(int start, int length, const QString& typed)
 {
+    // A field that takes no touches takes no typing either.
+    if (!isUserInteractionEnabled(this)) return false;
     // A pad keyboard types only its own keys: a desktop keyboard or a paste may offer more.
     const std::optional<QString> padded = padInput(m_keyboard, typed);
     if (!padded || (padded->isEmpty() && !typed.isEmpty())) return false;
@@ -122,6 +125,10 @@ void TextField::typeText(const QString& text)
 
 void TextField::keyPressEvent(QKeyEvent* event)
 {
+    if (!isUserInteractionEnabled(this)) {
+        event->ignore();
+        return;
+    }
     if (isReadOnly()) return QLineEdit::keyPressEvent(event);
     int start = hasSelectedText() ? selectionStart() : cursorPosition();
     int length = hasSelectedText() ? int(selectedText().size()) : 0;
@@ -165,6 +172,10 @@ void TextField::keyPressEvent(QKeyEvent* event)
 
 void TextField::inputMethodEvent(QInputMethodEvent* event)
 {
+    if (!isUserInteractionEnabled(this)) {
+        event->ignore();
+        return;
+    }
     // Composed text (pinyin and the like) arrives here when committed.
     if (!event->commitString().isEmpty()) {
         const int start = hasSelectedText() ? selectionStart() : cursorPosition();

@@ -90,6 +90,43 @@ void View::resizeEvent(QResizeEvent* event)
     emit layoutChanged();
 }
 
+void View::setUserInteractionEnabled(bool enabled) { platform::setUserInteractionEnabled(this, enabled); }
+
+namespace {
+const char* const kLockedFocusPolicy = "qorvLockedFocusPolicy";
+
+void lockFocus(QWidget* w, bool locked)
+{
+    const QVariant kept = w->property(kLockedFocusPolicy);
+    if (locked) {
+        if (!kept.isValid()) w->setProperty(kLockedFocusPolicy, int(w->focusPolicy()));
+        w->setFocusPolicy(Qt::NoFocus);
+        if (w->hasFocus()) w->clearFocus();
+    } else if (kept.isValid()) {
+        w->setFocusPolicy(Qt::FocusPolicy(kept.toInt()));
+        w->setProperty(kLockedFocusPolicy, QVariant());
+    }
+}
+}  // namespace
+
+void setUserInteractionEnabled(QWidget* widget, bool enabled)
+{
+    if (!widget) return;
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+    lockFocus(widget, !enabled);
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        // A child locked on its own stays locked when its parent opens again.
+        if (!enabled || !child->testAttribute(Qt::WA_TransparentForMouseEvents)) lockFocus(child, !enabled);
+    }
+}
+
+bool isUserInteractionEnabled(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;
+    return widget != nullptr;
+}
+
 int tagOf(const QWidget* widget)
 {
     if (auto* v = qobject_cast<const View*>(widget)) return v->tag();

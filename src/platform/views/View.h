@@ -30,8 +30,9 @@ public:
     qreal alpha() const { return m_alpha; }
     void setTag(int tag) { m_tag = tag; }
     int tag() const { return m_tag; }
-    // Blocks touches on this view and its children (userInteractionEnabled = NO).
-    void setUserInteractionEnabled(bool enabled) { setAttribute(Qt::WA_TransparentForMouseEvents, !enabled); }
+    // Blocks touches on this view and its children (userInteractionEnabled = NO), and with them
+    // focus and typing (see platform::setUserInteractionEnabled).
+    void setUserInteractionEnabled(bool enabled);
     void addSubview(QWidget* child);
     void removeFromSuperview();
     // The first descendant with the tag, or this view.
@@ -62,6 +63,13 @@ inline QColor rgb(int r, int g, int b, qreal a = 1.0)
 }
 
 // Tag of any widget (views, labels, buttons keep one in a property).
+// userInteractionEnabled for any widget. A widget that takes no touches must not be reachable by
+// the keyboard either (Tab would otherwise walk into a locked field and type into it): off, it and
+// its children take no mouse events and no focus, and focus is given back as it was when turned on.
+void setUserInteractionEnabled(QWidget* widget, bool enabled);
+// Whether the widget and every ancestor take touches.
+bool isUserInteractionEnabled(const QWidget* widget);
+
 int tagOf(const QWidget* widget);
 void setTagOf(QWidget* widget, int tag);
 

@@ -150,7 +150,8 @@ for c in range(1, 47):
                     "phone": "13%d%08d" % (1 + c % 9, 10000000 + c * 7919 % 89999999),
                     "sex": 1 + c % 2, "housetype": [0, 1, 2, 3, 4, 9][c % 6],
                     "budgetmin": 50 + (c % 5) * 30, "budgetmax": 120 + (c % 5) * 60,
-                    "area": districts[c % len(districts)][1],
+                    # The wished floor area in square metres, as the client form takes it.
+                    "area": str(60 + (c * 7) % 9 * 15),
                     "created": NOW - (90 - c) * DAY, "recommendations": recs})
 
 incomes = []

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/lists/TableViewCell.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace clients {
+
+struct ClientListItem;
+
+// Told when a row's check button is tapped: always 0, then the row.
+class newBtn {
+public:
+    virtual ~newBtn() = default;
+    virtual void resultnewBtn(int section, int row) = 0;
+};
+
+// A client that may be recommended to a property: name, phone, wishes, when the client was
+// entered, and a check mark that ticks the client for the recommendation.
+class NewTableViewCell : public platform::TableViewCell {
+    Q_OBJECT
+public:
+    static constexpr const char* kReuseIdentifier = "NewTableViewCell";
+
+    NewTableViewCell();
+
+    void fill(const ClientListItem& item, bool checked);
+
+    platform::Label* nameLab() const { return m_nameLab; }
+    platform::Label* telLab() const { return m_telLab; }
+    platform::Label* detailLab() const { return m_detailLab; }
+    platform::Label* timeLab() const { return m_timeLab; }
+    platform::Button* btn() const { return m_btn; }
+    platform::ImageView* limageView() const { return m_limageView; }
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    // Held weakly.
+    void setDelegate(std::weak_ptr<newBtn> delegate) { m_delegate = std::move(delegate); }
+
+    void btnAction();
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    QPointer<platform::Label> m_nameLab;
+    QPointer<platform::Label> m_telLab;
+    QPointer<platform::Label> m_detailLab;
+    QPointer<platform::Label> m_timeLab;
+    QPointer<platform::Button> m_btn;
+    QPointer<platform::ImageView> m_limageView;
+    int m_tag = 0;
+    std::weak_ptr<newBtn> m_delegate;
+};
+
+}  // namespace clients

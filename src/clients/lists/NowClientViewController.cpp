@@ -1,0 +1,180 @@
+#include "clients/lists/NowClientViewController.h"
+
+#include "clients/ClientStyle.h"
+#include "clients/ClientTexts.h"
+#include "clients/ClientValues.h"
+#include "clients/form/NowRecommendViewController.h"
+#include "platform/kits/Analytics.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/View.h"
+#include "support/ValidateHelper.h"
+
+namespace clients {
+
+using platform::ProgressHUD;
+
+namespace {
+constexpr qreal kBottomBarHeight = 70;
+
+void alert(const QString& title, const QString& message)
+{
+    platform::AlertView::create(title, message, nullptr, texts::ok())->show();
+}
+}  // namespace
+
+RecommendAnswer RecommendAnswer::fromAnswer(bool ok, const std::optional<QJsonObject>& answer)
+{
+    RecommendAnswer a;
+    if (!ok || !answer) return a;
+    a.message = ClientValues::text(*answer, "message");
+    if (ClientValues::integer(*answer, "result") != 1) a.kind = Kind::Refused;
+    else if (ClientValues::integer(*answer, "errcode") != 0) a.kind = Kind::NotTaken;
+    else a.kind = Kind::Recommended;
+    return a;
+}
+
+NowClientViewController::NowClientViewController(const QString& cityName) : m_cityName(cityName)
+{
+    setTitle(QStringLiteral("立即推荐"));
+}
+
+api::HttpClient& NowClientViewController::client()
+{
+    if (!m_httpClient) {
+        m_httpClient = api::HttpClient::create();
+        m_httpClient->setDelegate(weakAs<NowClientViewController>());
+    }
+    return *m_httpClient;
+}
+
+void NowClientViewController::toggle(QStringList& selection, const QString& cid)
+{
+    if (!selection.removeOne(cid)) selection.append(cid);
+}
+
+QRectF NowClientViewController::tableFrame(const QRectF& bounds) const
+{
+    QRectF r = ClientListScreen::tableFrame(bounds);
+    r.setHeight(r.height() - kBottomBarHeight);
+    return r;
+}
+
+void NowClientViewController::viewDidLoad()
+{
+    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QStringLiteral("add_n.png"),
+                                      QStringLiteral("add_p.png"), QString());
+    ClientListScreen::viewDidLoad();
+    platform::View* root = view();
+    const qreal w = root->width();
+    const qreal h = root->height();
+    auto* bar = new platform::View(QRectF(0, h - kBottomBarHeight, w, kBottomBarHeight), root);
+    bar->setBackgroundColor(style::background());
+    auto* name = new platform::Label(QRectF(10, 10, w - 140, 30), bar);
+    name->setFontSize(18);
+    name->setText(m_cityName);
+    m_label = new platform::Label(QRectF(10, 38, w - 140, 30), bar);
+    m_label->setFontSize(15);
+    m_label->setTextColor(style::systemLightGrey());
+    auto* submit = new platform::Button(QRectF(w - 120, 20, 100, 40), bar);
+    submit->setBackgroundImageNamed(QStringLiteral("btn_n.png"));
+    submit->setBackgroundImageNamed(QStringLiteral("btn_p.png"), platform::Button::Highlighted);
+    submit->setBackgroundImageNamed(QStringLiteral("btn_p.png"), platform::Button::Selected);
+    submit->setTitle(QStringLiteral("提交推荐"));
+    submit->setTitleColor(Qt::white);
+    QPointer<NowClientViewController> self = this;
+    submit->addTarget([self] { if (self) self->submitAction(); });
+    QPointer<platform::View> keep = bar;
+    connect(root, &platform::View::layoutChanged, this, [self, keep] {
+        if (!self || !keep) return;
+        const QSizeF size = self->view()->size();
+        keep->setFrame(QRectF(0, size.height() - kBottomBarHeight, size.width(), kBottomBarHeight));
+    });
+    showCount();
+}
+
+void NowClientViewController::viewWillAppear(bool animated)
+{
+    ClientListScreen::viewWillAppear(animated);
+    platform::Analytics::beginLogPageView(title());
+}
+
+void NowClientViewController::viewWillDisappear(bool animated)
+{
+    ClientListScreen::viewWillDisappear(animated);
+    platform::Analytics::endLogPageView(title());
+}
+
+void NowClientViewController::configureList(List& list)
+{
+    std::weak_ptr<NowClientViewController> weak = weakAs<NowClientViewController>();
+    list.setCell<NewTableViewCell>(QString::fromLatin1(NewTableViewCell::kReuseIdentifier),
+                                   [this, weak](NewTableViewCell& cell, const ClientListItem& item,
+                                                const platform::IndexPath& path) {
+                                       cell.setDelegate(weak);
+                                       cell.setTag(path.row);
+                                       cell.fill(item, m_resultArray.contains(item.cid));
+                                   });
+}
+
+void NowClientViewController::showCount()
+{
+    if (!m_label) return;
+    m_label->setAttributedRuns(support::ValidateHelper::Label2ColorCombinationsWithValues1(
+        QStringLiteral("已选择推荐客户"), ClientValues::integerText(m_resultArray.size()), QStringLiteral("个")));
+}
+
+void NowClientViewController::resultnewBtn(int, int row)
+{
+    if (row < 0 || row >= int(rows().size())) return;
+    toggle(m_resultArray, rows()[size_t(row)].cid);
+    showCount();
+    if (auto* table = mainTable()) table->reloadRows({platform::IndexPath{0, row}});
+}
+
+void NowClientViewController::rightBarBtnAction(platform::Button*) { openClientForm(); }
+
+void NowClientViewController::openClientForm()
+{
+    auto form = std::make_shared<NowRecommendViewController>();
+    form->setLIsadd(true);
+    form->setAddClientDelegate(weakAs<NowClientViewController>());
+    if (auto nav = navigationController()) nav->pushViewController(form, true);
+}
+
+void NowClientViewController::addClientDelegateWithRefresh(bool refresh)
+{
+    if (refresh) getData();
+}
+
+void NowClientViewController::submitAction()
+{
+    if (m_lsid.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(QStringLiteral("此楼盘数据有误,请稍后重试..."));
+        return;
+    }
+    if (m_resultArray.isEmpty()) {
+        alert(texts::alertTitle(), QStringLiteral("请选择客户后再提交推荐!"));
+        return;
+    }
+    ProgressHUD::showWithStatus(texts::pleaseWait());
+    client().postcustomerRecommendcustomerWithhid(m_lsid, m_resultArray.join(QLatin1Char(',')));
+}
+
+void NowClientViewController::getcustomerRecommendcustomerWithStatus(bool status, const api::Answer& result)
+{
+    ProgressHUD::dismiss();
+    const RecommendAnswer a = RecommendAnswer::fromAnswer(status, result);
+    switch (a.kind) {
+    case RecommendAnswer::Kind::Failed: alert(texts::alertTitle(), texts::networkError()); return;
+    case RecommendAnswer::Kind::Refused: alert(texts::alertTitle(), a.message); return;
+    case RecommendAnswer::Kind::NotTaken: alert(QStringLiteral("推荐失败"), a.message); return;
+    case RecommendAnswer::Kind::Recommended: break;
+    }
+    ProgressHUD::showSuccessWithStatus(QStringLiteral("推荐成功!"));
+    if (auto nav = navigationController())
+        if (nav->topViewController().get() == this) nav->popViewController(true);
+}
+
+}  // namespace clients

@@ -1,0 +1,297 @@
+// The car-viewing booking: what it checks and sends, and the form against the devserver — booked
+// from a client's recommendation and from a property with the client picker, now and by
+// appointment, inside and outside working hours, and every kind of fault.
+#include "ClientScreensFixture.h"
+#include "clients/booking/CarBooking.h"
+#include "clients/booking/ContactShowingsCarViewController.h"
+#include "clients/book/ClientMainCell.h"
+#include "clients/detail/ClientDetailViewController.h"
+#include "clients/picker/SelectClientViewController.h"
+#include "harness/Services.h"
+#include "platform/views/AlertView.h"
+
+#include <QTest>
+
+using namespace qorvtest;
+using clients::CarBooking;
+using clients::ContactShowingsCarViewController;
+using clients::SelectClientViewController;
+using devserver::Fault;
+
+namespace {
+
+// Types as the keyboard would, Chinese included.
+void enter(platform::TextField* field, const QString& text)
+{
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->becomeFirstResponder();
+    field->typeText(text);
+}
+
+const std::string kBook = "customer/contactcar";
+const std::string kList = "customer/getcustomerlist";
+
+QDateTime local(const char* text) { return QDateTime::fromString(QString::fromLatin1(text), "yyyy-MM-dd HH:mm:ss"); }
+
+TEST(CarBookingLogic, WorkingHoursAndThePastAreRefusedAtTheMinute)
+{
+    const QDateTime current = local("2026-03-10 10:30:20");
+    struct Case {
+        const char* time;
+        const char* error;
+    };
+    for (const Case& c : {Case{"2026-03-10 18:59:00", ""}, Case{"2026-03-10 19:00:00", "请选择上班时段(早8点－晚18点)进行接送"},
+                          Case{"2026-03-11 07:59:00", "请选择上班时段(早8点－晚18点)进行接送"},
+                          Case{"2026-03-11 08:00:00", ""}, Case{"2026-03-10 10:30:00", ""},
+                          Case{"2026-03-10 10:29:59", "预约时间不能早于当前时间"},
+                          Case{"2026-03-09 12:00:00", "预约时间不能早于当前时间"}}) {
+        SCOPED_TRACE(c.time);
+        EXPECT_EQ(CarBooking::timeError(local(c.time), current), c.error);
+    }
+}
+
+TEST(CarBookingLogic, ChecksInOrderAndSendsTheTimeItMeans)
+{
+    const QDateTime morning = local("2026-12-31 10:05:41");
+    CarBooking b;
+    b.lsid = "7";
+    b.cid = "12";
+    EXPECT_EQ(b.submitError(morning), "请填写或选择客户姓名");
+    b.cname = "张三";
+    EXPECT_EQ(b.submitError(morning), "请填写起始地址");
+    b.position = "天府广场";
+    // Neither an empty nor an odd phone stops a booking: it is not sent and cannot be edited here.
+    b.cphone = "12";
+    EXPECT_EQ(b.submitError(morning), "");
+    // The default appointment is the current minute, with the calendar year of its date.
+    EXPECT_EQ(b.fields(morning), (QJsonObject{{"sid", "7"}, {"cid", "12"}, {"isinstant", "False"},
+                                              {"departuretime", "2026-12-31 10:05"}, {"position", "天府广场"}}));
+    // The default is checked too: at eight in the evening nothing can be booked for now.
+    EXPECT_EQ(b.submitError(local("2026-12-31 20:00:00")), "请选择上班时段(早8点－晚18点)进行接送");
+    b.appointment = "2026-12-30 09:00";
+    EXPECT_EQ(b.submitError(morning), "预约时间不能早于当前时间");
+    b.now = true;
+    EXPECT_EQ(b.submitError(local("2026-12-31 20:00:00")), "");
+    EXPECT_EQ(b.fields(morning)["isinstant"], "True");
+    EXPECT_EQ(b.fields(morning)["departuretime"], "");
+
+    b.pickClient("30", "李四", "13900000000", "女");
+    EXPECT_EQ(b.cid, "30");
+    EXPECT_EQ(b.csex, "2");
+    b.pickClient("31", "王五", "13900000001", "男");
+    EXPECT_EQ(b.csex, "1");
+}
+
+class Opener : public platform::ViewController {};
+
+class CarBookingTest : public clientstest::ClientScreensFixture {
+protected:
+    void SetUp() override
+    {
+        clientstest::ClientScreensFixture::SetUp();
+        // A Tuesday morning, Beijing time.
+        clock().set(local("2026-03-10 09:15:30").toMSecsSinceEpoch());
+        nav = platform::NavigationController::create(std::make_shared<Opener>());
+        app().setRootViewController(nav);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        clientstest::ClientScreensFixture::TearDown();
+    }
+    // As the client details open it: client and property fixed.
+    void openForClient()
+    {
+        form = std::make_shared<ContactShowingsCarViewController>();
+        form->setIsnews(false);
+        form->setLsid("1");
+        form->setLhname("玉林公馆");
+        form->setCid("2");
+        form->setCname("客户二");
+        form->setCphone("");
+        form->setCsex("1");
+        nav->pushViewController(form, false);
+        processEvents();
+    }
+    // As a building opens it: the client is picked here.
+    void openForProperty()
+    {
+        form = std::make_shared<ContactShowingsCarViewController>();
+        form->setIsnews(true);
+        form->setLsid("1");
+        form->setLhname("玉林公馆");
+        form->setHid("1001");
+        nav->pushViewController(form, false);
+        processEvents();
+    }
+    void tapRow(int section, int row)
+    {
+        form->didSelectRowAtIndexPath(*form->mainTablew(), {section, row});
+        processEvents();
+    }
+    void submit(int requests)
+    {
+        ASSERT_TRUE(tapButton("提交"));
+        ASSERT_TRUE(waitForRequests(kBook, requests));
+        ASSERT_TRUE(waitFor([] { return hudDone(); }));
+        processEvents();
+    }
+
+    std::shared_ptr<ContactShowingsCarViewController> form;
+};
+
+TEST_F(CarBookingTest, BookingNowFromAClientsRecommendation)
+{
+    openForClient();
+    EXPECT_EQ(form->title(), "联系看房车");
+    EXPECT_EQ(form->lnameField()->text(), "客户二");
+    EXPECT_EQ(form->lroomField()->text(), "玉林公馆");
+    // The client cannot be changed here.
+    tapRow(0, 0);
+    EXPECT_EQ(nav->topViewController(), form);
+    enter(form->laddressField(), "春熙路地铁站");
+    tapRow(2, 0);
+    EXPECT_TRUE(form->booking().now);
+    EXPECT_TRUE(findLabel("现在接送"));
+    submit(1);
+    const auto sent = this->sent(kBook).back();
+    for (const auto& [key, value] : std::map<std::string, std::string>{
+             {"sid", "1"}, {"cid", "2"}, {"isinstant", "True"}, {"departuretime", ""}, {"position", "春熙路地铁站"}})
+        EXPECT_EQ(sent.at(key), value) << key;
+    // The client's name, phone and sex are not part of a booking.
+    EXPECT_FALSE(sent.count("cname") || sent.count("phone") || sent.count("sex"));
+    EXPECT_EQ(hudStatus(), "维墨看房车已收到您的看房申请,稍后将联系您！");
+    EXPECT_NE(nav->topViewController(), form);
+}
+
+TEST_F(CarBookingTest, AppointmentsInsideTheWindowGoOutAndOthersAreRefused)
+{
+    openForClient();
+    enter(form->laddressField(), "天府广场");
+    tapRow(2, 1);
+    ASSERT_FALSE(form->dateView()->isHidden());
+    // The panel opens on the time the field shows: now, to the minute.
+    EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:15");
+    form->datePicker()->setDate(local("2026-03-10 19:00:00"));
+    ASSERT_TRUE(tapButton("确定", form->dateShowView()));
+    EXPECT_EQ(hudStatus(), "请选择上班时段(早8点－晚18点)进行接送");
+    EXPECT_FALSE(form->dateView()->isHidden());
+    form->datePicker()->setDate(local("2026-03-10 18:59:00"));
+    ASSERT_TRUE(tapButton("确定", form->dateShowView()));
+    processEvents();
+    EXPECT_TRUE(form->dateView()->isHidden());
+    EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 18:59");
+    // "现在接送" and back keeps the picked time.
+    tapRow(2, 0);
+    tapRow(2, 1);
+    ASSERT_TRUE(tapButton("取消", form->dateShowView()));
+    processEvents();
+    EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 18:59");
+    submit(1);
+    EXPECT_EQ(sent(kBook).back().at("isinstant"), "False");
+    EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 18:59");
+    EXPECT_NE(nav->topViewController(), form);
+
+    // Kept the default time after hours: refused at submit, nothing sent.
+    clock().set(local("2026-03-10 19:30:00").toMSecsSinceEpoch());
+    openForClient();
+    enter(form->laddressField(), "天府广场");
+    ASSERT_TRUE(tapButton("提交"));
+    EXPECT_EQ(alertMessage(), "请选择上班时段(早8点－晚18点)进行接送");
+    platform::AlertView::dismissAll();
+    EXPECT_EQ(server.requestCount(kBook), 1);
+}
+
+TEST_F(CarBookingTest, FromAPropertyTheClientIsPickedFromItsRecommendedClients)
+{
+    openForProperty();
+    enter(form->laddressField(), "高新区");
+    ASSERT_TRUE(tapButton("提交"));
+    EXPECT_EQ(alertMessage(), "请填写或选择客户姓名");
+    platform::AlertView::dismissAll();
+
+    const int lists = server.requestCount(kList);
+    tapRow(0, 0);
+    auto picker = std::dynamic_pointer_cast<SelectClientViewController>(nav->topViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->title(), "选择客户");
+    ASSERT_TRUE(waitForRequests(kList, lists + 1));
+    ASSERT_TRUE(waitFor([&] { return !picker->rows().empty(); }));
+    const auto asked = sent(kList).back();
+    EXPECT_EQ(asked.at("hid"), "1001");
+    EXPECT_EQ(asked.at("recommended"), "3");
+    EXPECT_EQ(asked.at("cnamelike"), "");
+    auto* cell = dynamic_cast<clients::ClientMainCell*>(picker->mainTable()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->nowButton()->isHidden());
+    const auto chosen = picker->rows()[0];
+    picker->mainTable()->delegate()->didSelectRowAtIndexPath(*picker->mainTable(), {0, 0});
+    processEvents();
+    EXPECT_EQ(nav->topViewController(), form);
+    EXPECT_EQ(form->booking().cid, chosen.cid);
+    EXPECT_EQ(form->lnameField()->text(), chosen.name);
+    EXPECT_EQ(form->booking().csex, chosen.sex == "男" ? "1" : "2");
+    submit(1);
+    EXPECT_EQ(sent(kBook).back().at("cid"), chosen.cid.toStdString());
+}
+
+TEST_F(CarBookingTest, AClientsDetailsBookTheCarForTheRecommendationsProperty)
+{
+    auto detail = std::make_shared<clients::ClientDetailViewController>("2");
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(waitFor([&] { return detail->hasRecord(); }));
+    const auto& record = detail->record();
+    int bookable = -1;
+    for (size_t i = 0; i < record.recommendations.size(); ++i)
+        if (record.recommendations[i].look().bookable) bookable = int(i);
+    ASSERT_GE(bookable, 0);
+    detail->contBtnClick(bookable);
+    processEvents();
+    form = std::dynamic_pointer_cast<ContactShowingsCarViewController>(nav->topViewController());
+    ASSERT_TRUE(form);
+    const auto& b = form->booking();
+    EXPECT_FALSE(b.isnews);
+    EXPECT_EQ(b.lsid, record.recommendations[size_t(bookable)].sid);
+    EXPECT_EQ(b.cid, record.cid);
+    EXPECT_EQ(form->lnameField()->text(), record.name);
+    EXPECT_EQ(form->lroomField()->text(), record.recommendations[size_t(bookable)].house);
+}
+
+TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
+{
+    setApiTransferTimeoutMs(400);
+    openForClient();
+    enter(form->laddressField(), "天府广场");
+    tapRow(2, 0);
+    struct Case {
+        const char* label;
+        Fault fault;
+        const char* message;
+    };
+    const auto fault = [](auto set) { Fault f; set(f); return f; };
+    const Case cases[] = {
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试"},
+        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
+        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "网络错误,请稍后重试"},
+        {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "网络错误,请稍后重试"},
+        {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试"},
+        {"refused", fault([](Fault& f) { f.errcode = 1004; }), "预约成功"},
+    };
+    int requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        server.setFault(kBook, c.fault);
+        submit(++requests);
+        EXPECT_EQ(alertTitle(), "提示");
+        EXPECT_EQ(alertMessage(), c.message);
+        platform::AlertView::dismissAll();
+        EXPECT_EQ(nav->topViewController(), form);
+        EXPECT_EQ(form->laddressField()->text(), "天府广场");
+    }
+    server.setFault(kBook, fault([](Fault& f) { f.body = Fault::Body::NullData; }));
+    submit(++requests);
+    EXPECT_NE(nav->topViewController(), form);
+}
+
+}  // namespace

@@ -1,0 +1,451 @@
+// The client form: what it starts from, what it checks and sends, and the screen against the
+// devserver — adding, the duplicate phone, editing with the locked phone, the address book and
+// every kind of fault.
+#include "ClientScreensFixture.h"
+#include "clients/AddClientDelegate.h"
+#include "clients/detail/ClientDetailViewController.h"
+#include "clients/form/ClientForm.h"
+#include "clients/form/NowRecommendViewController.h"
+#include "harness/Services.h"
+#include "platform/kits/PeoplePicker.h"
+#include "platform/views/AlertView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace qorvtest;
+using clients::ClientForm;
+using clients::ClientSaveAnswer;
+using clients::NowRecommendViewController;
+using devserver::Fault;
+
+namespace {
+
+// Types as the keyboard would, Chinese included.
+void enter(platform::TextField* field, const QString& text)
+{
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->becomeFirstResponder();
+    field->typeText(text);
+}
+
+const std::string kSave = "customer/addcustomer";
+
+QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
+
+TEST(ClientFormLogic, StartsFromTheRecordOrTheDefaults)
+{
+    const ClientForm add = ClientForm::forAdding();
+    EXPECT_TRUE(add.adding);
+    EXPECT_EQ(add.housetypeButton(), 0);
+    EXPECT_EQ(add.areaFieldText(), "");
+    EXPECT_FALSE(add.male);
+
+    const ClientForm edit = ClientForm::forEditing(json(
+        R"({"cid":7,"name":"李雷","phone":"13912345678","area":"90","housetype":9,"sex":"男","budgetmin":50,"budgetmax":"120"})"));
+    EXPECT_FALSE(edit.adding);
+    EXPECT_EQ(edit.cid, "7");
+    EXPECT_EQ(edit.housetypeButton(), 9);
+    EXPECT_EQ(edit.areaFieldText(), "90");
+    EXPECT_TRUE(edit.male);
+    EXPECT_EQ(edit.budgetmin, 50);
+    EXPECT_EQ(edit.budgetmax, 120);
+
+    // Odd values never show as "<null>" and select no house type.
+    const ClientForm odd = ClientForm::forEditing(json(R"({"name":null,"area":"0","housetype":7,"sex":"女"})"));
+    EXPECT_EQ(odd.name, "");
+    EXPECT_EQ(odd.areaFieldText(), "");
+    EXPECT_EQ(odd.housetypeButton(), -1);
+    EXPECT_FALSE(odd.male);
+}
+
+TEST(ClientFormLogic, ChecksInOrderAndSendsTheBudgetTheBrokerMeant)
+{
+    struct Check {
+        const char *name, *phone, *error;
+    };
+    for (const Check& c : {Check{"", "", "请填写或选择客户姓名"}, Check{"张三", "", "请填写客户联系手机"},
+                           Check{"张三", "1541234567", "请填写正确的手机号码"},
+                           Check{"张三", "15412345678", "请填写正确的手机号码"},
+                           Check{"张三", "15512345678", ""}}) {
+        SCOPED_TRACE(c.phone);
+        EXPECT_EQ(ClientForm::submitError(c.name, c.phone), c.error);
+    }
+    EXPECT_EQ(ClientForm::phoneFieldError("123"), "请输入正确地手机号");
+
+    // Adding untouched: empty cid, "女", any house type, the whole budget range, no area.
+    ClientForm::Entry e;
+    e.name = "张三";
+    e.phone = "13812345678";
+    e.housetype = "0";
+    const QJsonObject added = ClientForm::forAdding().saveFields(e);
+    EXPECT_EQ(added, json(R"({"cid":"","name":"张三","phone":"13812345678","sex":"2","housetype":"0",
+                             "budgetmin":"0","budgetmax":"500","area":""})"));
+
+    // Editing keeps a budget the slider's steps cannot show, until a handle moves.
+    const ClientForm edit =
+        ClientForm::forEditing(json(R"({"cid":"7","budgetmin":55,"budgetmax":125,"housetype":2})"));
+    e.lower = 50;
+    e.upper = 130;
+    e.male = true;
+    QJsonObject kept = edit.saveFields(e);
+    EXPECT_EQ(kept["cid"], "7");
+    EXPECT_EQ(kept["sex"], "1");
+    EXPECT_EQ(kept["budgetmin"], "55");
+    EXPECT_EQ(kept["budgetmax"], "125");
+    e.budgetMoved = true;
+    e.lower = 60.9;
+    QJsonObject moved = edit.saveFields(e);
+    EXPECT_EQ(moved["budgetmin"], "60");
+    EXPECT_EQ(moved["budgetmax"], "130");
+}
+
+TEST(ClientFormLogic, APickedPersonFillsTheNameAndWhenAddingThePhone)
+{
+    using P = platform::Person;
+    const P twoNumbers{"韩梅梅", {{"CELL", "139-1234-5678"}, {"HOME", "028 8888 6666"}}};
+    const P spaced{"Lily", {{"", "138 1234 5678"}}};
+    const P none{"无号码", {}};
+
+    ClientForm add = ClientForm::forAdding();
+    add.phone = "13800000000";
+    add.takePerson(twoNumbers);
+    EXPECT_EQ(add.name, "韩梅梅");
+    EXPECT_EQ(add.phone, "13912345678");
+    add.takePerson(spaced);
+    EXPECT_EQ(add.phone, "138 1234 5678");
+    add.takePerson(none);
+    EXPECT_EQ(add.phone, "");
+
+    ClientForm edit = ClientForm::forEditing(json(R"({"cid":"3","name":"旧名","phone":"13711112222"})"));
+    edit.takePerson(twoNumbers);
+    EXPECT_EQ(edit.name, "韩梅梅");
+    EXPECT_EQ(edit.phone, "13711112222");
+}
+
+TEST(ClientFormLogic, SaveAnswers)
+{
+    using K = ClientSaveAnswer::Kind;
+    struct Case {
+        bool ok;
+        const char* body;
+        K kind;
+        const char* message;
+    };
+    for (const Case& c : {Case{true, R"({"result":1,"errcode":0})", K::Saved, ""},
+                          Case{true, R"({"result":"1","errcode":3})", K::Saved, ""},
+                          Case{true, R"({"result":0,"errcode":1007,"message":"x"})", K::Duplicate, ""},
+                          Case{true, R"({"result":0,"errcode":1004,"message":"客户信息不完整"})", K::Refused,
+                               "客户信息不完整"},
+                          Case{true, R"({"result":0,"message":null})", K::Refused, ""},
+                          Case{true, nullptr, K::Failed, ""}, Case{false, nullptr, K::Failed, ""}}) {
+        SCOPED_TRACE(c.body ? c.body : "none");
+        const auto answer = c.body ? std::optional<QJsonObject>(json(c.body)) : std::nullopt;
+        const ClientSaveAnswer a = ClientSaveAnswer::fromAnswer(c.ok, answer);
+        EXPECT_EQ(a.kind, c.kind);
+        EXPECT_EQ(a.message, c.message);
+    }
+}
+
+class Opener : public platform::ViewController, public clients::AddClientDelegate {
+public:
+    std::vector<bool> told;
+    void addClientDelegateWithRefresh(bool refresh) override { told.push_back(refresh); }
+};
+
+class ClientFormTest : public clientstest::ClientScreensFixture {
+protected:
+    void SetUp() override
+    {
+        clientstest::ClientScreensFixture::SetUp();
+        opener = std::make_shared<Opener>();
+        nav = platform::NavigationController::create(opener);
+        app().setRootViewController(nav);
+    }
+    void TearDown() override
+    {
+        platform::PeoplePicker::setFileChooser({});
+        form.reset();
+        clientstest::ClientScreensFixture::TearDown();
+    }
+    void push(std::shared_ptr<NowRecommendViewController> f)
+    {
+        form = std::move(f);
+        form->setAddClientDelegate(opener);
+        nav->pushViewController(form, false);
+        processEvents();
+    }
+    void openAdding() { push(std::make_shared<NowRecommendViewController>()); }
+    // The demo client's record as the details screen has it.
+    QJsonObject record(const std::string& cid)
+    {
+        auto client = api::HttpClient::create();
+        std::optional<QJsonObject> got;
+        bool done = false;
+        client->postURLRequestWithValuesDictionary(
+            QJsonObject{{"cid", QString::fromStdString(cid)}}, "customer/getcustomerdetail",
+            [&](const api::Answer& a) { got = a; done = true; }, [&](const api::HttpError&) { done = true; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return got ? got->value("data").toObject() : QJsonObject();
+    }
+    void save(int requests)
+    {
+        ASSERT_TRUE(tapButton("保存"));
+        ASSERT_TRUE(waitForRequests(kSave, requests));
+        ASSERT_TRUE(waitFor([] { return hudDone(); }));
+        processEvents();
+    }
+    void writeContacts(const QByteArray& vcf)
+    {
+        QFile f(QDir(dataDir()).filePath("contacts.vcf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(vcf);
+    }
+    void pickFirstPerson()
+    {
+        form->didSelectRowAtIndexPath(*form->mainTablew(), {0, 0});
+        processEvents();
+        auto picker = std::dynamic_pointer_cast<platform::PeoplePicker>(form->presentedViewController());
+        ASSERT_TRUE(picker);
+        ASSERT_FALSE(picker->people().empty());
+        picker->didSelectRowAtIndexPath(*picker->table(), {0, 0});
+        processEvents();
+        EXPECT_FALSE(form->presentedViewController());
+    }
+
+    std::shared_ptr<Opener> opener;
+    std::shared_ptr<NowRecommendViewController> form;
+};
+
+TEST_F(ClientFormTest, AddingSavesTheEntriesTellsTheOpenerAndCloses)
+{
+    openAdding();
+    EXPECT_EQ(form->title(), "添加客户");
+    EXPECT_TRUE(form->housetypeButton(0)->isSelected());
+    EXPECT_EQ(form->countLab()->text(), "预算金额  0-500 (万元)");
+    enter(form->lnameField(), "测试新客");
+    enter(form->lphoneNumField(), "13698765432");
+    enter(form->lareaField(), "88");
+    form->lareaField()->clearFocus();
+    tap(form->lsexSwitch());
+    ASSERT_TRUE(tap(form->housetypeButton(3)));
+    EXPECT_FALSE(form->housetypeButton(0)->isSelected());
+    save(1);
+    const auto sent = this->sent(kSave).back();
+    EXPECT_EQ(sent.at("cid"), "");
+    EXPECT_EQ(sent.at("name"), "测试新客");
+    EXPECT_EQ(sent.at("phone"), "13698765432");
+    EXPECT_EQ(sent.at("sex"), "1");
+    EXPECT_EQ(sent.at("housetype"), "3");
+    EXPECT_EQ(sent.at("budgetmin"), "0");
+    EXPECT_EQ(sent.at("budgetmax"), "500");
+    EXPECT_EQ(sent.at("area"), "88");
+    EXPECT_EQ(hudStatus(), "添加成功");
+    EXPECT_EQ(opener->told, std::vector<bool>{true});
+    EXPECT_EQ(nav->topViewController(), opener);
+
+    // The same phone again is the server's 1007: the form stays with what was typed.
+    openAdding();
+    enter(form->lnameField(), "重复");
+    enter(form->lphoneNumField(), "13698765432");
+    save(2);
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), "该电话号已存在");
+    EXPECT_EQ(nav->topViewController(), form);
+    EXPECT_EQ(form->lphoneNumField()->text(), "13698765432");
+    EXPECT_EQ(opener->told.size(), 1u);
+}
+
+TEST_F(ClientFormTest, LocalChecksStopTheSave)
+{
+    openAdding();
+    save(0);
+    EXPECT_EQ(alertMessage(), "请填写或选择客户姓名");
+    platform::AlertView::dismissAll();
+    enter(form->lnameField(), "张");
+    // Leaving the phone field with a wrong number empties it and says so.
+    enter(form->lphoneNumField(), "12345");
+    form->lphoneNumField()->clearFocus();
+    processEvents();
+    EXPECT_EQ(hudStatus(), "请输入正确地手机号");
+    EXPECT_EQ(form->lphoneNumField()->text(), "");
+    ASSERT_TRUE(tapButton("保存"));
+    EXPECT_EQ(alertMessage(), "请填写客户联系手机");
+    platform::AlertView::dismissAll();
+    EXPECT_EQ(server.requestCount(kSave), 0);
+}
+
+TEST_F(ClientFormTest, EditingLocksThePhoneKeepsTheBudgetAndTheDetailsShowTheChange)
+{
+    auto detail = std::make_shared<clients::ClientDetailViewController>("5");
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(waitFor([&] { return detail->hasRecord(); }));
+    const QJsonObject before = detail->record().raw;
+    detail->rightBarBtnAction(nullptr);
+    processEvents();
+    form = std::dynamic_pointer_cast<NowRecommendViewController>(nav->topViewController());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->title(), "修改客户资料");
+    EXPECT_EQ(form->lnameField()->text(), before["name"].toString());
+    EXPECT_EQ(form->lsexSwitch()->isOn(), before["sex"].toString() == "男");
+
+    // The locked phone takes neither a tap, nor the focus, nor typing (Tab cannot reach it).
+    auto* phone = form->lphoneNumField();
+    const QString number = phone->text();
+    EXPECT_FALSE(phone->becomeFirstResponder());
+    QTest::keyClicks(phone, "999");
+    form->lnameField()->setFocus();
+    QTest::keyClick(form->lnameField(), Qt::Key_Tab);
+    EXPECT_FALSE(phone->hasFocus());
+    EXPECT_EQ(phone->text(), number);
+
+    enter(form->lnameField(), "改");
+    const QString newName = before["name"].toString() + "改";
+    const int details = server.requestCount("customer/getcustomerdetail");
+    save(1);
+    auto sent = this->sent(kSave).back();
+    EXPECT_EQ(sent.at("cid"), "5");
+    EXPECT_EQ(sent.at("phone"), number.toStdString());
+    EXPECT_EQ(sent.at("budgetmin"), std::to_string(before["budgetmin"].toInt()));
+    EXPECT_EQ(sent.at("budgetmax"), std::to_string(before["budgetmax"].toInt()));
+    EXPECT_EQ(hudStatus(), "保存成功");
+    EXPECT_EQ(nav->topViewController(), detail);
+    ASSERT_TRUE(waitForRequests("customer/getcustomerdetail", details + 1));
+    ASSERT_TRUE(waitFor([&] { return detail->record().name == newName; }));
+}
+
+TEST_F(ClientFormTest, AnEditWhoseBudgetTheSliderCannotShowIsSentAsItWasUntilAHandleMoves)
+{
+    QJsonObject r = record("4");
+    r["budgetmin"] = 55;
+    r["budgetmax"] = 125;
+    push(std::make_shared<NowRecommendViewController>(r));
+    form->setLIsadd(false);
+    save(1);
+    EXPECT_EQ(sent(kSave).back().at("budgetmin"), "55");
+    EXPECT_EQ(sent(kSave).back().at("budgetmax"), "125");
+
+    r = record("4");
+    push(std::make_shared<NowRecommendViewController>(r));
+    auto* slider = form->labelSlider();
+    ASSERT_TRUE(slider);
+    // Drag the upper handle to the far right.
+    const QPoint from = slider->upperCenter().toPoint();
+    QTest::mousePress(slider, Qt::LeftButton, {}, from);
+    QTest::mouseMove(slider, QPoint(slider->width() - 1, from.y()));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() - 1, from.y()));
+    EXPECT_TRUE(form->budgetMoved());
+    EXPECT_EQ(form->countLab()->text(), QString("预算金额  %1-500 (万元)").arg(int(slider->lowerValue())));
+    save(2);
+    EXPECT_EQ(sent(kSave).back().at("budgetmax"), "500");
+}
+
+TEST_F(ClientFormTest, TheAddressBookFillsNameAndPhoneAndKeepsTheSexSwitch)
+{
+    writeContacts("BEGIN:VCARD\r\nVERSION:3.0\r\nN:韩;梅梅;;;\r\nFN:韩梅梅\r\n"
+                  "TEL;TYPE=CELL:139-0000-\r\n 1111\r\nTEL;TYPE=HOME:028-88886666\r\nEND:VCARD\r\n");
+    openAdding();
+    tap(form->lsexSwitch());
+    ASSERT_TRUE(form->lsexSwitch()->isOn());
+    pickFirstPerson();
+    EXPECT_EQ(form->lnameField()->text(), "韩梅梅");
+    EXPECT_EQ(form->lphoneNumField()->text(), "13900001111");
+    EXPECT_TRUE(form->lsexSwitch()->isOn());
+
+    // Editing: the name only; the client's phone stays.
+    push(std::make_shared<NowRecommendViewController>(record("6")));
+    form->setLIsadd(false);
+    const QString phone = form->lphoneNumField()->text();
+    pickFirstPerson();
+    EXPECT_EQ(form->lnameField()->text(), "韩梅梅");
+    EXPECT_EQ(form->lphoneNumField()->text(), phone);
+}
+
+TEST_F(ClientFormTest, AnEmptyAddressBookOffersAnotherFile)
+{
+    const QString other = QDir(dataDir()).filePath("other.vcf");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("BEGIN:VCARD\nVERSION:2.1\nN:Green;Lily\nTEL;CELL:13811112222\nEND:VCARD\n");
+    }
+    platform::PeoplePicker::setFileChooser([other] { return other; });
+    openAdding();
+    form->openPeoplePicker();
+    processEvents();
+    auto picker = std::dynamic_pointer_cast<platform::PeoplePicker>(form->presentedViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->people().empty());
+    ASSERT_TRUE(tap(picker->openFileButton()));
+    ASSERT_EQ(picker->people().size(), 1u);
+    picker->selectPerson(0);
+    processEvents();
+    EXPECT_EQ(form->lnameField()->text(), "GreenLily");
+    EXPECT_EQ(form->lphoneNumField()->text(), "13811112222");
+}
+
+TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
+{
+    setApiTransferTimeoutMs(400);
+    openAdding();
+    enter(form->lnameField(), "故障");
+    enter(form->lphoneNumField(), "13512340000");
+    struct Case {
+        const char* label;
+        Fault fault;
+        const char* message;
+    };
+    const auto fault = [](auto set) { Fault f; set(f); return f; };
+    const Case cases[] = {
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试"},
+        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
+        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "网络错误,请稍后重试"},
+        {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试"},
+        {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "网络错误,请稍后重试"},
+        {"refused", fault([](Fault& f) { f.errcode = 1004; }), "添加成功"},
+    };
+    int requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // A fresh number each time: the server may still have saved the client behind a fault.
+        form->lphoneNumField()->setText(QString("135123400%1").arg(10 + requests));
+        server.setFault(kSave, c.fault);
+        save(++requests);
+        EXPECT_EQ(alertTitle(), "提示");
+        EXPECT_EQ(alertMessage(), c.message);
+        platform::AlertView::dismissAll();
+        EXPECT_EQ(nav->topViewController(), form);
+        EXPECT_TRUE(opener->told.empty());
+    }
+    // "data" null with "result" 1 is still a save.
+    form->lphoneNumField()->setText("13512349999");
+    server.setFault(kSave, fault([](Fault& f) { f.body = Fault::Body::NullData; }));
+    save(++requests);
+    EXPECT_EQ(hudStatus(), "添加成功");
+    EXPECT_EQ(nav->topViewController(), opener);
+}
+
+TEST(VCardReading, NamesNumbersAndFoldedLines)
+{
+    const auto people = platform::parseVCards(
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张\\,三\r\nTEL;TYPE=CELL,VOICE:138-1234-\r\n 5678\r\nitem1.TEL:tel:+86 28 1234\r\n"
+        "END:VCARD\r\n"
+        "BEGIN:VCARD\nVERSION:2.1\nN:王;小明;;;\nTEL;HOME:02812345678\nEND:VCARD\n"
+        "BEGIN:VCARD\nVERSION:4.0\nNOTE:nobody\nEND:VCARD\n"
+        "garbage line\nTEL:999\n");
+    ASSERT_EQ(people.size(), 2u);
+    EXPECT_EQ(people[0].compositeName, "张,三");
+    ASSERT_EQ(people[0].phones.size(), 2u);
+    EXPECT_EQ(people[0].phones[0].label, "CELL");
+    EXPECT_EQ(people[0].phones[0].number, "138-1234-5678");
+    EXPECT_EQ(people[0].phones[1].label, "");
+    EXPECT_EQ(people[0].phones[1].number, "+86 28 1234");
+    EXPECT_EQ(people[1].compositeName, "王小明");
+    EXPECT_EQ(people[1].phones[0].label, "HOME");
+    EXPECT_TRUE(platform::readVCardFile("/nonexistent/contacts.vcf").empty());
+}
+
+}  // namespace

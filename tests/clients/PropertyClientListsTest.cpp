@@ -1,0 +1,294 @@
+// The client lists of one property against the devserver: recommending several clients (and the
+// server's refusal), searching and cancelling, paging, the clients recommended to the property,
+// and every kind of fault of the list request.
+#include "ClientScreensFixture.h"
+#include "clients/book/ClientMain2Cell.h"
+#include "clients/lists/MyRecommendViewController.h"
+#include "clients/lists/NewTableViewCell.h"
+#include "clients/lists/NowClientViewController.h"
+#include "harness/Services.h"
+#include "platform/lists/RefreshFooter.h"
+#include "platform/views/AlertView.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace qorvtest;
+using clients::MyRecommendViewController;
+using clients::NowClientViewController;
+using devserver::Fault;
+
+namespace {
+
+const std::string kList = "customer/getcustomerlist";
+const std::string kRecommend = "customer/recommendcustomer";
+
+TEST(RecommendLogic, SelectionAndAnswers)
+{
+    QStringList selection;
+    for (const char* cid : {"11", "5", "23", "5", "7"}) NowClientViewController::toggle(selection, cid);
+    EXPECT_EQ(selection.join(","), "11,23,7");
+
+    using K = clients::RecommendAnswer::Kind;
+    struct Case {
+        const char* body;
+        K kind;
+    };
+    for (const Case& c : {Case{R"({"result":1,"errcode":0})", K::Recommended},
+                          Case{R"({"result":1,"errcode":1005,"message":"m"})", K::NotTaken},
+                          Case{R"({"result":0,"errcode":0,"message":"m"})", K::Refused}, Case{nullptr, K::Failed}}) {
+        const auto answer = c.body ? std::optional<QJsonObject>(QJsonDocument::fromJson(c.body).object()) : std::nullopt;
+        EXPECT_EQ(clients::RecommendAnswer::fromAnswer(true, answer).kind, c.kind) << (c.body ? c.body : "none");
+    }
+}
+
+class Recording : public MyRecommendViewController {
+public:
+    std::vector<QString> opened;
+
+protected:
+    void openClientDetail(const QString& cid) override { opened.push_back(cid); }
+};
+
+class PropertyClientListsTest : public clientstest::ClientScreensFixture {
+protected:
+    void SetUp() override
+    {
+        clientstest::ClientScreensFixture::SetUp();
+        nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
+        app().setRootViewController(nav);
+    }
+    template <class Screen>
+    void show(const std::shared_ptr<Screen>& screen)
+    {
+        const int before = server.requestCount(kList);
+        nav->pushViewController(screen, false);
+        processEvents();
+        settle(screen.get(), before + 1);
+    }
+    void settle(clients::ClientListScreen* screen, int requests)
+    {
+        ASSERT_TRUE(waitForRequests(kList, requests));
+        ASSERT_TRUE(waitFor([screen] { return !screen->list()->paging().isRefreshing() && !screen->list()->paging().isLoadingMore(); }));
+        processEvents();
+    }
+    std::shared_ptr<NowClientViewController> openRecommend(const QString& sid = "1")
+    {
+        auto s = std::make_shared<NowClientViewController>("玉林公馆");
+        s->setLhidOrsid("1001");
+        s->setLsid(sid);
+        show(s);
+        return s;
+    }
+    static QString counter(NowClientViewController& s)
+    {
+        QString text;
+        for (const auto& run : s.counterLabel()->attributedRuns()) text += run.text;
+        return text;
+    }
+    void tick(NowClientViewController& s, int row)
+    {
+        s.mainTable()->scrollToRow({0, row}, platform::TableViewScrollPosition::Top, false);
+        processEvents();
+        auto* cell = dynamic_cast<clients::NewTableViewCell*>(s.mainTable()->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(tap(cell->btn()));
+    }
+    void search(clients::ClientListScreen& s, const QString& text)
+    {
+        auto* bar = s.mySearchBar();
+        bar->becomeFirstResponder();
+        s.searchBarTextDidBeginEditing(*bar);
+        bar->setText(text);
+        s.searchBarSearchButtonClicked(*bar);
+    }
+};
+
+TEST_F(PropertyClientListsTest, RecommendingSeveralClientsSendsThemInTickOrder)
+{
+    auto s = openRecommend();
+    ASSERT_EQ(s->rows().size(), 10u);
+    const auto first = sent(kList).back();
+    for (const auto& [key, value] : std::map<std::string, std::string>{{"hid", "1001"}, {"recommended", "0"},
+                                                                       {"cnamelike", ""}, {"statusfilter", "0"},
+                                                                       {"sort", "2"}, {"pageindex", "1"},
+                                                                       {"pagesize", "10"}})
+        EXPECT_EQ(first.at(key), value) << key;
+    EXPECT_EQ(counter(*s), "已选择推荐客户0个");
+    ASSERT_TRUE(tapButton("提交推荐"));
+    EXPECT_EQ(alertMessage(), "请选择客户后再提交推荐!");
+    platform::AlertView::dismissAll();
+
+    tick(*s, 3);
+    tick(*s, 0);
+    tick(*s, 5);
+    tick(*s, 0);
+    tick(*s, 1);
+    const QStringList expected{s->rows()[3].cid, s->rows()[5].cid, s->rows()[1].cid};
+    EXPECT_EQ(s->selection(), expected);
+    EXPECT_EQ(counter(*s), "已选择推荐客户3个");
+    s->mainTable()->scrollToRow({0, 3}, platform::TableViewScrollPosition::Top, false);
+    processEvents();
+    auto* cell = dynamic_cast<clients::NewTableViewCell*>(s->mainTable()->cellForRowAtIndexPath({0, 3}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->limageView()->imageName(), "check_p");
+
+    ASSERT_TRUE(tapButton("提交推荐"));
+    ASSERT_TRUE(waitForRequests(kRecommend, 1));
+    ASSERT_TRUE(waitFor([] { return hudDone(); }));
+    processEvents();
+    EXPECT_EQ(sent(kRecommend).back().at("cid"), expected.join(",").toStdString());
+    EXPECT_EQ(sent(kRecommend).back().at("sid"), "1");
+    EXPECT_EQ(hudStatus(), "推荐成功!");
+    EXPECT_NE(nav->topViewController(), s);
+
+    // Now they are the property's recommended clients.
+    auto listed = std::make_shared<Recording>();
+    listed->setLhid("1001");
+    show(listed);
+    QStringList cids;
+    for (const auto& r : listed->rows()) cids << r.cid;
+    for (const auto& cid : expected) EXPECT_TRUE(cids.contains(cid)) << cid.toStdString();
+}
+
+TEST_F(PropertyClientListsTest, AClientRecommendedMeanwhileIsTheServersRefusal)
+{
+    auto s = openRecommend();
+    tick(*s, 0);
+    // Recommended from elsewhere before this screen sends it.
+    auto other = api::HttpClient::create();
+    bool done = false;
+    other->postURLRequestWithValuesDictionary(QJsonObject{{"sid", "1"}, {"cid", s->selection()[0]}}, "customer/recommendcustomer",
+                                              [&](const api::Answer&) { done = true; }, [&](const api::HttpError&) { done = true; });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(tapButton("提交推荐"));
+    ASSERT_TRUE(waitForRequests(kRecommend, 2));
+    ASSERT_TRUE(waitFor([] { return alertShown(); }));
+    EXPECT_EQ(alertTitle(), "推荐失败");
+    EXPECT_EQ(alertMessage(), "客户已推荐过该楼盘");
+    platform::AlertView::dismissAll();
+    EXPECT_EQ(nav->topViewController(), s);
+    EXPECT_EQ(s->selection().size(), 1);
+
+    // Without the property's sid nothing is sent.
+    auto broken = openRecommend("");
+    tick(*broken, 0);
+    ASSERT_TRUE(tapButton("提交推荐", broken->view()));
+    EXPECT_EQ(hudStatus(), "此楼盘数据有误,请稍后重试...");
+    EXPECT_EQ(server.requestCount(kRecommend), 2);
+}
+
+TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
+{
+    auto s = openRecommend();
+    // 39 clients are not recommended to this property: 10, 10, 10 and 9.
+    for (int page = 2; page <= 4; ++page) {
+        s->getMoreData();
+        settle(s.get(), page);
+        EXPECT_EQ(sent(kList).back().at("pageindex"), std::to_string(page));
+    }
+    EXPECT_EQ(s->rows().size(), 39u);
+    s->getMoreData();
+    processEvents();
+    EXPECT_EQ(server.requestCount(kList), 4);
+
+    // A search asks for page 1 of what it finds; its cancel for page 1 of everyone again.
+    const QString name = s->rows()[7].name;
+    search(*s, name);
+    settle(s.get(), 5);
+    EXPECT_EQ(sent(kList).back().at("cnamelike"), name.toStdString());
+    EXPECT_EQ(sent(kList).back().at("pageindex"), "1");
+    ASSERT_FALSE(s->rows().empty());
+    for (const auto& r : s->rows()) EXPECT_TRUE(r.name.contains(name) || r.phone.contains(name));
+    auto* bar = s->mySearchBar();
+    s->searchBarTextDidBeginEditing(*bar);
+    EXPECT_EQ(bar->cancelButton()->title(), "取消");
+    s->searchBarCancelButtonClicked(*bar);
+    settle(s.get(), 6);
+    EXPECT_EQ(sent(kList).back().at("cnamelike"), "");
+    EXPECT_EQ(s->rows().size(), 10u);
+    // An empty search after an empty one sends nothing.
+    search(*s, "");
+    processEvents();
+    EXPECT_EQ(server.requestCount(kList), 6);
+    // No match: the list says so.
+    search(*s, "没有这个人");
+    settle(s.get(), 7);
+    EXPECT_TRUE(s->rows().empty());
+    EXPECT_FALSE(s->list()->emptyView()->isHidden());
+}
+
+TEST_F(PropertyClientListsTest, RecommendedClientsShowTheirStageAndOpenTheirDetails)
+{
+    auto s = std::make_shared<Recording>();
+    s->setLhid("1001");
+    s->setCityName("玉林公馆");
+    show(s);
+    EXPECT_EQ(s->title(), "推荐的客户");
+    EXPECT_EQ(sent(kList).back().at("recommended"), "1");
+    ASSERT_EQ(s->rows().size(), 3u);
+    for (int row = 0; row < 3; ++row) {
+        auto* cell = dynamic_cast<clients::ClientMain2Cell*>(s->mainTable()->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        const auto& item = s->rows()[size_t(row)];
+        EXPECT_EQ(cell->clientSautsImage()->imageName(), item.statusIconName());
+        EXPECT_EQ(cell->timer()->text(), item.createdtime);
+    }
+    s->mainTable()->delegate()->didSelectRowAtIndexPath(*s->mainTable(), {0, 1});
+    EXPECT_EQ(s->opened, std::vector<QString>{s->rows()[1].cid});
+
+    // A row without a client id opens nothing.
+    server.setFault(kList, [] {
+        Fault f;
+        f.rawBody = R"({"result":1,"errcode":0,"message":"","data":[{"id":"9","name":"无号","lateststatus":{"status":1}}]})";
+        return f;
+    }());
+    s->getData();
+    settle(s.get(), 2);
+    ASSERT_EQ(s->rows().size(), 1u);
+    s->mainTable()->delegate()->didSelectRowAtIndexPath(*s->mainTable(), {0, 0});
+    EXPECT_EQ(alertMessage(), "数据错误,请刷新后重试");
+    EXPECT_EQ(s->opened.size(), 1u);
+}
+
+TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
+{
+    setApiTransferTimeoutMs(400);
+    auto s = openRecommend();
+    const auto kept = s->rows().size();
+    struct Case {
+        const char* label;
+        Fault fault;
+        const char* message;
+        size_t rows;
+    };
+    const auto fault = [](auto set) { Fault f; set(f); return f; };
+    const Case cases[] = {
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试", kept},
+        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", kept},
+        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "网络错误,请稍后重试", kept},
+        {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "网络错误,请稍后重试", kept},
+        {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试", kept},
+        {"refused", fault([](Fault& f) { f.errcode = 1004; }), "成功", kept},
+        // "data" null on page 1 is an empty list.
+        {"null data", fault([](Fault& f) { f.body = Fault::Body::NullData; }), nullptr, 0},
+    };
+    int requests = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        server.setFault(kList, c.fault);
+        s->getData();
+        settle(s.get(), ++requests);
+        EXPECT_FALSE(hudVisible() && hudKind() == "spinner");
+        if (c.message) {
+            EXPECT_EQ(alertTitle(), "提示");
+            EXPECT_EQ(alertMessage(), c.message);
+        } else {
+            EXPECT_FALSE(alertShown());
+        }
+        platform::AlertView::dismissAll();
+        EXPECT_EQ(s->rows().size(), c.rows);
+    }
+}
+
+}  // namespace
