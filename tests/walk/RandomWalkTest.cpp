@@ -1,0 +1,187 @@
+// The whole app in-process against the devserver, signed in as the demo broker, walked at random
+// over whatever screens it can reach while the server changes some of its answers. The walk stops at
+// the first fault and prints the command that walks the same way again.
+//
+// A longer walk: QORV_WALK_SEED=7 QORV_WALK_FUZZ=0 QORV_WALK_MINUTES=5 build/tests/walk_tests
+#include "account/LoginViewController.h"
+#include "app/AppDelegate.h"
+#include "devserver/DevServer.h"
+#include "harness/Servers.h"
+#include "harness/Services.h"
+#include "harness/Ui.h"
+#include "platform/core/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Config.h"
+#include "platform/core/SecretStore.h"
+#include "platform/core/Timer.h"
+#include "platform/kits/MessageComposeViewController.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/ActionSheet.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Animation.h"
+#include "platform/views/Button.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/TextField.h"
+#include "support/SettingsStore.h"
+#include "walk/Walker.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace qorvtest;
+
+class RandomWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessServices();
+        // Every request's debug line would drown the walk's own log.
+        QLoggingCategory::setFilterRules(QStringLiteral("qorv.*.debug=false"));
+        clock = std::make_shared<platform::FakeClock>();
+        platform::Clock::install(clock);
+        platform::Animation::setInstant(true);
+        // The app's own version is the current one, so no update alert stands in the way.
+        const std::string seed = seedWithUpdate(dir.path(), "1.0.15.2", 0);
+        ASSERT_FALSE(seed.empty()) << "QORV_SOURCE_DIR must name the source tree";
+        server = std::make_unique<devserver::DevServer>(memoryServerOptions(seed));
+        ASSERT_GT(server->start(), 0);
+        QDir().mkpath(dir.path() + "/data");
+        QDir().mkpath(dir.path() + "/cache");
+    }
+    void TearDown() override
+    {
+        platform::AlertView::dismissAll();
+        platform::ActionSheet::dismissAll();
+        platform::ProgressHUD::reset();
+        platform::MessageComposeViewController::setTestSendResult(std::nullopt);
+        login.reset();
+        app.reset();
+        platform::TimerScheduler::reset();
+        processEvents();
+        server.reset();
+        resetProcessServices();
+        QLoggingCategory::setFilterRules(QString());
+    }
+
+    void startApp(int apiTimeoutMs)
+    {
+        platform::Application::Options o;
+        o.dataDir = dir.path() + "/data";
+        o.cacheDir = dir.path() + "/cache";
+        o.config = platform::Config::defaults();
+        pointAt(o, *server);
+        app = std::make_unique<platform::Application>(o);
+        app->urlOpener().setHandOffEnabled(false);
+        support::SettingsStore::instance().open(o.dataDir + "/settings.json", secrets);
+        auto delegate = std::make_shared<app::AppDelegate>();
+        app->setDelegate(delegate);
+        ASSERT_TRUE(app->launch());
+        app->window()->show();
+        if (auto guide = delegate->guideViewCtrl()) guide->pressEnterButton();
+        processEvents();
+        auto nav = std::dynamic_pointer_cast<platform::NavigationController>(app->rootViewController());
+        ASSERT_TRUE(nav);
+        login = std::dynamic_pointer_cast<account::LoginViewController>(nav->viewControllers().front());
+        ASSERT_TRUE(login);
+        ASSERT_TRUE(waitFor([&] { return login->isUpdateCheckDone(); }, 12000));
+        setApiTransferTimeoutMs(apiTimeoutMs);
+        signIn();
+        ASSERT_TRUE(waitFor([&] { return signedIn(); }, 12000)) << "the demo broker could not sign in";
+        processEvents();
+    }
+
+    bool signedIn() const { return login && login->customTabBarCtrl() != nullptr; }
+
+    bool atLogin() const
+    {
+        if (!login || signedIn()) return false;
+        platform::Button* button = login->loginBtn();
+        QWidget* win = window();
+        if (!button || !win || !button->isVisible()) return false;
+        QWidget* hit = win->childAt(button->mapTo(win, button->rect().center()));
+        return hit == button || button->isAncestorOf(hit);
+    }
+
+    void signIn()
+    {
+        login->userName()->clear();
+        typeInto(login->userName(), kDemoPhone);
+        login->userPasswrod()->clear();
+        typeInto(login->userPasswrod(), kDemoPassword);
+        tap(login->loginBtn());
+    }
+
+    void walk(WalkOptions defaults)
+    {
+        const WalkOptions options = WalkOptions::fromEnvironment(defaults);
+        startApp(options.apiTimeoutMs);
+        if (HasFatalFailure()) return;
+        Walker walker(options, *server, WalkHooks{[this] { return signedIn(); }, [this] { return atLogin(); },
+                                                  [this] { signIn(); }});
+        const auto failure = walker.run();
+        if (failure) {
+            const QStringList& log = walker.log();
+            const QStringList tail = log.mid(std::max<qsizetype>(0, log.size() - 40));
+            ADD_FAILURE() << failure->toStdString() << "\nthe walk's last actions:\n"
+                          << tail.join('\n').toStdString();
+        } else {
+            std::printf("%s\n%s\n", qPrintable(walker.log().value(walker.log().size() - 2)),
+                        qPrintable(walker.log().constLast()));
+        }
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<platform::FakeClock> clock;
+    std::unique_ptr<devserver::DevServer> server;
+    std::shared_ptr<platform::SecretStore> secrets = std::make_shared<platform::MemorySecretStore>();
+    std::unique_ptr<platform::Application> app;
+    std::shared_ptr<account::LoginViewController> login;
+};
+
+// The short walk every build runs: a fixed seed, a quarter of the answers changed.
+TEST_F(RandomWalkTest, EveryReachableScreenSurvivesFuzzedAnswers)
+{
+    WalkOptions o;
+    o.seed = 2026;
+    o.steps = 120;
+    o.fuzzRate = 0.25;
+    walk(o);
+}
+
+}  // namespace
+
+namespace {
+
+// The walk's detector of printed values: what a list, an object or a missing value reads as when
+// printed, and ordinary texts with brackets that a screen may well show.
+TEST(WalkerLooksPrinted, PrintedValuesAndOrdinaryTexts)
+{
+    const struct {
+        const char* text;
+        bool printed;
+    } cases[] = {
+        {"(\n)", true},
+        {"[成都市](\n    \"<null>\"\n)", true},
+        {"{\n    data = \"<null>\";\n    result = 1;\n}", true},
+        {"(null)", true},
+        {"{\"result\":1}", true},
+        {"[{\"id\":1}]", true},
+        {"QJsonValue(null)", true},
+        {"[成都市]13800138000", false},
+        {"佣金 (含税) 1,200.00元", false},
+        {"a = b", false},
+        {"{name} 先生", false},
+        {"null", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qorvtest::Walker::looksPrinted(QString::fromUtf8(c.text)), c.printed) << c.text;
+}
+
+}  // namespace

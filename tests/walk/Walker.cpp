@@ -1,0 +1,734 @@
+#include "walk/Walker.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/kits/ImagePicker.h"
+#include "platform/kits/MessageComposeViewController.h"
+#include "platform/lists/RefreshControl.h"
+#include "platform/lists/RefreshHeader.h"
+#include "platform/lists/ScrollView.h"
+#include "platform/lists/TableViewCell.h"
+#include "platform/views/ActionSheet.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/views/PageControl.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/SegmentedControl.h"
+#include "platform/views/Switch.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "platform/views/TextField.h"
+#include "platform/views/TextView.h"
+#include "platform/web/WebView.h"
+#include "ui/QVSwitch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextStream>
+
+#include <charconv>
+#include <cstdio>
+
+namespace qorvtest {
+namespace {
+
+constexpr int kBarHeight = 64;      // status and navigation bar
+constexpr int kTabBarHeight = 49;
+
+QWidget* appWindow()
+{
+    auto* app = platform::Application::instance();
+    return app ? app->window() : nullptr;
+}
+
+QRect inWindow(QWidget* w)
+{
+    return QRect(w->mapTo(appWindow(), QPoint(0, 0)), w->size());
+}
+
+template <class T>
+T envNumber(const char* name, T fallback)
+{
+    const QByteArray v = qgetenv(name);
+    if (v.isEmpty()) return fallback;
+    T out{};
+    auto r = std::from_chars(v.constData(), v.constData() + v.size(), out);
+    return r.ec == std::errc() ? out : fallback;
+}
+
+qint64 appNowMs() { return platform::Clock::current().nowMs(); }
+
+}  // namespace
+
+WalkOptions WalkOptions::fromEnvironment(WalkOptions d)
+{
+    d.seed = envNumber<std::uint64_t>("QORV_WALK_SEED", d.seed);
+    d.steps = envNumber<int>("QORV_WALK_STEPS", d.steps);
+    d.fuzzRate = envNumber<double>("QORV_WALK_FUZZ", d.fuzzRate);
+    d.minutes = envNumber<double>("QORV_WALK_MINUTES", d.minutes);
+    if (qEnvironmentVariableIsSet("QORV_WALK_LOG")) d.logPath = qEnvironmentVariable("QORV_WALK_LOG");
+    d.keepGoing = d.keepGoing || qEnvironmentVariable("QORV_WALK_KEEP_GOING") == QLatin1String("1");
+    return d;
+}
+
+QString WalkOptions::replayCommand(int stepsTaken) const
+{
+    char fuzz[32];
+    std::snprintf(fuzz, sizeof fuzz, "%g", fuzzRate);
+    return QStringLiteral("QORV_WALK_SEED=%1 QORV_WALK_FUZZ=%2 QORV_WALK_STEPS=%3 QORV_WALK_LOG=/tmp/walk.log "
+                          "build/tests/walk_tests")
+        .arg(QString::number(seed), QString::fromLatin1(fuzz), QString::number(stepsTaken));
+}
+
+bool Walker::looksPrinted(const QString& text)
+{
+    if (text.contains(QLatin1String("<null>")) || text.contains(QLatin1String("(null)"))) return true;
+    static const QRegularExpression printed(QStringLiteral(
+        // a line that is only an opening bracket ("(\n    a,\n)" or "{\n    k = v;\n}"), a key = value;
+        // line, or Qt's own printing of a JSON value or a variant
+        R"((^|\n)\s*[\(\{\[]\s*\n|\n\s*\w+ = .*;\s*(\n|$)|QJson(Value|Array|Object|Document)\(|QVariant(Map|List)?\(|^\s*\{\s*"[^"]*"\s*:|^\s*\[\s*(\{|"|\[|\]))"));
+    return printed.match(text).hasMatch();
+}
+
+Walker::Walker(WalkOptions options, devserver::DevServer& server, WalkHooks hooks)
+    : m_options(std::move(options)), m_server(server), m_hooks(std::move(hooks)), m_rng(m_options.seed)
+{
+}
+
+void Walker::note(const QString& line)
+{
+    m_log << line;
+    if (m_options.logPath.isEmpty()) return;
+    QFile f(m_options.logPath);
+    if (f.open(QIODevice::Append | QIODevice::Text)) f.write((line + '\n').toUtf8());
+}
+
+void Walker::noteServerChanges()
+{
+    const auto changes = m_server.fuzzChanges();
+    for (; m_changesNoted < changes.size(); ++m_changesNoted)
+        note(QStringLiteral("       server changed ") + QString::fromStdString(changes[m_changesNoted]));
+}
+
+void Walker::fail(const QString& why)
+{
+    if (m_failure || m_seenFaults.contains(why)) return;
+    m_seenFaults.insert(why);
+    const QString fault = QStringLiteral("step %1: %2").arg(m_step).arg(why);
+    noteServerChanges();
+    note(QStringLiteral("FAILED ") + fault);
+    if (!m_options.logPath.isEmpty() && m_faults.isEmpty())
+        if (QWidget* w = appWindow()) w->grab().save(m_options.logPath + QStringLiteral(".png"), "PNG");
+    m_faults << fault;
+    if (!m_options.keepGoing) m_failure = fault;
+}
+
+void Walker::timed(const QString& what, const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    if (t.elapsed() > m_options.stallMs)
+        fail(QStringLiteral("the main thread was busy %1 ms with %2").arg(t.elapsed()).arg(what));
+}
+
+std::optional<QString> Walker::run()
+{
+    QFile::remove(m_options.logPath);
+    m_server.setFuzz(devserver::FuzzOptions{m_options.seed, m_options.fuzzRate, m_options.apiTimeoutMs + 300});
+    note(QStringLiteral("walk: seed %1, fuzz %2, %3")
+             .arg(m_options.seed)
+             .arg(m_options.fuzzRate)
+             .arg(m_options.minutes > 0 ? QStringLiteral("%1 minutes").arg(m_options.minutes)
+                                        : QStringLiteral("%1 steps").arg(m_options.steps)));
+    QElapsedTimer wall;
+    wall.start();
+    settle();
+    check();
+    while (!m_failure) {
+        if (m_options.minutes > 0 ? wall.elapsed() > qint64(m_options.minutes * 60000) : m_step >= m_options.steps)
+            break;
+        step();
+        ++m_step;
+    }
+    // What the walk reached, for whoever reads the log.
+    QStringList seen(m_screens.begin(), m_screens.end());
+    seen.sort();
+    note(QStringLiteral("screens seen (%1): %2").arg(seen.size()).arg(seen.join(QStringLiteral(" | "))));
+    note(QStringLiteral("%1 steps in %2 s, %3 server answers changed")
+             .arg(m_step)
+             .arg(wall.elapsed() / 1000)
+             .arg(m_server.fuzzChanges().size()));
+    m_server.setFuzz(devserver::FuzzOptions{});
+    if (m_faults.isEmpty()) return std::nullopt;
+    return m_faults.join('\n') + QStringLiteral("\nwalk it again: ") + m_options.replayCommand(m_step + 1);
+}
+
+// ---- what a finger can reach ----
+
+bool Walker::reachable(QWidget* w, QPoint* point) const
+{
+    QWidget* win = appWindow();
+    if (!win || !w || !w->isVisible() || !w->isEnabled() || !win->isAncestorOf(w)) return false;
+    // The part of it that its ancestors do not clip away.
+    QRect r = inWindow(w);
+    for (QWidget* p = w->parentWidget(); p && p != win; p = p->parentWidget()) r &= inWindow(p);
+    r &= win->rect();
+    if (r.width() < 2 || r.height() < 2) return false;
+    const QPoint c = r.center();
+    QWidget* hit = win->childAt(c);
+    if (!hit || (hit != w && !w->isAncestorOf(hit))) return false;
+    if (point) *point = c;
+    return true;
+}
+
+QString Walker::describe(QWidget* w) const
+{
+    QString text;
+    if (auto* b = qobject_cast<platform::Button*>(w)) text = b->currentTitle();
+    else if (auto* l = qobject_cast<platform::Label*>(w)) text = l->text();
+    else if (auto* f = qobject_cast<platform::TextField*>(w)) text = f->placeholderText();
+    if (text.isEmpty())
+        for (auto* l : w->findChildren<platform::Label*>())
+            if (l->isVisible() && !l->text().trimmed().isEmpty()) {
+                text = l->text();
+                break;
+            }
+    text = text.simplified();
+    if (text.size() > 24) text = text.left(24) + QStringLiteral("…");
+    const QRect r = inWindow(w);
+    return QStringLiteral("%1 '%2' at %3,%4").arg(QString::fromLatin1(w->metaObject()->className()), text).arg(r.x()).arg(r.y());
+}
+
+std::vector<Walker::Target> Walker::tapTargets() const
+{
+    std::vector<Target> out;
+    QWidget* win = appWindow();
+    if (!win) return out;
+    auto add = [&](QWidget* w) {
+        QPoint p;
+        if (reachable(w, &p)) out.push_back({w, p, describe(w)});
+    };
+    for (QWidget* w : win->findChildren<QWidget*>()) {
+        if (qobject_cast<platform::Button*>(w) || qobject_cast<platform::TableViewCell*>(w)
+            || qobject_cast<platform::Switch*>(w) || qobject_cast<ui::QVSwitch*>(w)
+            || qobject_cast<platform::PageControl*>(w)) {
+            add(w);
+        } else if (auto* s = qobject_cast<platform::SegmentedControl*>(w)) {
+            QPoint p;
+            if (!reachable(s, &p) || s->numberOfSegments() <= 0) continue;
+            const QRect r = inWindow(s);
+            for (int i = 0; i < s->numberOfSegments(); ++i) {
+                const QPoint at(r.x() + (2 * i + 1) * r.width() / (2 * s->numberOfSegments()), r.center().y());
+                QWidget* hit = win->childAt(at);
+                if (hit == s || s->isAncestorOf(hit))
+                    out.push_back({s, at, QStringLiteral("segment '%1'").arg(s->titleForSegment(i))});
+            }
+        }
+    }
+    for (auto* g : win->findChildren<platform::TapGestureRecognizer*>())
+        if (g->view()) add(g->view());
+    return out;
+}
+
+std::vector<Walker::Target> Walker::fieldTargets() const
+{
+    std::vector<Target> out;
+    QWidget* win = appWindow();
+    if (!win) return out;
+    for (QWidget* w : win->findChildren<QWidget*>()) {
+        if (!qobject_cast<platform::TextField*>(w) && !qobject_cast<platform::TextView*>(w)) continue;
+        QPoint p;
+        if (reachable(w, &p)) out.push_back({w, p, describe(w)});
+    }
+    return out;
+}
+
+std::vector<Walker::Target> Walker::backTargets() const
+{
+    std::vector<Target> out;
+    for (const Target& t : tapTargets()) {
+        auto* b = qobject_cast<platform::Button*>(t.widget.data());
+        if (b && t.point.y() < kBarHeight && t.point.x() < 100) out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<Walker::Target> Walker::scrollTargets(bool withRefreshOnly) const
+{
+    std::vector<Target> out;
+    QWidget* win = appWindow();
+    if (!win) return out;
+    for (auto* s : win->findChildren<platform::ScrollView*>()) {
+        if (withRefreshOnly && !platform::RefreshHeader::of(s) && !s->findChild<platform::RefreshControl*>()) continue;
+        // Reachable where the finger lands: inside the list, over a row or the list itself.
+        if (!s->isVisible() || !win->isAncestorOf(s)) continue;
+        const QRect r = inWindow(s) & win->rect();
+        if (r.height() < 40 || r.width() < 40) continue;
+        const QPoint c = r.center();
+        QWidget* hit = win->childAt(c);
+        if (!hit || (hit != s && !s->isAncestorOf(hit))) continue;
+        out.push_back({s, c, describe(s)});
+    }
+    return out;
+}
+
+// ---- actions ----
+
+void Walker::tapAt(QPoint at)
+{
+    QWidget* win = appWindow();
+    QPointer<QWidget> hit = win->childAt(at);
+    if (!hit) hit = win;
+    const QPoint local = hit->mapFrom(win, at);
+    timed(QStringLiteral("a press"), [&] { QTest::mousePress(hit, Qt::LeftButton, Qt::NoModifier, local); });
+    if (hit) timed(QStringLiteral("a release"), [&] { QTest::mouseRelease(hit, Qt::LeftButton, Qt::NoModifier, local); });
+}
+
+QString Walker::randomText()
+{
+    static const QString chinese = QStringLiteral("张三李四王五赵六成都市锦江区春熙路号楼单元室房价首付月供客户");
+    static const QStringList emoji = {QStringLiteral("😀"), QStringLiteral("👍🏽"), QStringLiteral("🏠"),
+                                      QStringLiteral("👨‍👩‍👧"), QStringLiteral("🇨🇳")};
+    QString s;
+    switch (pick(8)) {
+    case 0:
+        for (int i = 1 + pick(20); i > 0; --i) s += QChar('0' + pick(10));
+        break;
+    case 1:
+        s = QStringLiteral("138");
+        for (int i = 0; i < 8; ++i) s += QChar('0' + pick(10));
+        break;
+    case 2:
+        for (int i = 1 + pick(12); i > 0; --i) s += chinese.at(pick(int(chinese.size())));
+        break;
+    case 3:
+        for (int i = 1 + pick(5); i > 0; --i) s += emoji.at(pick(int(emoji.size())));
+        break;
+    case 4: s = QStringList{QStringLiteral("12.50"), QStringLiteral("-5"), QStringLiteral("0.000001"),
+                            QStringLiteral("1e9"), QStringLiteral("00"), QStringLiteral("99999999999")}
+                    .at(pick(6));
+        break;
+    case 5: s = QStringList{QStringLiteral("a@b.c"), QStringLiteral("  "), QStringLiteral("%@%s"),
+                            QStringLiteral("\u202e反向"), QStringLiteral("O'Brien & \"co\"")}
+                    .at(pick(5));
+        break;
+    case 6:
+        while (s.size() < 300) s += QStringLiteral("很长的输入 long input 123 ");
+        break;
+    default:
+        for (int i = 1 + pick(10); i > 0; --i) s += QChar('a' + pick(26));
+        break;
+    }
+    return s;
+}
+
+void Walker::typeInto(const Target& field)
+{
+    tapAt(field.point);
+    QPointer<QWidget> w = field.widget;
+    if (!w) return;
+    if (auto* f = qobject_cast<platform::TextField*>(w.data())) {
+        timed(QStringLiteral("focusing a field"), [&] {
+            f->setFocus();
+            f->becomeFirstResponder();
+        });
+    } else {
+        w->setFocus();
+    }
+    const int how = pick(10);
+    if (how == 0) {
+        // A very long paste.
+        QString text;
+        while (text.size() < 20000) text += QStringLiteral("粘贴的很长文本 pasted 0123456789 ");
+        QGuiApplication::clipboard()->setText(text);
+        note(QStringLiteral("       paste %1 characters").arg(text.size()));
+        if (w) timed(QStringLiteral("a paste"), [&] { QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier); });
+        return;
+    }
+    if (how == 1) {
+        note(QStringLiteral("       backspace x5"));
+        for (int i = 0; i < 5 && w; ++i) timed(QStringLiteral("a backspace"), [&] { QTest::keyClick(w, Qt::Key_Backspace); });
+        return;
+    }
+    const QString text = randomText();
+    note(QStringLiteral("       text \"%1\"").arg(text.size() > 40 ? text.left(40) + QStringLiteral("…") : text));
+    // ASCII as key presses, everything else as the input method commits it.
+    QString ascii;
+    auto flushAscii = [&] {
+        for (QChar c : ascii)
+            if (w) timed(QStringLiteral("a key"), [&] { QTest::keyClick(w, c.toLatin1()); });
+        ascii.clear();
+    };
+    QString wide;
+    auto flushWide = [&] {
+        if (wide.isEmpty() || !w) return;
+        QInputMethodEvent e;
+        e.setCommitString(wide);
+        timed(QStringLiteral("an input method commit"), [&] { QCoreApplication::sendEvent(w, &e); });
+        wide.clear();
+    };
+    for (QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
+            flushWide();
+            ascii += c;
+        } else {
+            flushAscii();
+            wide += c;
+        }
+    }
+    flushAscii();
+    flushWide();
+    if (w && pick(4) == 0) {
+        note(QStringLiteral("       return"));
+        timed(QStringLiteral("the return key"), [&] { QTest::keyClick(w, Qt::Key_Return); });
+    }
+}
+
+void Walker::drag(QWidget* w, QPoint from, QPoint to)
+{
+    QPointer<QWidget> guard(w);
+    timed(QStringLiteral("a drag"), [&] {
+        QTest::mousePress(guard, Qt::LeftButton, Qt::NoModifier, from, 16);
+        for (int i = 1; i <= 8 && guard; ++i) QTest::mouseMove(guard, from + (to - from) * i / 8, 16);
+        // A pause before lifting the finger: the content stops instead of flinging.
+        if (guard) QTest::mouseRelease(guard, Qt::LeftButton, Qt::NoModifier, to, 400);
+    });
+}
+
+void Walker::pull(const Target& list)
+{
+    auto* s = qobject_cast<platform::ScrollView*>(list.widget.data());
+    if (!s) return;
+    timed(QStringLiteral("scrolling to the top"), [&] { s->setContentOffset(s->minimumContentOffset()); });
+    if (!list.widget) return;
+    const int x = s->width() / 2;
+    drag(s, QPoint(x, 20), QPoint(x, std::min(s->height() - 5, 220)));
+}
+
+void Walker::scrollToEnd(const Target& list)
+{
+    auto* s = qobject_cast<platform::ScrollView*>(list.widget.data());
+    if (!s) return;
+    timed(QStringLiteral("scrolling to the end"), [&] { s->setContentOffset(s->maximumContentOffset()); });
+    if (!list.widget) return;
+    const int x = s->width() / 2;
+    // And past it, as a thumb does.
+    drag(s, QPoint(x, s->height() - 10), QPoint(x, std::max(10, s->height() - 200)));
+}
+
+void Walker::swipe(const Target& list)
+{
+    auto* s = list.widget.data();
+    if (!s) return;
+    const QPoint local = s->mapFrom(appWindow(), list.point);
+    const int w = s->width();
+    const bool left = pick(2) == 0;
+    drag(s, QPoint(left ? w * 4 / 5 : w / 5, local.y()), QPoint(left ? w / 5 : w * 4 / 5, local.y()));
+}
+
+void Walker::letTimePass(double seconds)
+{
+    auto* fake = dynamic_cast<platform::FakeClock*>(&platform::Clock::current());
+    if (!fake) return;
+    // A second at a time, so that timers fire in their order and the screen is looked at between.
+    for (double done = 0; done < seconds && !m_failure; done += 1.0) {
+        const double now = std::min(1.0, seconds - done);
+        timed(QStringLiteral("app time passing"), [&] { fake->advanceSeconds(now); });
+        settle();
+        check();
+    }
+}
+
+void Walker::deliverPush()
+{
+    static const QStringList alerts = {QString(), QStringLiteral("   "), QStringLiteral("您有新的客户消息"),
+                                       QStringLiteral("\u202e消息")};
+    QVariantMap aps;
+    switch (pick(5)) {
+    case 0: aps[QStringLiteral("alert")] = alerts.at(pick(int(alerts.size()))); break;
+    case 1: aps[QStringLiteral("alert")] = QString(3000, QChar(0x6D88)); break;
+    case 2: aps[QStringLiteral("alert")] = QVariantList{1, 2}; break;
+    case 3: aps[QStringLiteral("alert")] = QVariantMap{{QStringLiteral("body"), QVariant()}}; break;
+    default: aps[QStringLiteral("title")] = QStringLiteral("标题"); aps[QStringLiteral("badge")] = -3; break;
+    }
+    note(QStringLiteral("       push %1").arg(aps.keys().join(',')));
+    timed(QStringLiteral("a push"), [&] {
+        platform::Application::instance()->deliverRemoteNotification({{QStringLiteral("aps"), aps}});
+    });
+}
+
+void Walker::backgroundAndBack()
+{
+    auto* app = platform::Application::instance();
+    timed(QStringLiteral("going to the background"), [&] { app->enterBackground(); });
+    letTimePass(1 + pick(120));
+    timed(QStringLiteral("coming back"), [&] { app->enterForeground(); });
+}
+
+void Walker::pickersAnswerAtRandom()
+{
+    // What the picture picker and the composer hand back if the next tap opens them.
+    switch (pick(4)) {
+    case 0: platform::ImagePicker::setTestImage(std::nullopt); break;   // cancelled
+    case 1: {
+        QImage photo(1600, 1000, QImage::Format_RGB32);
+        photo.fill(QColor(40 + pick(200), 90, 160));
+        platform::ImagePicker::setTestImage(photo);
+        break;
+    }
+    case 2: {
+        QImage tall(3, 2000, QImage::Format_ARGB32);
+        tall.fill(Qt::transparent);
+        platform::ImagePicker::setTestImage(tall);
+        break;
+    }
+    default: platform::ImagePicker::setTestImage(QImage(20, 20, QImage::Format_RGB32)); break;
+    }
+    platform::ImagePicker::setCameraAvailableForTesting(pick(2) == 0);
+    using R = platform::MessageComposeViewController::Result;
+    platform::MessageComposeViewController::setTestSendResult(std::vector<R>{R::Sent, R::Cancelled, R::Failed}[size_t(pick(3))]);
+}
+
+void Walker::step()
+{
+    pickersAnswerAtRandom();
+    const QString head = QStringLiteral("%1 ").arg(m_step, 4, 10, QChar('0'));
+
+    // Signed out and left at the login form: a broker signs in again now and then.
+    if (m_hooks.signedIn && !m_hooks.signedIn() && m_hooks.atLogin && m_hooks.atLogin()) ++m_stepsAtLogin;
+    else m_stepsAtLogin = 0;
+    if (m_stepsAtLogin > 6 && pick(3) == 0) {
+        note(head + QStringLiteral("sign in as the demo broker"));
+        m_stepsAtLogin = 0;
+        timed(QStringLiteral("signing in"), [&] { m_hooks.signIn(); });
+    } else {
+        const auto taps = tapTargets();
+        const auto fields = fieldTargets();
+        const auto backs = backTargets();
+        const auto lists = scrollTargets(false);
+        const auto refreshable = scrollTargets(true);
+        struct Choice { int weight; std::function<void()> act; };
+        std::vector<Choice> choices;
+        // Targets touched less often are likelier, so the walk spreads to screens it has not seen.
+        auto one = [this](const std::vector<Target>& ts) {
+            std::vector<double> weights;
+            for (const Target& t : ts) weights.push_back(1.0 / (1 + m_touched.value(t.what)));
+            const Target& t = ts[std::discrete_distribution<size_t>(weights.begin(), weights.end())(m_rng)];
+            ++m_touched[t.what];
+            return t;
+        };
+        if (!taps.empty())
+            choices.push_back({46, [&] {
+                const Target t = one(taps);
+                note(head + QStringLiteral("tap ") + t.what);
+                tapAt(t.point);
+            }});
+        if (!fields.empty())
+            choices.push_back({12, [&] {
+                const Target t = one(fields);
+                note(head + QStringLiteral("type into ") + t.what);
+                typeInto(t);
+            }});
+        if (!backs.empty())
+            choices.push_back({9, [&] {
+                const Target t = one(backs);
+                note(head + QStringLiteral("back ") + t.what);
+                tapAt(t.point);
+            }});
+        if (!refreshable.empty())
+            choices.push_back({6, [&] {
+                const Target t = one(refreshable);
+                note(head + QStringLiteral("pull down ") + t.what);
+                pull(t);
+            }});
+        if (!lists.empty()) {
+            choices.push_back({7, [&] {
+                const Target t = one(lists);
+                note(head + QStringLiteral("scroll to the end of ") + t.what);
+                scrollToEnd(t);
+            }});
+            choices.push_back({4, [&] {
+                const Target t = one(lists);
+                note(head + QStringLiteral("swipe across ") + t.what);
+                swipe(t);
+            }});
+        }
+        choices.push_back({8, [&] {
+            const double s = std::vector<double>{0.5, 1, 2, 5, 15, 30}[size_t(pick(6))];
+            note(head + QStringLiteral("let %1 s pass").arg(s));
+            letTimePass(s);
+        }});
+        choices.push_back({2, [&] {
+            note(head + QStringLiteral("push"));
+            deliverPush();
+        }});
+        choices.push_back({1, [&] {
+            note(head + QStringLiteral("background and back"));
+            backgroundAndBack();
+        }});
+        int total = 0;
+        for (const auto& c : choices) total += c.weight;
+        int r = pick(total);
+        for (const auto& c : choices) {
+            if (r < c.weight) {
+                c.act();
+                break;
+            }
+            r -= c.weight;
+        }
+    }
+    if (m_failure) return;
+    // A finger takes a moment between two touches.
+    letTimePass(0.5);
+}
+
+// ---- waiting and looking ----
+
+void Walker::settle()
+{
+    auto appBusy = [] {
+        // The API's network manager belongs to the application object, and so do its replies.
+        for (auto* reply : QCoreApplication::instance()->findChildren<QNetworkReply*>())
+            if (reply->isRunning()) return true;
+        return false;
+    };
+    QElapsedTimer t;
+    t.start();
+    int quiet = 0;
+    size_t seen = m_server.requests().size();
+    // Long enough for a slow answer past the client's timeout.
+    const qint64 cap = 3 * (m_options.apiTimeoutMs + 300) + 2000;
+    while (t.elapsed() < cap && quiet < 3) {
+        timed(QStringLiteral("the event loop"), [] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        });
+        const size_t now = m_server.requests().size();
+        if (m_server.activeRequests() == 0 && now == seen && !appBusy()) ++quiet;
+        else quiet = 0;
+        seen = now;
+    }
+    noteServerChanges();
+}
+
+void Walker::check()
+{
+    if (m_failure) return;
+    QWidget* win = appWindow();
+    if (!win) return fail(QStringLiteral("the window is gone"));
+    const QRect screen = win->rect();
+
+    // Alerts say something and can be answered.
+    for (const auto& alert : platform::AlertView::visibleAlerts()) {
+        if (alert->title().trimmed().isEmpty() && alert->message().trimmed().isEmpty())
+            return fail(QStringLiteral("an alert with neither title nor message (buttons: %1)")
+                            .arg(alert->buttonTitles().join(',')));
+        if (!alert->widget()) continue;
+        for (auto* b : alert->widget()->findChildren<platform::Button*>())
+            if (b->isVisible() && !screen.contains(inWindow(b)))
+                return fail(QStringLiteral("the alert button '%1' is off screen at %2,%3")
+                                .arg(b->currentTitle())
+                                .arg(inWindow(b).x())
+                                .arg(inWindow(b).y()));
+    }
+    for (auto* b : win->findChildren<platform::Button*>()) {
+        if (!b->isVisible()) continue;
+        // A sheet with many choices must not push its buttons off the window's bottom edge.
+        for (QWidget* p = b->parentWidget(); p && p != win; p = p->parentWidget())
+            if (p->objectName() == QLatin1String("actionSheet") && !screen.contains(inWindow(b)))
+                return fail(QStringLiteral("the sheet button '%1' is off screen").arg(b->currentTitle()));
+    }
+
+    // No printed list, object or missing value on screen.
+    std::vector<std::pair<QString, QWidget*>> texts;
+    for (QWidget* w : win->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        if (auto* l = qobject_cast<platform::Label*>(w)) texts.emplace_back(l->text(), w);
+        else if (auto* b = qobject_cast<platform::Button*>(w)) texts.emplace_back(b->currentTitle(), w);
+        else if (auto* f = qobject_cast<platform::TextField*>(w)) {
+            texts.emplace_back(f->text(), w);
+            texts.emplace_back(f->placeholderText(), w);
+        } else if (auto* v = qobject_cast<platform::TextView*>(w)) {
+            texts.emplace_back(v->toPlainText(), w);
+        }
+    }
+    for (const auto& alert : platform::AlertView::visibleAlerts()) {
+        texts.emplace_back(alert->title(), nullptr);
+        texts.emplace_back(alert->message(), nullptr);
+    }
+    texts.emplace_back(platform::ProgressHUD::status(), nullptr);
+    for (const auto& [text, w] : texts) {
+        if (!looksPrinted(text)) continue;
+        QString where = w ? describe(w) : QStringLiteral("an alert or the progress indicator");
+        for (QWidget* p = w ? w->parentWidget() : nullptr; p && p != win; p = p->parentWidget())
+            if (!QString::fromLatin1(p->metaObject()->className()).startsWith(QLatin1String("Q")))
+                where += QStringLiteral(" in ") + QString::fromLatin1(p->metaObject()->className());
+        return fail(QStringLiteral("the screen shows \"%1\" (%2)").arg(text.left(80), where));
+    }
+
+    // Nothing sent back that the server never gave as text.
+    const auto requests = m_server.requests();
+    for (; m_requestsChecked < requests.size(); ++m_requestsChecked) {
+        const auto& r = requests[m_requestsChecked];
+        for (const auto& [key, value] : r.fields)
+            if (looksPrinted(QString::fromStdString(value)))
+                return fail(QStringLiteral("%1 sent %2=\"%3\"")
+                                .arg(QString::fromStdString(r.path), QString::fromStdString(key),
+                                     QString::fromStdString(value).left(80)));
+    }
+
+    // A spinner does not stay up for good.
+    if (platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Spinner) {
+        if (!m_spinnerSinceMs) m_spinnerSinceMs = appNowMs();
+        else if (appNowMs() - *m_spinnerSinceMs > qint64(m_options.hudLimitSeconds * 1000))
+            return fail(QStringLiteral("the progress indicator \"%1\" has been up %2 s of app time")
+                            .arg(platform::ProgressHUD::status())
+                            .arg((appNowMs() - *m_spinnerSinceMs) / 1000));
+    } else {
+        m_spinnerSinceMs.reset();
+    }
+
+    // The screen's title, for the record of where the walk went.
+    for (auto* l : win->findChildren<platform::Label*>()) {
+        if (!l->isVisible() || l->text().trimmed().isEmpty() || l->parentWidget()->inherits("platform::RefreshView")) continue;
+        const QRect r = inWindow(l);
+        if (r.bottom() < kBarHeight && r.top() >= 14 && std::abs(r.center().x() - screen.center().x()) < 30) {
+            m_screens.insert(l->text().simplified().left(30));
+            break;
+        }
+    }
+
+    // Once the spinner is down and nothing is loading, the area between the bars shows something.
+    if (platform::ProgressHUD::isVisible() || !platform::AlertView::visibleAlerts().empty()
+        || !platform::ActionSheet::visibleSheets().empty())
+        return;
+    const QRect content(0, kBarHeight, screen.width(), screen.height() - kBarHeight - kTabBarHeight);
+    QStringList shown;
+    for (QWidget* w : win->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(inWindow(w) & content).isValid()) continue;
+        if (auto* l = qobject_cast<platform::Label*>(w)) {
+            if (!l->text().trimmed().isEmpty()) return;
+        } else if (qobject_cast<platform::Button*>(w) || qobject_cast<platform::TextField*>(w)
+                   || qobject_cast<platform::TextView*>(w) || qobject_cast<platform::ImageView*>(w)
+                   || qobject_cast<platform::TableViewCell*>(w) || qobject_cast<platform::WebView*>(w)
+                   || qobject_cast<platform::SegmentedControl*>(w)) {
+            return;
+        }
+        shown << QString::fromLatin1(w->metaObject()->className());
+    }
+    shown.removeDuplicates();
+    fail(QStringLiteral("the screen is blank between its bars (showing only: %1)").arg(shown.join(',')));
+}
+
+}  // namespace qorvtest

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "devserver/DevServer.h"
+
+#include <QHash>
+#include <QPoint>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+
+namespace qorvtest {
+
+// How a walk goes. The environment can override each (see fromEnvironment), so a failing seed can be
+// walked again by hand and scripts/stress can walk longer.
+struct WalkOptions {
+    std::uint64_t seed = 1;     // QORV_WALK_SEED
+    int steps = 100;            // QORV_WALK_STEPS
+    double fuzzRate = 0.25;     // QORV_WALK_FUZZ: share of server answers changed (0 = none)
+    double minutes = 0;         // QORV_WALK_MINUTES: > 0 walks this long in real time, steps ignored
+    QString logPath;            // QORV_WALK_LOG: every action, one a line, and a picture on failure
+    bool keepGoing = false;     // QORV_WALK_KEEP_GOING=1: note every fault and walk on (a survey)
+    int stallMs = 5000;         // the longest the main thread may be busy with one event
+    double hudLimitSeconds = 45;   // the longest a spinner may stay up, in app time
+    int apiTimeoutMs = 1000;    // the app's transfer timeout during the walk
+    static WalkOptions fromEnvironment(WalkOptions defaults);
+    QString replayCommand(int steps) const;
+};
+
+// What the walker asks of the test that launched the app.
+struct WalkHooks {
+    std::function<bool()> signedIn;   // the broker's tabs are up
+    std::function<bool()> atLogin;    // the login form is what shows
+    std::function<void()> signIn;     // types the demo broker's name and password and taps the button
+};
+
+// Walks the running app at random: taps what a finger could reach (buttons, rows, tabs, bar items,
+// alert and sheet buttons, segments, switches), types into fields, goes back, pulls lists down,
+// scrolls them to the end, swipes, lets app time pass, delivers pushes and sends the app to the
+// background and back. After every action it waits until the server and the app have no request in
+// flight and checks the screen and what was sent. It knows no screen by name, so screens added
+// later are walked as they become reachable.
+class Walker {
+public:
+    Walker(WalkOptions options, devserver::DevServer& server, WalkHooks hooks);
+
+    // Walks; the first fault found (all of them, one a line, when keeping going), or nothing when
+    // the walk passed.
+    std::optional<QString> run();
+
+    const QStringList& log() const { return m_log; }
+    // The titles of the screens that showed (their navigation bar's title).
+    const QSet<QString>& screens() const { return m_screens; }
+    int stepsTaken() const { return m_step; }
+
+    // Whether a text is the printed form of a list, an object or a missing value, which a screen
+    // must never show nor send.
+    static bool looksPrinted(const QString& text);
+
+private:
+    struct Target {
+        QPointer<QWidget> widget;
+        QPoint point;        // in window coordinates
+        QString what;
+    };
+
+    void step();
+    std::vector<Target> tapTargets() const;
+    std::vector<Target> fieldTargets() const;
+    std::vector<Target> backTargets() const;
+    std::vector<Target> scrollTargets(bool withRefreshOnly) const;
+    bool reachable(QWidget* w, QPoint* point) const;
+    QString describe(QWidget* w) const;
+
+    void tapAt(QPoint windowPoint);
+    void typeInto(const Target& field);
+    void drag(QWidget* w, QPoint from, QPoint to);
+    void pull(const Target& list);
+    void scrollToEnd(const Target& list);
+    void swipe(const Target& list);
+    void letTimePass(double seconds);
+    void deliverPush();
+    void backgroundAndBack();
+    void pickersAnswerAtRandom();
+    QString randomText();
+
+    // Runs app code (an event, the event loop, timers) and notes a stall.
+    void timed(const QString& what, const std::function<void()>& work);
+    void settle();
+    void check();
+    void fail(const QString& why);
+    void note(const QString& line);
+    void noteServerChanges();
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+
+    WalkOptions m_options;
+    devserver::DevServer& m_server;
+    WalkHooks m_hooks;
+    std::mt19937_64 m_rng;
+    QStringList m_log;
+    QSet<QString> m_screens;
+    std::optional<QString> m_failure;   // set: the walk stops
+    QStringList m_faults;
+    QSet<QString> m_seenFaults;
+    QHash<QString, int> m_touched;
+    size_t m_changesNoted = 0;
+    int m_step = 0;
+    size_t m_requestsChecked = 0;
+    std::optional<qint64> m_spinnerSinceMs;
+    int m_stepsAtLogin = 0;
+};
+
+}  // namespace qorvtest
