@@ -149,7 +149,7 @@ TEST_F(RandomWalkTest, EveryReachableScreenSurvivesFuzzedAnswers)
 {
     WalkOptions o;
     o.seed = 2026;
-    o.steps = 120;
+    o.steps = 200;
     o.fuzzRate = 0.25;
     walk(o);
 }
@@ -174,6 +174,8 @@ TEST(WalkerLooksPrinted, PrintedValuesAndOrdinaryTexts)
         {"[{\"id\":1}]", true},
         {"QJsonValue(null)", true},
         {"[成都市]13800138000", false},
+        {"[]", true},
+        {"[]13800138000", false},
         {"佣金 (含税) 1,200.00元", false},
         {"a = b", false},
         {"{name} 先生", false},

@@ -96,7 +96,7 @@ bool Walker::looksPrinted(const QString& text)
     static const QRegularExpression printed(QStringLiteral(
         // a line that is only an opening bracket ("(\n    a,\n)" or "{\n    k = v;\n}"), a key = value;
         // line, or Qt's own printing of a JSON value or a variant
-        R"((^|\n)\s*[\(\{\[]\s*\n|\n\s*\w+ = .*;\s*(\n|$)|QJson(Value|Array|Object|Document)\(|QVariant(Map|List)?\(|^\s*\{\s*"[^"]*"\s*:|^\s*\[\s*(\{|"|\[|\]))"));
+        R"((^|\n)\s*[\(\{\[]\s*\n|\n\s*\w+ = .*;\s*(\n|$)|QJson(Value|Array|Object|Document)\(|QVariant(Map|List)?\(|^\s*\{\s*"[^"]*"\s*:|^\s*\[\s*(\{|"|\[)|^\s*(\[\s*\]|\{\s*\})\s*$)"));
     return printed.match(text).hasMatch();
 }
 
@@ -505,13 +505,20 @@ void Walker::step()
     pickersAnswerAtRandom();
     const QString head = QStringLiteral("%1 ").arg(m_step, 4, 10, QChar('0'));
 
-    // Signed out and left at the login form: a broker signs in again now and then.
-    if (m_hooks.signedIn && !m_hooks.signedIn() && m_hooks.atLogin && m_hooks.atLogin()) ++m_stepsAtLogin;
-    else m_stepsAtLogin = 0;
-    if (m_stepsAtLogin > 6 && pick(3) == 0) {
+    // Signed out for a while: the broker goes back to the login form and signs in again, so the
+    // walk does not spend the rest of its steps on registration and password screens.
+    if (m_hooks.signedIn && !m_hooks.signedIn()) ++m_stepsSignedOut;
+    else m_stepsSignedOut = 0;
+    const bool wantsIn = m_stepsSignedOut > 12 && pick(2) == 0;
+    const auto wayBack = wantsIn ? backTargets() : std::vector<Target>{};
+    if (wantsIn && m_hooks.atLogin && m_hooks.atLogin()) {
         note(head + QStringLiteral("sign in as the demo broker"));
-        m_stepsAtLogin = 0;
+        m_stepsSignedOut = 0;
         timed(QStringLiteral("signing in"), [&] { m_hooks.signIn(); });
+    } else if (!wayBack.empty()) {
+        const Target& t = wayBack.front();
+        note(head + QStringLiteral("back to sign in ") + t.what);
+        tapAt(t.point);
     } else {
         const auto taps = tapTargets();
         const auto fields = fieldTargets();

@@ -114,7 +114,7 @@ private:
     int m_step = 0;
     size_t m_requestsChecked = 0;
     std::optional<qint64> m_spinnerSinceMs;
-    int m_stepsAtLogin = 0;
+    int m_stepsSignedOut = 0;
 };
 
 }  // namespace qorvtest
