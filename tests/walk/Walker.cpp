@@ -480,7 +480,7 @@ void Walker::pickersAnswerAtRandom()
 {
     // What the picture picker and the composer hand back if the next tap opens them.
     switch (pick(4)) {
-    case 0: platform::ImagePicker::setTestImage(std::nullopt); break;   // cancelled
+    case 0: platform::ImagePicker::setTestImage(QImage()); break;   // cancelled
     case 1: {
         QImage photo(1600, 1000, QImage::Format_RGB32);
         photo.fill(QColor(40 + pick(200), 90, 160));
