@@ -244,11 +244,17 @@ Answer HttpClient::parseAnswer(const QByteArray& body)
 // ---------------------------------------------------------------------------------------------
 // Sending
 
+// One manager for the main thread, owned by the application object so that it goes before the
+// event loop does. Requests share its connections; nothing else is shared between them.
+static QPointer<QNetworkAccessManager>& sharedManager()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
 QNetworkAccessManager& HttpClient::networkAccessManager()
 {
-    // One manager for the main thread, owned by the application object so that it goes before
-    // the event loop does. Requests share its connections; nothing else is shared between them.
-    static QPointer<QNetworkAccessManager> manager;
+    QPointer<QNetworkAccessManager>& manager = sharedManager();
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         // A 3xx answer is a failed exchange: following it would post the form, name and password
@@ -259,6 +265,23 @@ QNetworkAccessManager& HttpClient::networkAccessManager()
         manager->setCookieJar(new NoCookieJar(manager));
     }
     return *manager;
+}
+
+void HttpClient::closeNetwork()
+{
+    QPointer<QNetworkAccessManager> manager = sharedManager();
+    if (!manager) return;
+    for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>()) {
+        // Nobody is told: the screens are going too.
+        QObject::disconnect(reply, &QNetworkReply::finished, reply, nullptr);
+        reply->abort();
+    }
+    // The aborts reach the network thread as queued calls; let them run (and the replies go)
+    // before the manager takes the thread down, or what the thread holds for them is lost.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    delete manager;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void HttpClient::exchange(const QString& path, const Fields& fields, std::function<void(const Outcome&)> done)

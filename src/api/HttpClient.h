@@ -58,6 +58,11 @@ public:
     void setTransferTimeoutMs(int ms) { m_timeoutMs = ms; }
     // The timeout clients made from now on start with (kTimeoutMs unless a test shortens it, so
     // that a "no answer in time" case needs no 10 s wait).
+    // Ends the network for good before the application object goes (at quit, and at the end of a
+    // test program): requests still out are dropped unanswered, and Qt's network thread is given
+    // the turns it needs to free what it holds for them. A later request starts a new network.
+    static void closeNetwork();
+
     static int defaultTransferTimeoutMs();
     static void setDefaultTransferTimeoutMs(int ms);
 

@@ -1,5 +1,6 @@
 #include "app/Launcher.h"
 
+#include "api/HttpClient.h"
 #include "app/AppDelegate.h"
 #include "platform/core/SecretStore.h"
 #include "platform/lists/RefreshHeader.h"
@@ -120,7 +121,10 @@ int Launcher::run(int argc, char** argv)
         application.setDelegate(std::make_shared<AppDelegate>());
         application.launch();
     });
-    QObject::connect(&qapp, &QApplication::aboutToQuit, [&application] { application.terminate(); });
+    QObject::connect(&qapp, &QApplication::aboutToQuit, [&application] {
+        application.terminate();
+        api::HttpClient::closeNetwork();
+    });
     const int rc = QApplication::exec();
     // Secrets written in the last moments reach the keyring before the process ends.
     secrets->flush();

@@ -1,3 +1,4 @@
+#include "api/HttpClient.h"
 #include "devserver/DevServer.h"
 #include "harness/Servers.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
         // Declared after the QApplication, so the shared devservers stop before it goes.
         qorvtest::SharedServers servers;
         result = RUN_ALL_TESTS();
+        // A test may end with a request still out; Qt's network thread must release it now.
+        api::HttpClient::closeNetwork();
     }
     // A server still running here would go on working while Qt's globals are torn down.
     if (const int left = devserver::DevServer::runningCount(); left != 0) {
