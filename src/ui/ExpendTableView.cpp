@@ -24,15 +24,6 @@ ExpendTableView::ExpendTableView(const QRectF& frame, QWidget* parent) : platfor
     m_table->setDelegate(platform::WeakRef<platform::TableViewDelegate>::guarded(this, this));
 }
 
-ExpendTableView::~ExpendTableView()
-{
-    // The table is a child, but must stop asking this view before it goes.
-    if (m_table) {
-        m_table->setDataSource(nullptr);
-        m_table->setDelegate(nullptr);
-    }
-}
-
 void ExpendTableView::setNameAry(const QStringList& names)
 {
     m_names = names;

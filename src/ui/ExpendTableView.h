@@ -25,7 +25,6 @@ public:
     static constexpr qreal kRowHeight = 38;
 
     explicit ExpendTableView(const QRectF& frame, QWidget* parent = nullptr);
-    ~ExpendTableView() override;
 
     // The inner table; the owner sizes it (rows × 38 + 30 high).
     platform::TableView* expendTab() const { return m_table; }
