@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/views/Label.h"
 #include "platform/views/TextView.h"
+#include "platform/kits/MapView.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
@@ -71,6 +72,17 @@ TEST_F(BuildingDetailTest, FullRecordShowsSevenSectionsAndItsButtonsAct)
     EXPECT_EQ(kinds(*d, 4), (std::vector<DetailRow>{DetailRow::NewsHeader, DetailRow::News, DetailRow::MoreNews}));
     EXPECT_EQ(kinds(*d, 5), (std::vector<DetailRow>{DetailRow::CategoryButtons, DetailRow::HouseTypeStrip}));
     EXPECT_EQ(kinds(*d, 6), (std::vector<DetailRow>{DetailRow::Map, DetailRow::DriveRoute}));
+    // The location row's map is on the building, which has its pin.
+    d->mainTableView()->scrollToRow(platform::IndexPath{6, 0}, platform::TableViewScrollPosition::Top, false);
+    processEvents();
+    auto* mapCell = d->mainTableView()->cellForRowAtIndexPath({6, 0});
+    ASSERT_TRUE(mapCell);
+    auto* map = mapCell->findChild<platform::MapView*>("lmkMapView");
+    ASSERT_TRUE(map);
+    const platform::Coordinate at{d->record()->latitude.toDouble(), d->record()->longitude.toDouble()};
+    EXPECT_EQ(map->centerCoordinate(), at);
+    ASSERT_EQ(map->annotations().size(), 1u);
+    EXPECT_EQ(map->annotations().front()->coordinate, at);
     EXPECT_TRUE(d->nowRecommendButton()->isEnabled());
     EXPECT_TRUE(d->contactCarButton()->isEnabled());
     d->nowRecommendButton()->click();

@@ -3,6 +3,7 @@
 // the article web page's toolbar and its quiet aborted loads.
 #include "harness/AppFixture.h"
 #include "harness/Servers.h"
+#include "harness/Services.h"
 #include "harness/Ui.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
@@ -183,6 +184,7 @@ TEST_F(NewsTest, EveryFaultOfTheListEndsItsIndicatorsKeepsTheRowsAndSaysWhatHapp
         return f;
     };
     const Case cases[] = {
+        {"past the timeout", fault([](auto& f) { f.delayMs = 1500; }), "网络错误,请稍后重试", false},
         {"status 500", fault([](auto& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", false},
         // An answer that is no JSON object counts as a refusal without a message.
         {"not JSON", fault([](auto& f) { f.body = Body::NotJson; }), "*", false},
@@ -196,6 +198,8 @@ TEST_F(NewsTest, EveryFaultOfTheListEndsItsIndicatorsKeepsTheRowsAndSaysWhatHapp
         open("1001");
         ASSERT_TRUE(waitFor([&] { return rows() == 10 && settled(); }));
         server.setFault("home/newslist", c.fault);
+        // Only this request's client waits less than the server's delay.
+        if (c.fault.delayMs) setApiTransferTimeoutMs(300);
         const int before = server.requestCount("home/newslist");
         screen->getData();
         ASSERT_TRUE(waitFor([&] {
@@ -212,6 +216,7 @@ TEST_F(NewsTest, EveryFaultOfTheListEndsItsIndicatorsKeepsTheRowsAndSaysWhatHapp
         for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("<null>") || t.contains("(null)"));
         platform::AlertView::dismissAll();
         server.clearFaults();
+        setApiTransferTimeoutMs(0);
         app().setRootViewController(nullptr);
         processEvents();
     }

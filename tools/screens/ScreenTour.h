@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -23,15 +24,16 @@ struct Stop {
     int order;  // stops run in this order (then by name)
     QString name;
     std::function<void(TourContext&)> run;
+    QSize screenSize{320, 568};  // the phone's screen in points
 };
 
 std::vector<Stop>& stops();
 
 // Registers a stop from a static initialiser: static screens::Register r{10, "example", [](auto& c){...}};
 struct Register {
-    Register(int order, const QString& name, std::function<void(TourContext&)> run)
+    Register(int order, const QString& name, std::function<void(TourContext&)> run, QSize screenSize = {320, 568})
     {
-        stops().push_back({order, name, std::move(run)});
+        stops().push_back({order, name, std::move(run), screenSize});
     }
 };
 

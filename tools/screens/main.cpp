@@ -119,6 +119,7 @@ int main(int argc, char** argv)
         platform::Clock::install(clock);
         platform::Animation::setInstant(true);
         platform::Application::Options options;
+        options.screenSize = stop.screenSize;
         options.dataDir = dir.path() + "/data";
         options.cacheDir = dir.path() + "/cache";
         QDir().mkpath(options.dataDir);

@@ -8,7 +8,9 @@
 #include "platform/screens/NavigationController.h"
 #include "property/city/CitySelectVC.h"
 #include "property/city/CitySelectViewController.h"
+#include "platform/views/ProgressHUD.h"
 #include "property/detail/BuldingDetailViewController.h"
+#include "property/feed/HomeMainVC.h"
 #include "support/ValidateHelper.h"
 
 namespace {
@@ -26,6 +28,27 @@ std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
     qorvtest::processEvents();
     return screen;
 }
+
+// The Home tab's feed at the narrow and the wide row layout: its first rows, then further down.
+void feedStop(screens::TourContext& c, const QString& name)
+{
+    support::ValidateHelper::writeUserDefaultObjectValue(QString::fromLatin1(qorvtest::kDemoPhone), "lusername");
+    support::ValidateHelper::writeUserDefaultObjectValue(
+        support::ValidateHelper::myThreedMD5(QString::fromLatin1(qorvtest::kDemoPassword)), "lpassword");
+    auto feed = std::make_shared<property::HomeMainVC>();
+    auto nav = platform::NavigationController::create(feed);
+    platform::Application::instance()->setRootViewController(nav);
+    qorvtest::waitFor([&] { return feed->list() && feed->list()->list().rowCount() > 0 && !platform::ProgressHUD::isVisible(); });
+    qorvtest::waitFor([] { return false; }, 300);  // the row pictures
+    c.shot(name);
+    feed->mainTablew()->scrollToRow(platform::IndexPath{0, 3}, platform::TableViewScrollPosition::Top, false);
+    qorvtest::waitFor([] { return false; }, 300);
+    c.shot(name + "-scrolled");
+}
+
+screens::Register feedNarrow{59, "property-feed-320", [](screens::TourContext& c) { feedStop(c, "feed-320"); }};
+screens::Register feedWide{59, "property-feed-375", [](screens::TourContext& c) { feedStop(c, "feed-375"); },
+                           QSize(375, 667)};
 
 screens::Register cityPicker{60, "property-city", [](screens::TourContext& c) {
     auto picker = push(std::make_shared<property::CitySelectViewController>());

@@ -316,9 +316,7 @@ platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(plat
         text->setText(t(texts::kNoLocation));
         break;
     case DetailRow::Map:
-        text->setText(QStringLiteral("地理周边  ") + r.address);
-        cell->imageView()->setImageNamed(QStringLiteral("map_near"));
-        cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
+        fillMapRow(*cell);
         break;
     case DetailRow::DriveRoute:
         cell->imageView()->setImageNamed(QStringLiteral("nh_bmk_car"));
@@ -379,6 +377,40 @@ void BuldingDetailViewController::fillHouseTypeRow(platform::TableViewCell& cell
         tap->addTarget([this, index] { request(index); });
     }
     m_secr->show();
+}
+
+void BuldingDetailViewController::fillMapRow(platform::TableViewCell& cell)
+{
+    const qreal W = m_table ? m_table->width() : view()->width();
+    auto* map = cell.contentView()->findChild<platform::MapView*>(QStringLiteral("lmkMapView"));
+    if (!map) {
+        map = new platform::MapView(QRectF(0, 0, W, 170), cell.contentView());
+        map->setObjectName(QStringLiteral("lmkMapView"));
+        // The map only shows where the building is; a tap on the row opens the surroundings.
+        map->setScrollEnabled(false);
+        map->setZoomEnabled(false);
+        map->setAttribute(Qt::WA_TransparentForMouseEvents);
+        map->show();
+    }
+    map->setGeometry(0, 0, int(W), 170);
+    map->setDelegate(weakAs<BuldingDetailViewController>());
+    if (m_pin) map->removeAnnotation(m_pin);
+    if (!m_record || !m_record->hasLocation()) return;
+    m_pin = std::make_shared<platform::PointAnnotation>();
+    m_pin->coordinate = platform::Coordinate{support::Values::doubleValue(QJsonValue(m_record->latitude)),
+                                             support::Values::doubleValue(QJsonValue(m_record->longitude))};
+    m_pin->title = m_record->hname;
+    map->setCenterCoordinate(m_pin->coordinate);
+    map->setZoomLevel(14);
+    map->addAnnotation(m_pin);
+}
+
+platform::AnnotationView* BuldingDetailViewController::viewForAnnotation(
+    platform::MapView&, const std::shared_ptr<platform::PointAnnotation>& annotation)
+{
+    auto* pin = new platform::AnnotationView(annotation, QStringLiteral("annotationView"));
+    pin->setImageNamed(QStringLiteral("location2"));
+    return pin;
 }
 
 void BuldingDetailViewController::housetypeSelect(int index)

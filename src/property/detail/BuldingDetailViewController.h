@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kits/MapView.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/lists/TableView.h"
 #include "property/detail/BuildingDetailRecord.h"
@@ -33,7 +34,8 @@ class BuldingDetailViewController : public ui::UIBaseViewController,
                                     public platform::TableViewDataSource,
                                     public platform::TableViewDelegate,
                                     public LocationManagerDelegate,
-                                    public pointDelegate {
+                                    public pointDelegate,
+                                    public platform::MapViewDelegate {
     Q_OBJECT
 public:
     explicit BuldingDetailViewController(const QString& lsid);
@@ -58,6 +60,9 @@ public:
 
     // The rules cell's tab: 0 the rules (the row opens the rules screen), 1 the selling points.
     void pointDelegateWithResult(int result) override;
+    // The building's pin on the location row's map.
+    platform::AnnotationView* viewForAnnotation(platform::MapView&,
+                                                const std::shared_ptr<platform::PointAnnotation>& annotation) override;
     int rownumber() const { return m_rownumber; }
 
     const std::optional<BuildingDetailRecord>& record() const { return m_record; }
@@ -94,6 +99,7 @@ private:
     void openSurroundings();
     void fillCategoryRow(platform::TableViewCell& cell);
     void fillHouseTypeRow(platform::TableViewCell& cell);
+    void fillMapRow(platform::TableViewCell& cell);
 
     QString m_lsid;
     QString m_shreImage;
@@ -110,6 +116,7 @@ private:
     QPointer<platform::Button> m_carButton;
     QPointer<platform::ScrollView> m_categoryStrip;
     QPointer<platform::ScrollView> m_secr;
+    std::shared_ptr<platform::PointAnnotation> m_pin;
 };
 
 }  // namespace property

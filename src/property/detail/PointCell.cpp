@@ -47,10 +47,16 @@ PointCell::PointCell(const QString& reuseIdentifier, QWidget* parent)
     m_sellPointLab->setFontSize(7);
     m_sellPointLab->hide();
 
+    // Each tab shows its icon at its own size beside its caption; the chosen one is in red.
     m_leftBtn = new platform::Button(QRectF(0, 0, W / 2, kTabHeight), contentView());
-    m_leftBtn->setBackgroundImageNamed(QStringLiteral("rule_p"));
+    m_leftBtn->setTitle(QStringLiteral("合作规则"));
     m_rightBtn = new platform::Button(QRectF(W / 2, 0, W / 2, kTabHeight), contentView());
-    m_rightBtn->setBackgroundImageNamed(QStringLiteral("selling_n"));
+    m_rightBtn->setTitle(QStringLiteral("楼盘卖点"));
+    for (platform::Button* tab : {m_leftBtn.data(), m_rightBtn.data()}) {
+        tab->setFontSize(14);
+        tab->setBackgroundColor(Qt::white);
+    }
+    showTab(0);
     QPointer<PointCell> self = this;
     m_leftBtn->addTarget([self] {
         if (self) self->leftBtnAction();
@@ -91,13 +97,20 @@ void PointCell::initViewDct(const QJsonObject& rule)
 
 void PointCell::initViewWithSellPoint(const QString& text) { m_sellPointLab->setText(text); }
 
+void PointCell::showTab(int tab)
+{
+    m_leftBtn->setImageNamed(tab == 0 ? QStringLiteral("rule_p") : QStringLiteral("rule_n"));
+    m_rightBtn->setImageNamed(tab == 1 ? QStringLiteral("selling_p") : QStringLiteral("selling_n"));
+    m_leftBtn->setTitleColor(tab == 0 ? kRed : kCaption);
+    m_rightBtn->setTitleColor(tab == 1 ? kRed : kCaption);
+}
+
 void PointCell::leftBtnAction()
 {
     setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
     m_sellPointLab->hide();
     m_view1->show();
-    m_leftBtn->setBackgroundImageNamed(QStringLiteral("rule_p"));
-    m_rightBtn->setBackgroundImageNamed(QStringLiteral("selling_n"));
+    showTab(0);
     if (auto d = m_delegate.lock()) d->pointDelegateWithResult(0);
 }
 
@@ -106,8 +119,7 @@ void PointCell::rightBtnAction()
     setAccessoryType(platform::TableViewCellAccessory::None);
     m_view1->hide();
     m_sellPointLab->show();
-    m_leftBtn->setBackgroundImageNamed(QStringLiteral("rule_n"));
-    m_rightBtn->setBackgroundImageNamed(QStringLiteral("selling_p"));
+    showTab(1);
     if (auto d = m_delegate.lock()) d->pointDelegateWithResult(1);
 }
 

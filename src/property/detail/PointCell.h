@@ -52,6 +52,7 @@ public:
 
 private:
     platform::Label* addRow(qreal y, const QString& caption);
+    void showTab(int tab);
 
     QPointer<platform::View> m_view1;
     QPointer<platform::TextView> m_sellPointLab;
