@@ -78,6 +78,35 @@ inline QString leaderboardTitle() { return QStringLiteral("排行榜"); }
 inline QString rankByClients() { return QStringLiteral("推荐客户"); }
 inline QString rankByViewings() { return QStringLiteral("带看楼盘"); }
 inline QString noRanking() { return QStringLiteral("暂无数据"); }
+
+inline QString shopTitle() { return QStringLiteral("我的店铺"); }
+inline QString shopBuildings() { return QStringLiteral("分销楼盘"); }
+inline QString shopClients() { return QStringLiteral("推荐客户"); }
+inline QString shopViewings() { return QStringLiteral("带看次数"); }
+inline QString shopIncome() { return QStringLiteral("累计收入"); }
+inline QString addSalesBuilding() { return QStringLiteral("添加分销楼盘"); }
+inline QString removed() { return QStringLiteral("删除成功"); }
+inline QString removeFailed() { return QStringLiteral("删除失败，请重试"); }
+inline QString buildingDataError() { return QStringLiteral("数据错误!"); }
+inline QString shopCardCaption() { return QStringLiteral("扫描上面二维码图案，进入我的店铺"); }
+inline QString shopPreviewTitle() { return QStringLiteral("我的店铺预览"); }
+inline QString pleaseWaitShort() { return QStringLiteral("请稍后..."); }
+
+inline QString sharePrizesTitle() { return QStringLiteral("有奖分享"); }
+inline QString shareListSegment() { return QStringLiteral("分享列表"); }
+inline QString mySharesSegment() { return QStringLiteral("我的分享"); }
+inline QString myRewards() { return QStringLiteral("我的奖励"); }
+inline QString noShares() { return QStringLiteral("暂无分享"); }
+inline QString collectedSegment() { return QStringLiteral("已领取"); }
+inline QString uncollectedSegment() { return QStringLiteral("未领取"); }
+inline QString noRewards() { return QStringLiteral("暂无奖励，再接再厉"); }
+inline QString activityDataError() { return QStringLiteral("数据有误,请稍后重试!"); }
+inline QString shareButton() { return QStringLiteral("分享"); }
+inline QString activityTitle() { return QStringLiteral("活动详情"); }
+inline QString rulesButton() { return QStringLiteral("规则"); }
+inline QString rulesTitle() { return QStringLiteral("活动规则"); }
+inline QString preparingData() { return QStringLiteral("亲,准备数据中,请稍候..."); }
+inline QString loadError() { return QStringLiteral("错误信息:%1"); }
 }  // namespace texts
 
 }  // namespace earnings

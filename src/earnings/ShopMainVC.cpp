@@ -1,17 +1,47 @@
 #include "earnings/ShopMainVC.h"
 
+#include "earnings/CodeView.h"
+#include "earnings/EarningsKit.h"
+#include "earnings/EarningsTexts.h"
+#include "earnings/ShareRecords.h"
+#include "earnings/ShopUserCell.h"
 #include "platform/core/Application.h"
 #include "platform/kits/Analytics.h"
-#include "platform/screens/NavigationController.h"
+#include "platform/kits/ShareKit.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
-#include "platform/views/View.h"
-#include "support/ValidateHelper.h"
+#include "platform/views/ProgressHUD.h"
+#include "property/detail/BuldingDetailViewController.h"
+#include "property/pickers/SalesEstateViewController.h"
+#include "property/pickers/ShopMainCell.h"
+#include "property/RecordValues.h"
+#include "support/Values.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShare)
 
 namespace earnings {
 
+using platform::ProgressHUD;
+
+namespace {
+constexpr qreal kRowHeight = 113;
+constexpr qreal kAddHeight = 80;
+constexpr int kAddTag = 100;
+
+bool resultIsOne(const api::Answer& answer)
+{
+    return answer && support::Values::intValue(answer->value(QStringLiteral("result"))) == 1;
+}
+}  // namespace
+
 ShopMainVC::ShopMainVC()
 {
-    setTitle(QStringLiteral("我的店铺"));
+    setTitle(texts::shopTitle());
 }
 
 api::HttpClient& ShopMainVC::client()
@@ -25,27 +55,96 @@ api::HttpClient& ShopMainVC::client()
 
 void ShopMainVC::loadView()
 {
-    const int w = platform::Application::screenWidth();
-    auto* root = new platform::View(QRectF(0, 0, w, platform::Application::screenHeight()));
-    root->setBackgroundColor(platform::rgb(240, 240, 240));
-    m_info = new platform::Label(QRectF(20, 40, w - 40, 60), root);
-    m_info->setNumberOfLines(0);
-    m_info->setTextAlignment(Qt::AlignCenter);
-    m_info->setTextColor(platform::rgb(50, 50, 50));
-    m_info->setFontSize(15);
+    auto* root = pageRoot();
+    m_mainTable = pageTable(root);
+    m_mainTable->setBackgroundColor(Qt::white);
     setView(root);
+}
+
+QWidget* ShopMainVC::addButtonView(qreal w)
+{
+    auto* footer = new platform::View(QRectF(0, 0, w, kAddHeight));
+    footer->setBackgroundColor(Qt::white);
+    m_addButton = new platform::Button(QRectF(0, 0, w, kAddHeight), footer);
+    m_addButton->setBackgroundColor(platform::rgb(239, 239, 244));
+    m_addButton->setTag(kAddTag);
+    std::weak_ptr<ShopMainVC> weak = weakAs<ShopMainVC>();
+    m_addButton->addTarget([weak] {
+        if (auto s = weak.lock()) s->buttonClick();
+    });
+    auto* label = new platform::Label(QRectF(w / 2 + 20 - 50, kAddHeight / 2 - 15, 100, 30), m_addButton);
+    label->setText(texts::addSalesBuilding());
+    label->setTextAlignment(Qt::AlignCenter);
+    label->setTextColor(platform::rgb(152, 152, 152));
+    const QSize fit = label->sizeHint();
+    label->setFrame(QRectF(w / 2 + 20 - fit.width() / 2.0, kAddHeight / 2 - fit.height() / 2.0, fit.width(), fit.height()));
+    auto* plus = new platform::ImageView(
+        QRectF(label->geometry().left() - 37.5 - 17.5, kAddHeight / 2 - 17.5, 35, 35), m_addButton);
+    plus->setImageNamed(QStringLiteral("add_01_n"));
+    plus->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return footer;
 }
 
 void ShopMainVC::viewDidLoad()
 {
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QStringLiteral("share_n.png"),
                                       QStringLiteral("share_p.png"), QString());
+    const qreal w = platform::Application::screenWidth();
+    m_userCell = new ShopUserCell(w);
+    std::weak_ptr<ShopMainVC> weak = weakAs<ShopMainVC>();
+    m_userCell->codeButton()->addTarget([weak] {
+        if (auto s = weak.lock()) s->btnClick();
+    });
+    m_mainTable->setTableHeaderView(m_userCell);
+    m_mainTable->setTableFooterView(addButtonView(w));
+
+    ui::PagedListOptions o;
+    o.pageSize = 10;
+    o.idKey = QStringLiteral("sid");
+    o.check = ui::PagedListOptions::Check::Result;
+    o.alertWhenRefused = false;  // a refused list shows the network placeholder alone
+    o.alertWhenFailed = true;
+    o.rowsOf = [](const QJsonObject& answer) -> std::optional<QJsonArray> {
+        const QJsonValue items = answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("item"));
+        if (items.isArray()) return items.toArray();
+        return std::nullopt;
+    };
+    o.refreshDateKey = QStringLiteral("table");
+    o.headerTexts = {QStringLiteral("下拉可以刷新了"), QStringLiteral("松开马上刷新了"), QStringLiteral("正在努力加载中...")};
+    o.footerTexts = {QStringLiteral("上拉可以刷新了"), QStringLiteral("松开马上刷新了"), QStringLiteral("正在努力加载中...")};
+    o.rowHeight = kRowHeight;
+    m_list = ui::PagedListBinder<>::create(weakAs<ShopMainVC>(), m_mainTable, o);
+    m_list->send = [](const ui::PageRequest& r, api::HttpClient& c) {
+        c.postAlreadyBuildingsWithValueArray({QStringLiteral("3"), QString(), QString(), QStringLiteral("0"),
+                                              QStringLiteral("1"), r.pageIndex(), r.pageSizeText()});
+    };
+    m_list->setCell<property::ShopMainCell>(
+        QString::fromLatin1(property::ShopMainCell::kReuseIdentifier),
+        [](property::ShopMainCell& cell, const QJsonObject& item, const platform::IndexPath&) {
+            cell.addInformationWithDictionary(item);
+        });
+    m_list->onSelect = [this](const QJsonObject& item, const platform::IndexPath&) { openBuilding(item); };
+    m_list->onDelete = [this](const QJsonObject& item, const platform::IndexPath&) {
+        removeBuilding(property::textOf(item.value(QStringLiteral("sid"))));
+    };
+    m_list->onOutcome = [this](const ui::PageRequest&, const ui::PageOutcome& out) {
+        // Every page 1 (the header, the placeholder's reload) brings the profile with it.
+        if (out.send && !out.send->loadMore) getDataWithUserInfo();
+        if (out.refused)
+            if (auto* wifi = m_list->networkErrorView()) {
+                wifi->setHidden(false);
+                wifi->raise();
+            }
+    };
+    headerRereshing();
 }
 
 void ShopMainVC::viewWillAppear(bool)
 {
     platform::Analytics::beginLogPageView(title());
-    client().postGetShopInformation();
+    // Back from the building or the picker: the counters may have moved.
+    getDataWithUserInfo();
 }
 
 void ShopMainVC::viewWillDisappear(bool)
@@ -55,21 +154,106 @@ void ShopMainVC::viewWillDisappear(bool)
 
 void ShopMainVC::leftBarBtnAction(platform::Button*)
 {
-    if (auto nav = navigationController()) nav->popViewController(true);
+    popScreen(*this);
 }
 
-void ShopMainVC::rightBarBtnAction(platform::Button*)
+void ShopMainVC::headerRereshing()
 {
-    // Sharing the shop comes with the full shop page.
+    m_list->refresh();
+}
+
+void ShopMainVC::footerRereshing()
+{
+    m_list->loadMore();
+}
+
+void ShopMainVC::getDataWithUserInfo()
+{
+    client().postGetShopInformation();
 }
 
 void ShopMainVC::getShopInformationWithStatus(bool status, const api::Answer& result)
 {
-    if (!status || !result || !m_info) return;
-    const QJsonObject data = result->value(QStringLiteral("data")).toObject();
-    m_info->setText(QStringLiteral("楼盘 ") +
-                    support::ValidateHelper::judgeisNSStringNull(data.value(QStringLiteral("collectednum")), 1) +
-                    QStringLiteral("个"));
+    // Nothing is shown for the profile: the list speaks for the page.
+    if (status && resultIsOne(result)) {
+        const QJsonValue data = result->value(QStringLiteral("data"));
+        if (data.isObject()) {
+            QJsonObject profile = data.toObject();
+            // Nulls become empty texts once, here: the row and the QR card read the same values.
+            for (auto it = profile.begin(); it != profile.end(); ++it)
+                if (it.value().isNull()) it.value() = QString();
+            m_userInfoDic = profile;
+            storeShopProfile(profile);
+            qCInfo(lcShare).noquote() << QStringLiteral("店铺页面个人信息：%1").arg(
+                QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact)));
+        }
+    }
+    userInformationWithCell();
+}
+
+void ShopMainVC::userInformationWithCell()
+{
+    if (!m_userCell || m_userInfoDic.isEmpty()) return;
+    m_userCell->fill(shopProfile(m_userInfoDic, property::textOfStored(QStringLiteral("lnickname"))));
+}
+
+void ShopMainVC::openBuilding(const QJsonObject& item)
+{
+    const QString sid = property::textOf(item.value(QStringLiteral("sid")));
+    if (sid.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(texts::buildingDataError());
+        return;
+    }
+    pushFrom(*this, std::make_shared<property::BuldingDetailViewController>(sid), true);
+}
+
+void ShopMainVC::buttonClick()
+{
+    pushFrom(*this, property::SalesEstateViewController::create(), true);
+}
+
+void ShopMainVC::btnClick()
+{
+    auto* window = platform::Application::instance() ? platform::Application::instance()->window() : nullptr;
+    if (!window) return;
+    auto* card = new CodeView(QString(), QRectF(0, 0, window->width(), window->height()), window);
+    card->userInfomationWith(m_userInfoDic);
+    card->show();
+    card->raise();
+}
+
+void ShopMainVC::removeBuilding(const QString& sid)
+{
+    if (sid.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(texts::removeFailed());
+        return;
+    }
+    ProgressHUD::show();
+    // The answer removes the row with this sid wherever it stands by then (a refresh may have
+    // moved it), never the row at the index that was swiped.
+    client().postURLRequestWithValuesDictionary(
+        QJsonObject{{QStringLiteral("sid"), sid}, {QStringLiteral("addorrm"), QStringLiteral("False")}},
+        QStringLiteral("user/addcollectedhouse"),
+        [self = sharedAs<ShopMainVC>(), sid](const api::Answer& answer) {
+            ProgressHUD::dismiss();
+            if (!resultIsOne(answer)) {
+                ProgressHUD::showErrorWithStatus(texts::removeFailed());
+                return;
+            }
+            ProgressHUD::showSuccessWithStatus(texts::removed());
+            self->m_list->removeRow(sid);
+        },
+        [](const api::HttpError&) {
+            ProgressHUD::dismiss();
+            ProgressHUD::showErrorWithStatus(texts::removeFailed());
+        });
+}
+
+void ShopMainVC::rightBarBtnAction(platform::Button*)
+{
+    platform::ShareKit::showShareSheet(shareTargets(), shopShare(Sharer::stored()),
+                                       [](platform::ShareTarget, platform::ShareState state,
+                                          const platform::ShareError& error) { handleShareResult(state, error); });
 }
 
 }  // namespace earnings

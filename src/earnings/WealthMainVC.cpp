@@ -8,17 +8,17 @@
 #include "earnings/UpdateAccountsViewController.h"
 #include "earnings/WalletRecords.h"
 #include "earnings/WealthMainCell.h"
-#include "platform/core/Config.h"
+#include "earnings/ShareRecords.h"
+#include "earnings/SharePrizesViewController.h"
+#include "earnings/WebViewController.h"
+#include "property/RecordValues.h"
+#include "property/pickers/SalesEstateViewController.h"
 #include "platform/kits/Analytics.h"
 #include "platform/lists/RefreshControl.h"
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
-#include "ui/HtmlViewController.h"
-
-#include <QUrl>
-#include <QUrlQuery>
 
 namespace earnings {
 
@@ -222,8 +222,9 @@ void WealthMainVC::didSelectRowAtIndexPath(platform::TableView& table, const pla
     }
     case 1: checkBankCard(); break;
     case 2:
-        // Share-for-rewards and the distribution picker open from here once those screens exist.
         if (path.row == 0) openShopPreview();
+        else if (path.row == 1) pushFrom(*this, SharePrizesViewController::init(), true);
+        else if (path.row == 2) pushFrom(*this, property::SalesEstateViewController::create(), true);
         break;
     default: break;
     }
@@ -231,17 +232,7 @@ void WealthMainVC::didSelectRowAtIndexPath(platform::TableView& table, const pla
 
 void WealthMainVC::openShopPreview()
 {
-    const QJsonValue code = support::ValidateHelper::readUserDefaultObjectValueForKey(QStringLiteral("markCode"));
-    QString host = platform::Config::current().apiHost();
-    while (host.endsWith(QLatin1Char('/'))) host.chop(1);
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("markcode"), support::ValidateHelper::judgeisNSStringNull(code, 1));
-    query.addQueryItem(QStringLiteral("style"), QStringLiteral("1"));
-    auto page = std::make_shared<ui::HtmlViewController>();
-    page->setUrlString(host + QStringLiteral("/qorvagent/html/SharingShop.html?") +
-                       query.toString(QUrl::FullyEncoded));
-    page->setTitle(texts::shopRow());
-    pushFrom(*this, page, true);
+    pushFrom(*this, WebViewController::initWithUrl(shopLink(property::textOfStored(QStringLiteral("markCode")))), true);
 }
 
 }  // namespace earnings

@@ -216,7 +216,7 @@ void PagedListBinderBase::answered(const PageRequest& request, bool ok, const ap
     }
     apply(request, out);
     if (out.superseded || !ownerAlive()) return;
-    if (out.refused && m_options.alertWhenRefused) {
+    if (out.refused && m_options.alertWhenRefused && (answer || m_options.alertWhenUnreadable)) {
         const QString message = answer ? support::ValidateHelper::judgeisNSStringNull(answer->value(QStringLiteral("message")), 1)
                                        : QString();
         platform::AlertView::create(texts::notice(), message, nullptr, texts::ok())->show();

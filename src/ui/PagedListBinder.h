@@ -71,6 +71,7 @@ struct PagedListOptions {
     enum class Verdict { Rows, Refused, Failed };
     std::function<Verdict(const api::Answer& answer)> judge;
     bool alertWhenRefused = true;   // "提示" with the answer's "message" and "确定"
+    bool alertWhenUnreadable = true;  // also for a body that is no JSON object (an empty message)
     bool alertWhenFailed = false;   // "提示" / "网络错误,请稍后重试" / "确定"
     // The answer's rows; by default "data" when it is a list (anything else: no rows).
     std::function<std::optional<QJsonArray>(const QJsonObject& answer)> rowsOf;
@@ -248,6 +249,18 @@ public:
     std::function<void(const Row&, const platform::IndexPath&)> onSelect;
     // Row heights that differ by row; else options().rowHeight.
     std::function<qreal(const Row&, const platform::IndexPath&)> rowHeightFor;
+    // Set: rows can be swiped to delete, and the swipe's delete button calls it with the row. The
+    // row stays until the screen removes it by id (removeRow), once the server agreed.
+    std::function<void(const Row&, const platform::IndexPath&)> onDelete;
+
+    // Removes the row with this id, wherever it stands now; false when no row has it.
+    bool removeRow(const QString& id)
+    {
+        if (!m_list.removeId(id)) return false;
+        if (auto* t = table()) t->reloadData();
+        if (auto* empty = emptyView()) empty->setHidden(m_list.rowCount() > 0);
+        return true;
+    }
 
     PagedList<Row>& list() { return m_list; }
     const PagedList<Row>& list() const { return m_list; }
@@ -294,6 +307,19 @@ public:
         if (rowHeightFor && ownerAlive())
             if (const Row* row = rowAt(path)) return rowHeightFor(*row, path);
         return PagedListBinderBase::heightForRowAtIndexPath(t, path);
+    }
+    bool canEditRowAtIndexPath(platform::TableView&, const platform::IndexPath& path) override
+    {
+        return onDelete && rowAt(path);
+    }
+    void commitEditingStyle(platform::TableView&, platform::TableViewCellEditingStyle style,
+                            const platform::IndexPath& path) override
+    {
+        if (style != platform::TableViewCellEditingStyle::Delete || !onDelete || !ownerAlive()) return;
+        if (const Row* row = rowAt(path)) {
+            const Row copy = *row;
+            onDelete(copy, path);
+        }
     }
     void didSelectRowAtIndexPath(platform::TableView& t, const platform::IndexPath& path) override
     {

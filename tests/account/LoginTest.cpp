@@ -8,6 +8,7 @@
 #include "platform/views/AlertView.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/ProgressHUD.h"
+#include "support/Session.h"
 #include "support/ValidateHelper.h"
 
 namespace accounttest {
@@ -164,6 +165,32 @@ TEST_F(LoginTest, StoredNameWithoutPasswordStaysOnTheLoginScreen)
     support::SettingsStore::instance().write("lusername", kDemoPhone);
     startLogin();
     EXPECT_FALSE(inTabs());
+}
+
+TEST_F(LoginTest, AnotherBrokersLoginClearsTheStoredPictureAndDeclaration)
+{
+    startLogin();
+    ASSERT_TRUE(loginAndWait(kDemoPhone, kDemoPassword));
+    // What the shop page stores for the broker signed in.
+    support::Session::storeShopProfile(
+        QJsonObject{{"headimg", "http://127.0.0.1/upload/avatar/1.jpg"}, {"declaration", "专注成都新房五年"}});
+    struct Step {
+        const char* phone;
+        QString headimg, declaration;
+    } steps[] = {
+        {kDemoPhone, "http://127.0.0.1/upload/avatar/1.jpg", "专注成都新房五年"},  // the same broker keeps them
+        {"13900139000", "", ""},                                                  // another broker does not see them
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.phone);
+        login->loginOut("LOGINOUT");
+        processEvents();
+        EXPECT_EQ(stored("declaration"), "专注成都新房五年");  // logout keeps them
+        ASSERT_TRUE(loginAndWait(s.phone, kDemoPassword));
+        ASSERT_TRUE(inTabs());
+        EXPECT_EQ(stored("headimg"), s.headimg);
+        EXPECT_EQ(stored("declaration"), s.declaration);
+    }
 }
 
 TEST_F(LoginTest, FailedUpdateExchangeStillLogsInAutomatically)

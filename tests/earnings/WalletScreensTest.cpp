@@ -13,7 +13,9 @@
 #include "platform/lists/TableView.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
-#include "ui/HtmlViewController.h"
+#include "earnings/SharePrizesViewController.h"
+#include "earnings/WebViewController.h"
+#include "property/pickers/SalesEstateViewController.h"
 
 namespace earningstest {
 namespace {
@@ -197,16 +199,30 @@ TEST_F(EarningsPageTest, ABrokerWithoutACardGetsTheFormInAddModeAndComesBackToTh
     EXPECT_EQ(card.value("bankcard").toString(), "6222020200112233445");
 }
 
-TEST_F(EarningsPageTest, TheShopRowOpensTheShopPageWithTheBrokersCode)
+TEST_F(EarningsPageTest, TheMoreRowsOpenThePreviewSharingForRewardsAndTheDistributionPicker)
 {
     support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("QV 1&x"), "markCode");
     auto page = openPage();
-    page->mainTableView()->delegate()->didSelectRowAtIndexPath(*page->mainTableView(), {2, 0});
-    processEvents();
-    auto web = top<ui::HtmlViewController>();
-    ASSERT_TRUE(web);
-    EXPECT_TRUE(web->urlString().endsWith("/qorvagent/html/SharingShop.html?markcode=QV%201%26x&style=1"))
-        << web->urlString().toStdString();
+    struct Case {
+        int row;
+        std::function<bool(const std::shared_ptr<platform::ViewController>&)> opened;
+    };
+    const Case cases[] = {
+        {0, [](auto s) {
+             auto web = std::dynamic_pointer_cast<WebViewController>(s);
+             return web && web->url().endsWith("/qorvagent/html/SharingShop.html?markcode=QV%201%26x&style=1");
+         }},
+        {1, [](auto s) { return std::dynamic_pointer_cast<SharePrizesViewController>(s) != nullptr; }},
+        {2, [](auto s) { return std::dynamic_pointer_cast<property::SalesEstateViewController>(s) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        page->mainTableView()->delegate()->didSelectRowAtIndexPath(*page->mainTableView(), {2, c.row});
+        processEvents();
+        EXPECT_TRUE(c.opened(nav->topViewController()));
+        nav->popToViewController(page, false);
+        processEvents();
+    }
 }
 
 // ---- The bank card view and form ----

@@ -777,7 +777,10 @@ QJsonObject Api::userInfo(Ctx& c)
     if (!sqlIsNull(r[5]))
         d["sex"] = sqlInt(r[5]);
     d["gross"] = yuan(sqlInt(sql_.scalar("SELECT COALESCE(SUM(cents), 0) FROM incomes WHERE broker = ?", {c.broker})));
-    d["collectednum"] = sqlInt(sql_.scalar("SELECT COUNT(*) FROM collections WHERE broker = ?", {c.broker}));
+    // What the shop page lists: the collected buildings that are on distribution.
+    d["collectednum"] = sqlInt(sql_.scalar("SELECT COUNT(*) FROM collections c JOIN buildings b ON b.sid = c.sid"
+                                           " WHERE c.broker = ? AND b.distribution = 1",
+                                           {c.broker}));
     d["customernum"] = sqlInt(sql_.scalar("SELECT COUNT(*) FROM clients WHERE broker = ?", {c.broker}));
     d["guidenum"] = sqlInt(r[6]);
     return ok(d);

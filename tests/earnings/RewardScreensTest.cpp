@@ -1,0 +1,336 @@
+// Share-for-rewards, my rewards, the activity page with its rules, and the share report, against
+// the devserver.
+#include "EarningsFixture.h"
+
+#include "earnings/ActivityDetailViewController.h"
+#include "earnings/ShareRecords.h"
+#include "earnings/SharePrizesCell.h"
+#include "earnings/SharePrizesViewController.h"
+#include "platform/kits/ShareKit.h"
+#include "platform/lists/TableView.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "platform/views/SegmentedControl.h"
+#include "platform/web/WebView.h"
+#include "ui/NoResurceView.h"
+#include "ui/wifiView.h"
+
+#include <QTest>
+
+namespace earningstest {
+namespace {
+
+using namespace qorvtest;
+using namespace earnings;
+using platform::ProgressHUD;
+using platform::ShareState;
+using platform::ShareTarget;
+
+QStringList aids(const ActivityListViewController& screen)
+{
+    QStringList out;
+    for (const QJsonObject& row : screen.list()->rows()) out << support::ValidateHelper::judgeisNSStringNull(row.value("aid"), 1);
+    return out;
+}
+
+class RewardListTest : public EarningsFixture {
+protected:
+    template <class Screen>
+    std::function<bool()> settled(const std::shared_ptr<Screen>& screen)
+    {
+        return [screen] {
+            const auto& p = screen->list()->paging();
+            return !p.isRefreshing() && !p.isLoadingMore();
+        };
+    }
+    template <class Screen>
+    std::shared_ptr<Screen> open(std::shared_ptr<Screen> screen)
+    {
+        const int before = count("wealth/getsharinglist");
+        push(screen);
+        EXPECT_TRUE(answered("wealth/getsharinglist", before, settled(screen)));
+        return screen;
+    }
+    // A real tap on a segment; the rows empty at once and the segment's list arrives.
+    void tapSegment(const std::shared_ptr<ActivityListViewController>& screen, int index)
+    {
+        const int before = count("wealth/getsharinglist");
+        auto* seg = screen->segmentedControl();
+        const QPoint at = seg->rectForSegment(index).center().toPoint();
+        QTest::mousePress(seg, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(seg, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_TRUE(screen->list()->rows().empty());
+        EXPECT_TRUE(answered("wealth/getsharinglist", before, settled(screen)));
+    }
+    SharePrizesCell* cellAt(const ActivityListViewController& screen, int row)
+    {
+        return dynamic_cast<SharePrizesCell*>(screen.mainTable()->cellForRowAtIndexPath({0, row}));
+    }
+};
+
+TEST_F(RewardListTest, TheTwoListsOfSharingForRewardsShowTheirRowsInTheirOwnStyle)
+{
+    auto screen = open(SharePrizesViewController::init());
+    EXPECT_EQ(screen->lstatus(), "0");
+    EXPECT_EQ(aids(*screen), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    SharePrizesCell* cell = cellAt(*screen, 0);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->recommenButton()->isHidden());
+    EXPECT_TRUE(cell->pageviews()->isHidden());
+    EXPECT_EQ(cell->reward()->text(), "20元");
+    EXPECT_EQ(cell->pictureUrl(), QString::fromStdString(server->baseUrl()) + "/upload/activity/1_small.jpg");
+
+    tapSegment(screen, 1);
+    EXPECT_EQ(screen->lstatus(), "2");
+    EXPECT_EQ(aids(*screen), (QStringList{"1", "2", "4", "7"}));
+    cell = cellAt(*screen, 0);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->recommenButton()->isHidden());
+    EXPECT_FALSE(cell->pageviews()->isHidden());
+    EXPECT_EQ(cell->pageviews()->text(), "浏览量:56");
+
+    tapSegment(screen, 0);
+    cell = cellAt(*screen, 0);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->recommenButton()->isHidden());
+    EXPECT_TRUE(cell->pageviews()->isHidden());
+    for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("null")) << t.toStdString();
+
+    screen->rightBarBtnAction(nullptr);
+    processEvents();
+    EXPECT_TRUE(top<MySharePrizesViewController>());
+}
+
+TEST_F(RewardListTest, MyRewardsListsCollectedAndUncollectedRewardsWithTheirViews)
+{
+    auto screen = open(MySharePrizesViewController::init());
+    EXPECT_EQ(screen->lstatus(), "3");
+    EXPECT_EQ(aids(*screen), (QStringList{"1", "7"}));
+    tapSegment(screen, 1);
+    EXPECT_EQ(screen->lstatus(), "4");
+    EXPECT_EQ(aids(*screen), (QStringList{"2", "4"}));
+    for (int row = 0; row < 2; ++row) {
+        SharePrizesCell* cell = cellAt(*screen, row);
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->recommenButton()->isHidden());
+        EXPECT_TRUE(cell->pageviews()->text().startsWith("浏览量:"));
+    }
+    EXPECT_TRUE(screen->list()->emptyView()->isHidden());
+}
+
+TEST_F(RewardListTest, EmptyListsSayTheirOwnMessage)
+{
+    signIn(kEmptyBroker);
+    auto shares = open(SharePrizesViewController::init());
+    tapSegment(shares, 1);
+    EXPECT_FALSE(shares->list()->emptyView()->isHidden());
+    EXPECT_TRUE(findLabel("暂无分享"));
+    auto rewards = open(MySharePrizesViewController::init());
+    EXPECT_FALSE(rewards->list()->emptyView()->isHidden());
+    EXPECT_TRUE(findLabel("暂无奖励，再接再厉"));
+}
+
+TEST_F(RewardListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
+{
+    auto screen = open(SharePrizesViewController::init());
+    for (const FaultCase& c : faultCases()) {
+        SCOPED_TRACE(c.name);
+        server->setFault("wealth/getsharinglist", c.fault);
+        const int before = count("wealth/getsharinglist");
+        screen->getData();
+        ASSERT_TRUE(answered("wealth/getsharinglist", before, settled(screen)));
+        EXPECT_NE(hudKind(), "spinner");
+        const bool nullData = std::string(c.name) == "null data";
+        EXPECT_EQ(screen->list()->rows().size(), nullData ? 0u : 6u);
+        EXPECT_EQ(!screen->list()->networkErrorView()->isHidden(), c.networkAlert);
+        EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
+        if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        platform::AlertView::dismissAll();
+        server->clearFaults();
+        const int again = count("wealth/getsharinglist");
+        screen->getData();
+        ASSERT_TRUE(answered("wealth/getsharinglist", again, settled(screen)));
+        EXPECT_EQ(screen->list()->rows().size(), 6u);
+    }
+}
+
+TEST_F(RewardListTest, ARowOpensItsActivityAndARowWithoutIdSaysSo)
+{
+    auto screen = open(SharePrizesViewController::init());
+    screen->mainTable()->delegate()->didSelectRowAtIndexPath(*screen->mainTable(), {0, 1});
+    processEvents();
+    auto detail = top<ActivityDetailViewController>();
+    ASSERT_TRUE(detail);
+    const QJsonObject record = screen->list()->rows()[1];
+    EXPECT_EQ(detail->lactivityid(), "2");
+    EXPECT_EQ(detail->name(), record.value("hname").toString());
+    EXPECT_EQ(detail->sharUrl(), record.value("sharingurl").toString());
+    EXPECT_EQ(detail->sharImage(), "/upload/activity/2.jpg");
+    nav->popToViewController(screen, false);
+    processEvents(10);
+
+    devserver::Fault noAid;
+    noAid.rawBody = R"({"result": 1, "errcode": 0, "data": [{"hname": "无号活动", "aid": null}]})";
+    server->setFault("wealth/getsharinglist", noAid);
+    const int before = count("wealth/getsharinglist");
+    screen->getData();
+    ASSERT_TRUE(answered("wealth/getsharinglist", before, settled(screen)));
+    ASSERT_EQ(screen->list()->rows().size(), 1u);
+    screen->mainTable()->delegate()->didSelectRowAtIndexPath(*screen->mainTable(), {0, 0});
+    processEvents();
+    EXPECT_EQ(hudStatus(), "数据有误,请稍后重试!");
+    EXPECT_EQ(top<SharePrizesViewController>(), screen);
+}
+
+// ---- Sharing and the share report ----
+
+class ShareReportTest : public RewardListTest {
+protected:
+    void SetUp() override
+    {
+        RewardListTest::SetUp();
+        support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("晓明看房"), "lnickname");
+    }
+    void TearDown() override
+    {
+        support::ValidateHelper::clearUserDefaultWithKey("lnickname");
+        RewardListTest::TearDown();
+    }
+    void respond(ShareState state)
+    {
+        platform::ShareKit::setResponder([state](ShareTarget, const platform::ShareContent&) {
+            return platform::ShareKit::Outcome{state, {3, "refused"}};
+        });
+    }
+    std::vector<devserver::LoggedRequest> reports() const
+    {
+        std::vector<devserver::LoggedRequest> out;
+        for (const auto& r : server->requests())
+            if (r.path == "wealth/shareactivity") out.push_back(r);
+        return out;
+    }
+    std::shared_ptr<ActivityDetailViewController> openDetail()
+    {
+        auto detail = ActivityDetailViewController::init();
+        detail->setLactivityid("1");
+        detail->setName("锦城府");
+        detail->setSharUrl(QString::fromStdString(server->baseUrl()) + "/qorv/html/share-detail.html?id=1&style=1");
+        detail->setSharImage("/upload/activity/1.jpg");
+        return push(detail);
+    }
+};
+
+TEST_F(ShareReportTest, EachCompletedShareFromTheActivityPageIsReportedWithItsTargetsNumber)
+{
+    auto detail = openDetail();
+    server->clearRequests();
+    struct Case {
+        ShareTarget target;
+        ShareState state;
+        const char* reported;  // nullptr: nothing is sent
+    };
+    const Case cases[] = {
+        {ShareTarget::WeChatTimeline, ShareState::Success, "3"},
+        {ShareTarget::QQ, ShareState::Success, "1"},
+        {ShareTarget::SMS, ShareState::Success, "6"},
+        {ShareTarget::QZone, ShareState::Fail, nullptr},
+        {ShareTarget::SinaWeibo, ShareState::Cancel, nullptr},
+    };
+    size_t expected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.target));
+        respond(c.state);
+        const int before = count("wealth/shareactivity");
+        ASSERT_TRUE(tap(detail->shareButton()));
+        const auto sheet = platform::ShareKit::lastSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->targets, shareTargets());
+        ASSERT_TRUE(platform::ShareKit::chooseTarget(c.target));
+        if (c.reported) {
+            ++expected;
+            ASSERT_TRUE(waitFor([&] { return count("wealth/shareactivity") > before; }));
+            EXPECT_EQ(reports().back().fields.at("aid"), "1");
+            EXPECT_EQ(reports().back().fields.at("sharingtype"), c.reported);
+        } else {
+            processEvents(10);
+        }
+        EXPECT_EQ(reports().size(), expected);
+        if (c.state == ShareState::Fail) EXPECT_EQ(hudStatus(), "分享失败,请稍后重试!");
+        ProgressHUD::dismiss();
+    }
+
+    // With no test responder the sheet only copies the link: cancelled, nothing reported.
+    platform::ShareKit::setResponder(nullptr);
+    ASSERT_TRUE(tap(detail->shareButton()));
+    ASSERT_TRUE(platform::ShareKit::chooseTarget(ShareTarget::WeChatSession));
+    processEvents(10);
+    EXPECT_EQ(reports().size(), expected);
+    // The activity's picture goes out with the image host in front.
+    EXPECT_EQ(platform::ShareKit::lastSheet()->content.image,
+              QUrl(QString::fromStdString(server->baseUrl()) + "/upload/activity/1.jpg"));
+}
+
+TEST_F(ShareReportTest, ARowsShareIsNeverReported)
+{
+    auto screen = open(SharePrizesViewController::init());
+    server->clearRequests();
+    respond(ShareState::Success);
+    SharePrizesCell* cell = cellAt(*screen, 0);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(tap(cell->recommenButton()));
+    const auto sheet = platform::ShareKit::lastSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->content.forTarget(ShareTarget::SMS).text, "晓明看房" + screen->list()->rows()[0].value("sharingurl").toString());
+    EXPECT_EQ(sheet->content.forTarget(ShareTarget::QZone).units.at(ShareTarget::QZone).siteName, "汀岚");
+    ASSERT_TRUE(platform::ShareKit::chooseTarget(ShareTarget::WeChatTimeline));
+    // A report would be on its way by now; give it the turns a loopback exchange takes.
+    ask("wealth/getwallet");
+    EXPECT_TRUE(reports().empty());
+}
+
+// ---- The activity page and its rules ----
+
+TEST_F(ShareReportTest, TheActivityPageLoadsUnderItsIndicatorAndLeadsToItsRules)
+{
+    const int before = count("/qorv/html/share-detail.html");
+    auto detail = openDetail();
+    ASSERT_TRUE(waitFor([&] { return count("/qorv/html/share-detail.html") > before; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading() && !hudVisible(); }, 20000));
+    EXPECT_EQ(detail->webView()->url().toString(),
+              QString::fromStdString(server->baseUrl()) + "/qorv/html/share-detail.html?id=1&style=1");
+
+    detail->rightBarBtnAction(nullptr);
+    processEvents();
+    auto rules = top<RuleViewController>();
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->aid(), "1");
+    ASSERT_TRUE(waitFor([&] { return !rules->webView()->url().isEmpty(); }, 20000));
+    EXPECT_EQ(rules->webView()->url().toString(),
+              QString::fromStdString(server->baseUrl()) + "/qorv/html/share-rule.html?id=1");
+}
+
+TEST_F(ShareReportTest, AFailingPageSaysWhyAndGoingBackWhileLoadingLeavesNoIndicator)
+{
+    devserver::Fault broken;
+    broken.httpStatus = 500;
+    server->setFault("/qorv/html/share-detail.html", broken);
+    auto detail = openDetail();
+    ASSERT_TRUE(waitFor([&] { return hudKind() == "error"; }, 20000));
+    EXPECT_TRUE(hudStatus().startsWith("错误信息:")) << hudStatus().toStdString();
+    ProgressHUD::dismiss();
+    nav->popToRootViewController(false);
+    processEvents();
+
+    devserver::Fault slow;
+    slow.delayMs = 1000;
+    server->setFault("/qorv/html/share-detail.html", slow);
+    detail = openDetail();
+    ASSERT_TRUE(waitFor([&] { return hudStatus() == "亲,准备数据中,请稍候..."; }, 20000));
+    detail->leftBarBtnAction(nullptr);
+    processEvents();
+    EXPECT_FALSE(hudVisible());
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+}  // namespace
+}  // namespace earningstest

@@ -1,0 +1,417 @@
+// The shop page against the devserver: profile and buildings, removal by id, faults, the share,
+// the QR card (decoded back to the shop's address) and the shop preview's short first try.
+#include "EarningsFixture.h"
+
+#include "earnings/CodeView.h"
+#include "earnings/ShareRecords.h"
+#include "earnings/ShopMainVC.h"
+#include "earnings/ShopUserCell.h"
+#include "earnings/WebViewController.h"
+#include "platform/core/Application.h"
+#include "platform/kits/ShareKit.h"
+#include "platform/lists/TableView.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/web/WebView.h"
+#include "property/detail/BuldingDetailViewController.h"
+#include "property/pickers/SalesEstateViewController.h"
+#include "property/pickers/ShopMainCell.h"
+#include "ui/wifiView.h"
+
+#include <QImage>
+#include <QPainter>
+#include <ZXing/ReadBarcode.h>
+#include <ZXing/TextUtfEncoding.h>
+
+namespace earningstest {
+namespace {
+
+using namespace qorvtest;
+using namespace earnings;
+using platform::ProgressHUD;
+
+const char* const kShopPage = "/qorvagent/html/SharingShop.html";
+
+QStringList sids(const ShopMainVC& page)
+{
+    QStringList out;
+    for (const QJsonObject& row : page.list()->rows())
+        out << support::ValidateHelper::judgeisNSStringNull(row.value("sid"), 1);
+    return out;
+}
+
+std::string decodeQr(const QImage& image)
+{
+    QImage onWhite(image.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    QPainter p(&onWhite);
+    p.drawImage(0, 0, image);
+    p.end();
+    const QImage grey = onWhite.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    const ZXing::Result result = ZXing::ReadBarcode(
+        ZXing::ImageView(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
+        hints);
+    return result.isValid() ? ZXing::TextUtfEncoding::ToUtf8(result.text()) : std::string();
+}
+
+CodeView* shownCard()
+{
+    auto* window = platform::Application::instance()->window();
+    for (auto* card : window->findChildren<CodeView*>())
+        if (card->isVisible()) return card;
+    return nullptr;
+}
+
+class ShopPageTest : public EarningsFixture {
+protected:
+    void SetUp() override
+    {
+        EarningsFixture::SetUp();
+        support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("QV138000"), "markCode");
+        support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("晓明看房"), "lnickname");
+    }
+    void TearDown() override
+    {
+        for (const char* key : {"lnickname", "headimg", "declaration", "luserid", "lshopuserid"})
+            support::ValidateHelper::clearUserDefaultWithKey(key);
+        EarningsFixture::TearDown();
+    }
+    std::function<bool()> settled(const std::shared_ptr<ShopMainVC>& page)
+    {
+        return [page] {
+            const auto& p = page->list()->paging();
+            return !p.isRefreshing() && !p.isLoadingMore();
+        };
+    }
+    std::shared_ptr<ShopMainVC> openShop()
+    {
+        const int lists = count("home/houselist");
+        const int profiles = count("user/getuserinfo");
+        auto page = push(ShopMainVC::init());
+        EXPECT_TRUE(answered("home/houselist", lists, settled(page)));
+        EXPECT_TRUE(waitFor([&] { return count("user/getuserinfo") >= profiles + 2 && !page->userInfo().isEmpty(); }));
+        processEvents(10);
+        return page;
+    }
+    void refresh(const std::shared_ptr<ShopMainVC>& page)
+    {
+        const int before = count("home/houselist");
+        page->headerRereshing();
+        answered("home/houselist", before, settled(page));
+    }
+    std::string storedText(const char* key)
+    {
+        return support::ValidateHelper::judgeisNSStringNull(support::ValidateHelper::readUserDefaultObjectValueForKey(key), 1)
+            .toStdString();
+    }
+};
+
+TEST_F(ShopPageTest, TheFirstLoadShowsTheProfileAndTheShopsBuildingsAndStoresThePictureAndDeclaration)
+{
+    server->clearRequests();
+    auto page = openShop();
+    // The profile twice (the refresh and the appearance), the list once.
+    int lists = 0;
+    int profiles = 0;
+    for (const auto& r : server->requests()) {
+        if (r.path == "user/getuserinfo") ++profiles;
+        if (r.path != "home/houselist") continue;
+        ++lists;
+        const std::map<std::string, std::string> want = {{"listtype", "3"}, {"cid", ""},       {"areaid", ""},
+                                                         {"housetype", "0"}, {"iscollected", "1"}, {"pageindex", "1"},
+                                                         {"pagesize", "10"}};
+        for (const auto& [k, v] : want) EXPECT_EQ(r.fields.count(k) ? r.fields.at(k) : "<missing>", v) << k;
+    }
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(profiles, 2);
+
+    EXPECT_EQ(sids(*page), (QStringList{"1", "2", "3", "6", "8", "11"}));
+    auto* cell = dynamic_cast<property::ShopMainCell*>(page->mainTable()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->titleLable()->text().isEmpty());
+    ShopUserCell* user = page->userCell();
+    EXPECT_EQ(user->nameLable()->text(), "晓明看房");
+    EXPECT_EQ(user->telLable()->text(), "[成都市]13800138000");
+    EXPECT_EQ(user->announceLable()->text(), "专注成都新房五年，真诚服务每一位客户。");
+    EXPECT_EQ(user->buildingNumLable()->text(), "6");
+    EXPECT_TRUE(page->list()->networkErrorView()->isHidden());
+    for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("null")) << t.toStdString();
+
+    EXPECT_EQ(storedText("declaration"), "专注成都新房五年，真诚服务每一位客户。");
+    EXPECT_EQ(storedText("headimg"), server->baseUrl() + "/upload/avatar/1.jpg");
+
+    // A collected building that is not on distribution is neither listed nor counted.
+    ask("user/addcollectedhouse", {{"sid", "5"}, {"addorrm", "True"}});
+    refresh(page);
+    ASSERT_TRUE(waitFor([&] { return count("user/getuserinfo") >= 3; }));
+    processEvents(10);
+    EXPECT_EQ(page->userCell()->buildingNumLable()->text(), QString::number(page->list()->rows().size()));
+}
+
+TEST_F(ShopPageTest, RowsOpenTheirBuildingAndTheAddButtonOpensTheDistributionPicker)
+{
+    auto page = openShop();
+    page->mainTable()->delegate()->didSelectRowAtIndexPath(*page->mainTable(), {0, 1});
+    processEvents();
+    auto detail = top<property::BuldingDetailViewController>();
+    ASSERT_TRUE(detail);
+    nav->popToViewController(page, false);
+    processEvents();
+
+    ASSERT_TRUE(tap(page->addButton()));
+    processEvents();
+    EXPECT_TRUE(top<property::SalesEstateViewController>());
+    nav->popToViewController(page, false);
+    processEvents(10);
+
+    // A row without an id opens nothing.
+    devserver::Fault noSid;
+    noSid.rawBody = R"({"result": 1, "errcode": 0, "data": {"item": [{"housename": "无号楼盘"}]}})";
+    server->setFault("home/houselist", noSid);
+    refresh(page);
+    ASSERT_EQ(page->list()->rows().size(), 1u);
+    page->mainTable()->delegate()->didSelectRowAtIndexPath(*page->mainTable(), {0, 0});
+    processEvents();
+    EXPECT_EQ(hudStatus(), "数据错误!");
+    EXPECT_EQ(top<ShopMainVC>(), page);
+}
+
+TEST_F(ShopPageTest, ARemovalTakesOutTheRowWithItsIdEvenWhenARefreshMovedIt)
+{
+    auto page = openShop();
+    ASSERT_EQ(sids(*page), (QStringList{"1", "2", "3", "6", "8", "11"}));
+    // Building 1 leaves the shop elsewhere; the page still shows it until its refresh.
+    ask("user/addcollectedhouse", {{"sid", "1"}, {"addorrm", "False"}});
+    // The swiped row's answer comes after the refresh's, which moves every row up by one.
+    devserver::Fault slow;
+    slow.delayMs = 300;
+    server->setFault("user/addcollectedhouse", slow);
+    const int before = count("user/addcollectedhouse");
+    page->mainTable()->dataSource()->commitEditingStyle(*page->mainTable(), platform::TableViewCellEditingStyle::Delete,
+                                                         {0, 3});
+    page->headerRereshing();
+    ASSERT_TRUE(answered("user/addcollectedhouse", before, [] { return hudStatus() == "删除成功"; }));
+    processEvents(10);
+    EXPECT_EQ(sids(*page), (QStringList{"2", "3", "8", "11"}));
+    EXPECT_EQ(page->list()->paging().page(), 1);
+}
+
+TEST_F(ShopPageTest, ARefusedOrFailedRemovalKeepsTheRow)
+{
+    auto page = openShop();
+    for (const FaultCase& c : faultCases()) {
+        if (std::string(c.name) == "null data") continue;  // "result" 1: that one is a removal
+        SCOPED_TRACE(c.name);
+        server->setFault("user/addcollectedhouse", c.fault);
+        const int before = count("user/addcollectedhouse");
+        page->removeBuilding("6");
+        ASSERT_TRUE(answered("user/addcollectedhouse", before, [] { return hudKind() == "error"; }));
+        EXPECT_EQ(hudStatus(), "删除失败，请重试");
+        EXPECT_TRUE(sids(*page).contains("6"));
+        ProgressHUD::dismiss();
+    }
+}
+
+TEST_F(ShopPageTest, EveryListFaultEndsTheIndicatorsAndKeepsTheRows)
+{
+    auto page = openShop();
+    for (const FaultCase& c : faultCases()) {
+        SCOPED_TRACE(c.name);
+        server->setFault("home/houselist", c.fault);
+        refresh(page);
+        processEvents(10);
+        EXPECT_FALSE(page->list()->paging().isRefreshing());
+        EXPECT_NE(hudKind(), "spinner");
+        const bool nullData = std::string(c.name) == "null data";
+        // "data" null is an accepted, empty first page; every other fault keeps the rows.
+        EXPECT_EQ(page->list()->rows().size(), nullData ? 0u : 6u);
+        EXPECT_EQ(page->list()->networkErrorView()->isHidden(), nullData);
+        EXPECT_EQ(alertShown(), c.networkAlert);
+        if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        platform::AlertView::dismissAll();
+        server->clearFaults();
+        refresh(page);
+        EXPECT_EQ(page->list()->rows().size(), 6u);
+        EXPECT_TRUE(page->list()->networkErrorView()->isHidden());
+    }
+    // A failing profile changes nothing on the row.
+    for (const FaultCase& c : faultCases()) {
+        SCOPED_TRACE(c.name);
+        server->setFault("user/getuserinfo", c.fault);
+        const int before = count("user/getuserinfo");
+        page->getDataWithUserInfo();
+        answered("user/getuserinfo", before);
+        processEvents(10);
+        EXPECT_EQ(page->userCell()->nameLable()->text(), "晓明看房");
+        EXPECT_FALSE(alertShown());
+        EXPECT_EQ(storedText("declaration"), "专注成都新房五年，真诚服务每一位客户。");
+    }
+}
+
+TEST_F(ShopPageTest, AProfileWithoutDeclarationLeavesNoEarlierOne)
+{
+    support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("前一位经纪人的宣言"), "declaration");
+    support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("http://x.test/old.jpg"), "headimg");
+    devserver::Fault bare;
+    bare.rawBody = R"({"result": 1, "errcode": 0, "data": {"nickname": "", "city": "", "phone": "13700137000",
+                       "headimg": null, "collectednum": 0}})";
+    server->setFault("user/getuserinfo", bare);
+    auto page = openShop();
+    EXPECT_EQ(storedText("declaration"), "");
+    EXPECT_EQ(storedText("headimg"), "");
+    EXPECT_EQ(page->userCell()->nameLable()->text(), "晓明看房");  // the stored nickname
+    EXPECT_EQ(page->userCell()->telLable()->text(), "13700137000");
+    EXPECT_EQ(page->userCell()->userImage()->imageName(), "default_user");
+}
+
+TEST_F(ShopPageTest, TheShareCarriesTheShopLinkAndTheStoredProfile)
+{
+    auto page = openShop();
+    page->rightBarBtnAction(nullptr);
+    processEvents();
+    ASSERT_TRUE(platform::ShareKit::isSheetVisible());
+    const auto sheet = platform::ShareKit::lastSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->targets, shareTargets());
+    const QString link = platform::Config::current().apiHost() + "/qorvagent/html/SharingShop.html?markcode=QV138000&style=1";
+    const auto moments = sheet->content.forTarget(platform::ShareTarget::WeChatTimeline);
+    EXPECT_EQ(moments.title, "晓明看房-专注成都新房五年，真诚服务每一位客户。");
+    EXPECT_EQ(sheet->content.forTarget(platform::ShareTarget::SMS).text, "晓明看房" + link);
+    EXPECT_EQ(sheet->content.url.toString(), link);
+    // On this machine nothing is posted: the sheet copies the link and completes as cancelled.
+    ASSERT_TRUE(platform::ShareKit::chooseTarget(platform::ShareTarget::QQ));
+    processEvents();
+    EXPECT_NE(hudStatus(), "分享失败,请稍后重试!");
+
+    platform::ShareKit::setResponder([](platform::ShareTarget, const platform::ShareContent&) {
+        return platform::ShareKit::Outcome{platform::ShareState::Fail, {7, "denied"}};
+    });
+    page->rightBarBtnAction(nullptr);
+    ASSERT_TRUE(platform::ShareKit::chooseTarget(platform::ShareTarget::SMS));
+    processEvents();
+    EXPECT_EQ(hudStatus(), "分享失败,请稍后重试!");
+}
+
+TEST_F(ShopPageTest, TheQrCardCoversTheAppWithTheShopsCodeAndClosesOnAnyTap)
+{
+    // Before any profile: the code, the default picture and empty lines.
+    {
+        CodeView early(QString(), QRectF(0, 0, 320, 568));
+        EXPECT_EQ(early.nameLab()->text(), "");
+        EXPECT_EQ(early.logoImageView()->imageName(), "default_user");
+        EXPECT_FALSE(early.qrImageView()->image().isNull());
+    }
+    auto page = openShop();
+    ASSERT_TRUE(tap(page->userCell()->codeButton()));
+    processEvents();
+    CodeView* card = shownCard();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->geometry(), QRect(0, 0, 320, 568));
+    const QString address = platform::Config::current().apiHost() + "/qorvagent/html/SharingShop.html?markcode=QV138000";
+    EXPECT_EQ(card->codeText(), address);
+    EXPECT_EQ(decodeQr(card->qrImageView()->image()), address.toStdString());
+    EXPECT_EQ(card->nameLab()->text(), "晓明看房[成都市]");
+    EXPECT_EQ(card->announceLab()->text(), "专注成都新房五年，真诚服务每一位客户。");
+    EXPECT_EQ(card->captionLab()->text(), "扫描上面二维码图案，进入我的店铺");
+
+    // The card's frames on a 320 x 568 screen.
+    auto centre = [](QWidget* w) { return QRectF(w->geometry()).center(); };
+    EXPECT_EQ(card->card()->size(), QSize(220, 334));
+    EXPECT_EQ(centre(card->card()), QPointF(160, 264));
+    EXPECT_EQ(card->qrImageView()->size(), QSize(180, 180));
+    EXPECT_EQ(centre(card->qrImageView()), QPointF(110, 187));
+    EXPECT_EQ(centre(card->captionLab()), QPointF(110, 287));
+    EXPECT_EQ(card->logoImageView()->size(), QSize(56, 56));
+    EXPECT_EQ(centre(card->logoImageView()), QPointF(36, 36));
+    EXPECT_EQ(card->nameLab()->size(), QSize(146, 20));
+    EXPECT_EQ(centre(card->nameLab()), QPointF(147, 25));
+    EXPECT_EQ(centre(card->announceLab()), QPointF(147, 50));
+
+    // A tap on the card itself closes it, as one on the backdrop does: what lies on top there is
+    // the close button.
+    QPointer<CodeView> alive = card;
+    QWidget* window = platform::Application::instance()->window();
+    QWidget* onTop = window->childAt(card->card()->mapTo(window, card->card()->rect().center()));
+    ASSERT_TRUE(onTop);
+    ASSERT_TRUE(tap(onTop));
+    processEvents();
+    EXPECT_TRUE(!alive || !alive->isVisible());
+    EXPECT_FALSE(shownCard());
+}
+
+// ---- The shop preview ----
+
+class ShopPreviewTest : public ShopPageTest {
+protected:
+    std::shared_ptr<WebViewController> openPreview()
+    {
+        auto preview = push(WebViewController::initWithUrl(shopLink("QV138000")));
+        return preview;
+    }
+    bool pageAsked(int before)
+    {
+        return waitFor([&] { return count(kShopPage) > before; }, 20000);
+    }
+};
+
+TEST_F(ShopPreviewTest, TheFirstTryGivesUpAfterTwoSecondsAndTheReloadWaitsLonger)
+{
+    {
+        // The web engine starts once, before the clock matters.
+        auto warm = openPreview();
+        ASSERT_TRUE(waitFor([&] { return !warm->webView()->isLoading() && warm->networkErrorView()->isHidden(); }, 20000));
+        EXPECT_FALSE(hudVisible());
+        nav->popToRootViewController(false);
+        processEvents();
+    }
+    devserver::Fault slow;
+    slow.delayMs = 1500;
+    server->setFault(kShopPage, slow);
+    int before = count(kShopPage);
+    auto preview = openPreview();
+    ASSERT_TRUE(pageAsked(before));
+    ASSERT_TRUE(waitFor([&] { return preview->webView()->isLoading(); }));
+    EXPECT_FALSE(hudVisible());  // the first load shows no indicator
+    advance(1.9);
+    EXPECT_TRUE(preview->networkErrorView()->isHidden());
+    advance(0.2);
+    processEvents();
+    EXPECT_FALSE(preview->networkErrorView()->isHidden());
+
+    // The reload gives the page as long as any page load: two seconds are not too long.
+    before = count(kShopPage);
+    ASSERT_TRUE(tapButton(QStringLiteral("重新加载")));
+    EXPECT_EQ(hudStatus(), "请稍后...");
+    EXPECT_FALSE(ProgressHUD::isBlocking());
+    ASSERT_TRUE(pageAsked(before));
+    ASSERT_TRUE(waitFor([&] { return preview->webView()->isLoading(); }));
+    advance(5);
+    processEvents();
+    EXPECT_EQ(hudStatus(), "请稍后...");
+    ASSERT_TRUE(waitFor([&] { return preview->networkErrorView()->isHidden(); }, 20000));
+    EXPECT_FALSE(hudVisible());
+}
+
+TEST_F(ShopPreviewTest, TheBarButtonsGoBackAndShareThePageShown)
+{
+    auto preview = openPreview();
+    ASSERT_TRUE(tap(preview->shareButton()));
+    processEvents();
+    const auto sheet = platform::ShareKit::lastSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->targets, shareTargets());
+    EXPECT_EQ(sheet->content.url.toString(), shopLink("QV138000"));
+    EXPECT_EQ(sheet->content.title, "晓明看房");
+    EXPECT_FALSE(sheet->content.defaultText);
+    platform::ShareKit::cancelSheet();
+    processEvents();
+    ASSERT_TRUE(tap(preview->backButton()));
+    processEvents();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+}  // namespace
+}  // namespace earningstest
