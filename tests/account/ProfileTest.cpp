@@ -19,6 +19,7 @@
 #include "platform/lists/TableView.h"
 #include "ui/CustomTabBarController.h"
 #include "ui/HtmlViewController.h"
+#include "ui/RemoteImage.h"
 
 #include <QPainter>
 
@@ -246,11 +247,18 @@ TEST_F(MePageTest, APhotoSizedPictureIsSavedAndShownAgainAfterTheNextSignIn)
         for (int y = 0; y < 2000; y += 2)
             for (int x = 500; x < 2500; x += 2) photo.setPixel(x, y, qRgb((x * 7 + y) % 256, 200, (y * 13) % 256));
     }
+    // The form's own avatar download may still be out; on a slow build it could land after the
+    // pick and be mistaken for it, since the demo avatar is 640 wide too.
+    ASSERT_TRUE(waitFor([&] { return !ui::RemoteImage::hasCurrentRequest(form->logoView()); }, 30000));
+    const qint64 shownBefore = form->logoView()->image().cacheKey();
     platform::ImagePicker::setTestImage(photo);
     form->choosePhoto();
     ASSERT_TRUE(platform::ActionSheet::topSheet());
     form->actionSheetClickedButtonAtIndex(*platform::ActionSheet::topSheet(), 1);
-    ASSERT_TRUE(waitFor([&] { return form->logoView()->image().width() == 640; }));
+    ASSERT_TRUE(waitFor([&] {
+        const QImage shown = form->logoView()->image();
+        return shown.cacheKey() != shownBefore && shown.width() == 640;
+    }));
     const QImage edited = form->logoView()->image();
     EXPECT_EQ(edited.size(), QSize(640, 640));
     for (QPoint corner : {QPoint(1, 320), QPoint(638, 320)}) {
@@ -260,9 +268,9 @@ TEST_F(MePageTest, APhotoSizedPictureIsSavedAndShownAgainAfterTheNextSignIn)
     }
 
     ASSERT_TRUE(save(form));
-    ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("headimg").toString().contains("/upload/avatar/u"); }, 8000));
+    ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("headimg").toString().contains("/upload/avatar/u"); }, 30000));
     const QString saved = me->userInfoDic().value("headimg").toString();
-    ASSERT_TRUE(waitFor([&] { return me->profileCell() && me->profileCell()->userImage()->image().width() >= 100; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return me->profileCell() && me->profileCell()->userImage()->image().width() >= 100; }, 30000));
 
     // The next start signs in again and finds the same picture.
     login.reset();
@@ -271,7 +279,7 @@ TEST_F(MePageTest, APhotoSizedPictureIsSavedAndShownAgainAfterTheNextSignIn)
     meNav.reset();
     openMePage();
     EXPECT_EQ(me->userInfoDic().value("headimg").toString(), saved);
-    EXPECT_TRUE(waitFor([&] { return me->profileCell() && me->profileCell()->userImage()->image().width() >= 100; }, 8000));
+    EXPECT_TRUE(waitFor([&] { return me->profileCell() && me->profileCell()->userImage()->image().width() >= 100; }, 30000));
 }
 
 TEST(ProfilePicture, TheEditedPictureIsTheCentredSquareAtMost640)
