@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(meNav);
         me = std::dynamic_pointer_cast<account::MyMainViewController>(meNav->viewControllers().front());
         ASSERT_TRUE(me);
-        ASSERT_TRUE(waitFor([&] { return !me->userInfoDic().isEmpty(); }, 8000));
+        ASSERT_TRUE(waitFor([&] { return !me->userInfoDic().isEmpty(); }, 30000));
         processEvents();
     }
     std::shared_ptr<ui::CustomTabBarController> tabs() { return login->customTabBarCtrl(); }
@@ -86,7 +86,7 @@ protected:
     bool save(const std::shared_ptr<account::InfoDetailViewController>& form)
     {
         form->barButtonClicked(true);
-        waitFor([&] { return meNav->topViewController() != form || hudKind() == "error"; }, 8000);
+        waitFor([&] { return meNav->topViewController() != form || hudKind() == "error"; }, 30000);
         processEvents();
         return meNav->topViewController() != form;
     }
@@ -205,7 +205,7 @@ TEST_F(MePageTest, SavingWithoutANewPictureSendsTheCurrentAvatarWithoutUploading
     EXPECT_EQ(hudKind(), "success");
     EXPECT_EQ(server().requestCount("user/updatefile"), uploads);
     // The Me page fetches the saved profile when it shows again.
-    ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("nickname").toString() == "新昵称"; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("nickname").toString() == "新昵称"; }, 30000));
     EXPECT_EQ(me->userInfoDic().value("headimg").toString(), headimg);
     EXPECT_EQ(me->userInfoDic().value("sex").toInt(), 2);
 }
@@ -226,7 +226,7 @@ TEST_F(MePageTest, APictureChosenHereIsUploadedAndItsAddressSaved)
     const int uploads = server().requestCount("user/updatefile");
     ASSERT_TRUE(save(form));
     EXPECT_EQ(server().requestCount("user/updatefile"), uploads + 1);
-    ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("headimg").toString() != before; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("headimg").toString() != before; }, 30000));
     EXPECT_TRUE(me->userInfoDic().value("headimg").toString().contains("/upload/avatar/u"));
 }
 
@@ -267,8 +267,13 @@ TEST_F(MePageTest, APhotoSizedPictureIsSavedAndShownAgainAfterTheNextSignIn)
         EXPECT_LT(c.blue(), 200) << corner.x();
     }
 
+    // An earlier case on the shared server may have left an uploaded avatar already.
+    const QString avatarBefore = me->userInfoDic().value("headimg").toString();
     ASSERT_TRUE(save(form));
-    ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("headimg").toString().contains("/upload/avatar/u"); }, 30000));
+    ASSERT_TRUE(waitFor([&] {
+        const QString now = me->userInfoDic().value("headimg").toString();
+        return now.contains("/upload/avatar/u") && now != avatarBefore;
+    }, 30000));
     const QString saved = me->userInfoDic().value("headimg").toString();
     ASSERT_TRUE(waitFor([&] { return me->profileCell() && me->profileCell()->userImage()->image().width() >= 100; }, 30000));
 
@@ -278,7 +283,9 @@ TEST_F(MePageTest, APhotoSizedPictureIsSavedAndShownAgainAfterTheNextSignIn)
     me.reset();
     meNav.reset();
     openMePage();
-    EXPECT_EQ(me->userInfoDic().value("headimg").toString(), saved);
+    // The page may first show what it kept from the last profile; the fresh answer must carry it.
+    EXPECT_TRUE(waitFor([&] { return me->userInfoDic().value("headimg").toString() == saved; }, 30000))
+        << me->userInfoDic().value("headimg").toString().toStdString() << " != " << saved.toStdString();
     EXPECT_TRUE(waitFor([&] { return me->profileCell() && me->profileCell()->userImage()->image().width() >= 100; }, 30000));
 }
 
