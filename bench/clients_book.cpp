@@ -5,51 +5,31 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_clients_book
 
+#include "LocalPhone.h"
 #include "clients/book/ClientMainVC.h"
-#include "devserver/DevServer.h"
-#include "platform/core/Application.h"
-#include "platform/core/Config.h"
 #include "platform/screens/NavigationController.h"
-#include "platform/views/Animation.h"
-#include "support/ValidateHelper.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace {
 
 constexpr int kExtraClients = 1000;
 
-struct Book {
-    Book()
+devserver::Options withExtraClients()
+{
+    devserver::Options o;
+    o.extraClients = kExtraClients;
+    return o;
+}
+
+struct Book : bench::LocalPhone {
+    Book() : bench::LocalPhone(withExtraClients())
     {
-        devserver::Options o;
-        o.dbPath = ":memory:";
-        o.extraClients = kExtraClients;
-        server = std::make_unique<devserver::DevServer>(o);
-        server->start(0);
-        const QString base = QString::fromStdString(server->baseUrl());
-        platform::Application::Options options;
-        options.dataDir = dir.path() + "/data";
-        options.cacheDir = dir.path() + "/cache";
-        options.config = platform::Config::defaults();
-        for (const char* key : {"apiHost", "webHost", "imageHost"}) options.config.set(key, base);
-        options.config.set("apiBaseUrl", base + "/app/v1/");
-        options.config.set("requestKey", "qv-dev-7f3a91c2");
-        app = std::make_unique<platform::Application>(options);
-        app->urlOpener().setHandOffEnabled(false);
-        app->window()->show();
-        platform::Animation::setInstant(true);
-        support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("13800138000"), "lusername");
-        support::ValidateHelper::writeUserDefaultObjectValue(support::ValidateHelper::myThreedMD5("qorv2026"),
-                                                             "lpassword");
         book = std::make_shared<clients::ClientMainVC>();
         nav = platform::NavigationController::create(book);
         app->setRootViewController(nav);
@@ -61,8 +41,6 @@ struct Book {
         nav.reset();
         book.reset();
         QApplication::processEvents();
-        server->stop();
-        app.reset();
     }
     void settle()
     {
@@ -89,9 +67,6 @@ struct Book {
         loadAll();
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<devserver::DevServer> server;
-    std::unique_ptr<platform::Application> app;
     std::shared_ptr<clients::ClientMainVC> book;
     std::shared_ptr<platform::NavigationController> nav;
 };
@@ -101,24 +76,10 @@ void BM_ScrollClientBook(benchmark::State& state)
     Book b;
     b.showSegment(int(state.range(0)));
     platform::TableView* table = b.book->mainTablew();
-    const qreal end = table->maximumContentOffset().y();
-    std::vector<double> frames;
-    for (auto _ : state) {
-        // One frame per 22 points, a quick finger's move in a sixtieth of a second.
-        for (qreal y = 0; y <= end; y += 22) {
-            QElapsedTimer t;
-            t.start();
-            table->setContentOffset(QPointF(0, y));
-            table->repaint();
-            frames.push_back(double(t.nsecsElapsed()) / 1e6);
-        }
-        table->setContentOffset(QPointF(0, 0));
-        QApplication::processEvents();
-    }
-    std::sort(frames.begin(), frames.end());
+    bench::ScrollFrames frames;
+    for (auto _ : state) frames.scroll(table);
     state.counters["rows"] = double(b.book->rows().size());
-    state.counters["frames"] = double(frames.size());
-    state.counters["p99_ms"] = frames.empty() ? 0 : frames[size_t(double(frames.size() - 1) * 0.99)];
+    frames.report(state);
     state.counters["cell_widgets"] = table->cellWidgetCount();
 }
 
@@ -127,13 +88,4 @@ BENCHMARK(BM_ScrollClientBook)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->I
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

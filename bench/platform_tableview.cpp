@@ -5,6 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_platform_tableview
 //   QT_QPA_PLATFORM=offscreen bench_platform_tableview --benchmark_filter=Open
 
+#include "LocalPhone.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/lists/TableView.h"
@@ -169,13 +170,4 @@ BENCHMARK(BM_ScrollThrough)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

@@ -9,23 +9,16 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_property_feed
 
+#include "LocalPhone.h"
 #include "api/HttpClient.h"
-#include "devserver/DevServer.h"
-#include "platform/core/Application.h"
-#include "platform/core/Config.h"
-#include "platform/lists/TableView.h"
 #include "platform/screens/NavigationController.h"
-#include "platform/views/Animation.h"
-#include "platform/views/ProgressHUD.h"
 #include "property/feed/HomeMainVC.h"
-#include "support/ValidateHelper.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -46,36 +39,16 @@ public:
     }
 };
 
-struct Phone {
-    explicit Phone(int extraBuildings)
-    {
-        devserver::Options o;
-        o.dbPath = ":memory:";
-        o.extraBuildings = extraBuildings;
-        server = std::make_unique<devserver::DevServer>(o);
-        server->start(0);
-        const QString base = QString::fromStdString(server->baseUrl());
-        platform::Application::Options options;
-        options.dataDir = dir.path() + "/data";
-        options.cacheDir = dir.path() + "/cache";
-        options.config = platform::Config::defaults();
-        for (const char* key : {"apiHost", "webHost", "imageHost"}) options.config.set(key, base);
-        options.config.set("apiBaseUrl", base + "/app/v1/");
-        options.config.set("requestKey", QString::fromStdString(o.requestKey));
-        app = std::make_unique<platform::Application>(options);
-        app->urlOpener().setHandOffEnabled(false);
-        app->window()->show();
-        platform::Animation::setInstant(true);
-        support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("13800138000"), "lusername");
-        support::ValidateHelper::writeUserDefaultObjectValue(support::ValidateHelper::myThreedMD5("qorv2026"),
-                                                             "lpassword");
-    }
-    ~Phone()
-    {
-        close();
-        server->stop();
-        app.reset();
-    }
+devserver::Options withExtraBuildings(int extraBuildings)
+{
+    devserver::Options o;
+    o.extraBuildings = extraBuildings;
+    return o;
+}
+
+struct Phone : bench::LocalPhone {
+    explicit Phone(int extraBuildings) : bench::LocalPhone(withExtraBuildings(extraBuildings)) {}
+    ~Phone() { close(); }
 
     // Opens a fresh feed and returns once its first page is on screen and painted.
     void openFeed()
@@ -126,9 +99,6 @@ struct Phone {
         return double(t.nsecsElapsed()) / 1e6;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<devserver::DevServer> server;
-    std::unique_ptr<platform::Application> app;
     std::shared_ptr<property::HomeMainVC> feed;
     std::shared_ptr<platform::NavigationController> nav;
 };
@@ -173,26 +143,14 @@ void BM_ScrollFeed(benchmark::State& state)
     platform::TableView* table = phone.feed->mainTablew();
     const int configuredBefore = phone.feed->list()->configuredCells();
     const qreal rowHeight = phone.feed->list()->options().rowHeight;
-    const qreal end = table->maximumContentOffset().y();
-    std::vector<double> frames;
+    bench::ScrollFrames frames;
     int passes = 0;
     for (auto _ : state) {
-        // One frame per 22 points, a quick finger's move in a sixtieth of a second.
-        for (qreal y = 0; y <= end; y += 22) {
-            QElapsedTimer t;
-            t.start();
-            table->setContentOffset(QPointF(0, y));
-            table->repaint();
-            frames.push_back(double(t.nsecsElapsed()) / 1e6);
-        }
-        table->setContentOffset(QPointF(0, 0));
-        QApplication::processEvents();
+        frames.scroll(table);
         ++passes;
     }
-    std::sort(frames.begin(), frames.end());
     state.counters["rows"] = double(phone.feed->list()->list().rowCount());
-    state.counters["frames"] = double(frames.size());
-    state.counters["p99_ms"] = frames.empty() ? 0 : frames[size_t(double(frames.size() - 1) * 0.99)];
+    frames.report(state);
     // Rows that came into view per pass (the table's height in rows plus one), against the cells
     // the binder configured: every cell is configured as its row comes into view, none before.
     state.counters["rows_seen_per_pass"] = double(phone.feed->list()->list().rowCount());
@@ -207,13 +165,4 @@ BENCHMARK(BM_ScrollFeed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }
