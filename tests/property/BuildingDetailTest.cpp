@@ -19,6 +19,7 @@
 #include "property/detail/RuleTexts.h"
 #include "support/Dial.h"
 #include "property/RecordValues.h"
+#include "ui/CustomTabBarController.h"
 #include "ui/HtmlViewController.h"
 
 using namespace qorvtest;
@@ -318,4 +319,37 @@ TEST_F(BuildingDetailTest, RecommendedClientsAndTheNewsListOpenWithTheBuildingsI
     d->didSelectRowAtIndexPath(*table, {1, 1});
     processEvents();
     EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+TEST_F(BuildingDetailTest, BottomBarSitsOnTheWindowEdgeAsTheTabBarComesAndGoes)
+{
+    // Opened from a tab whose bar is still showing, as the feed does while the bar slides away:
+    // the screen's own bar must follow the screen's bottom edge and the table fill what is above.
+    auto root = std::make_shared<platform::ViewController>();
+    auto tabNav = platform::NavigationController::create(root);
+    auto tabs = std::make_shared<ui::CustomTabBarController>(
+        std::vector<std::shared_ptr<platform::ViewController>>{tabNav},
+        std::vector<ui::TabImageDic>{{{"Default", "buildding-n.png"}, {"Selected", "buildding-p.png"}}});
+    app().setRootViewController(tabs);
+    processEvents();
+    auto d = std::make_shared<BuldingDetailViewController>("1");
+    tabNav->pushViewController(d, false);
+    ASSERT_TRUE(waitFor([] { return !platform::ProgressHUD::isVisible(); }));
+    for (bool hidden : {true, false, true}) {
+        SCOPED_TRACE(hidden);
+        tabs->hidesTabBar(hidden, false);
+        processEvents();
+        platform::View* screen = d->view();
+        QWidget* bar = d->nowRecommendButton()->parentWidget();
+        const QPoint barBottom = bar->mapTo(app().window(), QPoint(0, bar->height()));
+        const QPoint screenBottom = screen->mapTo(app().window(), QPoint(0, screen->height()));
+        EXPECT_EQ(barBottom.y(), screenBottom.y());
+        EXPECT_EQ(screenBottom.y(), hidden ? app().window()->height()
+                                           : app().window()->height() - ui::CustomTabBarController::kTabBarHeight);
+        EXPECT_EQ(d->mainTableView()->geometry().bottom() + 1, bar->y());
+        EXPECT_EQ(d->mainTableView()->width(), screen->width());
+        EXPECT_EQ(d->bgView()->height(), d->mainTableView()->height());
+    }
+    tabNav->popViewController(false);
+    processEvents();
 }

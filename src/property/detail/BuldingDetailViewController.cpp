@@ -35,6 +35,7 @@
 
 #include <QLoggingCategory>
 #include <QUrl>
+#include <algorithm>
 
 namespace property {
 
@@ -102,6 +103,7 @@ void BuldingDetailViewController::viewDidLoad()
     m_table->hide();
 
     auto* bar = new platform::View(QRectF(0, root->height() - kBottomBarHeight, root->width(), kBottomBarHeight), root);
+    m_bottomBar = bar;
     bar->setBackgroundColor(Qt::white);
     m_recommendButton = new platform::Button(QRectF(10, 7, root->width() / 2 - 15, 36), bar);
     m_recommendButton->setTitle(t(texts::kRecommendButton));
@@ -126,6 +128,14 @@ void BuldingDetailViewController::viewDidLoad()
     m_resetBtn->setCornerRadius(4);
     m_resetBtn->addTarget([this] { resetPostAction(); });
     m_bgView->hide();
+    // The screen is loaded at the window's size and then given the space between the navigation
+    // bar and the tab bar, which grows again once the tab bar has slid away: follow every change,
+    // or the bottom bar floats above the window's edge.
+    QPointer<BuldingDetailViewController> self = this;
+    connect(root, &platform::View::layoutChanged, this, [self] {
+        if (self) self->layoutViews();
+    });
+    layoutViews();
 
     // Nothing can act on the building before its record has come.
     setButtonsEnabled(false);
@@ -133,6 +143,20 @@ void BuldingDetailViewController::viewDidLoad()
     auto& lm = LocationManager::shareLocationManger();
     lm.setDelegate(weakAs<BuldingDetailViewController>());
     lm.locationService().startUserLocationService();
+}
+
+void BuldingDetailViewController::layoutViews()
+{
+    platform::View* root = viewIfLoaded();
+    if (!root) return;
+    const qreal w = root->width();
+    const qreal above = std::max<qreal>(0, root->height() - kBottomBarHeight);
+    if (m_table) m_table->setFrame(QRectF(0, 0, w, above));
+    if (m_bgView) m_bgView->setFrame(QRectF(0, 0, w, above));
+    if (m_resetBtn) m_resetBtn->setFrame(QRectF(w / 2 - 60, 160, 120, 40));
+    if (m_bottomBar) m_bottomBar->setFrame(QRectF(0, above, w, kBottomBarHeight));
+    if (m_recommendButton) m_recommendButton->setFrame(QRectF(10, 7, w / 2 - 15, 36));
+    if (m_carButton) m_carButton->setFrame(QRectF(w / 2 + 5, 7, w / 2 - 15, 36));
 }
 
 void BuldingDetailViewController::setButtonsEnabled(bool on)

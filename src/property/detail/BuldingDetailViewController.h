@@ -93,6 +93,8 @@ protected:
 private:
     void loaded(const api::Answer& answer, bool ok);
     void setButtonsEnabled(bool on);
+    // Places the table, the retry view and the bottom bar from the screen's current size.
+    void layoutViews();
     void pushScreen(const std::shared_ptr<platform::ViewController>& screen);
     void call();
     void openNewsPage();
@@ -114,6 +116,7 @@ private:
     QPointer<platform::Button> m_resetBtn;
     QPointer<platform::Button> m_recommendButton;
     QPointer<platform::Button> m_carButton;
+    QPointer<platform::View> m_bottomBar;
     QPointer<platform::ScrollView> m_categoryStrip;
     QPointer<platform::ScrollView> m_secr;
     std::shared_ptr<platform::PointAnnotation> m_pin;
