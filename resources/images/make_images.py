@@ -123,6 +123,13 @@ def book(c):
                        f'<path d="M6.8 14 C7.6 11.8 13.4 11.8 14.2 14 M2.5 6 H5 M2.5 10 H5 M2.5 14 H5" {stroke(c, 1.4)}/>')
 
 
+def client_pick(c):
+    # a client beside the lines of a list: "pick one of your clients" (27 x 20, a row's accessory)
+    return svg(27, 20, f'<circle cx="8" cy="6.5" r="3.5" {stroke(c, 1.6)}/>'
+                       f'<path d="M1.5 17.5 C2.5 13 5 11.5 8 11.5 C11 11.5 13.5 13 14.5 17.5" {stroke(c, 1.6)}/>'
+                       f'<path d="M18 5 H25.5 M18 10 H25.5 M18 15 H25.5" {stroke(c, 1.6)}/>')
+
+
 def bulb(c):
     return svg(20, 20, f'<path d="M7 13 C5 11.6 4 9.8 4 8 C4 4.7 6.7 2 10 2 C13.3 2 16 4.7 16 8 C16 9.8 15 11.6 13 13 V15 H7 Z" fill="{c}"/>'
                        f'<path d="M7.5 17.5 H12.5" {stroke(c, 1.6)}/>')
@@ -316,7 +323,7 @@ IMAGES = {
     "default_image1": picture(320, 200), "default_image2": picture(100, 75),
     "default_user": avatar(), "tandrel_icon": app_icon(),
     # filter bar, lists, forms
-    "icon_xiala": tri_down(12, 12, GREY), "xiala": tri_down(10, 6, "#FFFFFF"),
+    "icon_xiala": tri_down(12, 12, GREY), "xiala": tri_down(10, 6, "#333333"),
     "FangDai_down": tri_down(12, 8, GREY),
     "line_x": hline(320), "line": hline(320), "FangDai_input": hline(48, RED),
     "rr_side": side_arrow(),
@@ -343,8 +350,12 @@ IMAGES = {
     "btn_red_n": rounded(280, 44, RED), "btn_red_p": rounded(280, 44, RED_P),
     "btn_clear_p": rounded(280, 44, "#EEEEEE"),
     "bg01_n": rounded(280, 44, "#FFFFFF", 5, LIGHT), "bg01_p": rounded(280, 44, "#F2F2F2", 5, LIGHT),
-    "custem_btn_n": rounded(120, 36, "#FFFFFF", 5, ORANGE),
-    "pick_bg": svg(320, 40, '<rect width="320" height="40" fill="#F7F7F7"/><rect y="39" width="320" height="1" fill="#DDDDDD"/>'),
+    "custem_btn_n": client_pick(ORANGE),
+    # the scanner's aiming frame: corner marks around a clear centre
+    "pick_bg": svg(200, 200, '<rect x="0.5" y="0.5" width="199" height="199" fill="none" stroke="#FFFFFF" '
+                             'stroke-opacity="0.6" stroke-width="1"/>\n'
+                             '<path d="M2 30 V2 H30 M170 2 H198 V30 M198 170 V198 H170 M30 198 H2 V170" '
+                             'fill="none" stroke="#EF651A" stroke-width="4"/>'),
     "FangDai_titileBtn_L_n": segment("L", False), "FangDai_titileBtn_L_p": segment("L", True),
     "FangDai_titileBtn_R_n": segment("R", False), "FangDai_titileBtn_R_p": segment("R", True),
 }

@@ -25,7 +25,9 @@
 #include "ui/wifiView.h"
 #include "ui/NoResurceView.h"
 
+#include <QImage>
 #include <QJsonDocument>
+#include <algorithm>
 
 using namespace qorvtest;
 using property::FeedLogic;
@@ -304,6 +306,18 @@ TEST_F(FeedTest, ChosenCityMovesTheTitleAndLoadsPageOneAgainWithTheSameFields)
     ASSERT_TRUE(loaded(10));
     EXPECT_EQ(feed->cityButton()->title(), "成都市");
     EXPECT_EQ(feed->cityArrow()->x(), 126);
+    {
+        // The arrow is drawn in a colour that stands out from the light navigation bar around it.
+        QWidget* arrow = feed->cityArrow();
+        const QImage shot = app().window()->grab().toImage();
+        const QRect area(arrow->mapTo(app().window(), QPoint(0, 0)), arrow->size());
+        const int barLightness = shot.pixelColor(area.left(), area.top() + 2).lightness();
+        int darkest = 255;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                darkest = std::min(darkest, shot.pixelColor(x, y).lightness());
+        EXPECT_GT(barLightness - darkest, 100) << "bar " << barLightness << ", arrow " << darkest;
+    }
     feed->cityButton()->click();
     processEvents();
     ASSERT_TRUE(std::dynamic_pointer_cast<property::CitySelectViewController>(nav->topViewController()));
