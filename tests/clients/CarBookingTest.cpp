@@ -10,6 +10,7 @@
 #include "harness/Services.h"
 #include "platform/views/AlertView.h"
 
+#include <QImage>
 #include <QTest>
 
 using namespace qorvtest;
@@ -206,6 +207,17 @@ TEST_F(CarBookingTest, AppointmentsInsideTheWindowGoOutAndOthersAreRefused)
 TEST_F(CarBookingTest, FromAPropertyTheClientIsPickedFromItsRecommendedClients)
 {
     openForProperty();
+    {
+        // The row's accessory is a drawn glyph, not an empty outline: ink inside, away from its edges.
+        auto* row = form->mainTablew()->cellForRowAtIndexPath({0, 0});
+        ASSERT_TRUE(row && row->accessoryView());
+        const QImage icon = row->accessoryView()->grab().toImage();
+        int inkInside = 0;
+        for (int y = 4; y < icon.height() - 4; ++y)
+            for (int x = 4; x < icon.width() - 4; ++x)
+                if (icon.pixelColor(x, y).hsvSaturation() > 100) ++inkInside;
+        EXPECT_GT(inkInside, 10);
+    }
     enter(form->laddressField(), "高新区");
     ASSERT_TRUE(tapButton("提交"));
     EXPECT_EQ(alertMessage(), "请填写或选择客户姓名");
