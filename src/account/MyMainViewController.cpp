@@ -188,16 +188,17 @@ void MyMainViewController::fillProfileCell(MyMainCell& cell)
     auto text = [&p](const char* key) { return ValidateHelper::judgeisNSStringNull(p.value(QLatin1String(key)), 1); };
 
     cell.userImage()->setImageWithURL(text("headimg"), QStringLiteral("default_user"));
-    const QJsonValue nick = p.value(QStringLiteral("nickname"));
+    // Each value is read as a text first, so a list, an object or null from the server counts as
+    // no value: the stored nickname stands in, and a city in brackets shows only when there is one.
     QString name = text("nickname");
-    if (nick.isString() && nick.toString().isEmpty()) name = support::Session::nickname();
+    if (name.isEmpty()) name = support::Session::nickname();
     cell.userName()->setText(name);
 
-    const QJsonValue city = p.value(QStringLiteral("city"));
-    if (p.isEmpty() || (city.isString() && city.toString().isEmpty()))
+    const QString city = text("city");
+    if (city.isEmpty())
         cell.telLabel()->setText(text("phone"));
     else
-        cell.telLabel()->setText(QStringLiteral("[") + text("city") + QStringLiteral("]") + text("phone"));
+        cell.telLabel()->setText(QStringLiteral("[") + city + QStringLiteral("]") + text("phone"));
     cell.announceLable()->setText(text("declaration"));
     cell.commissionlabel()->setAttributedRuns(ValidateHelper::Label2ColorCombinationsWithValues1(
         QStringLiteral("佣金 "), ValidateHelper::judgeisNSStringNull(p.value(QStringLiteral("gross")), 2),

@@ -21,6 +21,9 @@
 #include "ui/HtmlViewController.h"
 #include "ui/RemoteImage.h"
 
+#include "support/Session.h"
+
+#include <QJsonDocument>
 #include <QPainter>
 
 namespace accounttest {
@@ -117,6 +120,37 @@ TEST_F(MePageTest, ProfileCellShowsTheDevserverProfileAndARefusedAnswerKeepsIt)
         processEvents(10);
         EXPECT_EQ(me->profileCell()->userName()->text(), "晓明看房");
         EXPECT_FALSE(alertShown());
+    }
+}
+
+TEST_F(MePageTest, ProfileValuesOfTheWrongKindShowAsNoValue)
+{
+    openMePage();
+    const QString stored = support::Session::nickname();
+    ASSERT_FALSE(stored.isEmpty());
+    struct Case {
+        const char* profile;
+        QString name, tel, declaration;
+    } cases[] = {
+        {R"({"nickname":"小王","city":["成都市"],"phone":"13800138000","declaration":"你好"})", "小王", "13800138000", "你好"},
+        {R"({"nickname":["x"],"city":{"name":"成都"},"phone":"13800138000","declaration":{"a":1}})", stored, "13800138000", ""},
+        {R"({"nickname":null,"city":null,"phone":"13800138000"})", stored, "13800138000", ""},
+        {R"({"nickname":"小王","phone":"13800138000"})", "小王", "13800138000", ""},
+        {R"({"nickname":"小王","city":"  ","phone":["1"]})", "小王", "", ""},
+        {R"({"nickname":"小王","city":510100,"phone":13800138000})", "小王", "[510100]13800138000", ""},
+        {R"({"nickname":"小王","city":"成都市","phone":null})", "小王", "[成都市]", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        const QJsonObject answer{{"result", 1}, {"errcode", 0}, {"data", QJsonDocument::fromJson(c.profile).object()}};
+        me->getShopInformationWithStatus(true, api::Answer(answer));
+        processEvents();
+        account::MyMainCell* cell = me->profileCell();
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->userName()->text(), c.name);
+        EXPECT_EQ(cell->telLabel()->text(), c.tel);
+        EXPECT_EQ(cell->announceLable()->text(), c.declaration);
+        EXPECT_EQ(runsText(cell->propertyLabel()), "楼盘 个");
     }
 }
 
