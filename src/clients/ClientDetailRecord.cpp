@@ -4,6 +4,7 @@
 #include "clients/ClientValues.h"
 
 #include <QJsonArray>
+#include <QStringList>
 
 namespace clients {
 
@@ -16,6 +17,7 @@ ClientDetailRecord ClientDetailRecord::fromJson(const QJsonObject& o)
     r.sex = ClientValues::text(o, "sex");
     r.phone = ClientValues::text(o, "phone");
     r.housetype = ClientValues::integer(o, "housetype");
+    r.hasHousetype = !ClientValues::text(o, "housetype").isEmpty();
     r.budgetmin = ClientValues::text(o, "budgetmin");
     r.budgetmax = ClientValues::text(o, "budgetmax");
     r.area = ClientValues::text(o, "area");
@@ -37,12 +39,17 @@ QString ClientDetailRecord::houseTypeText() const
 
 QString ClientDetailRecord::wishesText() const
 {
-    return budgetmin + QLatin1Char('-') + budgetmax + QStringLiteral("万；") + houseTypeText() + QStringLiteral("居室；")
-           + area + QStringLiteral("㎡");
+    QStringList parts;
+    if (!budgetmin.isEmpty() && !budgetmax.isEmpty())
+        parts << budgetmin + QLatin1Char('-') + budgetmax + QStringLiteral("万");
+    if (hasHousetype) parts << houseTypeText() + QStringLiteral("居室");
+    if (!area.isEmpty()) parts << area + QStringLiteral("㎡");
+    return parts.join(QStringLiteral("；"));
 }
 
 QString ClientDetailRecord::recommendLeftText() const
 {
+    if (recommendleftText.isEmpty()) return QString();
     return QStringLiteral("剩余可推次数") + recommendleftText + QStringLiteral("次");
 }
 

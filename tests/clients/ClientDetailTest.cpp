@@ -128,7 +128,8 @@ TEST_F(ClientDetailTest, BeforeTheAnswerTheClientRowsAreEmptyAndTheButtonGrey)
     open("3", false);
     auto* wishes = cellAt<clients::ClientDetails2Cell>(0, 1);
     ASSERT_TRUE(wishes);
-    EXPECT_EQ(wishes->conutText()->text(), "-万；不限居室；㎡");
+    // No summary of values that have not come yet.
+    EXPECT_EQ(wishes->conutText()->text(), "");
     EXPECT_EQ(wishes->recommendLeft()->text(), "");
     EXPECT_FALSE(wishes->nowBtnAcceptsTaps());
     EXPECT_EQ(detail->mainTable()->numberOfSections(), 1);
@@ -281,6 +282,8 @@ TEST_F(ClientDetailTest, FaultsAlertAndKeepTheRecordAndNullDataLeaves)
         platform::AlertView::dismissAll();
         EXPECT_EQ(detail->record().name, name);
         EXPECT_EQ(nav->topViewController(), detail);
+        // The client stays on screen: no placeholder over it.
+        EXPECT_TRUE(!detail->networkPlaceholder() || detail->networkPlaceholder()->isHidden());
     }
     server.setFault(kDetail, fault([](Fault& f) { f.body = Fault::Body::NullData; }));
     detail->getData();
@@ -288,6 +291,32 @@ TEST_F(ClientDetailTest, FaultsAlertAndKeepTheRecordAndNullDataLeaves)
     EXPECT_EQ(hudKind(), "error");
     EXPECT_EQ(hudStatus(), "数据错误,请稍后重试");
     EXPECT_NE(nav->topViewController(), detail);
+}
+
+TEST_F(ClientDetailTest, AFailedFirstLoadShowsTheNetworkPlaceholderAndItsReloadBringsTheClient)
+{
+    server.setFault(kDetail, [] { Fault f; f.drop = true; return f; }());
+    open("2");
+    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+    platform::AlertView::dismissAll();
+    EXPECT_FALSE(detail->hasRecord());
+    ASSERT_TRUE(detail->networkPlaceholder());
+    EXPECT_TRUE(detail->networkPlaceholder()->isVisible());
+    EXPECT_EQ(detail->networkPlaceholder()->geometry(), detail->view()->rect());
+    auto* wishes = cellAt<clients::ClientDetails2Cell>(0, 1);
+    ASSERT_TRUE(wishes);
+    EXPECT_EQ(wishes->conutText()->text(), "");
+
+    server.setFault(kDetail, Fault{});
+    ASSERT_TRUE(tap(detail->networkPlaceholder()->reloadButton()));
+    answered(2);
+    EXPECT_FALSE(alertShown());
+    ASSERT_TRUE(detail->hasRecord());
+    EXPECT_TRUE(detail->networkPlaceholder()->isHidden());
+    wishes = cellAt<clients::ClientDetails2Cell>(0, 1);
+    ASSERT_TRUE(wishes);
+    EXPECT_FALSE(wishes->conutText()->text().isEmpty());
+    EXPECT_EQ(wishes->conutText()->text(), detail->record().wishesText());
 }
 
 }  // namespace

@@ -62,8 +62,10 @@ void ClientDetailViewController::viewDidLoad()
     m_mainTable->show();
     QPointer<ClientDetailViewController> self = this;
     connect(root, &platform::View::layoutChanged, this, [self] {
-        if (self && self->m_mainTable)
-            self->m_mainTable->setFrame(QRectF(0, 0, self->view()->width(), self->view()->height()));
+        if (!self) return;
+        const QRectF all(0, 0, self->view()->width(), self->view()->height());
+        if (self->m_mainTable) self->m_mainTable->setFrame(all);
+        if (self->m_wifi) self->m_wifi->setFrame(all);
     });
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QStringLiteral("edit_n.png"),
                                       QStringLiteral("edit_p.png"), QString());
@@ -104,6 +106,16 @@ void ClientDetailViewController::getcustomerGetcustomerdetailWithStatus(bool sta
     const ClientDetailAnswer answer = ClientDetailAnswer::fromAnswer(status ? result : std::nullopt);
     switch (answer.kind) {
     case ClientDetailAnswer::Kind::Failed:
+        // Without a client from an earlier answer the rows would only frame empty texts: the
+        // network placeholder covers them and offers to load again.
+        if (!m_hasRecord && viewIfLoaded()) {
+            if (!m_wifi) {
+                m_wifi = new ui::wifiView(QRectF(0, 0, view()->width(), view()->height()), view());
+                m_wifi->setDelegate(std::weak_ptr<ui::wifiBtnDelegate>(weakAs<ClientDetailViewController>()));
+            }
+            m_wifi->show();
+            m_wifi->raise();
+        }
         showAlert(texts::networkError());
         return;
     case ClientDetailAnswer::Kind::Refused:
@@ -120,7 +132,14 @@ void ClientDetailViewController::getcustomerGetcustomerdetailWithStatus(bool sta
     // The expanded section and count stay as they were.
     m_record = answer.record;
     m_hasRecord = true;
+    if (m_wifi) m_wifi->hide();
     if (m_mainTable) m_mainTable->reloadData();
+}
+
+void ClientDetailViewController::wifiBtnDelegateResult()
+{
+    if (m_wifi) m_wifi->hide();
+    getData();
 }
 
 // ---- Actions ----

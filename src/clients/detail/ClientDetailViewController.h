@@ -8,6 +8,7 @@
 #include "platform/kits/MessageComposeViewController.h"
 #include "platform/lists/TableView.h"
 #include "ui/UIBaseViewController.h"
+#include "ui/wifiView.h"
 
 #include <QPointer>
 #include <memory>
@@ -28,7 +29,8 @@ class ClientDetailViewController : public ui::UIBaseViewController,
                                    public AddClientDelegate,
                                    public platform::MessageComposeViewControllerDelegate,
                                    public platform::TableViewDataSource,
-                                   public platform::TableViewDelegate {
+                                   public platform::TableViewDelegate,
+                                   public ui::wifiBtnDelegate {
     Q_OBJECT
 public:
     // initLcid: the client whose details show.
@@ -63,6 +65,10 @@ public:
 
     platform::TableView* mainTable() const { return m_mainTable; }
     platform::RefreshControl* refreshControl() const { return m_refreshControl; }
+    // The network-error placeholder, shown while a failed load has left no client to show.
+    ui::wifiView* networkPlaceholder() const { return m_wifi; }
+    // Its reload button: load again.
+    void wifiBtnDelegateResult() override;
 
     // Table
     int numberOfSectionsInTableView(platform::TableView&) override;
@@ -100,6 +106,7 @@ private:
     std::shared_ptr<api::HttpClient> m_client;
     QPointer<platform::TableView> m_mainTable;
     QPointer<platform::RefreshControl> m_refreshControl;
+    QPointer<ui::wifiView> m_wifi;
 };
 
 }  // namespace clients
