@@ -17,18 +17,10 @@ using namespace qorvtest;
 using clients::CarBooking;
 using clients::ContactShowingsCarViewController;
 using clients::SelectClientViewController;
+using clientstest::enter;
 using devserver::Fault;
 
 namespace {
-
-// Types as the keyboard would, Chinese included.
-void enter(platform::TextField* field, const QString& text)
-{
-    ASSERT_TRUE(field);
-    field->setFocus();
-    field->becomeFirstResponder();
-    field->typeText(text);
-}
 
 const std::string kBook = "customer/contactcar";
 const std::string kList = "customer/getcustomerlist";
@@ -276,22 +268,9 @@ TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
     openForClient();
     enter(form->laddressField(), "天府广场");
     tapRow(2, 0);
-    struct Case {
-        const char* label;
-        Fault fault;
-        const char* message;
-    };
-    const auto fault = [](auto set) { Fault f; set(f); return f; };
-    const Case cases[] = {
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试"},
-        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
-        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "网络错误,请稍后重试"},
-        {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "网络错误,请稍后重试"},
-        {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试"},
-        {"refused", fault([](Fault& f) { f.errcode = 1004; }), "预约成功"},
-    };
+    const auto cases = clientstest::alertingFaults("预约成功");
     int requests = 0;
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         server.setFault(kBook, c.fault);
         submit(++requests);

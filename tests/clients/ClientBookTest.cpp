@@ -304,7 +304,6 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         const char* alert;
         bool rowsKept;
     };
-    const auto fault = [](auto set) { Fault f; set(f); return f; };
     const Case cases[] = {
         {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), true, nullptr, true},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), true, nullptr, true},

@@ -256,22 +256,9 @@ TEST_F(ClientDetailTest, FaultsAlertAndKeepTheRecordAndNullDataLeaves)
     open("2");
     detail->httpClient().setTransferTimeoutMs(400);
     const QString name = detail->record().name;
-    struct Case {
-        const char* label;
-        Fault fault;
-        const char* message;
-    };
-    const auto fault = [](auto set) { Fault f; set(f); return f; };
-    const Case cases[] = {
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试"},
-        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
-        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "网络错误,请稍后重试"},
-        {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "网络错误,请稍后重试"},
-        {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试"},
-        {"refused", fault([](Fault& f) { f.errcode = 1004; }), "成功"},
-    };
+    const auto cases = clientstest::alertingFaults("成功");
     int requests = 1;
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         server.setFault(kDetail, c.fault);
         detail->getData();

@@ -19,18 +19,10 @@ using namespace qorvtest;
 using clients::ClientForm;
 using clients::ClientSaveAnswer;
 using clients::NowRecommendViewController;
+using clientstest::enter;
 using devserver::Fault;
 
 namespace {
-
-// Types as the keyboard would, Chinese included.
-void enter(platform::TextField* field, const QString& text)
-{
-    ASSERT_TRUE(field);
-    field->setFocus();
-    field->becomeFirstResponder();
-    field->typeText(text);
-}
 
 const std::string kSave = "customer/addcustomer";
 
@@ -393,22 +385,9 @@ TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
     openAdding();
     enter(form->lnameField(), "故障");
     enter(form->lphoneNumField(), "13512340000");
-    struct Case {
-        const char* label;
-        Fault fault;
-        const char* message;
-    };
-    const auto fault = [](auto set) { Fault f; set(f); return f; };
-    const Case cases[] = {
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试"},
-        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
-        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "网络错误,请稍后重试"},
-        {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试"},
-        {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "网络错误,请稍后重试"},
-        {"refused", fault([](Fault& f) { f.errcode = 1004; }), "添加成功"},
-    };
+    const auto cases = clientstest::alertingFaults("添加成功");
     int requests = 0;
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         // A fresh number each time: the server may still have saved the client behind a fault.
         form->lphoneNumField()->setText(QString("135123400%1").arg(10 + requests));

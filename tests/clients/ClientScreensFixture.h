@@ -1,10 +1,14 @@
 #pragma once
 
 #include "TimeZone.h"
+#include "harness/Servers.h"
 #include "harness/Ui.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/ProgressHUD.h"
+#include "platform/views/TextField.h"
 #include "ui/ServerFixture.h"
+
+#include <gtest/gtest.h>
 
 #include <QString>
 #include <map>
@@ -12,6 +16,39 @@
 #include <vector>
 
 namespace clientstest {
+
+// Types as the keyboard would, Chinese included.
+inline void enter(platform::TextField* field, const QString& text)
+{
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->becomeFirstResponder();
+    field->typeText(text);
+}
+
+struct AlertCase {
+    const char* label;
+    devserver::Fault fault;
+    const char* message;
+};
+
+// The answers a screen that sends one request must meet with the "提示" alert: each way the
+// exchange can fail says the network failed, and a refusal (errcode 1004) shows `refusedMessage`,
+// the text the screen shows for the refusal.
+inline std::vector<AlertCase> alertingFaults(const char* refusedMessage)
+{
+    using devserver::Fault;
+    using qorvtest::fault;
+    const char* network = "网络错误,请稍后重试";
+    return {
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), network},
+        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), network},
+        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), network},
+        {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), network},
+        {"dropped", fault([](Fault& f) { f.drop = true; }), network},
+        {"refused", fault([](Fault& f) { f.errcode = 1004; }), refusedMessage},
+    };
+}
 
 // A devserver with the demo data, the demo broker signed in, Beijing time, and a helper to read
 // back what the client screens asked the server for.

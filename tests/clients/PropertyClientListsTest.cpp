@@ -262,7 +262,6 @@ TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
         const char* message;
         size_t rows;
     };
-    const auto fault = [](auto set) { Fault f; set(f); return f; };
     const Case cases[] = {
         {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试", kept},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", kept},

@@ -16,6 +16,15 @@ inline constexpr const char* kDemoPhone = "13800138000";
 inline constexpr const char* kDemoPassword = "qorv2026";
 inline constexpr const char* kDevRequestKey = "qv-dev-7f3a91c2";
 
+// A devserver fault made by `set` from the default (none).
+template <class Set>
+devserver::Fault fault(Set set)
+{
+    devserver::Fault f;
+    set(f);
+    return f;
+}
+
 // A devserver over an in-memory database with the demo seed (or the given one).
 devserver::Options memoryServerOptions(const std::string& seedPath = {});
 

@@ -4,9 +4,12 @@
 #include "harness/AppFixture.h"
 #include "harness/Servers.h"
 #include "harness/Ui.h"
+#include "platform/core/Config.h"
 #include "platform/kits/LocationService.h"
 #include "platform/screens/NavigationController.h"
+#include "platform/views/AlertView.h"
 #include "support/ValidateHelper.h"
+#include "ui/ServerFixture.h"
 
 #include <QByteArray>
 
@@ -57,6 +60,42 @@ protected:
 
     devserver::DevServer server;
     int port = 0;
+    std::shared_ptr<platform::NavigationController> nav;
+};
+
+// Picture addresses are made against this image host while the scope lives.
+class ImageHostScope {
+public:
+    explicit ImageHostScope(const QString& host) : m_saved(platform::Config::current())
+    {
+        platform::Config c = m_saved;
+        c.set("imageHost", host);
+        platform::Config::setCurrent(c);
+    }
+    ~ImageHostScope() { platform::Config::setCurrent(m_saved); }
+
+private:
+    platform::Config m_saved;
+};
+
+// The demo devserver, signed in, with a blank screen at the root of a navigation stack in the
+// window for the screens under test to be pushed on.
+class DemoStackFixture : public uitest::ServerFixture {
+protected:
+    void SetUp() override
+    {
+        uitest::ServerFixture::SetUp();
+        nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
+        app().setRootViewController(nav);
+    }
+    void TearDown() override
+    {
+        platform::AlertView::dismissAll();
+        nav.reset();
+        qorvtest::processEvents();
+        uitest::ServerFixture::TearDown();
+    }
+
     std::shared_ptr<platform::NavigationController> nav;
 };
 

@@ -1,5 +1,6 @@
 // Picture addresses, commission texts and the property list record: the helpers every property
 // screen reads server values through.
+#include "PropertyServerFixture.h"
 #include "platform/core/Config.h"
 #include "property/CommissionText.h"
 #include "property/HouseListItem.h"
@@ -10,22 +11,9 @@
 #include <gtest/gtest.h>
 
 using property::CommissionText;
+using proptest::ImageHostScope;
 
 namespace {
-
-class ImageHostScope {
-public:
-    explicit ImageHostScope(const QString& host) : m_saved(platform::Config::current())
-    {
-        platform::Config c = m_saved;
-        c.set("imageHost", host);
-        platform::Config::setCurrent(c);
-    }
-    ~ImageHostScope() { platform::Config::setCurrent(m_saved); }
-
-private:
-    platform::Config m_saved;
-};
 
 QJsonObject object(const char* json) { return QJsonDocument::fromJson(json).object(); }
 

@@ -1,4 +1,5 @@
 // The older building detail screen's record and sections, for a full and an empty record.
+#include "property/PropertyServerFixture.h"
 #include "platform/core/Config.h"
 #include "property/older/OlderDetailRecord.h"
 
@@ -6,24 +7,11 @@
 #include <gtest/gtest.h>
 
 using property::OlderRow;
+using proptest::ImageHostScope;
 
 namespace {
 
 QJsonObject object(const char* json) { return QJsonDocument::fromJson(json).object(); }
-
-class ImageHostScope {
-public:
-    explicit ImageHostScope(const QString& host) : m_saved(platform::Config::current())
-    {
-        platform::Config c = m_saved;
-        c.set("imageHost", host);
-        platform::Config::setCurrent(c);
-    }
-    ~ImageHostScope() { platform::Config::setCurrent(m_saved); }
-
-private:
-    platform::Config m_saved;
-};
 
 const char* kFull = R"({
   "hid":"1001","hname":"锦城华府","cid":"","commission":0.02,"guidereward":200,"customernum":3,

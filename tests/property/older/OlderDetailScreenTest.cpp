@@ -1,4 +1,5 @@
 // The older building detail screen against the devserver, opened directly.
+#include "property/PropertyServerFixture.h"
 #include "harness/Ui.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/kits/ShareKit.h"
@@ -10,39 +11,18 @@
 #include "property/older/PropertyDetails6Cell.h"
 #include "property/older/PropertyDetailsViewController.h"
 #include "ui/HtmlViewController.h"
-#include "ui/ServerFixture.h"
 
 #include <gtest/gtest.h>
 
 using devserver::Fault;
+using qorvtest::fault;
 using property::OlderRow;
 using property::PropertyDetailsViewController;
 
 namespace {
 
-Fault fault(std::function<void(Fault&)> f)
-{
-    Fault x;
-    f(x);
-    return x;
-}
-
-class OlderDetailScreen : public uitest::ServerFixture {
+class OlderDetailScreen : public proptest::DemoStackFixture {
 protected:
-    void SetUp() override
-    {
-        uitest::ServerFixture::SetUp();
-        nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
-        app().setRootViewController(nav);
-    }
-    void TearDown() override
-    {
-        platform::AlertView::dismissAll();
-        nav.reset();
-        qorvtest::processEvents();
-        uitest::ServerFixture::TearDown();
-    }
-
     std::shared_ptr<PropertyDetailsViewController> open(const QString& sid)
     {
         auto vc = PropertyDetailsViewController::initWithValuesDic(QJsonObject{{"sid", sid}});
@@ -71,8 +51,6 @@ protected:
     {
         vc.didSelectRowAtIndexPath(*vc.mainTable(), platform::IndexPath{s, r});
     }
-
-    std::shared_ptr<platform::NavigationController> nav;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The pickers' decisions without widgets: filter columns and choices, the row lines, the
 // recommendation's question and outcome, and the star's outcome.
+#include "property/PropertyServerFixture.h"
 #include "platform/core/Config.h"
 #include "property/HouseListItem.h"
 #include "property/pickers/PickerFilter.h"
@@ -16,6 +17,7 @@
 
 using property::PickerFilter;
 using property::PickerKind;
+using proptest::ImageHostScope;
 
 namespace {
 
@@ -41,20 +43,6 @@ public:
 private:
     std::string m_old;
     bool m_had = false;
-};
-
-class ImageHostScope {
-public:
-    explicit ImageHostScope(const QString& host) : m_saved(platform::Config::current())
-    {
-        platform::Config c = m_saved;
-        c.set("imageHost", host);
-        platform::Config::setCurrent(c);
-    }
-    ~ImageHostScope() { platform::Config::setCurrent(m_saved); }
-
-private:
-    platform::Config m_saved;
 };
 
 const char* kDistricts = R"({"result":1,"errcode":0,"message":"ok","data":[

@@ -1,5 +1,6 @@
 // Both property pickers against the devserver: districts and filters, paging, faults, the
 // recommendation and the shop star.
+#include "property/PropertyServerFixture.h"
 #include "harness/Ui.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
@@ -8,11 +9,11 @@
 #include "clients/detail/ClientDetailViewController.h"
 #include "property/pickers/NowPropertyViewController.h"
 #include "property/pickers/SalesEstateViewController.h"
-#include "ui/ServerFixture.h"
 
 #include <gtest/gtest.h>
 
 using devserver::Fault;
+using qorvtest::fault;
 using property::HouseListItem;
 using property::NowPropertyViewController;
 using property::SalesEstateCell;
@@ -20,29 +21,8 @@ using property::SalesEstateViewController;
 
 namespace {
 
-Fault fault(std::function<void(Fault&)> f)
-{
-    Fault x;
-    f(x);
-    return x;
-}
-
-class PickerScreens : public uitest::ServerFixture {
+class PickerScreens : public proptest::DemoStackFixture {
 protected:
-    void SetUp() override
-    {
-        uitest::ServerFixture::SetUp();
-        nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
-        app().setRootViewController(nav);
-    }
-    void TearDown() override
-    {
-        platform::AlertView::dismissAll();
-        nav.reset();
-        qorvtest::processEvents();
-        uitest::ServerFixture::TearDown();
-    }
-
     template <class Screen>
     bool idle(Screen& vc)
     {
@@ -122,7 +102,6 @@ protected:
         return out;
     }
 
-    std::shared_ptr<platform::NavigationController> nav;
 };
 
 }  // namespace
