@@ -305,6 +305,12 @@ TEST_F(AlertTest, LongTextsScrollAndTheButtonsStayOnScreen)
         auto* text = alert->widget()->findChild<QScrollArea*>(QStringLiteral("alertText"));
         ASSERT_TRUE(text);
         EXPECT_EQ(text->verticalScrollBar()->maximum() > 0, c.scrolls);
+        {
+            // The text sits on the alert's light box, not on a dark hole the scroll area leaves.
+            const QImage shot = window->grab().toImage();
+            const QPoint margin = text->mapTo(window, QPoint(4, text->height() / 2));
+            EXPECT_GT(shot.pixelColor(margin).lightness(), 200);
+        }
         for (int i = 0; i < int(c.others.size()) + 1; ++i) {
             auto* b = findButtonWithTag(i, alert->widget());
             ASSERT_TRUE(b);

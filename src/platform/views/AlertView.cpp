@@ -7,6 +7,7 @@
 #include "platform/views/View.h"
 
 #include <QFontMetricsF>
+#include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
@@ -62,7 +63,15 @@ void AlertView::build()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    // The scroll area paints the box's own colour under the text: left see-through, it shows as
+    // a dark hole wherever the overlay is composed without the box behind it.
+    QPalette boxColour = scroll->palette();
+    boxColour.setColor(QPalette::Window, box->backgroundColor());
+    boxColour.setColor(QPalette::Base, box->backgroundColor());
+    scroll->setPalette(boxColour);
+    scroll->setAutoFillBackground(true);
+    scroll->viewport()->setPalette(boxColour);
+    scroll->viewport()->setAutoFillBackground(true);
     auto* content = new QWidget();
     content->setAutoFillBackground(false);
     int textH = 0;
