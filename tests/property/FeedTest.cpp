@@ -313,10 +313,18 @@ TEST_F(FeedTest, ChosenCityMovesTheTitleAndLoadsPageOneAgainWithTheSameFields)
         const QRect area(arrow->mapTo(app().window(), QPoint(0, 0)), arrow->size());
         const int barLightness = shot.pixelColor(area.left(), area.top() + 2).lightness();
         int darkest = 255;
+        QRect ink;
         for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                darkest = std::min(darkest, shot.pixelColor(x, y).lightness());
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const int l = shot.pixelColor(x, y).lightness();
+                darkest = std::min(darkest, l);
+                if (barLightness - l > 60) ink |= QRect(x, y, 1, 1);
+            }
         EXPECT_GT(barLightness - darkest, 100) << "bar " << barLightness << ", arrow " << darkest;
+        // A small flat arrow, not its picture stretched to the frame.
+        EXPECT_LE(ink.height(), 6);
+        EXPECT_LE(ink.width(), 10);
+        EXPECT_GT(ink.width(), ink.height());
     }
     feed->cityButton()->click();
     processEvents();

@@ -6,6 +6,7 @@
 #include "platform/lists/TableView.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Button.h"
+#include "platform/views/Image.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/ProgressHUD.h"
 #include "property/ClientScreenHooks.h"
@@ -128,7 +129,8 @@ void HomeMainVC::initCityButton()
     m_cityButton->setTitleColor(Qt::black);
     m_cityButton->addTarget([this] { cityselectAction(); });
     auto* arrow = new platform::ImageView(QRectF(title.arrowX, 0, 20, kNavigationBarHeight), holder);
-    arrow->setImageNamed(QStringLiteral("xiala"));
+    // At its own 10 × 6 size, centred: drawn to the frame it would stretch into a tall spike.
+    arrow->setImage(platform::Image::named(QStringLiteral("xiala")));
     arrow->setContentMode(platform::ImageView::ContentMode::Center);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_cityArrow = arrow;
