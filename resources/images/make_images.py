@@ -323,7 +323,7 @@ IMAGES = {
     "default_image1": picture(320, 200), "default_image2": picture(100, 75),
     "default_user": avatar(), "tandrel_icon": app_icon(),
     # filter bar, lists, forms
-    "icon_xiala": tri_down(12, 12, GREY), "xiala": tri_down(10, 6, "#333333"),
+    "icon_xiala": tri_down(12, 12, GREY), "xiala": svg(10, 6, '<path d="M0.5 0.5 H9.5 L5 5.5 Z" fill="#333333"/>'),
     "FangDai_down": tri_down(12, 8, GREY),
     "line_x": hline(320), "line": hline(320), "FangDai_input": hline(48, RED),
     "rr_side": side_arrow(),
