@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clients/ClientRowLines.h"
 #include "platform/lists/TableViewCell.h"
 
 #include <QPointer>
@@ -27,11 +28,11 @@ public:
     void fillForProperty(const ClientListItem& item);
 
     platform::ImageView* clientSautsImage() const { return m_clientSautsImage; }
-    platform::Label* userName() const { return m_userName; }
+    platform::Label* userName() const { return m_lines.name; }
     // The spelling is deliberate: the name the row's members are known by.
-    platform::Label* uesrPhone() const { return m_uesrPhone; }
-    platform::Label* contonText() const { return m_contonText; }  // hidden
-    platform::Label* timer() const { return m_timer; }
+    platform::Label* uesrPhone() const { return m_lines.phone; }
+    platform::Label* contonText() const { return m_lines.wishes; }  // hidden
+    platform::Label* timer() const { return m_lines.time; }
     platform::Label* commission() const { return m_commission; }
     QString lid() const { return m_lid; }
 
@@ -40,10 +41,7 @@ protected:
 
 private:
     QPointer<platform::ImageView> m_clientSautsImage;
-    QPointer<platform::Label> m_userName;
-    QPointer<platform::Label> m_uesrPhone;
-    QPointer<platform::Label> m_contonText;
-    QPointer<platform::Label> m_timer;
+    ClientRowLines m_lines;
     QPointer<platform::Label> m_commission;
     QString m_lid;
 };

@@ -2,12 +2,12 @@
 
 #include "platform/lists/TableViewCell.h"
 
+#include "clients/ClientRowLines.h"
+#include "platform/views/Button.h"
+
 #include <QPointer>
 #include <QString>
 #include <memory>
-#include "platform/views/Button.h"
-#include "platform/views/Label.h"
-
 
 namespace clients {
 
@@ -32,11 +32,11 @@ public:
 
     void fill(const ClientListItem& item);
 
-    platform::Label* userName() const { return m_userName; }
+    platform::Label* userName() const { return m_lines.name; }
     // The spelling is deliberate: the name the row's members are known by.
-    platform::Label* uesrPhone() const { return m_uesrPhone; }
-    platform::Label* contonText() const { return m_contonText; }
-    platform::Label* timer() const { return m_timer; }
+    platform::Label* uesrPhone() const { return m_lines.phone; }
+    platform::Label* contonText() const { return m_lines.wishes; }
+    platform::Label* timer() const { return m_lines.time; }
     platform::Button* nowButton() const { return m_nowButton; }
     QString lid() const { return m_lid; }
     int tag() const { return m_tag; }
@@ -50,10 +50,7 @@ protected:
     void layoutSubviews() override;
 
 private:
-    QPointer<platform::Label> m_userName;
-    QPointer<platform::Label> m_uesrPhone;
-    QPointer<platform::Label> m_contonText;
-    QPointer<platform::Label> m_timer;
+    ClientRowLines m_lines;
     QPointer<platform::Button> m_nowButton;
     QString m_lid;
     int m_tag = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "clients/ClientRowLines.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
-#include "platform/views/Label.h"
 
 #include <QPointer>
 #include <memory>
@@ -30,10 +30,10 @@ public:
 
     void fill(const ClientListItem& item, bool checked);
 
-    platform::Label* nameLab() const { return m_nameLab; }
-    platform::Label* telLab() const { return m_telLab; }
-    platform::Label* detailLab() const { return m_detailLab; }
-    platform::Label* timeLab() const { return m_timeLab; }
+    platform::Label* nameLab() const { return m_lines.name; }
+    platform::Label* telLab() const { return m_lines.phone; }
+    platform::Label* detailLab() const { return m_lines.wishes; }
+    platform::Label* timeLab() const { return m_lines.time; }
     platform::Button* btn() const { return m_btn; }
     platform::ImageView* limageView() const { return m_limageView; }
     int tag() const { return m_tag; }
@@ -47,10 +47,7 @@ protected:
     void layoutSubviews() override;
 
 private:
-    QPointer<platform::Label> m_nameLab;
-    QPointer<platform::Label> m_telLab;
-    QPointer<platform::Label> m_detailLab;
-    QPointer<platform::Label> m_timeLab;
+    ClientRowLines m_lines;
     QPointer<platform::Button> m_btn;
     QPointer<platform::ImageView> m_limageView;
     int m_tag = 0;
