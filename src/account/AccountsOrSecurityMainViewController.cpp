@@ -4,7 +4,6 @@
 #include "account/AccountTexts.h"
 #include "account/RegistViewController.h"
 #include "platform/views/AlertView.h"
-#include "platform/kits/Analytics.h"
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
@@ -59,16 +58,6 @@ void AccountsOrSecurityMainViewController::didSelectRowAtIndexPath(platform::Tab
 {
     table.deselectRow(path, true);
     didSelectRow(path.row);
-}
-
-void AccountsOrSecurityMainViewController::viewWillAppear(bool)
-{
-    platform::Analytics::beginLogPageView(title());
-}
-
-void AccountsOrSecurityMainViewController::viewWillDisappear(bool)
-{
-    platform::Analytics::endLogPageView(title());
 }
 
 void AccountsOrSecurityMainViewController::leftBarBtnAction(platform::Button*)

@@ -33,10 +33,9 @@ public:
     void didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     QPointer<platform::TableView> m_mainTable;

@@ -8,7 +8,6 @@
 #include "account/AccountTexts.h"
 #include "account/RemoteImageView.h"
 #include "platform/views/AlertView.h"
-#include "platform/kits/Analytics.h"
 #include "platform/views/Animation.h"
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
@@ -159,12 +158,6 @@ void InfoDetailViewController::didSelectRowAtIndexPath(platform::TableView& tabl
 void InfoDetailViewController::viewWillAppear(bool)
 {
     m_settingTable->reloadData();
-    platform::Analytics::beginLogPageView(title());
-}
-
-void InfoDetailViewController::viewWillDisappear(bool)
-{
-    platform::Analytics::endLogPageView(title());
 }
 
 bool InfoDetailViewController::isMale() const

@@ -87,10 +87,10 @@ public:
     void setMale(bool male);
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     api::HttpClient& client();

@@ -9,7 +9,6 @@
 #include "account/StoreVersionCheck.h"
 #include "account/MyMainViewController.h"
 #include "account/UpdateCheck.h"
-#include "platform/kits/Analytics.h"
 #include "platform/views/Animation.h"
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
@@ -145,7 +144,6 @@ void LoginViewController::viewDidLoad()
 
 void LoginViewController::viewWillAppear(bool)
 {
-    platform::Analytics::beginLogPageView(title());
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
     if (!m_observing) {
         m_observing = true;
@@ -155,11 +153,6 @@ void LoginViewController::viewWillAppear(bool)
                 if (auto s = weak.lock()) s->loginOut(n.name);
             });
     }
-}
-
-void LoginViewController::viewWillDisappear(bool)
-{
-    platform::Analytics::endLogPageView(title());
 }
 
 void LoginViewController::moveViewToY(qreal y, double duration)

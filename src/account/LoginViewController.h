@@ -69,10 +69,10 @@ public:
     bool isStoreCheckDone() const { return m_storeCheckDone; }
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     api::HttpClient& client();

@@ -8,7 +8,6 @@
 #include "earnings/LeaderboardViewController.h"
 #include "earnings/ShopMainVC.h"
 #include "earnings/WealthMainVC.h"
-#include "platform/kits/Analytics.h"
 #include "platform/core/Application.h"
 #include "platform/views/Label.h"
 #include "platform/screens/NavigationController.h"
@@ -147,20 +146,10 @@ void MyMainViewController::didSelectRowAtIndexPath(platform::TableView& table, c
         didSelectRow(path.row);
 }
 
-void MyMainViewController::viewWillAppear(bool)
-{
-    platform::Analytics::beginLogPageView(title());
-}
-
 void MyMainViewController::viewDidAppear(bool)
 {
     if (auto tabs = ui::customTabBarController(this); tabs && tabs->tabBarHidden()) tabs->hidesTabBar(false, true);
     getDataWithUserInfo();
-}
-
-void MyMainViewController::viewWillDisappear(bool)
-{
-    platform::Analytics::endLogPageView(title());
 }
 
 void MyMainViewController::getDataWithUserInfo()

@@ -77,11 +77,10 @@ public:
     void didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     void fillProfileCell(MyMainCell& cell);

@@ -6,7 +6,6 @@
 #include "account/AccountsOrSecurityMainViewController.h"
 #include "account/UpdateCheck.h"
 #include "ui/HtmlViewController.h"
-#include "platform/kits/Analytics.h"
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
 #include "support/Dial.h"
@@ -68,16 +67,6 @@ void SystemSettingsMainViewController::viewDidLoad()
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
     m_tempBundleid = platform::Application::instance()->infoValue(QStringLiteral("CFBundleIdentifier"));
     m_mainTable->reloadData();
-}
-
-void SystemSettingsMainViewController::viewWillAppear(bool)
-{
-    platform::Analytics::beginLogPageView(title());
-}
-
-void SystemSettingsMainViewController::viewWillDisappear(bool)
-{
-    platform::Analytics::endLogPageView(title());
 }
 
 int SystemSettingsMainViewController::numberOfRowsInSection(platform::TableView&, int section)

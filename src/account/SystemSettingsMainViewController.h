@@ -46,10 +46,9 @@ public:
     platform::Label* cacheSizeLabel() const { return m_cacheSize; }
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     api::HttpClient& client();

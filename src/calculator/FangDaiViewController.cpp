@@ -9,7 +9,6 @@
 #include "calculator/TaxCalculation.h"
 #include "calculator/TaxInputFilter.h"
 #include "platform/views/AlertView.h"
-#include "platform/kits/Analytics.h"
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
@@ -469,16 +468,6 @@ void FangDaiViewController::addShuiFeiJiSuan()
 }
 
 // ---- Actions ----------------------------------------------------------------------------------
-
-void FangDaiViewController::viewWillAppear(bool)
-{
-    platform::Analytics::beginLogPageView(title());
-}
-
-void FangDaiViewController::viewWillDisappear(bool)
-{
-    platform::Analytics::endLogPageView(title());
-}
 
 void FangDaiViewController::leftBarBtnAction()
 {

@@ -96,9 +96,8 @@ public:
     std::shared_ptr<ChoseTypeViewController> picker() const;
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     void initCustomNavgationBar();

@@ -5,7 +5,6 @@
 #include "earnings/EarningsTexts.h"
 #include "earnings/LeaderboardCell.h"
 #include "platform/core/Config.h"
-#include "platform/kits/Analytics.h"
 #include "platform/views/SegmentedControl.h"
 #include "platform/views/View.h"
 
@@ -58,16 +57,6 @@ void LeaderboardViewController::viewDidLoad()
                                          cell.fill(row, path.row, ranking());
                                      });
     getData();
-}
-
-void LeaderboardViewController::viewWillAppear(bool)
-{
-    platform::Analytics::beginLogPageView(title());
-}
-
-void LeaderboardViewController::viewWillDisappear(bool)
-{
-    platform::Analytics::endLogPageView(title());
 }
 
 void LeaderboardViewController::leftBarBtnAction(platform::Button*)

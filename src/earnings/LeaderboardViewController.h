@@ -31,10 +31,9 @@ public:
     platform::TableView* mainTable() const { return m_mainTable; }
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     ui::RequestFields filter() const;

@@ -6,7 +6,6 @@
 #include "earnings/ShareRecords.h"
 #include "earnings/ShopUserCell.h"
 #include "platform/core/Application.h"
-#include "platform/kits/Analytics.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
@@ -142,14 +141,8 @@ void ShopMainVC::viewDidLoad()
 
 void ShopMainVC::viewWillAppear(bool)
 {
-    platform::Analytics::beginLogPageView(title());
     // Back from the building or the picker: the counters may have moved.
     getDataWithUserInfo();
-}
-
-void ShopMainVC::viewWillDisappear(bool)
-{
-    platform::Analytics::endLogPageView(title());
 }
 
 void ShopMainVC::leftBarBtnAction(platform::Button*)

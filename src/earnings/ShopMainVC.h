@@ -48,10 +48,10 @@ public:
     const QJsonObject& userInfo() const { return m_userInfoDic; }
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     api::HttpClient& client();

@@ -13,7 +13,6 @@
 #include "earnings/WebViewController.h"
 #include "property/RecordValues.h"
 #include "property/pickers/SalesEstateViewController.h"
-#include "platform/kits/Analytics.h"
 #include "platform/lists/RefreshControl.h"
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
@@ -77,15 +76,9 @@ void WealthMainVC::viewDidLoad()
 
 void WealthMainVC::viewWillAppear(bool)
 {
-    platform::Analytics::beginLogPageView(title());
     // Back from the income list or the card screens: a withdrawal may have moved money.
     if (m_appeared) refreshQuietly();
     m_appeared = true;
-}
-
-void WealthMainVC::viewWillDisappear(bool)
-{
-    platform::Analytics::endLogPageView(title());
 }
 
 void WealthMainVC::leftBarBtnAction(platform::Button*)

@@ -49,10 +49,10 @@ public:
     void didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override;
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     api::HttpClient& client();

@@ -4,7 +4,6 @@
 #include "earnings/EarningsTexts.h"
 #include "earnings/ShareRecords.h"
 #include "platform/core/Application.h"
-#include "platform/kits/Analytics.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/screens/BarButtonItem.h"
 #include "platform/views/ProgressHUD.h"
@@ -82,14 +81,12 @@ void WebViewController::viewWillAppear(bool animated)
 {
     platform::ViewController::viewWillAppear(animated);
     ProgressHUD::dismiss();
-    platform::Analytics::beginLogPageView(title());
 }
 
 void WebViewController::viewWillDisappear(bool animated)
 {
     platform::ViewController::viewWillDisappear(animated);
     ProgressHUD::dismiss();
-    platform::Analytics::endLogPageView(title());
 }
 
 void WebViewController::webViewDidFinishLoad(platform::WebView&)

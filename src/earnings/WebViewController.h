@@ -42,6 +42,7 @@ public:
     void didFailLoadWithError(platform::WebView& webView, const QString& error) override;
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

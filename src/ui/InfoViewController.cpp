@@ -1,7 +1,6 @@
 #include "ui/InfoViewController.h"
 
 #include "platform/views/AlertView.h"
-#include "platform/kits/Analytics.h"
 #include "platform/core/Application.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/ProgressHUD.h"
@@ -112,16 +111,9 @@ void InfoViewController::showMessage(const QJsonObject& message)
     platform::AlertView::create(title, content, nullptr, texts::ok())->show();
 }
 
-void InfoViewController::viewWillAppear(bool animated)
+QString InfoViewController::analyticsPageName() const
 {
-    UIBaseViewController::viewWillAppear(animated);
-    platform::Analytics::beginLogPageView(texts::messagesPage());
-}
-
-void InfoViewController::viewWillDisappear(bool animated)
-{
-    UIBaseViewController::viewWillDisappear(animated);
-    platform::Analytics::endLogPageView(texts::messagesPage());
+    return texts::messagesPage();
 }
 
 }  // namespace ui

@@ -42,9 +42,8 @@ public:
     void leftBarBtnAction(platform::Button* sender) override;
 
 protected:
+    QString analyticsPageName() const override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     void answered(const api::Answer& answer);

@@ -2,6 +2,7 @@
 // with its delegate, the progress indicator's timing and a text field's delegate.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
+#include "platform/kits/Analytics.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Button.h"
 #include "platform/screens/NavigationController.h"
@@ -47,6 +48,18 @@ private:
     std::string m_name;
 };
 
+// Names the page its visits are counted under, and when they count.
+class CountedScreen : public ViewController {
+public:
+    CountedScreen(const QString& page, bool onceShown) : m_page(page) { setPageCountedOnceShown(onceShown); }
+
+protected:
+    QString analyticsPageName() const override { return m_page; }
+
+private:
+    QString m_page;
+};
+
 class ScreensTest : public AppFixture {
 protected:
     void SetUp() override
@@ -86,6 +99,31 @@ TEST_F(ScreensTest, PushAndPopTellEachScreenInPhoneOrder)
                                                 "first.didAppear"}));
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_FALSE(second->parentViewController());
+}
+
+TEST_F(ScreensTest, VisitsAreCountedUnderTheNamedPageAtTheChosenMoment)
+{
+    Analytics::reset();
+    auto root = std::make_shared<CountedScreen>(QStringLiteral("根"), false);
+    auto nav = NavigationController::create(root);
+    app().setRootViewController(nav);
+    EXPECT_EQ(Analytics::events(), QStringList{QStringLiteral("begin 根")});
+
+    // The root's visit ends as it starts to go; the pushed one's begins once it is fully shown.
+    Analytics::reset();
+    nav->pushViewController(std::make_shared<CountedScreen>(QStringLiteral("详情"), true), true);
+    EXPECT_EQ(Analytics::events(), (QStringList{QStringLiteral("end 根"), QStringLiteral("begin 详情")}));
+
+    // A screen that names no page is not counted; the one it covers ends once fully covered.
+    Analytics::reset();
+    nav->pushViewController(std::make_shared<ViewController>(), true);
+    nav->popViewController(true);
+    EXPECT_EQ(Analytics::events(), (QStringList{QStringLiteral("end 详情"), QStringLiteral("begin 详情")}));
+
+    // Back to the root: its visit begins before the leaving screen's, counted once gone, ends.
+    Analytics::reset();
+    nav->popViewController(true);
+    EXPECT_EQ(Analytics::events(), (QStringList{QStringLiteral("begin 根"), QStringLiteral("end 详情")}));
 }
 
 TEST_F(ScreensTest, PopToRootAndPresentationKeepAppearanceBalanced)

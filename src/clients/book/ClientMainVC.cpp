@@ -9,7 +9,6 @@
 #include "clients/detail/ClientDetailViewController.h"
 #include "clients/form/NowRecommendViewController.h"
 #include "platform/core/Application.h"
-#include "platform/kits/Analytics.h"
 #include "platform/lists/RefreshFooter.h"
 #include "platform/lists/RefreshHeader.h"
 #include "platform/views/AlertView.h"
@@ -201,14 +200,7 @@ void ClientMainVC::layoutViews()
 void ClientMainVC::viewWillAppear(bool animated)
 {
     ui::TabRootScreen::viewWillAppear(animated);
-    platform::Analytics::beginLogPageView(title());
     headerRereshing();
-}
-
-void ClientMainVC::viewWillDisappear(bool animated)
-{
-    ui::TabRootScreen::viewWillDisappear(animated);
-    platform::Analytics::endLogPageView(title());
 }
 
 void ClientMainVC::buildBarButtons()

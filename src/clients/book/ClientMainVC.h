@@ -97,9 +97,9 @@ public:
     api::HttpClient& client();
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     // Where the taps lead; each pushes its screen and hides the tab bar.
     virtual void openClientDetail(const QString& cid);

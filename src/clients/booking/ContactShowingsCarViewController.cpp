@@ -5,7 +5,6 @@
 #include "clients/picker/SelectClientViewController.h"
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
-#include "platform/kits/Analytics.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/Animation.h"
@@ -78,18 +77,6 @@ void ContactShowingsCarViewController::viewDidLoad()
 
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
     m_mainTable->reloadData();
-}
-
-void ContactShowingsCarViewController::viewWillAppear(bool animated)
-{
-    ui::UIBaseViewController::viewWillAppear(animated);
-    platform::Analytics::beginLogPageView(title());
-}
-
-void ContactShowingsCarViewController::viewWillDisappear(bool animated)
-{
-    ui::UIBaseViewController::viewWillDisappear(animated);
-    platform::Analytics::endLogPageView(title());
 }
 
 void ContactShowingsCarViewController::leftBarBtnAction(platform::Button*)

@@ -70,9 +70,8 @@ public:
     bool textFieldShouldReturn(platform::TextField& field) override;
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     // The client picker, for a booking made from a property.
     virtual void openClientPicker();
 

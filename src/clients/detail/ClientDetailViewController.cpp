@@ -9,7 +9,6 @@
 #include "clients/ClientValues.h"
 #include "clients/detail/ClientDetails3Cell.h"
 #include "platform/core/Application.h"
-#include "platform/kits/Analytics.h"
 #include "platform/kits/Dialer.h"
 #include "platform/lists/RefreshControl.h"
 #include "platform/screens/NavigationController.h"
@@ -73,16 +72,6 @@ void ClientDetailViewController::viewDidLoad()
     m_refreshControl->addTarget([self] { if (self) self->getData(); });
     m_mainTable->addSubview(m_refreshControl);
     getData();
-}
-
-void ClientDetailViewController::viewWillAppear(bool)
-{
-    platform::Analytics::beginLogPageView(title());
-}
-
-void ClientDetailViewController::viewWillDisappear(bool)
-{
-    platform::Analytics::endLogPageView(title());
 }
 
 void ClientDetailViewController::getData()

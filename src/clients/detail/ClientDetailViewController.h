@@ -85,9 +85,8 @@ public:
     api::HttpClient& httpClient();
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     // Where the buttons lead; each pushes its screen.
     virtual void openEditForm();

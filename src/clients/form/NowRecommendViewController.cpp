@@ -4,7 +4,6 @@
 #include "clients/ClientTexts.h"
 #include "clients/ClientValues.h"
 #include "platform/core/Application.h"
-#include "platform/kits/Analytics.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
@@ -74,18 +73,6 @@ void NowRecommendViewController::viewDidLoad()
     });
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
     m_mainTable->reloadData();
-}
-
-void NowRecommendViewController::viewWillAppear(bool animated)
-{
-    ui::UIBaseViewController::viewWillAppear(animated);
-    platform::Analytics::beginLogPageView(title());
-}
-
-void NowRecommendViewController::viewWillDisappear(bool animated)
-{
-    ui::UIBaseViewController::viewWillDisappear(animated);
-    platform::Analytics::endLogPageView(title());
 }
 
 void NowRecommendViewController::leftBarBtnAction(platform::Button*)

@@ -81,9 +81,8 @@ public:
     void peoplePickerDidCancel(platform::PeoplePicker& picker) override;
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     api::HttpClient& client();

@@ -4,7 +4,6 @@
 #include "clients/ClientTexts.h"
 #include "clients/ClientValues.h"
 #include "clients/form/NowRecommendViewController.h"
-#include "platform/kits/Analytics.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/ProgressHUD.h"
@@ -92,18 +91,6 @@ void NowClientViewController::viewDidLoad()
         keep->setFrame(QRectF(0, size.height() - kBottomBarHeight, size.width(), kBottomBarHeight));
     });
     showCount();
-}
-
-void NowClientViewController::viewWillAppear(bool animated)
-{
-    ClientListScreen::viewWillAppear(animated);
-    platform::Analytics::beginLogPageView(title());
-}
-
-void NowClientViewController::viewWillDisappear(bool animated)
-{
-    ClientListScreen::viewWillDisappear(animated);
-    platform::Analytics::endLogPageView(title());
 }
 
 void NowClientViewController::configureList(List& list)

@@ -59,9 +59,8 @@ protected:
     QString emptyText() const override { return QStringLiteral("你暂时还没有客户"); }
     void configureList(List& list) override;
     QRectF tableFrame(const QRectF& bounds) const override;
+    QString analyticsPageName() const override { return title(); }
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     virtual void openClientForm();
 
 private:

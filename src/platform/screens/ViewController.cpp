@@ -1,6 +1,7 @@
 #include "platform/screens/ViewController.h"
 
 #include "platform/core/Application.h"
+#include "platform/kits/Analytics.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/core/Timer.h"
 #include "platform/views/View.h"
@@ -145,22 +146,34 @@ void ViewController::beginAppearance(bool appearing, bool animated)
         m_appearState = Disappearing;
         viewWillDisappear(animated);
     }
+    if (!m_pageCountedOnceShown) logPageView(appearing);
     for (auto& child : appearanceChildren()) child->beginAppearance(appearing, animated);
+}
+
+void ViewController::logPageView(bool begin)
+{
+    const QString page = analyticsPageName();
+    if (page.isEmpty()) return;
+    if (begin) Analytics::beginLogPageView(page);
+    else Analytics::endLogPageView(page);
 }
 
 void ViewController::endAppearance()
 {
     auto self = shared_from_this();
+    bool appeared = false;
     if (m_appearState == Appearing) {
         m_appearState = Appeared;
         viewDidLayoutSubviews();
         viewDidAppear(m_appearAnimated);
+        appeared = true;
     } else if (m_appearState == Disappearing) {
         m_appearState = Disappeared;
         viewDidDisappear(m_appearAnimated);
     } else {
         return;
     }
+    if (m_pageCountedOnceShown) logPageView(appeared);
     for (auto& child : appearanceChildren()) child->endAppearance();
 }
 

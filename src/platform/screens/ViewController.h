@@ -76,6 +76,11 @@ protected:
     virtual void viewDidDisappear(bool /*animated*/) {}
     // Containers lay out their children here.
     virtual void viewDidLayoutSubviews() {}
+    // The page usage analytics counts this screen's visits under; a screen that names none (the
+    // default) is not counted. A visit is begun as the screen starts to appear and ended as it
+    // starts to disappear, or, when counted once shown, from fully shown to fully gone.
+    virtual QString analyticsPageName() const { return {}; }
+    void setPageCountedOnceShown(bool onceShown) { m_pageCountedOnceShown = onceShown; }
     // The children shown right now, which appear and disappear with this screen (a tab container's
     // selected tab).
     virtual std::vector<std::shared_ptr<ViewController>> appearanceChildren() const;
@@ -85,6 +90,7 @@ protected:
 
 private:
     enum AppearState { Disappeared, Appearing, Appeared, Disappearing };
+    void logPageView(bool begin);
     QPointer<View> m_view;
     QString m_title;
     NavigationItem m_navigationItem;
@@ -97,6 +103,7 @@ private:
     bool m_hidesBar = false;
     bool m_hidesBottomBar = false;
     bool m_loading = false;
+    bool m_pageCountedOnceShown = false;
 };
 
 // Keeps an object alive until the current event handler has returned (a container removed from

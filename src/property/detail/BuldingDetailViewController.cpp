@@ -3,7 +3,6 @@
 #include "api/HttpClient.h"
 #include "platform/core/Application.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/kits/Analytics.h"
 #include "platform/lists/ScrollView.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/ActionSheet.h"
@@ -603,16 +602,9 @@ void BuldingDetailViewController::locationManagerCityName(LocationManager& manag
     manager.locationService().stopUserLocationService();
 }
 
-void BuldingDetailViewController::viewWillAppear(bool animated)
-{
-    ui::UIBaseViewController::viewWillAppear(animated);
-    platform::Analytics::beginLogPageView(title());
-}
-
 void BuldingDetailViewController::viewWillDisappear(bool animated)
 {
     ui::UIBaseViewController::viewWillDisappear(animated);
-    platform::Analytics::endLogPageView(title());
     if (LocationManager::hasShared()) {
         auto& lm = LocationManager::shareLocationManger();
         lm.clearDelegate(this);

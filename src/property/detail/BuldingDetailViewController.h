@@ -86,8 +86,8 @@ public:
     void didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
 private:

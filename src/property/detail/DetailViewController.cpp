@@ -1,6 +1,5 @@
 #include "property/detail/DetailViewController.h"
 
-#include "platform/kits/Analytics.h"
 #include "platform/lists/ScrollView.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
@@ -33,7 +32,10 @@ RulesOutcome RulesOutcome::fromAnswer(bool ok, const api::Answer& answer)
     return out;
 }
 
-DetailViewController::DetailViewController() = default;
+DetailViewController::DetailViewController()
+{
+    setPageCountedOnceShown(true);
+}
 DetailViewController::~DetailViewController() = default;
 
 void DetailViewController::viewDidLoad()
@@ -101,7 +103,5 @@ void DetailViewController::leftBarBtnAction(platform::Button*)
     if (auto nav = navigationController()) nav->popViewController(true);
 }
 
-void DetailViewController::viewDidAppear(bool) { platform::Analytics::beginLogPageView(title()); }
-void DetailViewController::viewDidDisappear(bool) { platform::Analytics::endLogPageView(title()); }
 
 }  // namespace property

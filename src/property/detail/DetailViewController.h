@@ -44,9 +44,8 @@ public:
     void setHttp(std::shared_ptr<api::HttpClient> http) { m_http = std::move(http); }
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
 
 private:
     void show(const RulesOutcome& outcome);

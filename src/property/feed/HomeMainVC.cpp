@@ -2,7 +2,6 @@
 
 #include "api/HttpClient.h"
 #include "platform/core/Application.h"
-#include "platform/kits/Analytics.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Button.h"
@@ -253,22 +252,10 @@ void HomeMainVC::askNewMessageCount()
         [](const api::HttpError&) {});
 }
 
-void HomeMainVC::viewWillAppear(bool animated)
-{
-    ui::TabRootScreen::viewWillAppear(animated);
-    platform::Analytics::beginLogPageView(title());
-}
-
 void HomeMainVC::viewDidAppear(bool animated)
 {
     ui::TabRootScreen::viewDidAppear(animated);
     askNewMessageCount();
-}
-
-void HomeMainVC::viewWillDisappear(bool animated)
-{
-    ui::TabRootScreen::viewWillDisappear(animated);
-    platform::Analytics::endLogPageView(title());
 }
 
 }  // namespace property

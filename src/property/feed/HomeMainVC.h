@@ -54,10 +54,9 @@ public:
     QWidget* cityArrow() const { return m_cityArrow; }
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     api::HttpClient& client();

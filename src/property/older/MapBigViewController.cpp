@@ -1,6 +1,5 @@
 #include "property/older/MapBigViewController.h"
 
-#include "platform/kits/Analytics.h"
 #include "property/maps/MapTexts.h"
 
 namespace property {
@@ -41,7 +40,5 @@ void MapBigViewController::viewWillDisappear(bool)
     if (m_locManager) m_locManager->stopUpdatingLocation();
 }
 
-void MapBigViewController::viewDidAppear(bool) { platform::Analytics::beginLogPageView(title()); }
-void MapBigViewController::viewDidDisappear(bool) { platform::Analytics::endLogPageView(title()); }
 
 }  // namespace property

@@ -17,6 +17,8 @@ public:
     static constexpr double kSpan = 0.05;
     static constexpr double kDistanceFilter = 100;
 
+    MapBigViewController() { setPageCountedOnceShown(true); }
+
     void setX(float x) { m_x = x; }
     void setY(float y) { m_y = y; }
 
@@ -24,11 +26,10 @@ public:
     platform::SystemLocationManager* locManager() const { return m_locManager.get(); }
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
 
 private:
     float m_x = 0;

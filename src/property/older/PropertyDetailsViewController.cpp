@@ -2,7 +2,6 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/kits/Analytics.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/ActionSheet.h"
@@ -491,18 +490,6 @@ void PropertyDetailsViewController::leftBarBtnAction(platform::Button*)
 void PropertyDetailsViewController::rightBarBtnAction(platform::Button*)
 {
     share();
-}
-
-void PropertyDetailsViewController::viewWillAppear(bool animated)
-{
-    UIBaseViewController::viewWillAppear(animated);
-    platform::Analytics::beginLogPageView(title());
-}
-
-void PropertyDetailsViewController::viewWillDisappear(bool animated)
-{
-    UIBaseViewController::viewWillDisappear(animated);
-    platform::Analytics::endLogPageView(title());
 }
 
 }  // namespace property

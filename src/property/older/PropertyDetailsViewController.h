@@ -92,9 +92,8 @@ public:
     void apartmentSelectHouseApartAid(const QString& tid) override;
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     const OlderRowSpec* rowAt(const platform::IndexPath& path) const;

@@ -1,6 +1,5 @@
 #include "property/older/ViewController.h"
 
-#include "platform/kits/Analytics.h"
 #include "platform/screens/NavigationController.h"
 #include "property/detail/RulesTexts.h"
 
@@ -39,7 +38,5 @@ void ViewController::leftBarBtnAction(platform::Button*)
     if (auto nav = navigationController()) nav->popViewController(true);
 }
 
-void ViewController::viewDidAppear(bool) { platform::Analytics::beginLogPageView(title()); }
-void ViewController::viewDidDisappear(bool) { platform::Analytics::endLogPageView(title()); }
 
 }  // namespace property

@@ -12,7 +12,7 @@ namespace property {
 class ViewController : public ui::UIBaseViewController {
     Q_OBJECT
 public:
-    explicit ViewController(const QString& url = QString()) : m_url(url) {}
+    explicit ViewController(const QString& url = QString()) : m_url(url) { setPageCountedOnceShown(true); }
     ~ViewController() override;
 
     void initWithUrl(const QString& url) { m_url = url; }
@@ -24,9 +24,8 @@ public:
     platform::WebView* webView() const { return m_webView; }
 
 protected:
+    QString analyticsPageName() const override { return title(); }
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
 
 private:
     QString m_url;

@@ -1,6 +1,5 @@
 #include "property/pickers/NowPropertyViewController.h"
 
-#include "platform/kits/Analytics.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/ProgressHUD.h"
 #include "property/pickers/PickerOutcomes.h"
@@ -81,16 +80,9 @@ void NowPropertyViewController::recommend(const QString& sid)
         [done](const api::HttpError&) { done(recommendFailed()); });
 }
 
-void NowPropertyViewController::viewWillAppear(bool animated)
+QString NowPropertyViewController::analyticsPageName() const
 {
-    PropertyPickerViewController::viewWillAppear(animated);
-    platform::Analytics::beginLogPageView(t::kRecommendTitle);
-}
-
-void NowPropertyViewController::viewWillDisappear(bool animated)
-{
-    PropertyPickerViewController::viewWillDisappear(animated);
-    platform::Analytics::endLogPageView(t::kRecommendTitle);
+    return t::kRecommendTitle;
 }
 
 }  // namespace property

@@ -42,14 +42,13 @@ public:
     NowPropertyViewController();
 
 protected:
+    QString analyticsPageName() const override;
     QString pickerTitle() const override;
     QString emptyText() const override;
     ui::RequestFields listFields() const override;
     bool pagePlaceholder() const override { return true; }
     bool districtsPlaceholderOverBar() const override { return false; }
     void configureList(Binder& binder) override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     QString m_lcid;
