@@ -11,6 +11,7 @@
 #include "devserver/DevServer.h"
 #include "harness/Servers.h"
 #include "harness/Services.h"
+#include "harness/SignIn.h"
 #include "harness/Ui.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
@@ -107,12 +108,8 @@ protected:
     {
         platform::AlertView::dismissAll();
         platform::ProgressHUD::reset();
-        login->userName()->clear();
-        typeInto(login->userName(), name);
-        login->userPasswrod()->clear();
-        typeInto(login->userPasswrod(), password);
         const int before = server->requestCount("user/login");
-        ASSERT_TRUE(tap(login->loginBtn()));
+        ASSERT_TRUE(qorvtest::signIn(*login, name, password));
         ASSERT_TRUE(waitFor([&] { return server->requestCount("user/login") > before; }));
         ASSERT_TRUE(waitFor([&] { return inTabs() || alertShown() || hudKind() == "error"; }, 12000));
     }

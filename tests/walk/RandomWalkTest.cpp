@@ -8,6 +8,7 @@
 #include "devserver/DevServer.h"
 #include "harness/Servers.h"
 #include "harness/Services.h"
+#include "harness/SignIn.h"
 #include "harness/Ui.h"
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
@@ -108,14 +109,7 @@ protected:
         return hit == button || button->isAncestorOf(hit);
     }
 
-    void signIn()
-    {
-        login->userName()->clear();
-        typeInto(login->userName(), kDemoPhone);
-        login->userPasswrod()->clear();
-        typeInto(login->userPasswrod(), kDemoPassword);
-        tap(login->loginBtn());
-    }
+    void signIn() { qorvtest::signIn(*login, kDemoPhone, kDemoPassword); }
 
     void walk(WalkOptions defaults)
     {
