@@ -4,7 +4,6 @@
 #include "clients/ClientValues.h"
 
 #include <QJsonArray>
-#include <QStringList>
 
 namespace clients {
 
@@ -17,7 +16,6 @@ ClientDetailRecord ClientDetailRecord::fromJson(const QJsonObject& o)
     r.sex = ClientValues::text(o, "sex");
     r.phone = ClientValues::text(o, "phone");
     r.housetype = ClientValues::integer(o, "housetype");
-    r.hasHousetype = !ClientValues::text(o, "housetype").isEmpty();
     r.budgetmin = ClientValues::text(o, "budgetmin");
     r.budgetmax = ClientValues::text(o, "budgetmax");
     r.area = ClientValues::text(o, "area");
@@ -39,17 +37,12 @@ QString ClientDetailRecord::houseTypeText() const
 
 QString ClientDetailRecord::wishesText() const
 {
-    QStringList parts;
-    if (!budgetmin.isEmpty() && !budgetmax.isEmpty())
-        parts << budgetmin + QLatin1Char('-') + budgetmax + QStringLiteral("万");
-    if (hasHousetype) parts << houseTypeText() + QStringLiteral("居室");
-    if (!area.isEmpty()) parts << area + QStringLiteral("㎡");
-    return parts.join(QStringLiteral("；"));
+    return budgetmin + QLatin1Char('-') + budgetmax + QStringLiteral("万；") + houseTypeText() + QStringLiteral("居室；")
+           + area + QStringLiteral("㎡");
 }
 
 QString ClientDetailRecord::recommendLeftText() const
 {
-    if (recommendleftText.isEmpty()) return QString();
     return QStringLiteral("剩余可推次数") + recommendleftText + QStringLiteral("次");
 }
 

@@ -17,7 +17,6 @@ struct ClientDetailRecord {
     QString sex;          // "男" or "女"
     QString phone;
     qint64 housetype = 0; // rooms; 0 any, 9 other
-    bool hasHousetype = false;  // the record gave one (a number or its text)
     QString budgetmin;    // in 10,000 yuan
     QString budgetmax;
     QString area;         // square metres
@@ -30,10 +29,9 @@ struct ClientDetailRecord {
 
     // "其他" for 9, "不限" for 0, else the number.
     QString houseTypeText() const;
-    // "<min>-<max>万；<rooms>居室；<area>㎡", each part only when the record has its values (the
-    // budget needs both bounds), so a sparse record never shows "-万" or "㎡" on their own.
+    // "<min>-<max>万；<rooms>居室；<area>㎡"
     QString wishesText() const;
-    // "剩余可推次数<n>次"; empty when the record has no count.
+    // "剩余可推次数<n>次"
     QString recommendLeftText() const;
     bool canRecommendFurther() const { return recommendleft != 0; }
     // "男" gives "1", anything else "0", as the booking form takes it.
