@@ -4,9 +4,12 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
+#include <cstring>
 
 namespace support {
 
@@ -97,6 +100,119 @@ QPainterPath modulesPath(const QRcode* code, float m, int pointType, int positio
     return path;
 }
 
+// A coordinate in 64ths of a pixel, rounded as the painter's outline fill rounds it.
+int sixtyFourths(double v)
+{
+    return int(std::floor(v * 64.0 + 0.5));
+}
+
+// Adds, for each pixel column, how many 64ths of it the span [from, to) (in 64ths) covers.
+void addSpan(std::vector<int>& columns, int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, int(columns.size()) * 64);
+    while (from < to) {
+        const int px = from >> 6;
+        const int end = std::min(to, (px + 1) * 64);
+        columns[size_t(px)] += end - from;
+        from = end;
+    }
+}
+
+// Square modules straight into the image's scan lines. Every pixel gets exactly the coverage an
+// antialiased fill of the modules' outline gives it (corners rounded to 64ths of a pixel, the
+// covered area in 256ths, rounded up, overlapping runs counted twice as a winding fill counts
+// them), in the same premultiplied colour; only without the rasterizer's cost, which was most of
+// the time a QR image took.
+QImage renderSquares(const QRcode* code, float m, int side, const QColor& fill)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const int n = code->width;
+    auto dark = [code, n](int r, int c) { return (code->data[r * n + c] & 1) != 0; };
+
+    // Per module row: its top and bottom, and how much of each pixel column its dark runs cover.
+    // A run ends where a module's right edge is not exactly the next one's left edge, as the
+    // outline does; the rows' own edges are computed the same way.
+    struct Row {
+        int top = 0, bottom = 0;
+        std::vector<int> columns;
+    };
+    std::vector<Row> rows(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        Row& row = rows[size_t(r)];
+        const double y = double(m * float(r + 3));
+        row.top = sixtyFourths(y);
+        row.bottom = sixtyFourths(y + double(m));
+        row.columns.assign(size_t(side), 0);
+        for (int c = 0; c < n;) {
+            if (!dark(r, c)) {
+                ++c;
+                continue;
+            }
+            const double x = double(m * float(c + 3));
+            double xEnd = x + double(m);
+            for (++c; c < n && dark(r, c) && double(m * float(c + 3)) == xEnd; ++c)
+                xEnd = double(m * float(c + 3)) + double(m);
+            addSpan(row.columns, sixtyFourths(x), sixtyFourths(xEnd));
+        }
+    }
+
+    // The colour at each coverage, premultiplied and rounded as the painter blends it.
+    const QRgb rgb = fill.rgba();
+    std::array<QRgb, 256> shade{};
+    for (unsigned a = 0; a < 256; ++a) {
+        auto channel = [a](unsigned v) {
+            const unsigned t = v * a;
+            return (t + (t >> 8) + 0x80u) >> 8;
+        };
+        shade[a] = qRgba(int(channel(unsigned(qRed(rgb)))), int(channel(unsigned(qGreen(rgb)))),
+                         int(channel(unsigned(qBlue(rgb)))), int(channel(255u)));
+    }
+    shade[255] = rgb;
+    auto coverage = [](int area) {  // area in 4096ths of a pixel
+        const int c = (area + 15) / 16;
+        return c >= 256 ? 255 : c;
+    };
+
+    std::vector<int> area(static_cast<size_t>(side));
+    int first = 0;          // the first module row that may still reach the current pixel row
+    int copyOf = -1;        // the module row the previous scan line was wholly inside, if any
+    for (int py = 0; py < side; ++py) {
+        const int top = py * 64, bottom = top + 64;
+        while (first < n && rows[size_t(first)].bottom <= top)
+            ++first;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(py));
+        int last = first;  // one past the last module row reaching into this pixel row
+        while (last < n && rows[size_t(last)].top < bottom)
+            ++last;
+        if (last == first) {
+            copyOf = -1;
+            continue;
+        }
+        // Wholly inside one module row: the same pixels as the scan line above when that one was too.
+        const bool wholly = last == first + 1 && rows[size_t(first)].top <= top && rows[size_t(first)].bottom >= bottom;
+        if (wholly && copyOf == first) {
+            std::memcpy(line, image.constScanLine(py - 1), size_t(side) * sizeof(QRgb));
+            continue;
+        }
+        copyOf = wholly ? first : -1;
+        std::fill(area.begin(), area.end(), 0);
+        for (int r = first; r < last; ++r) {
+            const Row& row = rows[size_t(r)];
+            const int h = std::min(bottom, row.bottom) - std::max(top, row.top);
+            if (h <= 0)
+                continue;
+            for (int px = 0; px < side; ++px)
+                area[size_t(px)] += h * row.columns[size_t(px)];
+        }
+        for (int px = 0; px < side; ++px)
+            if (area[size_t(px)] > 0)
+                line[px] = shade[size_t(coverage(area[size_t(px)]))];
+    }
+    return image;
+}
+
 QImage render(const QString& text, double size, int pointType, int positionType, const QColor& color)
 {
     if (!(size >= 1.0) || size > 16384.0)
@@ -108,6 +224,9 @@ QImage render(const QString& text, double size, int pointType, int positionType,
     if (m < 1.0f)
         return QImage();
     const int side = int(size);  // whole pixels; the modules are laid out for the exact side
+    if (pointType == QRCodeGenerator::SquarePoints &&
+        (positionType == QRCodeGenerator::AllSame || positionType == QRCodeGenerator::SquareFinders))
+        return renderSquares(code.get(), m, side, fillColour(color));
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -103,6 +103,60 @@ TEST(QRCodeGenerator, RoundModulesAndSquareFinders)
     EXPECT_EQ(coloured.pixel(35, 35), qRgba(255, 0, 0, 255));
 }
 
+// Square modules are written straight into the image; they must give, pixel for pixel, what an
+// antialiased fill of the modules' outline gives, at module sides that fall between pixels, at
+// whole ones, and at ones whose edges round differently from run to run.
+TEST(QRCodeGenerator, SquareModulesMatchThePaintersAntialiasedFill)
+{
+    struct Case {
+        QString text;
+        double size;
+        int positionType;
+        QColor color;
+    };
+    const QString link = "http://m.example.com/qorvagent/html/SharingShop.html?mc=A1b2";
+    std::vector<Case> cases = {
+        {link, 270, 0, Qt::black},
+        {kShopLink, 270, 0, Qt::black},
+        {"HELLO", 270, 0, Qt::black},          // 10-pixel modules
+        {"HELLO", 27, 0, Qt::black},           // 1-pixel modules
+        {"HELLO", 150.5, 1, QColor(20, 90, 200, 128)},
+        {link, 1000.25, 1, Qt::darkGreen},
+        {QString(600, u'x'), 333, 0, QColor(255, 0, 0)},
+        {QString::fromUtf8("经纪人小店 Shop"), 200, 0, QColor()},
+    };
+    for (int size = 35; size <= 420; size += 17)
+        cases.push_back({link, size + 0.3 * (size % 3), 0, Qt::black});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 at %2").arg(c.text.left(20)).arg(c.size).toStdString());
+        const QImage image = QRCodeGenerator::qrImageForString(c.text, c.size, 0, c.positionType, c.color);
+        ASSERT_FALSE(image.isNull());
+
+        const QByteArray bytes = c.text.toUtf8();
+        QRcode* code = QRcode_encodeString(bytes.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1);
+        ASSERT_NE(code, nullptr);
+        QImage painted(image.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QRCodeGenerator::drawQRCode(code, painter, c.size, 0, c.positionType, c.color);
+        painter.end();
+        QRcode_free(code);
+
+        ASSERT_EQ(image.format(), painted.format());
+        int differing = 0;
+        QPoint firstDifference;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != painted.pixel(x, y) && differing++ == 0)
+                    firstDifference = QPoint(x, y);
+        EXPECT_EQ(differing, 0) << "first at " << firstDifference.x() << "," << firstDifference.y()
+                                << ": " << std::hex << image.pixel(firstDifference)
+                                << " against " << painted.pixel(firstDifference);
+    }
+}
+
 TEST(QRCodeGenerator, NoImageOrAnEmptyOne)
 {
     EXPECT_TRUE(QRCodeGenerator::qrImageForString("", 270).isNull());
