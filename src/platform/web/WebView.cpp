@@ -3,70 +3,40 @@
 #include "platform/core/Timer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QPluginLoader>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace platform {
 
-namespace {
-// One profile for every web view: nothing cached on disk or in memory, no cookies kept past the run.
-QWebEngineProfile* sharedProfile()
+WebEngine* WebView::engine()
 {
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        profile = new QWebEngineProfile(QCoreApplication::instance());
-        profile->setHttpCacheType(QWebEngineProfile::NoCache);
-        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    }
-    return profile;
+    // Only the module built beside the app is loaded: its folder is the app's own, never a
+    // search path someone else could put a library on.
+    static WebEngine* loaded = [] {
+        QPluginLoader loader(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(QORV_WEB_MODULE)));
+        auto* engine = qobject_cast<WebEngine*>(loader.instance());
+        if (!engine)
+            qWarning("The web engine module could not be loaded (%s); web pages cannot be shown.",
+                     qPrintable(loader.errorString()));
+        return engine;
+    }();
+    return loaded;
 }
-
-WebViewNavigationType kindOf(QWebEnginePage::NavigationType t)
-{
-    switch (t) {
-    case QWebEnginePage::NavigationTypeLinkClicked: return WebViewNavigationType::LinkClicked;
-    case QWebEnginePage::NavigationTypeFormSubmitted: return WebViewNavigationType::FormSubmitted;
-    case QWebEnginePage::NavigationTypeBackForward: return WebViewNavigationType::BackForward;
-    case QWebEnginePage::NavigationTypeReload: return WebViewNavigationType::Reload;
-    default: return WebViewNavigationType::Other;
-    }
-}
-}  // namespace
-
-class WebView::Page : public QWebEnginePage {
-public:
-    Page(QWebEngineProfile* profile, WebView* owner) : QWebEnginePage(profile, owner), m_owner(owner) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
-    {
-        return m_owner->decide(url, kindOf(type), isMainFrame);
-    }
-    // Links that open a new window load in this one, through the same checks.
-    QWebEnginePage* createWindow(WebWindowType) override { return this; }
-
-private:
-    WebView* m_owner;
-};
 
 WebView::WebView(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new QWebEngineView(this);
-    m_page = new Page(sharedProfile(), this);
-    m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    m_view->setPage(m_page);
-    m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    layout->addWidget(m_view);
-    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::onLoadingChanged);
+    if (WebEngine* e = engine()) {
+        WebPageHooks hooks;
+        hooks.navigation = [this](const QUrl& url, WebViewNavigationType type, bool isMainFrame) {
+            return decide(url, type, isMainFrame);
+        };
+        hooks.loading = [this](const WebLoadChange& change) { onLoadingChanged(change); };
+        m_page = e->createPage(this, std::move(hooks));
+        layout->addWidget(m_page->widget());
+    }
 }
 
 WebView::WebView(const QRectF& frame, QWidget* parent) : WebView(parent) { setFrame(frame); }
@@ -75,10 +45,7 @@ WebView::~WebView()
 {
     if (m_timeout) m_timeout->invalidate();
     m_delegate = nullptr;
-    // The page goes before the view that shows it.
-    m_view->setPage(nullptr);
-    delete m_page;
-    m_page = nullptr;
+    m_page.reset();
 }
 
 bool WebView::isAllowedUrl(const QUrl& url)
@@ -102,7 +69,7 @@ void WebView::startTimeout(double seconds)
     QPointer<WebView> self(this);
     m_timeout = Timer::scheduled(seconds, false, [self](Timer&) {
         if (!self || !self->m_loading) return;
-        self->m_page->triggerAction(QWebEnginePage::Stop);
+        if (self->m_page) self->m_page->stop();
         self->fail(QStringLiteral("请求超时。"));
     });
 }
@@ -115,6 +82,10 @@ void WebView::loadRequest(const QUrl& url, double timeoutSeconds)
         fail(QStringLiteral("不支持的网址。"));
         return;
     }
+    if (!m_page) {
+        fail(QStringLiteral("无法载入网页。"));
+        return;
+    }
     startTimeout(timeoutSeconds);
     m_page->load(url);
 }
@@ -125,6 +96,10 @@ void WebView::loadHTMLString(const QString& html, const QUrl& baseUrl)
         fail(QStringLiteral("不支持的网址。"));
         return;
     }
+    if (!m_page) {
+        fail(QStringLiteral("无法载入网页。"));
+        return;
+    }
     m_htmlPending = true;
     startTimeout(m_lastTimeout);
     m_page->setHtml(html, baseUrl);
@@ -132,32 +107,43 @@ void WebView::loadHTMLString(const QString& html, const QUrl& baseUrl)
 
 void WebView::reload()
 {
+    if (!m_page) return;
     startTimeout(m_lastTimeout);
-    m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    m_page->reloadBypassingCache();
 }
 
 void WebView::stopLoading()
 {
     if (m_timeout) m_timeout->invalidate();
-    m_page->triggerAction(QWebEnginePage::Stop);
+    if (m_page) m_page->stop();
 }
 
-bool WebView::canGoBack() const { return m_page->history()->canGoBack(); }
-void WebView::goBack() { m_page->triggerAction(QWebEnginePage::Back); }
-bool WebView::canGoForward() const { return m_page->history()->canGoForward(); }
-void WebView::goForward() { m_page->triggerAction(QWebEnginePage::Forward); }
-QUrl WebView::url() const { return m_page->url(); }
-QString WebView::title() const { return m_page->title(); }
+bool WebView::canGoBack() const { return m_page && m_page->canGoBack(); }
+void WebView::goBack()
+{
+    if (m_page) m_page->back();
+}
+bool WebView::canGoForward() const { return m_page && m_page->canGoForward(); }
+void WebView::goForward()
+{
+    if (m_page) m_page->forward();
+}
+QUrl WebView::url() const { return m_page ? m_page->url() : QUrl(); }
+QString WebView::title() const { return m_page ? m_page->title() : QString(); }
 
 void WebView::evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done)
 {
+    if (!m_page) return;
     QPointer<WebView> self(this);
     m_page->runJavaScript(script, [self, done](const QVariant& v) {
         if (self && done) done(v);
     });
 }
 
-void WebView::setBackgroundColor(const QColor& color) { m_page->setBackgroundColor(color); }
+void WebView::setBackgroundColor(const QColor& color)
+{
+    if (m_page) m_page->setBackgroundColor(color);
+}
 
 bool WebView::decide(const QUrl& url, WebViewNavigationType type, bool isMainFrame)
 {
@@ -173,33 +159,31 @@ bool WebView::decide(const QUrl& url, WebViewNavigationType type, bool isMainFra
     return ok;
 }
 
-void WebView::onLoadingChanged(const QWebEngineLoadingInfo& info)
+void WebView::onLoadingChanged(const WebLoadChange& change)
 {
-    if (m_refused.contains(info.url())) {
-        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) m_refused.remove(info.url());
+    if (m_refused.contains(change.url)) {
+        if (change.status != WebLoadChange::Started) m_refused.remove(change.url);
         return;
     }
-    switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
+    switch (change.status) {
+    case WebLoadChange::Started:
         m_loading = true;
         if (m_delegate) m_delegate->webViewDidStartLoad(*this);
         break;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case WebLoadChange::Succeeded:
         m_loading = false;
         if (m_timeout) m_timeout->invalidate();
         if (m_delegate) m_delegate->webViewDidFinishLoad(*this);
         break;
-    case QWebEngineLoadingInfo::LoadFailedStatus: {
+    case WebLoadChange::Failed: {
         if (!m_loading) break;
-        QString error = info.errorString();
+        QString error = change.error;
         if (error.isEmpty()) error = QStringLiteral("无法载入网页。");
-        // net::ERR_ABORTED: another navigation took this one's place.
-        if (info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() == -3)
-            error = cancelledError();
+        if (change.aborted) error = cancelledError();
         fail(error);
         break;
     }
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
+    case WebLoadChange::Stopped:
         if (m_loading) fail(cancelledError());
         break;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/web/WebEngine.h"
+
 #include <QPointer>
 #include <QSet>
 #include <QRectF>
@@ -8,15 +10,10 @@
 #include <functional>
 #include <memory>
 
-class QWebEngineView;
-class QWebEngineLoadingInfo;
-
 namespace platform {
 
 class Timer;
 class WebView;
-
-enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
 
 // What a web view tells its delegate. All optional.
 class WebViewDelegate {
@@ -31,7 +28,8 @@ public:
 
 // A web page view over QtWebEngine. Only http, https and the app's own bundled pages (qrc:) load;
 // anything else is refused before it starts. Pages load with the cache ignored and without scroll
-// bars; a load that has not finished within its timeout fails.
+// bars; a load that has not finished within its timeout fails. The engine is a module beside the
+// app, loaded with the first web view; should it be missing, every load fails.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -66,19 +64,17 @@ public:
     static bool isAllowedUrl(const QUrl& url);
     // The error a load reports when it was stopped or replaced by another before it finished.
     static QString cancelledError() { return QStringLiteral("已取消"); }
-    QWebEngineView* engineView() const { return m_view; }
+    // The engine's module, loaded on first use from the app's own folder; null when it is missing.
+    static WebEngine* engine();
 
 private:
-    class Page;
-    friend class Page;
     bool decide(const QUrl& url, WebViewNavigationType type, bool isMainFrame);
-    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void onLoadingChanged(const WebLoadChange& change);
     void startTimeout(double seconds);
     void fail(const QString& error);
 
     WebViewDelegate* m_delegate = nullptr;
-    QWebEngineView* m_view = nullptr;
-    Page* m_page = nullptr;
+    std::unique_ptr<WebPage> m_page;
     bool m_loading = false;
     bool m_htmlPending = false;
     bool m_scalesToFit = false;
