@@ -126,6 +126,8 @@ int Launcher::run(int argc, char** argv)
         api::HttpClient::closeNetwork();
     });
     const int rc = QApplication::exec();
+    // What the last turn and the quit itself wrote is saved before the process ends.
+    support::SettingsStore::instance().flush();
     // Secrets written in the last moments reach the keyring before the process ends.
     secrets->flush();
     return rc;

@@ -8,7 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QCoreApplication>
 #include <QSaveFile>
+#include <QTimer>
 
 namespace support {
 
@@ -25,6 +27,13 @@ QString backupPathFor(const QString& filePath)
 }
 }
 
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::~SettingsStore()
+{
+    flush();
+}
+
 SettingsStore& SettingsStore::instance()
 {
     static SettingsStore store;
@@ -39,6 +48,7 @@ bool SettingsStore::isSecretKey(const QString& key)
 
 void SettingsStore::close()
 {
+    flush();
     m_path.clear();
     m_secrets.reset();
     m_values = QJsonObject();
@@ -52,6 +62,7 @@ QStringList SettingsStore::secretKeys()
 
 void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets)
 {
+    flush();
     m_path = filePath;
     m_secrets = std::move(secrets);
     m_values = QJsonObject();
@@ -93,7 +104,7 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
         moved = true;
     }
     if (moved)
-        save();
+        save();  // the secrets leave the file at once
 }
 
 QString SettingsStore::encodeSecret(const QJsonValue& value)
@@ -123,7 +134,7 @@ void SettingsStore::write(const QString& key, const QJsonValue& value)
         return;
     }
     m_values.insert(key, value);
-    save();
+    saveSoon();
 }
 
 QJsonValue SettingsStore::read(const QString& key) const
@@ -159,7 +170,7 @@ void SettingsStore::remove(const QString& key)
     if (!m_values.contains(key))
         return;
     m_values.remove(key);
-    save();
+    saveSoon();
 }
 
 QString SettingsStore::filePath() const
@@ -178,8 +189,31 @@ void SettingsStore::setFlag(const QString& key, bool on)
     write(key, QJsonValue(on));
 }
 
+void SettingsStore::saveSoon()
+{
+    if (m_path.isEmpty())
+        return;
+    if (!QCoreApplication::instance()) {
+        save();
+        return;
+    }
+    if (m_dirty)
+        return;  // already due at the end of this turn
+    m_dirty = true;
+    if (!m_saveContext)
+        m_saveContext = std::make_unique<QObject>();
+    QTimer::singleShot(0, m_saveContext.get(), [this] { flush(); });
+}
+
+void SettingsStore::flush()
+{
+    if (m_dirty)
+        save();
+}
+
 void SettingsStore::save()
 {
+    m_dirty = false;
     if (m_path.isEmpty())
         return;
     const QFileInfo info(m_path);

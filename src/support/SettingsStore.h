@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <memory>
 
+class QObject;
+
 namespace platform {
 class SecretStore;
 }
@@ -16,8 +18,10 @@ namespace support {
 
 // Everything the app keeps between runs: one JSON file that keeps each value's kind (text,
 // number, boolean, null, list, object) and tells a key never written apart from one holding
-// null. Every write reaches the disk before the call returns, atomically, in a file readable by
-// its owner only. The secrets ("pa", "lpassword", "usercod") never reach the file: they go to the
+// null. The file is rewritten whole, atomically and synced, in a file readable by its owner only;
+// so that a burst of writes (as at start-up) costs one such save, the writes of one event-loop
+// turn are saved together at its end, and whatever is still unsaved is saved by flush(), by
+// open() and close(), and when the process ends. The secrets ("pa", "lpassword", "usercod") never reach the file: they go to the
 // secret store, and callers read and write them like any other key.
 class SettingsStore {
 public:
@@ -34,6 +38,8 @@ public:
     bool contains(const QString& key) const;
     void remove(const QString& key);
     QString filePath() const;
+    // Saves the writes not saved yet, now.
+    void flush();
     // Forgets the file, the secret store and every value: memory only again, as before open().
     void close();
 
@@ -45,17 +51,23 @@ public:
     static bool isSecretKey(const QString& key);
     static QStringList secretKeys();
 
-    SettingsStore() = default;
+    SettingsStore();
+    ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
 private:
     void save();
+    // Saves at the end of this event-loop turn (at once when there is no event loop).
+    void saveSoon();
     static QString encodeSecret(const QJsonValue& value);
     static QJsonValue decodeSecret(const QString& text);
 
     QString m_path;
     QJsonObject m_values;
+    bool m_dirty = false;
+    // Owns the pending save, so that a store gone or closed cancels it.
+    std::unique_ptr<QObject> m_saveContext;
     std::shared_ptr<platform::SecretStore> m_secrets;
     // Secrets already read or written this run, so that the keyring is asked once per key.
     mutable QHash<QString, QJsonValue> m_secretCache;

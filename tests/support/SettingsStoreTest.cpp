@@ -1,10 +1,12 @@
 #include "harness/Services.h"
+#include "harness/Ui.h"
 #include "platform/core/SecretStore.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -29,7 +31,14 @@ protected:
     }
     void TearDown() override { qorvtest::resetProcessServices(); }
 
+    // The file once the writes made so far are saved.
     QByteArray fileBytes() const
+    {
+        SettingsStore::instance().flush();
+        return savedBytes();
+    }
+    // The file as it is now.
+    QByteArray savedBytes() const
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -147,6 +156,7 @@ TEST_F(SettingsStoreTest, SecretsFoundInAnOldFileMoveOut)
 TEST_F(SettingsStoreTest, FileIsOwnerOnlyAndSurvivesCorruption)
 {
     ValidateHelper::writeUserDefaultObjectValue(QJsonValue("x"), "lname");
+    SettingsStore::instance().flush();
     EXPECT_TRUE(QFile::permissions(path).testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(QFile::permissions(path) &
                   (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
@@ -179,4 +189,37 @@ TEST_F(SettingsStoreTest, FlagsLiveInTheSameStore)
     EXPECT_TRUE(SettingsStore::instance().flag("everLaunched"));
     EXPECT_FALSE(SettingsStore::instance().flag("lconstraint"));
     EXPECT_TRUE(SettingsStore::instance().contains("lconstraint"));
+}
+
+// A burst of writes is saved once, at the end of the event-loop turn; what is not saved yet is
+// saved when the store is flushed, reopened or closed, so nothing written is lost at quit.
+TEST_F(SettingsStoreTest, WritesOfOneTurnAreSavedTogetherAndNeverLost)
+{
+    SettingsStore& store = SettingsStore::instance();
+    store.write("lname", QJsonValue("a"));
+    store.write("lcity", QJsonValue("b"));
+    store.remove("lname");
+    EXPECT_FALSE(savedBytes().contains("lcity"));  // nothing rewritten in the middle of the burst
+    EXPECT_TRUE(qorvtest::waitFor([&] { return savedBytes().contains("lcity"); }, 5000));
+    EXPECT_FALSE(savedBytes().contains("lname"));
+
+    // Pending writes reach the file whichever way the store is left.
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        store.write("lcity", QJsonValue(QString("c%1").arg(way)));
+        if (way == 0)
+            store.flush();
+        else if (way == 1)
+            reopen();
+        else
+            store.close();
+        EXPECT_TRUE(savedBytes().contains(QString("c%1").arg(way).toUtf8()));
+        if (way == 2)
+            reopen();
+    }
+    // Once saved, the turn's end finds nothing left to write and leaves the file alone.
+    QFile::remove(path);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(store.read("lcity"), QJsonValue("c2"));
 }
