@@ -14,9 +14,15 @@
 
 namespace {
 
-// Starts the program with the first-paint reporter preloaded; the seconds until it reported,
-// or a negative number when it ended without painting.
-double secondsToFirstPaint(const QString& program, const QStringList& args, const QString& home)
+// How a launch went: the seconds to its first paint (negative when it ended without painting),
+// and whether it then quit by itself, as the reporter asks it to.
+struct Launch {
+    double seconds = -1;
+    bool quit = false;
+};
+
+// Starts the program with the first-paint reporter preloaded and waits for its paint and its quit.
+Launch secondsToFirstPaint(const QString& program, const QStringList& args, const QString& home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LD_PRELOAD", QORV_FIRST_PAINT);
@@ -32,20 +38,24 @@ double secondsToFirstPaint(const QString& program, const QStringList& args, cons
     QElapsedTimer timer;
     timer.start();
     process.start(program, args);
-    double seconds = -1;
+    Launch launch;
     QByteArray out;
     while (process.waitForReadyRead(30000)) {
         out += process.readAllStandardOutput();
         if (out.contains("painted\n")) {
-            seconds = double(timer.nsecsElapsed()) / 1e9;
+            launch.seconds = double(timer.nsecsElapsed()) / 1e9;
             break;
         }
     }
-    // The app has written what a launch leaves behind by its first paint; its own shutdown is not
-    // part of the figure, so it is not waited for.
-    process.kill();
-    process.waitForFinished(30000);
-    return seconds;
+    // The reporter has asked the app to quit. Its shutdown is not part of the figure, but it is
+    // waited for: a later launch starts from what this one saved on its way out, and a killed app
+    // would leave its web engine's helper processes to the next iteration.
+    launch.quit = process.waitForFinished(20000);
+    if (!launch.quit) {
+        process.kill();
+        process.waitForFinished(30000);
+    }
+    return launch;
 }
 
 void launch(benchmark::State& state, const QString& program, const QString& dataDir, bool fresh)
@@ -56,12 +66,16 @@ void launch(benchmark::State& state, const QString& program, const QString& data
         const QStringList args = program == QORV_BARE_WINDOW
             ? QStringList{}
             : QStringList{"--data-dir", data, "--cache-dir", home.path() + "/caches"};
-        const double seconds = secondsToFirstPaint(program, args, home.path());
-        if (seconds < 0) {
+        const Launch launch = secondsToFirstPaint(program, args, home.path());
+        if (launch.seconds < 0) {
             state.SkipWithError("no first paint");
             break;
         }
-        state.SetIterationTime(seconds);
+        if (!launch.quit) {
+            state.SkipWithError("did not quit within 20 s of the quit request");
+            break;
+        }
+        state.SetIterationTime(launch.seconds);
     }
 }
 
