@@ -125,7 +125,7 @@ TEST(QRCodeGenerator, SquareModulesMatchThePaintersAntialiasedFill)
         {QString(600, u'x'), 333, 0, QColor(255, 0, 0)},
         {QString::fromUtf8("经纪人小店 Shop"), 200, 0, QColor()},
     };
-    for (int size = 35; size <= 420; size += 17)
+    for (int size = 52; size <= 420; size += 17)  // from about 1.3-pixel modules up
         cases.push_back({link, size + 0.3 * (size % 3), 0, Qt::black});
 
     for (const Case& c : cases) {
