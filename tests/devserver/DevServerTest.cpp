@@ -421,6 +421,16 @@ TEST_F(DevServerTest, RepeatedFailedLoginsLockTheNumberForAQuarterOfAnHour)
     *now += 1;
     EXPECT_EQ(attempt(right).result(), 1);
     EXPECT_EQ(post("user/getuserinfo", {{"username", kDemoPhone}, {"password", right}}).result(), 1);
+
+    // A test lifting the lock by hand opens the number at once and forgets the failures before it.
+    for (int i = 0; i < 10; ++i) attempt(wrong);
+    EXPECT_EQ(attempt(right).errcode(), 1011);
+    server->clearLoginLock(kDemoPhone);
+    EXPECT_EQ(attempt(right).result(), 1);
+    for (int i = 0; i < 5; ++i) attempt(wrong);
+    server->clearLoginLock(kDemoPhone);
+    for (int i = 0; i < 5; ++i) attempt(wrong);
+    EXPECT_EQ(attempt(right).result(), 1);
 }
 
 TEST_F(DevServerTest, ChangePasswordChecksTheOldOne)
@@ -435,6 +445,9 @@ TEST_F(DevServerTest, ChangePasswordChecksTheOldOne)
                   .result(),
               1);
     login(kDemoPhone, "another1");
+    // A test that let a broker change the password can set it back.
+    server->setPassword(kDemoPhone, kDemoPassword);
+    login();
 }
 
 TEST_F(DevServerTest, AddedClientIsInTheBookAndItsPhoneIsUnique)

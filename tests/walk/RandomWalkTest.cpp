@@ -84,7 +84,10 @@ protected:
         app->setDelegate(delegate);
         ASSERT_TRUE(app->launch());
         app->window()->show();
-        if (auto guide = delegate->guideViewCtrl()) guide->pressEnterButton();
+        if (auto guide = delegate->guideViewCtrl()) {
+            guideShown = true;
+            guide->pressEnterButton();
+        }
         processEvents();
         auto nav = std::dynamic_pointer_cast<platform::NavigationController>(app->rootViewController());
         ASSERT_TRUE(nav);
@@ -109,15 +112,26 @@ protected:
         return hit == button || button->isAncestorOf(hit);
     }
 
-    void signIn() { qorvtest::signIn(*login, kDemoPhone, kDemoPassword); }
+    void signIn()
+    {
+        // The walk types wrong passwords too; the lock they earn stays on the server's side of
+        // the walk, not on every sign-in after it.
+        server->clearLoginLock(kDemoPhone);
+        // The walk may have found the code for a new password and typed one.
+        server->setPassword(kDemoPhone, kDemoPassword);
+        qorvtest::signIn(*login, kDemoPhone, kDemoPassword);
+    }
 
     void walk(WalkOptions defaults)
     {
         const WalkOptions options = WalkOptions::fromEnvironment(defaults);
         startApp(options.apiTimeoutMs);
         if (HasFatalFailure()) return;
-        Walker walker(options, *server, WalkHooks{[this] { return signedIn(); }, [this] { return atLogin(); },
-                                                  [this] { signIn(); }});
+        WalkHooks hooks{[this] { return signedIn(); }, [this] { return atLogin(); }, [this] { signIn(); }};
+        hooks.rightTexts = {QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword), QStringLiteral("13900001234")};
+        hooks.smsCode = [this](const QString& phone) { return QString::fromStdString(server->lastSmsCode(phone.toStdString())); };
+        Walker walker(options, *server, hooks);
+        if (guideShown) walker.reached(QStringLiteral("GuideViewController"));
         const auto failure = walker.run();
         if (failure) {
             const QStringList& log = walker.log();
@@ -125,12 +139,14 @@ protected:
             ADD_FAILURE() << failure->toStdString() << "\nthe walk's last actions:\n"
                           << tail.join('\n').toStdString();
         } else {
-            std::printf("%s\n%s\n", qPrintable(walker.log().value(walker.log().size() - 2)),
-                        qPrintable(walker.log().constLast()));
+            const QStringList& log = walker.log();
+            for (qsizetype i = std::max<qsizetype>(0, log.size() - 4); i < log.size(); ++i)
+                std::printf("%s\n", qPrintable(log.at(i)));
         }
     }
 
     QTemporaryDir dir;
+    bool guideShown = false;
     std::shared_ptr<platform::FakeClock> clock;
     std::unique_ptr<devserver::DevServer> server;
     std::shared_ptr<platform::SecretStore> secrets = std::make_shared<platform::MemorySecretStore>();
@@ -169,7 +185,16 @@ TEST(WalkerLooksPrinted, PrintedValuesAndOrdinaryTexts)
         {"QJsonValue(null)", true},
         {"[成都市]13800138000", false},
         {"[]", true},
-        {"[]13800138000", false},
+        {"[]13800138000", true},
+        {"城市{}", true},
+        {"[ ]", true},
+        {"价格 [{\"id\":1}] 元", true},
+        {"[\"成都\",\"重庆\"]", true},
+        {"户型 [1,2]", true},
+        {"[null]", true},
+        {"城市: {\"name\": \"成都\"}", true},
+        {"[3室2厅]待定", false},
+        {"[1号楼]", false},
         {"佣金 (含税) 1,200.00元", false},
         {"a = b", false},
         {"{name} 先生", false},

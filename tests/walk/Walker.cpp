@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/kits/ImagePicker.h"
+#include "platform/kits/PeoplePicker.h"
 #include "platform/kits/MessageComposeViewController.h"
 #include "platform/lists/RefreshControl.h"
 #include "platform/lists/RefreshHeader.h"
@@ -38,6 +39,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cxxabi.h>
+#include <typeinfo>
 
 namespace qorvtest {
 namespace {
@@ -68,7 +71,51 @@ T envNumber(const char* name, T fallback)
 
 qint64 appNowMs() { return platform::Clock::current().nowMs(); }
 
+// A screen's own class, without its namespace, whether or not it declares itself to Qt's meta
+// objects.
+QString screenClass(const platform::ViewController& vc)
+{
+    const char* raw = typeid(vc).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    QString name = QString::fromLatin1(status == 0 && readable ? readable : raw);
+    std::free(readable);
+    return name.section(QLatin1String("::"), -1);
+}
+
+// The address books the contact picker may find: a few ordinary people, people a phone's export
+// can hold (no name, no number, several numbers, a very long name, odd characters, folded lines),
+// and none at all.
+QByteArray addressBook(int which)
+{
+    switch (which) {
+    case 0:
+        return "BEGIN:VCARD\nVERSION:3.0\nFN:韩梅梅\nTEL;TYPE=CELL:13900001111\nEND:VCARD\n"
+               "BEGIN:VCARD\nVERSION:2.1\nN:Green;Lily\nTEL;CELL:138-1111-2222\nTEL;HOME:028-8888 6666\nEND:VCARD\n"
+               "BEGIN:VCARD\nVERSION:4.0\nFN:张 三\nTEL;VALUE=uri:tel:+86-136-0000-9999\nEND:VCARD\n";
+    case 1: {
+        QByteArray odd = "BEGIN:VCARD\nVERSION:3.0\nTEL:13700000000\nEND:VCARD\n"
+                         "BEGIN:VCARD\nVERSION:3.0\nFN:没有号码\nEND:VCARD\n"
+                         "BEGIN:VCARD\nVERSION:3.0\nFN:\xf0\x9f\x98\x80\xe2\x80\xae\xe5\x8f\x8d O\\'Brien\\, \"co\"\n"
+                         "TEL:+86 (138) 0013 8000 ext. 12\nTEL:%@%s\nTEL:;;;\nEND:VCARD\n"
+                         "BEGIN:VCARD\nVERSION:3.0\nFN:很长的名字\n ";
+        odd += QByteArray(3000, 'x');
+        odd += "\nTEL:1\nEND:VCARD\nBEGIN:VCARD\nFN:没有结尾\nTEL:13811112222\n";
+        return odd;
+    }
+    default: return {};
+    }
+}
+
 }  // namespace
+
+QStringList Walker::allScreenClasses()
+{
+    static const QStringList all = {
+#include "walk/ScreenClasses.inc"
+    };
+    return all;
+}
 
 WalkOptions WalkOptions::fromEnvironment(WalkOptions d)
 {
@@ -96,7 +143,11 @@ bool Walker::looksPrinted(const QString& text)
     static const QRegularExpression printed(QStringLiteral(
         // a line that is only an opening bracket ("(\n    a,\n)" or "{\n    k = v;\n}"), a key = value;
         // line, or Qt's own printing of a JSON value or a variant
-        R"((^|\n)\s*[\(\{\[]\s*\n|\n\s*\w+ = .*;\s*(\n|$)|QJson(Value|Array|Object|Document)\(|QVariant(Map|List)?\(|^\s*\{\s*"[^"]*"\s*:|^\s*\[\s*(\{|"|\[)|^\s*(\[\s*\]|\{\s*\})\s*$)"));
+        R"((^|\n)\s*[\(\{\[]\s*\n|\n\s*\w+ = .*;\s*(\n|$)|QJson(Value|Array|Object|Document)\(|QVariant(Map|List)?\()"
+        // anywhere in a text, glued to other words or not: an empty list or object ("[]13800138000"
+        // is a list printed where a city belongs), a list of objects, texts, lists or plain values,
+        // an object with a quoted key
+        R"(|\[\s*\]|\{\s*\}|\[\s*[\{\["]|\[\s*(null|true|false|-?\d+(\.\d+)?)\s*(,|\])|\{\s*"[^"]*"\s*:)"));
     return printed.match(text).hasMatch();
 }
 
@@ -165,11 +216,19 @@ std::optional<QString> Walker::run()
     QStringList seen(m_screens.begin(), m_screens.end());
     seen.sort();
     note(QStringLiteral("screens seen (%1): %2").arg(seen.size()).arg(seen.join(QStringLiteral(" | "))));
+    QStringList reached, unreached;
+    for (const QString& c : allScreenClasses()) (m_classes.contains(c) ? reached : unreached) << c;
+    note(QStringLiteral("screen classes reached (%1 of %2): %3")
+             .arg(reached.size())
+             .arg(allScreenClasses().size())
+             .arg(reached.join(' ')));
+    note(QStringLiteral("screen classes not reached (%1): %2").arg(unreached.size()).arg(unreached.join(' ')));
     note(QStringLiteral("%1 steps in %2 s, %3 server answers changed")
              .arg(m_step)
              .arg(wall.elapsed() / 1000)
              .arg(m_server.fuzzChanges().size()));
     m_server.setFuzz(devserver::FuzzOptions{});
+    platform::PeoplePicker::setFileChooser({});
     if (m_faults.isEmpty()) return std::nullopt;
     return m_faults.join('\n') + QStringLiteral("\nwalk it again: ") + m_options.replayCommand(m_step + 1);
 }
@@ -361,7 +420,16 @@ void Walker::typeInto(const Target& field)
         for (int i = 0; i < 5 && w; ++i) timed(QStringLiteral("a backspace"), [&] { QTest::keyClick(w, Qt::Key_Backspace); });
         return;
     }
-    const QString text = randomText();
+    QString text = randomText();
+    if (how <= 4) {
+        // A right answer: a number, the password, or the code just sent to the number typed last.
+        QStringList right = m_hooks.rightTexts;
+        const QString code = m_hooks.smsCode ? m_hooks.smsCode(m_lastPhone) : QString();
+        if (!code.isEmpty()) right << code << code;
+        if (!right.isEmpty()) text = right.at(pick(int(right.size())));
+    }
+    static const QRegularExpression mobile(QStringLiteral("^1\\d{10}$"));
+    if (mobile.match(text).hasMatch()) m_lastPhone = text;
     note(QStringLiteral("       text \"%1\"").arg(text.size() > 40 ? text.left(40) + QStringLiteral("…") : text));
     // ASCII as key presses, everything else as the input method commits it.
     QString ascii;
@@ -498,6 +566,43 @@ void Walker::pickersAnswerAtRandom()
     platform::ImagePicker::setCameraAvailableForTesting(pick(2) == 0);
     using R = platform::MessageComposeViewController::Result;
     platform::MessageComposeViewController::setTestSendResult(std::vector<R>{R::Sent, R::Cancelled, R::Failed}[size_t(pick(3))]);
+
+    // The contact picker lists the address book it finds when it opens: ordinary people, odd ones
+    // or nobody. With nobody it offers another file: the broker picks the odd one or cancels. The
+    // walk picks a person, cancels or opens the file by tapping the picker like any screen.
+    const int book = pick(3);
+    const QString bookPath = platform::PeoplePicker::addressBookPath();
+    if (book != m_addressBook && !bookPath.isEmpty()) {
+        m_addressBook = book;
+        QFile::remove(bookPath);
+        QFile f(bookPath);
+        if (book != 2 && f.open(QIODevice::WriteOnly)) f.write(addressBook(book));
+    }
+    const QString otherPath = bookPath.isEmpty() ? QString() : bookPath + QStringLiteral(".other.vcf");
+    if (!otherPath.isEmpty() && !QFile::exists(otherPath)) {
+        QFile f(otherPath);
+        if (f.open(QIODevice::WriteOnly)) f.write(addressBook(1));
+    }
+    const bool choosesFile = pick(2) == 0;
+    platform::PeoplePicker::setFileChooser([otherPath, choosesFile] { return choosesFile ? otherPath : QString(); });
+}
+
+void Walker::noteScreenClasses()
+{
+    auto* app = platform::Application::instance();
+    if (!app) return;
+    std::vector<std::shared_ptr<platform::ViewController>> todo{app->rootViewController()};
+    while (!todo.empty()) {
+        auto vc = todo.back();
+        todo.pop_back();
+        if (!vc) continue;
+        if (vc->isVisible() && !m_classes.contains(screenClass(*vc))) {
+            m_classes.insert(screenClass(*vc));
+            note(QStringLiteral("       reached %1").arg(screenClass(*vc)));
+        }
+        for (const auto& child : vc->childViewControllers()) todo.push_back(child);
+        todo.push_back(vc->presentedViewController());
+    }
 }
 
 void Walker::step()
@@ -608,6 +713,11 @@ void Walker::settle()
         // The API's network manager belongs to the application object, and so do its replies.
         for (auto* reply : QCoreApplication::instance()->findChildren<QNetworkReply*>())
             if (reply->isRunning()) return true;
+        // A page loads in the browser's own process, in real time: app time must not run past
+        // the page's spinner while the page is still on its way.
+        if (QWidget* win = appWindow())
+            for (auto* web : win->findChildren<platform::WebView*>())
+                if (web->isVisible() && web->isLoading()) return true;
         return false;
     };
     QElapsedTimer t;
@@ -706,7 +816,8 @@ void Walker::check()
         m_spinnerSinceMs.reset();
     }
 
-    // The screen's title, for the record of where the walk went.
+    // The screen's title and class, for the record of where the walk went.
+    noteScreenClasses();
     for (auto* l : win->findChildren<platform::Label*>()) {
         if (!l->isVisible() || l->text().trimmed().isEmpty() || l->parentWidget()->inherits("platform::RefreshView")) continue;
         const QRect r = inWindow(l);

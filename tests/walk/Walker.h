@@ -38,6 +38,11 @@ struct WalkHooks {
     std::function<bool()> signedIn;   // the broker's tabs are up
     std::function<bool()> atLogin;    // the login form is what shows
     std::function<void()> signIn;     // types the demo broker's name and password and taps the button
+    // Texts a form accepts (the demo broker's number and password), and the SMS code the server
+    // last sent to a number: now and then the walk types these, so screens behind a right answer
+    // (a new password after a code, a finished registration) are reached too.
+    QStringList rightTexts;
+    std::function<QString(const QString& phone)> smsCode;
 };
 
 // Walks the running app at random: taps what a finger could reach (buttons, rows, tabs, bar items,
@@ -57,6 +62,11 @@ public:
     const QStringList& log() const { return m_log; }
     // The titles of the screens that showed (their navigation bar's title).
     const QSet<QString>& screens() const { return m_screens; }
+    // The screen classes that showed, and every screen class the app has.
+    const QSet<QString>& screenClassesReached() const { return m_classes; }
+    static QStringList allScreenClasses();
+    // A screen that showed before the walk began (the first launch's guide).
+    void reached(const QString& screenClass) { m_classes.insert(screenClass); }
     int stepsTaken() const { return m_step; }
 
     // Whether a text is the printed form of a list, an object or a missing value, which a screen
@@ -88,6 +98,7 @@ private:
     void deliverPush();
     void backgroundAndBack();
     void pickersAnswerAtRandom();
+    void noteScreenClasses();
     QString randomText();
 
     // Runs app code (an event, the event loop, timers) and notes a stall.
@@ -106,6 +117,9 @@ private:
     std::mt19937_64 m_rng;
     QStringList m_log;
     QSet<QString> m_screens;
+    QSet<QString> m_classes;
+    int m_addressBook = -1;
+    QString m_lastPhone;      // the last mobile number the walk typed   // which address book the contact picker reads now
     std::optional<QString> m_failure;   // set: the walk stops
     QStringList m_faults;
     QSet<QString> m_seenFaults;

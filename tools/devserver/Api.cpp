@@ -521,6 +521,20 @@ void Api::loginFailed(const std::string& phone)
     }
 }
 
+void Api::clearLoginLock(const std::string& phone)
+{
+    std::lock_guard lock(mutex_);
+    sql_.query("DELETE FROM loginlocks WHERE phone = ?", {phone});
+    sql_.query("DELETE FROM loginfailures WHERE phone = ?", {phone});
+}
+
+void Api::setPassword(const std::string& phone, const std::string& password)
+{
+    std::lock_guard lock(mutex_);
+    const std::string salt = randomHex(16);
+    sql_.query("UPDATE brokers SET salt = ?, pwhash = ? WHERE phone = ?", {salt, passwordHash(salt, tripleMd5(password)), phone});
+}
+
 std::string Api::lastSmsCode(const std::string& phone) const
 {
     std::lock_guard lock(mutex_);

@@ -27,6 +27,10 @@ public:
                                       const std::string& cookieSession, const std::string& baseUrl);
 
     std::string lastSmsCode(const std::string& phone) const;
+    // Forgets a number's failed logins and lifts its lock (tests that keep signing in).
+    void clearLoginLock(const std::string& phone);
+    // Sets a broker's password back (the password as typed, before the client hashes it).
+    void setPassword(const std::string& phone, const std::string& password);
     // Adds n made-up clients to the first broker: every other one recommended to a property,
     // their latest changes spread over many months.
     void addGeneratedClients(int n);

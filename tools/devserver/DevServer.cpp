@@ -515,6 +515,13 @@ int DevServer::activeRequests() const { return d->active.load(); }
 
 std::string DevServer::lastSmsCode(const std::string& phone) const { return d->api.lastSmsCode(phone); }
 
+void DevServer::clearLoginLock(const std::string& phone) { d->api.clearLoginLock(phone); }
+
+void DevServer::setPassword(const std::string& phone, const std::string& password)
+{
+    d->api.setPassword(phone, password);
+}
+
 void DevServer::setClock(std::function<long long()> secondsNow) { d->api.setClock(std::move(secondsNow)); }
 
 std::vector<LoggedRequest> DevServer::requests() const

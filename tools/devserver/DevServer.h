@@ -67,6 +67,11 @@ public:
     // Requests being handled right now (a walk waits for 0 before it looks at the screen).
     int activeRequests() const;
     std::string lastSmsCode(const std::string& phone) const;
+    // Lifts the lock that failed logins put on a number, and forgets the failures, so a test that
+    // types wrong passwords on purpose can still sign in with the right one. Never reachable over HTTP.
+    void clearLoginLock(const std::string& phone);
+    // Sets a broker's password (as typed) back, for a test that may have changed it on the way.
+    void setPassword(const std::string& phone, const std::string& password);
     // The clock of the SMS and login limits, in seconds (default: the system's).
     void setClock(std::function<long long()> secondsNow);
     // Requests so far: an API path without its prefix ("user/login"), a page or image by its whole
