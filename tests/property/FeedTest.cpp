@@ -59,13 +59,13 @@ TEST(FeedRow, LinesFromTheRecord)
          "[锦江区]玉林公馆", "均价: 12000元/㎡", "最高佣金 2.5%/套", "已有12人推荐"},
         {R"({"area":"武侯区","housename":"A","price":"9731","pricenew":0.5})", "[武侯区]A", "均价: 9731元/㎡",
          "最高佣金 50.0%/套", "已有0人推荐"},
-        {R"({"housename":"B","price":0,"pricenew":1})", "[]B", "均价: 待定", "最高佣金 1元/套", "已有0人推荐"},
-        {R"({"housename":"C","price":-5,"pricenew":"8000"})", "[]C", "均价: 待定", "最高佣金 8000元/套", "已有0人推荐"},
-        {R"({"housename":"D","price":"","pricenew":""})", "[]D", "均价: 待定", "最高佣金 0.0%/套", "已有0人推荐"},
+        {R"({"housename":"B","price":0,"pricenew":1})", "B", "均价: 待定", "最高佣金 1元/套", "已有0人推荐"},
+        {R"({"housename":"C","price":-5,"pricenew":"8000"})", "C", "均价: 待定", "最高佣金 8000元/套", "已有0人推荐"},
+        {R"({"housename":"D","price":"","pricenew":""})", "D", "均价: 待定", "最高佣金 0.0%/套", "已有0人推荐"},
         // The exact decimal wins: 0.0055 is 0.55%, rounded half away from zero.
-        {R"({"housename":"E","pricenew":0.0055,"recommendnum":"3"})", "[]E", "均价: 待定", "最高佣金 0.6%/套",
+        {R"({"housename":"E","pricenew":0.0055,"recommendnum":"3"})", "E", "均价: 待定", "最高佣金 0.6%/套",
          "已有3人推荐"},
-        {R"({"housename":null,"area":null,"price":null,"pricenew":null,"recommendnum":null})", "[]", "均价: 待定",
+        {R"({"housename":null,"area":null,"price":null,"pricenew":null,"recommendnum":null})", "", "均价: 待定",
          "最高佣金 0.0%/套", "已有0人推荐"},
     };
     for (const Case& c : cases) {

@@ -18,7 +18,8 @@ FeedRow FeedRow::from(const HouseListItem& item, bool collected)
     row.pictureUrl = pictureAddress(item.imgurl, kListPictureSize);
     row.showNewBadge = item.isnew;
     row.collectImage = collected ? QStringLiteral("collect_p") : QStringLiteral("collect_n");
-    row.nameLine = u'[' + item.area + u']' + item.housename;
+    // A building without its district shows its name alone, not after empty brackets.
+    row.nameLine = (item.area.isEmpty() ? QString() : u'[' + item.area + u']') + item.housename;
     row.priceLine = item.hasPrice() ? QStringLiteral("均价: ") + item.price + QStringLiteral("元/㎡")
                                     : QString::fromUtf8(texts::kPriceUnfixed);
     row.commissionLine = CommissionText::maxCommissionLine(item.pricenew);

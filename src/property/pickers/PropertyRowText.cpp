@@ -56,6 +56,8 @@ PropertyRowText propertyRowText(const HouseListItem& item, PropertyRowStyle styl
     row.title = item.housename;
     // Zero or less means the price is not fixed yet, as the feed shows it.
     row.detail = item.hasPrice() ? t::kPriceLine.arg(item.area, item.price) : t::kPriceUnfixed.arg(item.area);
+    // Without its district the line starts at the price, not after empty brackets.
+    if (item.area.isEmpty()) row.detail.remove(0, 2);
     row.money = CommissionText::rateOrAmount(item.pricenew, 1, t::kYuan);
     row.deadline = style == PropertyRowStyle::Plain
                        ? t::kDeadline.arg(deadlineText(item.raw.value(QStringLiteral("expdate"))))

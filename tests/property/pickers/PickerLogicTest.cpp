@@ -155,8 +155,9 @@ TEST(PropertyRow, PriceCommissionAndPictureLines)
          "50.0%", "http://cdn.test/b_small.png"},
         {R"({"area":"锦江区","price":0,"pricenew":1})", "[锦江区]待定", "1元", ""},
         {R"({"area":"锦江区","price":-5,"pricenew":8000})", "[锦江区]待定", "8000元", ""},
-        {R"({"price":null,"pricenew":0,"imgurl":null})", "[]待定", "0.0%", ""},
-        {R"({"area":[1],"price":"abc"})", "[]待定", "0.0%", ""},
+        {R"({"price":null,"pricenew":0,"imgurl":null})", "待定", "0.0%", ""},
+        {R"({"area":[1],"price":"abc"})", "待定", "0.0%", ""},
+        {R"({"area":"","price":9800,"pricenew":1})", "9800元/平米", "1元", ""},
         {R"({"area":"武侯区","price":12000.5,"pricenew":"0.0125"})", "[武侯区]12000.5元/平米", "1.3%", ""},
     };
     for (const Case& c : cases) {

@@ -457,7 +457,7 @@ TEST_F(PickerScreens, RowCellLoadsTheSizedPictureAndForgetsItOnReuse)
     // never lands.
     cell.addInformationWithDictionary(QJsonObject{{"sid", 2}, {"price", 0}, {"imgurl", ""}});
     EXPECT_EQ(cell.photoImageView()->imageName(), "default_image2");
-    EXPECT_EQ(cell.detailLabl()->text(), "[]待定");
+    EXPECT_EQ(cell.detailLabl()->text(), "待定");
     EXPECT_TRUE(cell.pictureUrl().isEmpty());
     qorvtest::waitFor([] { return false; }, 200);
     EXPECT_EQ(cell.photoImageView()->imageName(), "default_image2");
