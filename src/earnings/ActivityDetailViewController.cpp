@@ -87,6 +87,9 @@ void ActivityDetailViewController::viewWillDisappear(bool animated)
 
 void ActivityDetailViewController::webViewDidStartLoad(platform::WebView&)
 {
+    // The page can start after the broker went back while the screen lives on a moment: its
+    // indicator would then stand over the list until the hidden page ends.
+    if (!parentViewController()) return;
     ProgressHUD::show(texts::preparingData());
 }
 

@@ -330,6 +330,19 @@ TEST_F(ShareReportTest, AFailingPageSaysWhyAndGoingBackWhileLoadingLeavesNoIndic
     processEvents();
     EXPECT_FALSE(hudVisible());
     EXPECT_EQ(nav->viewControllers().size(), 1u);
+    nav->popToRootViewController(false);
+    processEvents();
+
+    // Gone back before the page even started, the screen still alive: the start that comes later
+    // puts up no indicator over the list.
+    slow.delayMs = 3000;
+    server->setFault("/qorv/html/share-detail.html", slow);
+    detail = ActivityDetailViewController::init();
+    detail->setLactivityid("1");
+    nav->pushViewController(detail, false);
+    detail->leftBarBtnAction(nullptr);
+    ASSERT_TRUE(waitFor([&] { return detail->webView()->isLoading(); }, 20000));
+    EXPECT_FALSE(hudVisible()) << hudStatus().toStdString();
 }
 
 }  // namespace

@@ -119,6 +119,8 @@ void ShopHtmlViewController::leftBarBtnAction(platform::Button*)
 
 void ShopHtmlViewController::webViewDidStartLoad(platform::WebView&)
 {
+    // Started after the broker went back: no indicator over the screen now showing.
+    if (!parentViewController()) return;
     platform::ProgressHUD::show(t::preparingPage(), false);
 }
 
