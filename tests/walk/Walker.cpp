@@ -279,9 +279,19 @@ std::vector<Walker::Target> Walker::tapTargets() const
         if (reachable(w, &p)) out.push_back({w, p, describe(w)});
     };
     for (QWidget* w : win->findChildren<QWidget*>()) {
-        if (qobject_cast<platform::Button*>(w) || qobject_cast<platform::TableViewCell*>(w)
-            || qobject_cast<platform::Switch*>(w) || qobject_cast<ui::QVSwitch*>(w)
-            || qobject_cast<platform::PageControl*>(w)) {
+        if (auto* cell = qobject_cast<platform::TableViewCell*>(w)) {
+            QPoint p;
+            if (!reachable(cell, &p)) continue;
+            // A row's middle often holds its field or button; a finger selects the row on its
+            // caption, at the left.
+            const QRect r = inWindow(cell) & win->rect();
+            const QPoint left(r.x() + std::max(8, r.width() / 8), p.y());
+            QWidget* hit = win->childAt(left);
+            const bool plain = hit && (hit == cell || cell->isAncestorOf(hit)) && !qobject_cast<platform::TextField*>(hit)
+                               && !qobject_cast<platform::Button*>(hit) && !qobject_cast<platform::TextView*>(hit);
+            out.push_back({cell, plain ? left : p, describe(cell)});
+        } else if (qobject_cast<platform::Button*>(w) || qobject_cast<platform::Switch*>(w)
+                   || qobject_cast<ui::QVSwitch*>(w) || qobject_cast<platform::PageControl*>(w)) {
             add(w);
         } else if (auto* s = qobject_cast<platform::SegmentedControl*>(w)) {
             QPoint p;
