@@ -21,8 +21,10 @@ build_sanitized() {
 # For the sanitizer build's test programs only.
 sanitizer_env() {
   # QtWebEngine's bundled Chromium frees with a mismatched delete inside its own library whenever a
-  # page goes; that check is switched off, every other one stays.
-  export ASAN_OPTIONS="new_delete_type_mismatch=0:detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
+  # page goes; that check is switched off, every other one stays. Leak checks run at each test
+  # program's exit; lsan.supp names the few third-party libraries that keep memory for good.
+  export ASAN_OPTIONS="new_delete_type_mismatch=0:detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 }
 
