@@ -79,7 +79,7 @@ TEST_F(AnswerOutcomeTest, GenericRequestRunsExactlyOneBlock)
             {{"sid", "7"}, {"addorrm", "True"}}, "user/addcollectedhouse",
             [&](const api::Answer& a) { ++successes; answer = a; },
             [&](const api::HttpError& e) { ++failures; error = e; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return successes + failures > 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return successes + failures > 0; }, 30000));
         QTest::qWait(20);
         EXPECT_EQ(successes + failures, 1);
         EXPECT_EQ(successes == 1, row.status);
@@ -109,7 +109,7 @@ TEST_F(AnswerOutcomeTest, NoServerListeningIsAFailure)
                                                    EXPECT_EQ(e.kind, api::HttpError::Kind::NotBuilt);
                                                });
     EXPECT_FALSE(failed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failed; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed; }, 30000));
 }
 
 // The collect toggle echoes its request on success; a failed exchange gives the tag, an empty

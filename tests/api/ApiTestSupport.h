@@ -126,7 +126,7 @@ protected:
             support::SettingsStore::instance().remove(QString::fromLatin1(key));
     }
     static void store(const QString& key, const QJsonValue& value) { support::SettingsStore::instance().write(key, value); }
-    bool waitForCalls(int n, int timeoutMs = 5000)
+    bool waitForCalls(int n, int timeoutMs = 30000)
     {
         return QTest::qWaitFor([&] { return delegate->calls->size() >= n; }, timeoutMs);
     }

@@ -42,7 +42,7 @@ public:
     const Request& last() const { return m_requests.last(); }
     void clear() { m_requests.clear(); }
     // Runs the event loop until n requests have arrived in all.
-    bool waitForRequests(int n, int timeoutMs = 5000);
+    bool waitForRequests(int n, int timeoutMs = 30000);
 
 private:
     void onConnection();

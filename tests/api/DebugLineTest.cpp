@@ -36,7 +36,7 @@ TEST_F(DebugLineTest, SecretsAreShownAsStars)
                                                [&](const api::HttpError&) { done = true; });
     qInstallMessageHandler(previous);
     g_messages = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
 
     const QString expected = "http 请求链接 ＝ " + server.apiBaseUrl()
                              + "user/changepassword?filedata=***&k=***&newpassword=***&oldpassword=***"

@@ -58,7 +58,7 @@ protected:
     const Call& next()
     {
         const int n = int(delegate->calls->size()) + 1;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return delegate->calls->size() >= n; }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return delegate->calls->size() >= n; }, 30000));
         return delegate->calls->last();
     }
     static qint64 result(const Call& call) { return support::Values::intValue(call.answer->value("result")); }

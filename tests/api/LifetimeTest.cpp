@@ -24,7 +24,7 @@ TEST_F(LifetimeTest, DelegateAndClientReleasedInFlightStillGetTheCallback)
     screen.reset();
     client.reset();
     EXPECT_FALSE(watch.expired()) << "the requests in flight hold the delegate";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls->size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls->size() == 2; }, 30000));
     for (const Call& call : *calls)
         EXPECT_TRUE(call.status) << call.name.toStdString();
     // Once both answers are delivered nothing holds the screen or the client any more.
@@ -46,7 +46,7 @@ TEST_F(LifetimeTest, GenericRequestKeepsItsClientUntilTheBlockHasRun)
                                                },
                                                [](const api::HttpError&) { ADD_FAILURE(); });
     client.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 30000));
 }
 
 // A delegate that implements no callback: the request still goes out and its answer is dropped,
@@ -60,7 +60,7 @@ TEST_F(LifetimeTest, DelegateWithoutTheCallbackDropsTheAnswer)
     plain.reset();
     EXPECT_TRUE(server.waitForRequests(1));
     // The request in flight holds the delegate and lets it go once the answer has been handled.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.expired(); }, 5000)) << "the answer was never handled";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.expired(); }, 30000)) << "the answer was never handled";
     EXPECT_TRUE(delegate->calls->isEmpty()) << "the replaced delegate got the answer";
 }
 

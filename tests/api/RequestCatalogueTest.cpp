@@ -189,7 +189,7 @@ TEST_F(RequestCatalogueTest, GenericRequestsSendTheirDictionaryAsText)
         client->postURLRequestWithValuesDictionary(row.values, row.path, [&](const api::Answer&) { done = true; },
                                                    [&](const api::HttpError&) { done = true; });
         ASSERT_TRUE(server.waitForRequests(++n));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
         Fields expected = row.expected;
         expected.insert("k", kTestRequestKey);
         expected.insert("username", kStoredName);

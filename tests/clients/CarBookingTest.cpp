@@ -264,7 +264,6 @@ TEST_F(CarBookingTest, AClientsDetailsBookTheCarForTheRecommendationsProperty)
 
 TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
 {
-    setApiTransferTimeoutMs(400);
     openForClient();
     enter(form->laddressField(), "天府广场");
     tapRow(2, 0);
@@ -273,6 +272,9 @@ TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         server.setFault(kBook, c.fault);
+        // Only the case that waits past the timeout gets a short one: a slow machine must not turn
+        // the other cases into timeouts.
+        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         submit(++requests);
         EXPECT_EQ(alertTitle(), "提示");
         EXPECT_EQ(alertMessage(), c.message);

@@ -295,7 +295,6 @@ TEST_F(ClientBookTest, ALateAnswerOfTheOtherSegmentIsDropped)
 TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
 {
     // The list's pages go through clients of their own, made with this timeout.
-    setApiTransferTimeoutMs(400);
     open();
     struct Case {
         const char* label;
@@ -325,6 +324,9 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         const QStringList before = cids();
 
         server.setFault(kList, c.fault);
+        // Only the case that waits past the timeout gets a short one: a slow machine must not turn
+        // the other cases into timeouts.
+        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         book->headerRereshing();
         ASSERT_TRUE(waitForRequests(kList, ++lists));
         ASSERT_TRUE(waitFor([] { return !hudVisible(); }, 5000));

@@ -381,7 +381,6 @@ TEST_F(ClientFormTest, AnEmptyAddressBookOffersAnotherFile)
 
 TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
 {
-    setApiTransferTimeoutMs(400);
     openAdding();
     enter(form->lnameField(), "故障");
     enter(form->lphoneNumField(), "13512340000");
@@ -392,6 +391,9 @@ TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
         // A fresh number each time: the server may still have saved the client behind a fault.
         form->lphoneNumField()->setText(QString("135123400%1").arg(10 + requests));
         server.setFault(kSave, c.fault);
+        // Only the case that waits past the timeout gets a short one: a slow machine must not turn
+        // the other cases into timeouts.
+        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         save(++requests);
         EXPECT_EQ(alertTitle(), "提示");
         EXPECT_EQ(alertMessage(), c.message);

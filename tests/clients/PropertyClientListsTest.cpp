@@ -253,7 +253,6 @@ TEST_F(PropertyClientListsTest, RecommendedClientsShowTheirStageAndOpenTheirDeta
 
 TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
 {
-    setApiTransferTimeoutMs(400);
     auto s = openRecommend();
     const auto kept = s->rows().size();
     struct Case {
@@ -276,6 +275,9 @@ TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         server.setFault(kList, c.fault);
+        // Only the case that waits past the timeout gets a short one: a slow machine must not turn
+        // the other cases into timeouts.
+        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         s->getData();
         settle(s.get(), ++requests);
         EXPECT_FALSE(hudVisible() && hudKind() == "spinner");

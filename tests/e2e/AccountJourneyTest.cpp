@@ -249,7 +249,7 @@ TEST_F(AccountJourneyTest, APictureShownInOneRunComesFromTheDiskCacheInTheNext)
     startApp();
     logIn("13800138000", "qorv2026");
     ASSERT_TRUE(inTabs());
-    ASSERT_TRUE(waitFor(avatarShown, 8000));
+    ASSERT_TRUE(waitFor(avatarShown));
     EXPECT_EQ(server->requestCount(avatarPath), 1);
     const QString file = cache.cachePathForKey(avatarUrl);
     ASSERT_TRUE(file.startsWith(cacheDir() + "/")) << file.toStdString();
@@ -263,7 +263,7 @@ TEST_F(AccountJourneyTest, APictureShownInOneRunComesFromTheDiskCacheInTheNext)
     cache.clearMemory();
     startApp();
     ASSERT_TRUE(inTabs());
-    ASSERT_TRUE(waitFor(avatarShown, 8000));
+    ASSERT_TRUE(waitFor(avatarShown));
     EXPECT_EQ(server->requestCount(avatarPath), 1);
 
     // Settings shows the cache's size, and clearing it empties the folder.

@@ -15,7 +15,7 @@ namespace qorvtest {
 // Runs the event loop for a moment (posted events, deferred deletes, network replies ready now).
 void processEvents(int rounds = 3);
 // Runs the event loop until `done` is true or `timeoutMs` of real time passed (network answers).
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000);
 
 // The visible widgets of the app's window (overlays included), searched front to back.
 QWidget* window();

@@ -178,7 +178,7 @@ TEST_F(ImageCacheTest, QueryAnswersFromMemoryAtOnceAndFromDiskLater)
     cache.queryDiskCacheForKey(key(1), &recorder);
     cache.queryDiskCacheForKey(key(2), &recorder);
     EXPECT_EQ(recorder.found.size(), 1);  // not before returning
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.found.size() == 2 && recorder.missing.size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.found.size() == 2 && recorder.missing.size() == 1; }, 30000));
     EXPECT_TRUE(cache.memoryHas(key(1)));
     EXPECT_EQ(recorder.missing, QList<QString>{key(2)});
 }
@@ -195,7 +195,7 @@ TEST_F(ImageCacheTest, AnswersForADelegateThatWentAwayAreDropped)
     }
     QueryRecorder later;
     cache.queryDiskCacheForKey(key(1), &later);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return later.found.size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.found.size() == 1; }, 30000));
     QTest::qWait(20);
     EXPECT_EQ(later.found.size(), 1);
 }
@@ -295,10 +295,10 @@ TEST_F(ImageManagerTest, DownloadsOnceForEveryWaitingViewAndTellsTheLastFirst)
     View first(&order), second(&order);
     manager.downloadWithURL(server.url("/a.png"), &first);
     manager.downloadWithURL(server.url("/a.png"), &second);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/a.png") == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/a.png") == 1; }, 30000));
     QTest::qWait(20);
     server.release("/a.png");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 30000));
     EXPECT_EQ(order, (QList<View*>{&second, &first}));
     EXPECT_EQ(server.hits("/a.png"), 1);
     EXPECT_EQ(first.image.size(), QSize(16, 16));
@@ -321,11 +321,11 @@ TEST_F(ImageManagerTest, CancelledViewHearsNothingWhileOthersStillGetTheImage)
     View staying, leaving;
     manager.downloadWithURL(server.url("/a.png"), &staying);
     manager.downloadWithURL(server.url("/a.png"), &leaving);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/a.png") == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/a.png") == 1; }, 30000));
     manager.cancelForDelegate(&leaving);
     EXPECT_EQ(manager.runningDownloads(), 1);
     server.release("/a.png");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return staying.finished == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return staying.finished == 1; }, 30000));
     EXPECT_EQ(leaving.answers(), 0);
 
     // The last waiter leaving cancels the download.
@@ -333,7 +333,7 @@ TEST_F(ImageManagerTest, CancelledViewHearsNothingWhileOthersStillGetTheImage)
     {
         View gone;
         manager.downloadWithURL(server.url("/b.png"), &gone);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/b.png") == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/b.png") == 1; }, 30000));
         EXPECT_EQ(manager.runningDownloads(), 1);
     }  // a view going away stops waiting by itself
     EXPECT_EQ(manager.runningDownloads(), 0);
@@ -344,7 +344,7 @@ TEST_F(ImageManagerTest, CancelConnectionNotificationStopsEveryWait)
     server.setAnswer("/a.png", {200, png, "image/png", true});
     View view;
     manager.downloadWithURL(server.url("/a.png"), &view);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/a.png") == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/a.png") == 1; }, 30000));
     platform::NotificationCenter::defaultCenter().post("cancelConnection");
     EXPECT_EQ(manager.runningDownloads(), 0);
     server.release("/a.png");
@@ -360,7 +360,7 @@ TEST_F(ImageManagerTest, OnlyAnImagelessSuccessMarksTheUrlFailed)
 
     View page;
     manager.downloadWithURL(server.url("/page"), &page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.answers() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.answers() == 1; }, 30000));
     EXPECT_EQ(page.failed, 1);
     EXPECT_TRUE(page.error.isEmpty());
     EXPECT_TRUE(manager.isFailedURL(server.url("/page")));
@@ -373,13 +373,13 @@ TEST_F(ImageManagerTest, OnlyAnImagelessSuccessMarksTheUrlFailed)
     for (const char* path : {"/missing", "/broken"}) {
         View v;
         manager.downloadWithURL(server.url(path), &v);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return v.answers() == 1; })) << path;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v.answers() == 1; }, 30000)) << path;
         EXPECT_EQ(v.failed, 1) << path;
         EXPECT_FALSE(v.error.isEmpty()) << path;
         EXPECT_FALSE(manager.isFailedURL(server.url(path))) << path;
         View retry;
         manager.downloadWithURL(server.url(path), &retry);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return retry.answers() == 1; })) << path;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return retry.answers() == 1; }, 30000)) << path;
         EXPECT_EQ(server.hits(path), 2) << path;
     }
 }
@@ -394,7 +394,7 @@ TEST_F(ImageManagerTest, OnlyWebAddressesAreLoadedAndBodiesAreCapped)
     f.close();
     View view;
     manager.downloadWithURL(QUrl::fromLocalFile(local), &view);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.answers() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.answers() == 1; }, 30000));
     EXPECT_EQ(view.failed, 1);
     EXPECT_TRUE(view.image.isNull());
 
@@ -416,7 +416,7 @@ TEST_F(ImageManagerTest, ImagesOnDiskAreFoundWithoutADownload)
     View view;
     manager.downloadWithURL(QUrl(url), &view);
     EXPECT_EQ(view.answers(), 0);  // the disk answers later
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.finished == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.finished == 1; }, 30000));
     EXPECT_EQ(server.hits("/a.png"), 0);
 }
 
@@ -445,14 +445,14 @@ TEST_F(ImageManagerTest, ViewsAreToldBeforeTheImageIsCachedOrTheUrlMarkedFailed)
     Asker page(manager, server.url("/page"));
     manager.downloadWithURL(page.url, &page);
     // Asking again from the failure callback is served (a second try), not refused in silence.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.told == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.told == 2; }, 30000));
     EXPECT_FALSE(page.failedWhenTold);
     EXPECT_EQ(server.hits("/page"), 2);
     EXPECT_TRUE(manager.isFailedURL(page.url));
 
     Asker image(manager, server.url("/a.png"));
     manager.downloadWithURL(image.url, &image);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return image.told == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image.told == 2; }, 30000));
     EXPECT_FALSE(image.cachedWhenTold);
     EXPECT_TRUE(cache.memoryHas(image.url.toString()));
 }

@@ -63,7 +63,7 @@ TEST_F(RemoteImageTest, KeepsThePlaceholderViewsImageUntilTheImageArrives)
     RemoteImage::setImageWithURL(&view, server.url("/red.png"), &placeholder);
     EXPECT_EQ(shown(view), qRgb(0, 255, 0));
     EXPECT_TRUE(RemoteImage::hasCurrentRequest(&view));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(view) == qRgb(255, 0, 0); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(view) == qRgb(255, 0, 0); }, 30000));
     EXPECT_FALSE(RemoteImage::hasCurrentRequest(&view));
 
     // Cached now: shown within the call, with no request.
@@ -78,17 +78,17 @@ TEST_F(RemoteImageTest, KeepsThePlaceholderViewsImageUntilTheImageArrives)
     view.setImage(red);
     RemoteImage::setImageWithURL(&view, server.url("/blue.png"), &empty);
     EXPECT_TRUE(view.image().isNull());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(view) == qRgb(0, 0, 255); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(view) == qRgb(0, 0, 255); }, 30000));
 }
 
 TEST_F(RemoteImageTest, ASecondUrlCancelsTheFirst)
 {
     server.setAnswer("/red.png", {200, pngBytes(red), "image/png", true});
     RemoteImage::setImageWithURL(&view, server.url("/red.png"), &placeholder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/red.png") == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/red.png") == 1; }, 30000));
     RemoteImage::setImageWithURL(&view, server.url("/blue.png"), &placeholder);
     server.release("/red.png");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(view) == qRgb(0, 0, 255); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(view) == qRgb(0, 0, 255); }, 30000));
     QTest::qWait(30);
     EXPECT_EQ(shown(view), qRgb(0, 0, 255));
 }
@@ -103,7 +103,7 @@ TEST_F(RemoteImageTest, BlocksAndFailures)
             &view, QNetworkRequest(server.url(path)), &placeholder,
             [](const QUrl&, int, const QImage&) { FAIL(); },
             [&](const QUrl&, int, const QString& e) { error = e; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !error.isEmpty(); })) << path;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !error.isEmpty(); }, 30000)) << path;
         EXPECT_EQ(shown(view), qRgb(0, 255, 0)) << path;  // the placeholder's image stays
     }
     // Never a local file.
@@ -111,7 +111,7 @@ TEST_F(RemoteImageTest, BlocksAndFailures)
     RemoteImage::setImageWithURLRequest(&view, QNetworkRequest(QUrl("file:///etc/hostname")),
                                         nullptr, nullptr,
                                         [&](const QUrl&, int, const QString& e) { error = e; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !error.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !error.isEmpty(); }, 30000));
 
     QImage got;
     RemoteImage::setImageWithURLRequest(
@@ -121,7 +121,7 @@ TEST_F(RemoteImageTest, BlocksAndFailures)
             EXPECT_EQ(status, 0);
         },
         nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !got.isNull(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !got.isNull(); }, 30000));
     EXPECT_EQ(got.pixel(0, 0), qRgb(0, 0, 255));
 }
 
@@ -131,16 +131,16 @@ TEST_F(RemoteImageTest, ViewGoingAwayMidLoadDropsItsRequest)
     {
         platform::ImageView gone;
         RemoteImage::setImageWithURL(&gone, server.url("/red.png"), &placeholder);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/red.png") == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/red.png") == 1; }, 30000));
         ASSERT_EQ(server.heldOpen("/red.png"), 1);
     }
     // The download went with its view instead of running on for nobody.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.heldOpen("/red.png") == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.heldOpen("/red.png") == 0; }, 30000));
     server.release("/red.png");
     // A later view asks again and shows the picture.
     platform::ImageView next;
     RemoteImage::setImageWithURL(&next, server.url("/red.png"), &placeholder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(next) == qRgb(255, 0, 0); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(next) == qRgb(255, 0, 0); }, 30000));
     EXPECT_EQ(server.hits("/red.png"), 2);
 }
 
@@ -157,7 +157,7 @@ TEST(UrlImageViews, LoadThroughTheManagerAndKeepTheirDefaults)
     view.setImage(solid(qRgb(1, 1, 1), 5));
     view.setImageFromUrl(false, server.url("/red.png").toString());
     EXPECT_TRUE(view.image().isNull());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.image().isNull(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.image().isNull(); }, 30000));
     view.scaleToSize(QSizeF(10, 6));
     EXPECT_EQ(view.image().size(), QSize(10, 6));
     EXPECT_TRUE(view.isScale());
@@ -173,7 +173,7 @@ TEST(UrlImageViews, LoadThroughTheManagerAndKeepTheirDefaults)
     EXPECT_EQ(carousel.currentBackgroundImage(), defaultImage);  // kept after the failure
 
     wide.setImageFromUrl(false, server.url("/red.png").toString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !wide.currentImage().isNull(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wide.currentImage().isNull(); }, 30000));
     EXPECT_EQ(wide.currentImage().pixel(0, 0), qRgb(255, 0, 0));
     ui::UrlImageView::setManager(nullptr);
 

@@ -32,7 +32,7 @@ private:
 class NavigationItem {
 public:
     QString title;
-    QPointer<QWidget> titleView;
+    QPointer<QWidget> titleView;  // the screen owns it; a bar shows it while the screen is on top
     std::shared_ptr<BarButtonItem> leftBarButtonItem;
     std::shared_ptr<BarButtonItem> rightBarButtonItem;
     bool hidesBackButton = false;

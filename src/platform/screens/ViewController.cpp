@@ -22,6 +22,9 @@ ViewController::~ViewController()
     }
     if (m_presented && m_presented->m_view) m_presented->m_view->setParent(nullptr);
     if (m_view) delete m_view.data();
+    // The title view is the screen's own, like its bar items' views: a bar only shows it while the
+    // screen is on top and gives it back (parentless) otherwise, so nothing else would delete it.
+    if (m_navigationItem.titleView) delete m_navigationItem.titleView.data();
 }
 
 View* ViewController::view()
