@@ -126,7 +126,7 @@ TEST_F(AccountScreensTest, RegistrationCodeStepCountsDownOnceAndHandsOnWhatWasVe
     const QString phone = "13912345678";
     step->reUserNameField()->setText(" " + phone + " ");
     step->sendPhoneCodeAction();
-    ASSERT_TRUE(waitFor([&] { return step->isCountingDown(); }, 8000));
+    ASSERT_TRUE(waitFor([&] { return step->isCountingDown(); }));
     EXPECT_EQ(step->limitLab()->text(), "60秒");
     step->sendPhoneCode();  // a second start restarts the one countdown
     advance(1);
@@ -140,7 +140,7 @@ TEST_F(AccountScreensTest, RegistrationCodeStepCountsDownOnceAndHandsOnWhatWasVe
     step->reValiCodeField()->setText(code);
     step->rightBarBtnAction();
     step->reUserNameField()->setText("13900000000");  // edited while the check is out
-    ASSERT_TRUE(waitFor([&] { return nav->topViewController() != step; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return nav->topViewController() != step; }));
     auto form = std::dynamic_pointer_cast<account::PwdSetViewController>(nav->topViewController());
     ASSERT_TRUE(form);
     EXPECT_EQ(form->phoneNum(), phone);

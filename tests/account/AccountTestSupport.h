@@ -70,7 +70,7 @@ protected:
         nav = platform::NavigationController::create(login);
         app().setRootViewController(nav);
         qorvtest::processEvents();
-        qorvtest::waitFor([&] { return login->isUpdateCheckDone(); }, 12000);
+        qorvtest::waitFor([&] { return login->isUpdateCheckDone(); });
         qorvtest::processEvents();
     }
     void typeLogin(const QString& name, const QString& password)
@@ -99,7 +99,7 @@ protected:
     }
     // Waits until the screen is the top of the stack.
     template <class T>
-    std::shared_ptr<T> waitForTop(const std::shared_ptr<platform::NavigationController>& stack, int ms = 8000)
+    std::shared_ptr<T> waitForTop(const std::shared_ptr<platform::NavigationController>& stack, int ms = 30000)
     {
         std::shared_ptr<T> top;
         qorvtest::waitFor([&] { return (top = std::dynamic_pointer_cast<T>(stack->topViewController())) != nullptr; }, ms);

@@ -166,7 +166,7 @@ protected:
         if (lookupUrl.isNull()) {
             EXPECT_FALSE(login->isStoreCheckDone());
         }
-        ASSERT_TRUE(waitFor([&] { return login->isStoreCheckDone(); }, 12000));
+        ASSERT_TRUE(waitFor([&] { return login->isStoreCheckDone(); }));
         processEvents();
     }
 
@@ -213,7 +213,7 @@ TEST_F(StoreCheckTest, ADifferentVersionOffersTheStorePage)
     EXPECT_TRUE(app().urlOpener().requests().isEmpty());
 
     login->onCheckVersion();
-    ASSERT_TRUE(waitFor([&] { return login->isStoreCheckDone() && alertShown(); }, 12000));
+    ASSERT_TRUE(waitFor([&] { return login->isStoreCheckDone() && alertShown(); }));
     ASSERT_TRUE(tapAlertButton("更新"));
     ASSERT_EQ(app().urlOpener().requests().size(), 1);
     EXPECT_EQ(app().urlOpener().requests().last().toString(), "https://apps.example/app/id1012345678");

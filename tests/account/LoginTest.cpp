@@ -64,7 +64,7 @@ TEST_F(LoginTest, RefusalsAndFailedExchanges)
             EXPECT_EQ(hudStatus(), c.hudError);
             EXPECT_EQ(server().requestCount("user/login"), before);
         } else {
-            ASSERT_TRUE(waitFor([] { return alertShown(); }, 12000));
+            ASSERT_TRUE(waitFor([] { return alertShown(); }));
             EXPECT_EQ(alertTitle(), "提示");
             EXPECT_EQ(alertMessage(), c.alertMessage);
         }
@@ -81,7 +81,7 @@ TEST_F(LoginTest, TheServersLockAfterRepeatedFailuresIsShown)
         platform::AlertView::dismissAll();
         typeLogin(number, "wrong-one");
         login->loginAction();
-        ASSERT_TRUE(waitFor([] { return alertShown(); }, 12000));
+        ASSERT_TRUE(waitFor([] { return alertShown(); }));
         EXPECT_EQ(alertMessage(), i < 10 ? "用户名或密码错误" : "登录失败次数过多,请15分钟后再试") << i;
     }
     EXPECT_FALSE(inTabs());

@@ -46,12 +46,12 @@ protected:
     QString requestCode(account::CodeStepViewController& step, const QString& phone)
     {
         step.sendPhoneCodeAction();
-        waitFor([&] { return step.isCountingDown() && !hudVisible(); }, 8000);
+        waitFor([&] { return step.isCountingDown() && !hudVisible(); });
         return QString::fromStdString(server().lastSmsCode(phone.toStdString()));
     }
     void expectSignedOutThenNewPasswordWorks()
     {
-        ASSERT_TRUE(waitFor([&] { return !inTabs(); }, 8000));
+        ASSERT_TRUE(waitFor([&] { return !inTabs(); }));
         EXPECT_TRUE(login->userName()->text().isEmpty());
         EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
         EXPECT_EQ(stored("usercod"), "");
@@ -109,10 +109,10 @@ TEST_F(PasswordTest, ChangeRefusesBadInputAndServerRefusalsThenSignsOutOnSuccess
         form->buttonClick();
         if (c.sent) waitFor([&] { return server().requestCount("user/changepassword") > before; });
         if (!c.error.isEmpty()) {
-            ASSERT_TRUE(waitFor([] { return hudKind() == "error"; }, 8000));
+            ASSERT_TRUE(waitFor([] { return hudKind() == "error"; }));
             EXPECT_EQ(hudStatus(), c.error);
         } else {
-            ASSERT_TRUE(waitFor([] { return alertShown(); }, 12000));
+            ASSERT_TRUE(waitFor([] { return alertShown(); }));
             EXPECT_EQ(alertMessage(), c.alert);
         }
         EXPECT_EQ(server().requestCount("user/changepassword") > before, c.sent);
@@ -125,7 +125,7 @@ TEST_F(PasswordTest, ChangeRefusesBadInputAndServerRefusalsThenSignsOutOnSuccess
     form->newPWField()->setText(kNewPassword);
     form->newPWAGField()->setText(kNewPassword);
     form->buttonClick();
-    ASSERT_TRUE(waitFor([] { return hudKind() == "success"; }, 8000));
+    ASSERT_TRUE(waitFor([] { return hudKind() == "success"; }));
     EXPECT_EQ(hudStatus(), "已保存");
     expectSignedOutThenNewPasswordWorks();
 }
@@ -161,7 +161,7 @@ TEST_F(PasswordTest, ResetFromTheSecurityMenuUsesTheStoredNameAndSignsOut)
     // The form leaves at once; the answer still reaches it and signs the broker out.
     EXPECT_NE(meNav->topViewController(), form);
     form.reset();
-    ASSERT_TRUE(waitFor([] { return hudKind() == "success"; }, 8000));
+    ASSERT_TRUE(waitFor([] { return hudKind() == "success"; }));
     EXPECT_EQ(hudStatus(), "密码重置成功");
     expectSignedOutThenNewPasswordWorks();
 }
@@ -193,7 +193,7 @@ TEST_F(PasswordTest, RecoveryFromTheLoginScreenEmptiesMismatchesAndReturnsToTheL
     form->loginPwdField()->setText(kNewPassword);
     form->loginAGPwdField()->setText(kNewPassword);
     form->resetLoginPwdAction();
-    ASSERT_TRUE(waitFor([&] { return nav->topViewController() == login; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return nav->topViewController() == login; }));
     EXPECT_EQ(hudStatus(), "密码重置成功");
     expectSignedOutThenNewPasswordWorks();
 }
@@ -251,7 +251,7 @@ TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
             EXPECT_EQ(hudStatus(), c.hudError);
             EXPECT_EQ(server().requestCount("identify/getvericode"), before);
         } else {
-            ASSERT_TRUE(waitFor([] { return alertShown(); }, 12000));
+            ASSERT_TRUE(waitFor([] { return alertShown(); }));
             EXPECT_EQ(alertTitle(), "提示");
             if (c.alert != "*") {
                 EXPECT_EQ(alertMessage(), c.alert);
@@ -274,10 +274,10 @@ TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
         again->numberField()->setText("13912340004");
         again->sendPhoneCodeAction();
         if (i == 0) {
-            ASSERT_TRUE(waitFor([&] { return again->isCountingDown() && !hudVisible(); }, 8000));
+            ASSERT_TRUE(waitFor([&] { return again->isCountingDown() && !hudVisible(); }));
             EXPECT_FALSE(alertShown());
         } else {
-            ASSERT_TRUE(waitFor([] { return alertShown(); }, 8000));
+            ASSERT_TRUE(waitFor([] { return alertShown(); }));
             EXPECT_EQ(alertMessage(), "验证码发送太频繁,请一分钟后再试");
             EXPECT_FALSE(again->isCountingDown());
             EXPECT_TRUE(again->sendEmailBtn()->isEnabled());
@@ -294,10 +294,10 @@ TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
     ASSERT_TRUE(step);
     step->reUserNameField()->setText("13912340003");
     step->sendPhoneCodeAction();
-    ASSERT_TRUE(waitFor([&] { return step->isCountingDown(); }, 8000));
+    ASSERT_TRUE(waitFor([&] { return step->isCountingDown(); }));
     step->reValiCodeField()->setText("000000" == server().lastSmsCode("13912340003") ? "111111" : "000000");
     step->rightBarBtnAction();
-    ASSERT_TRUE(waitFor([] { return alertShown(); }, 8000));
+    ASSERT_TRUE(waitFor([] { return alertShown(); }));
     EXPECT_EQ(alertTitle(), "提示");
     EXPECT_FALSE(alertMessage().isEmpty());
     EXPECT_EQ(nav->topViewController(), step);

@@ -151,7 +151,7 @@ TEST_P(SettingsUpdateTest, OffersTheUpdateWithoutBlockingLogins)
     app().setRootViewController(nav);
     processEvents();
     settings->didSelectRow(0, 3);
-    ASSERT_TRUE(waitFor([] { return alertShown(); }, 8000));
+    ASSERT_TRUE(waitFor([] { return alertShown(); }));
     EXPECT_EQ(alertTitle(), "更新提示");
     EXPECT_EQ(alertMessage(), "当前有新版本,是否更新？");
     EXPECT_FALSE(support::SettingsStore::instance().flag("lconstraint"));

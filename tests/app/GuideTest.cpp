@@ -81,10 +81,10 @@ TEST_F(GuideTest, TheBundledPageLoadsAndItsOwnLinkClosesTheGuide)
 {
     auto guide = std::make_shared<GuideViewController>();
     guide->show();
-    ASSERT_TRUE(waitFor([&] { return !guide->webView()->isLoading() && guide->webView()->title() == QStringLiteral("欢迎使用"); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !guide->webView()->isLoading() && guide->webView()->title() == QStringLiteral("欢迎使用"); }));
     EXPECT_FALSE(guide->enterButton()->isVisible());
     guide->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('enter').click()"));
-    ASSERT_TRUE(waitFor([&] { return guide->view()->parentWidget() == nullptr; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return guide->view()->parentWidget() == nullptr; }));
     EXPECT_EQ(guide->webView()->url().query(), QString());  // the link was not loaded
 }
 

@@ -329,7 +329,7 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         book->headerRereshing();
         ASSERT_TRUE(waitForRequests(kList, ++lists));
-        ASSERT_TRUE(waitFor([] { return !hudVisible(); }, 5000));
+        ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
         processEvents();
         EXPECT_EQ(book->networkErrorView()->isHidden(), !c.network);
         EXPECT_FALSE(platform::RefreshHeader::of(book->mainTablew())->isRefreshing());

@@ -49,7 +49,7 @@ protected:
     void answered(int requests)
     {
         ASSERT_TRUE(waitForRequests(kDetail, requests));
-        ASSERT_TRUE(waitFor([&] { return !detail->refreshControl()->isRefreshing(); }, 5000));
+        ASSERT_TRUE(waitFor([&] { return !detail->refreshControl()->isRefreshing(); }));
         processEvents();
     }
     template <class Cell>

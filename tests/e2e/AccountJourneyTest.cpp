@@ -86,7 +86,7 @@ protected:
         ASSERT_TRUE(nav);
         login = std::dynamic_pointer_cast<account::LoginViewController>(nav->viewControllers().front());
         ASSERT_TRUE(login) << "the app's root is the login screen";
-        ASSERT_TRUE(waitFor([&] { return login->isUpdateCheckDone(); }, 12000));
+        ASSERT_TRUE(waitFor([&] { return login->isUpdateCheckDone(); }));
         processEvents();
     }
     void stopApp()
@@ -111,7 +111,7 @@ protected:
         const int before = server->requestCount("user/login");
         ASSERT_TRUE(qorvtest::signIn(*login, name, password));
         ASSERT_TRUE(waitFor([&] { return server->requestCount("user/login") > before; }));
-        ASSERT_TRUE(waitFor([&] { return inTabs() || alertShown() || hudKind() == "error"; }, 12000));
+        ASSERT_TRUE(waitFor([&] { return inTabs() || alertShown() || hudKind() == "error"; }));
     }
     // The Me tab's navigation controller, shown.
     std::shared_ptr<platform::NavigationController> meTab()
@@ -125,7 +125,7 @@ protected:
     std::shared_ptr<T> waitForTop(const std::shared_ptr<platform::NavigationController>& stack)
     {
         std::shared_ptr<T> top;
-        waitFor([&] { return (top = std::dynamic_pointer_cast<T>(stack->topViewController())) != nullptr; }, 8000);
+        waitFor([&] { return (top = std::dynamic_pointer_cast<T>(stack->topViewController())) != nullptr; });
         return top;
     }
 
@@ -164,7 +164,7 @@ TEST_F(AccountJourneyTest, RegisterLogOutLogInRestartChangePassword)
     ASSERT_TRUE(alertShown());
     EXPECT_EQ(alertTitle(), "姓名确认");
     ASSERT_TRUE(tapAlertButton("确定"));
-    ASSERT_TRUE(waitFor([&] { return stack->topViewController() == login; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return stack->topViewController() == login; }));
     EXPECT_EQ(server->requestCount("user/login"), 0);
     EXPECT_FALSE(inTabs());
     step.reset();
@@ -215,7 +215,7 @@ TEST_F(AccountJourneyTest, RegisterLogOutLogInRestartChangePassword)
     typeInto(change->newPWField(), newPassword);
     typeInto(change->newPWAGField(), newPassword);
     ASSERT_TRUE(tapButton("确认修改"));
-    ASSERT_TRUE(waitFor([&] { return !inTabs(); }, 8000));
+    ASSERT_TRUE(waitFor([&] { return !inTabs(); }));
     settings.reset();
     security.reset();
     change.reset();

@@ -48,7 +48,7 @@ TEST(BinaryLaunchTest, StartsOffscreenAndTalksToTheConfiguredServer)
     EXPECT_TRUE(asked) << output.toStdString();
     EXPECT_EQ(app.state(), QProcess::Running) << "the app quit on its own: " << output.toStdString();
     // The start-up wrote its settings file into the data folder it was given.
-    EXPECT_TRUE(qorvtest::waitFor([&] { return QFile::exists(dir.path() + "/data/settings.json"); }, 10000));
+    EXPECT_TRUE(qorvtest::waitFor([&] { return QFile::exists(dir.path() + "/data/settings.json"); }));
 
     app.terminate();
     if (!app.waitForFinished(10000)) {

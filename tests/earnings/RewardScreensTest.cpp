@@ -294,8 +294,8 @@ TEST_F(ShareReportTest, TheActivityPageLoadsUnderItsIndicatorAndLeadsToItsRules)
 {
     const int before = count("/qorv/html/share-detail.html");
     auto detail = openDetail();
-    ASSERT_TRUE(waitFor([&] { return count("/qorv/html/share-detail.html") > before; }, 20000));
-    ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading() && !hudVisible(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return count("/qorv/html/share-detail.html") > before; }));
+    ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading() && !hudVisible(); }));
     EXPECT_EQ(detail->webView()->url().toString(),
               QString::fromStdString(server->baseUrl()) + "/qorv/html/share-detail.html?id=1&style=1");
 
@@ -304,7 +304,7 @@ TEST_F(ShareReportTest, TheActivityPageLoadsUnderItsIndicatorAndLeadsToItsRules)
     auto rules = top<RuleViewController>();
     ASSERT_TRUE(rules);
     EXPECT_EQ(rules->aid(), "1");
-    ASSERT_TRUE(waitFor([&] { return !rules->webView()->url().isEmpty(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !rules->webView()->url().isEmpty(); }));
     EXPECT_EQ(rules->webView()->url().toString(),
               QString::fromStdString(server->baseUrl()) + "/qorv/html/share-rule.html?id=1");
 }
@@ -315,7 +315,7 @@ TEST_F(ShareReportTest, AFailingPageSaysWhyAndGoingBackWhileLoadingLeavesNoIndic
     broken.httpStatus = 500;
     server->setFault("/qorv/html/share-detail.html", broken);
     auto detail = openDetail();
-    ASSERT_TRUE(waitFor([&] { return hudKind() == "error"; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return hudKind() == "error"; }));
     EXPECT_TRUE(hudStatus().startsWith("错误信息:")) << hudStatus().toStdString();
     ProgressHUD::dismiss();
     nav->popToRootViewController(false);
@@ -325,7 +325,7 @@ TEST_F(ShareReportTest, AFailingPageSaysWhyAndGoingBackWhileLoadingLeavesNoIndic
     slow.delayMs = 1000;
     server->setFault("/qorv/html/share-detail.html", slow);
     detail = openDetail();
-    ASSERT_TRUE(waitFor([&] { return hudStatus() == "亲,准备数据中,请稍候..."; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return hudStatus() == "亲,准备数据中,请稍候..."; }));
     detail->leftBarBtnAction(nullptr);
     processEvents();
     EXPECT_FALSE(hudVisible());

@@ -353,7 +353,7 @@ protected:
     }
     bool pageAsked(int before)
     {
-        return waitFor([&] { return count(kShopPage) > before; }, 20000);
+        return waitFor([&] { return count(kShopPage) > before; });
     }
 };
 
@@ -362,7 +362,7 @@ TEST_F(ShopPreviewTest, TheFirstTryGivesUpAfterTwoSecondsAndTheReloadWaitsLonger
     {
         // The web engine starts once, before the clock matters.
         auto warm = openPreview();
-        ASSERT_TRUE(waitFor([&] { return !warm->webView()->isLoading() && warm->networkErrorView()->isHidden(); }, 20000));
+        ASSERT_TRUE(waitFor([&] { return !warm->webView()->isLoading() && warm->networkErrorView()->isHidden(); }));
         EXPECT_FALSE(hudVisible());
         nav->popToRootViewController(false);
         processEvents();
@@ -391,7 +391,7 @@ TEST_F(ShopPreviewTest, TheFirstTryGivesUpAfterTwoSecondsAndTheReloadWaitsLonger
     advance(5);
     processEvents();
     EXPECT_EQ(hudStatus(), "请稍后...");
-    ASSERT_TRUE(waitFor([&] { return preview->networkErrorView()->isHidden(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return preview->networkErrorView()->isHidden(); }));
     EXPECT_FALSE(hudVisible());
 }
 

@@ -332,7 +332,7 @@ TEST_F(TableViewTest, WheelTurnsScrollAsOneDrag)
     }
     EXPECT_EQ(table->contentOffset().y(), 180);
     EXPECT_EQ(rows.events, (std::vector<std::string>{"willBeginDragging", "didScroll"}));
-    ASSERT_TRUE(waitFor([&] { return rows.events.size() == 4; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return rows.events.size() == 4; }));
     EXPECT_EQ(rows.events[2], "didEndDragging(decelerate)");
     EXPECT_EQ(rows.events[3], "didEndDecelerating");
 }

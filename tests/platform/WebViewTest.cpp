@@ -105,7 +105,7 @@ protected:
 TEST_F(WebViewTest, LoadsAPageAndRefusesTheLinkTheDelegateRefuses)
 {
     web->loadRequest(QUrl(server.base() + "/page"), 30);
-    ASSERT_TRUE(waitFor([&] { return rec.finished == 1; }, 20000)) << rec.failures.join(";").toStdString();
+    ASSERT_TRUE(waitFor([&] { return rec.finished == 1; })) << rec.failures.join(";").toStdString();
     EXPECT_EQ(rec.started, 1);
     EXPECT_EQ(web->title(), "first");
     ASSERT_FALSE(rec.asked.empty());
@@ -113,12 +113,12 @@ TEST_F(WebViewTest, LoadsAPageAndRefusesTheLinkTheDelegateRefuses)
     EXPECT_EQ(rec.asked[0].type, WebViewNavigationType::Other);
 
     clickLink("close");
-    ASSERT_TRUE(waitFor([&] { return rec.asked.size() >= 2; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return rec.asked.size() >= 2; }));
     EXPECT_EQ(rec.asked[1].type, WebViewNavigationType::LinkClicked);
     EXPECT_EQ(QUrlQuery(rec.asked[1].url).queryItemValue("linkType"), "htmlclick");
     // Give a refused load every chance to reach the server.
     clickLink("next");
-    ASSERT_TRUE(waitFor([&] { return rec.finished == 2; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return rec.finished == 2; }));
     EXPECT_EQ(web->title(), "second");
     // The refused link neither started nor failed.
     EXPECT_EQ(rec.started, 2);
@@ -145,9 +145,9 @@ TEST_F(WebViewTest, HtmlWithABaseUrlResolvesItsLinksThere)
 {
     web->loadHTMLString(QStringLiteral("<html><body><a id='next' href='next'>n</a></body></html>"),
                         QUrl(server.base() + "/"));
-    ASSERT_TRUE(waitFor([&] { return rec.finished == 1; }, 20000)) << rec.failures.join(";").toStdString();
+    ASSERT_TRUE(waitFor([&] { return rec.finished == 1; })) << rec.failures.join(";").toStdString();
     clickLink("next");
-    ASSERT_TRUE(waitFor([&] { return rec.finished == 2; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return rec.finished == 2; }));
     EXPECT_EQ(web->url().toString(), server.base() + "/next");
     EXPECT_EQ(rec.asked.back().type, WebViewNavigationType::LinkClicked);
 }
@@ -155,7 +155,7 @@ TEST_F(WebViewTest, HtmlWithABaseUrlResolvesItsLinksThere)
 TEST_F(WebViewTest, ASilentServerTimesOut)
 {
     web->loadRequest(QUrl(server.base() + "/silent"), 10);
-    ASSERT_TRUE(waitFor([&] { return server.paths.contains("/silent"); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return server.paths.contains("/silent"); }));
     EXPECT_TRUE(rec.failures.isEmpty());
     advance(10);
     ASSERT_EQ(rec.failures.size(), 1);

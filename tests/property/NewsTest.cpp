@@ -236,7 +236,7 @@ TEST_F(NewsTest, ArticlePageKeepsItsOwnTitleShowsItsHistoryAndIgnoresAnAbortedLo
               platform::Image::named("page_prev_btn_disabled", size));
     EXPECT_EQ(page->goForwardButton()->currentBackgroundImage(),
               platform::Image::named("page_next_btn_disabled.png", size));
-    ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading() && settled(); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading() && settled(); }));
 
     // A load replaced by another one is not an error.
     page->didFailLoadWithError(*page->webView(), platform::WebView::cancelledError());

@@ -137,7 +137,7 @@ TEST_F(UnopenedScreensTest, HouseTypePageLoadsItsAddressUnderItsTitle)
     app().setRootViewController(nav);
     processEvents();
     EXPECT_EQ(page->title(), QStringLiteral("户型详情"));
-    ASSERT_TRUE(waitFor([&] { return page->webView()->url().toString().contains("ApartmentDetail"); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return page->webView()->url().toString().contains("ApartmentDetail"); }));
     EXPECT_TRUE(platform::Analytics::events().contains(QStringLiteral("begin 户型详情")));
 }
 

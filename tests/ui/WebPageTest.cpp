@@ -30,7 +30,7 @@ TEST_F(WebPageTest, APageLoadsUnderItsTitle)
 {
     auto page = open(base() + "/qorvagent/html/Help.html");
     EXPECT_TRUE(findLabel(QStringLiteral("使用帮助")));
-    ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading() && !page->webView()->title().isEmpty(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading() && !page->webView()->title().isEmpty(); }));
     EXPECT_TRUE(page->networkErrorView()->isHidden());
 }
 
@@ -43,14 +43,14 @@ TEST_F(WebPageTest, AFailedPageShowsThePlaceholderAndAReloadThatWorksHidesIt)
     const QString url = QString::fromStdString(other.baseUrl()) + "/qorvagent/html/aboutus.html";
     other.stop();
     auto page = open(url, QStringLiteral("关于我们"));
-    ASSERT_TRUE(waitFor([&] { return !page->networkErrorView()->isHidden(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !page->networkErrorView()->isHidden(); }));
     EXPECT_TRUE(findLabel(QStringLiteral("网络异常，请检查网络")));
 
     ASSERT_EQ(other.start(otherPort), otherPort);
     ASSERT_TRUE(tapButton(QStringLiteral("重新加载")));
     EXPECT_EQ(hudStatus(), QStringLiteral("请稍后..."));
     EXPECT_FALSE(platform::ProgressHUD::isBlocking());
-    ASSERT_TRUE(waitFor([&] { return page->networkErrorView()->isHidden(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return page->networkErrorView()->isHidden(); }));
     EXPECT_FALSE(hudVisible());
 }
 
