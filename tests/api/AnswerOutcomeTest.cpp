@@ -48,7 +48,6 @@ protected:
     void SetUp() override
     {
         ApiFixture::SetUp();
-        client->setTransferTimeoutMs(400);   // stands in for the 10 s of the app
     }
 };
 
@@ -58,6 +57,9 @@ TEST_F(AnswerOutcomeTest, RequestMethodReportsStatusAndAnswer)
     for (const OutcomeRow& row : outcomes()) {
         SCOPED_TRACE(row.label);
         server.setReply(row.reply);
+        // A short timeout stands in for the app's 10 s, only where no answer comes: a loaded
+        // machine must not turn the answered rows into timeouts.
+        client->setTransferTimeoutMs(row.reply.mode == CaptureServer::Mode::Hang ? 400 : api::HttpClient::kTimeoutMs);
         client->postHomeHouselistWithareaid("", "0", "0", "1", "10", "", "1");
         ASSERT_TRUE(waitForCalls(++n));
         const Call& call = delegate->calls->last();
@@ -71,6 +73,9 @@ TEST_F(AnswerOutcomeTest, GenericRequestRunsExactlyOneBlock)
     for (const OutcomeRow& row : outcomes()) {
         SCOPED_TRACE(row.label);
         server.setReply(row.reply);
+        // A short timeout stands in for the app's 10 s, only where no answer comes: a loaded
+        // machine must not turn the answered rows into timeouts.
+        client->setTransferTimeoutMs(row.reply.mode == CaptureServer::Mode::Hang ? 400 : api::HttpClient::kTimeoutMs);
         int successes = 0;
         int failures = 0;
         api::Answer answer;

@@ -147,10 +147,10 @@ TEST_F(DevServerRoundTripTest, InjectedFaultsReachTheCallbackAsTheyShould)
         {"dropped connection", fault([](auto& f) { f.drop = true; }), false, false},
         {"slower than the timeout", fault([](auto& f) { f.delayMs = 1500; }), false, false},
     };
-    client->setTransferTimeoutMs(500);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         s_server->setFault("home/citylist", row.fault);
+        client->setTransferTimeoutMs(row.fault.delayMs ? 500 : api::HttpClient::kTimeoutMs);
         client->postHomeCitylist();
         const Call& call = next();
         EXPECT_EQ(call.status, row.status);

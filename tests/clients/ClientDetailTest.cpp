@@ -253,13 +253,14 @@ TEST_F(ClientDetailTest, CallsAskFirstAndDialOnlyDialCharacters)
 TEST_F(ClientDetailTest, FaultsAlertAndKeepTheRecordAndNullDataLeaves)
 {
     open("2");
-    detail->httpClient().setTransferTimeoutMs(400);
     const QString name = detail->record().name;
     const auto cases = clientstest::alertingFaults("成功");
     int requests = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         server.setFault(kDetail, c.fault);
+        // Only the case that waits past the timeout gets a short one.
+        detail->httpClient().setTransferTimeoutMs(c.fault.delayMs ? 400 : api::HttpClient::kTimeoutMs);
         detail->getData();
         answered(++requests);
         EXPECT_FALSE(hudVisible());

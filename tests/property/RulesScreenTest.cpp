@@ -20,13 +20,13 @@ namespace {
 
 class RulesScreenTest : public uitest::ServerFixture {
 protected:
-    std::shared_ptr<DetailViewController> open(const QString& sid)
+    std::shared_ptr<DetailViewController> open(const QString& sid, bool pastTheTimeout = false)
     {
         auto screen = std::make_shared<DetailViewController>();
         screen->initWithCont(sid);
         // Stands in for the app's 10 s.
         auto client = api::HttpClient::create();
-        client->setTransferTimeoutMs(400);
+        if (pastTheTimeout) client->setTransferTimeoutMs(400);
         screen->setHttp(client);
         nav = std::make_shared<platform::NavigationController>(screen);
         app().setRootViewController(nav);
@@ -116,7 +116,7 @@ TEST_F(RulesScreenTest, EveryFaultLeavesTheScreenCalmAndNeverShowsNull)
         SCOPED_TRACE(c.name);
         server.setFault("home/activityrule", c.fault);
         const int before = server.requestCount("home/activityrule");
-        auto screen = open("1");
+        auto screen = open("1", c.fault.delayMs > 0);
         waitForRequest(before);
         if (c.alert || !c.text.isEmpty())
             ASSERT_TRUE(waitFor([&] { return c.alert ? alertShown() : !screen->label()->text().isEmpty(); }));
