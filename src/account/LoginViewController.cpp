@@ -257,6 +257,9 @@ void LoginViewController::getLoginWithStatus(bool status, const api::Answer& res
 
 void LoginViewController::atouLogin()
 {
+    // A slow version check may answer after the broker has signed in by hand: the screens they are
+    // already using stay, rather than being swapped for a fresh set under their finger.
+    if (m_customTabBarCtrl) return;
     if (!m_userName->text().isEmpty() && !m_userPasswrod->text().isEmpty()) loginSuccess();
 }
 

@@ -160,6 +160,27 @@ TEST_F(LoginTest, StoredCredentialsOpenTheTabsWithoutALoginRequest)
     EXPECT_EQ(server().requestCount("user/login"), before);
 }
 
+TEST_F(LoginTest, ALateVersionAnswerAfterASignInByHandKeepsTheScreensInUse)
+{
+    support::SettingsStore::instance().write("lusername", kDemoPhone);
+    support::SettingsStore::instance().write("pa", kDemoPassword);
+    server().setFault("common/updateapp", [] { devserver::Fault f; f.delayMs = 1500; return f; }());
+    login = std::make_shared<account::LoginViewController>();
+    nav = platform::NavigationController::create(login);
+    app().setRootViewController(nav);
+    processEvents();
+    ASSERT_FALSE(login->isUpdateCheckDone());
+    ASSERT_TRUE(loginAndWait(kDemoPhone, kDemoPassword));
+    ASSERT_TRUE(inTabs());
+    const auto tabs = login->customTabBarCtrl();
+    tabs->setSelectedIndex(2);
+    processEvents();
+    ASSERT_TRUE(waitFor([&] { return login->isUpdateCheckDone(); }));
+    processEvents();
+    EXPECT_EQ(login->customTabBarCtrl(), tabs);
+    EXPECT_EQ(tabs->selectedIndex(), 2);
+}
+
 TEST_F(LoginTest, StoredNameWithoutPasswordStaysOnTheLoginScreen)
 {
     support::SettingsStore::instance().write("lusername", kDemoPhone);
