@@ -345,12 +345,15 @@ TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
         EXPECT_TRUE(qorvtest::waitFor([&] { return !c->isPending(c->sid()); }));
     };
 
-    // Added, with a double tap sending once.
+    // Added, with a double tap sending once. The answer is held back so that the second tap
+    // surely comes while the first is out; a quick loopback answer could otherwise beat it.
     const int before = server.requestCount("user/addcollectedhouse");
+    server.setFault("user/addcollectedhouse", qorvtest::fault([](devserver::Fault& f) { f.delayMs = 1000; }));
     qorvtest::tap(cell->startView());
     EXPECT_FALSE(cell->startView()->isEnabled());
     qorvtest::tap(cell->startView());
     EXPECT_TRUE(qorvtest::waitFor([&] { return !cell->isPending(sid); }));
+    server.clearFaults();
     EXPECT_EQ(server.requestCount("user/addcollectedhouse"), before + 1);
     EXPECT_TRUE(cell->startView()->isSelected());
     EXPECT_TRUE(cell->startView()->isEnabled());
