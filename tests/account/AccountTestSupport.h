@@ -82,9 +82,18 @@ protected:
     {
         typeLogin(name, password);
         const int before = server().requestCount("user/login");
+        const auto* containerBefore = login->customTabBarCtrl().get();
         login->loginAction();
         qorvtest::waitFor([&] { return server().requestCount("user/login") > before; });
-        return qorvtest::waitFor([&] { return !qorvtest::hudVisible() || qorvtest::hudKind() != "spinner"; });
+        // The answer is handled when the tabs are replaced or the screen says why not. The HUD alone
+        // does not tell: tabs an automatic sign-in opened earlier may take the login's spinner down
+        // with their own loading before the login answer comes.
+        return qorvtest::waitFor([&] {
+            const auto* container = login->customTabBarCtrl().get();
+            if (container && container != containerBefore) return true;
+            if (qorvtest::alertShown()) return true;
+            return qorvtest::hudVisible() && qorvtest::hudKind() == "error";
+        });
     }
     bool inTabs() const { return login && login->customTabBarCtrl() != nullptr; }
     // Signs the demo broker in and shows the Me tab; returns its navigation controller.
