@@ -16,7 +16,6 @@ inline QColor disabledGrey() { return platform::rgb(219, 219, 219); }
 inline QColor expiredGrey() { return platform::rgb(171, 171, 171); }
 inline QColor systemRed() { return platform::rgb(255, 59, 48); }
 inline QColor systemLightGrey() { return platform::rgb(170, 170, 170); }
-inline QColor segmentBackground() { return platform::rgb(230, 230, 230); }  // grey level 0.9
 constexpr qreal kRowHeight = 89;
 constexpr qreal kMonthHeaderHeight = 40;
 constexpr qreal kNoHeader = 0.000001;

@@ -19,9 +19,6 @@ inline QColor transferred() { return platform::rgb(255, 147, 0); }
 inline QColor transferring() { return platform::rgb(41, 179, 73); }
 inline QColor transferFailed() { return platform::rgb(20, 155, 240); }
 inline QColor notTransferred() { return platform::rgb(0, 255, 0); }
-inline QColor segmentBackground() { return QColor::fromRgbF(0.9, 0.9, 0.9); }
-inline QColor segmentTitle() { return platform::rgb(170, 170, 170); }
-inline QColor segmentSelectedTitle() { return platform::rgb(85, 85, 85); }
 }  // namespace style
 
 }  // namespace earnings

@@ -7,6 +7,7 @@
 #include "platform/core/Config.h"
 #include "platform/views/SegmentedControl.h"
 #include "platform/views/View.h"
+#include "ui/TitleSegments.h"
 
 namespace earnings {
 
@@ -26,16 +27,10 @@ void LeaderboardViewController::loadView()
 void LeaderboardViewController::viewDidLoad()
 {
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
-    m_segmentedControl = new platform::SegmentedControl({texts::rankByClients(), texts::rankByViewings()});
-    m_segmentedControl->setSelectedSegmentIndex(0);
-    m_segmentedControl->setBackgroundColor(style::segmentBackground());
-    m_segmentedControl->setSelectionIndicatorColor(Qt::white);
-    m_segmentedControl->setSelectionIndicatorInset(0);
-    m_segmentedControl->setTitleColor(style::segmentTitle());
-    m_segmentedControl->setSelectedTitleColor(style::segmentSelectedTitle());
     std::weak_ptr<LeaderboardViewController> weak = weakAs<LeaderboardViewController>();
-    m_segmentedControl->addTarget([weak] { if (auto s = weak.lock()) s->segmentSelected(); });
-    m_segmentedControl->sizeToFit();
+    m_segmentedControl = ui::titleSegments({texts::rankByClients(), texts::rankByViewings()}, [weak] {
+        if (auto s = weak.lock()) s->segmentSelected();
+    });
     navigationItem().titleView = m_segmentedControl;
     navigationItemChanged();
 

@@ -7,6 +7,7 @@
 #include "earnings/ShareRecords.h"
 #include "earnings/SharePrizesCell.h"
 #include "platform/views/ProgressHUD.h"
+#include "ui/TitleSegments.h"
 
 namespace earnings {
 
@@ -22,16 +23,10 @@ void ActivityListViewController::viewDidLoad()
 {
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), rightBarText());
     m_lstatus = statusFor(0);
-    m_segmentedControl = new platform::SegmentedControl(segmentTitles());
-    m_segmentedControl->setSelectedSegmentIndex(0);
-    m_segmentedControl->setBackgroundColor(style::segmentBackground());
-    m_segmentedControl->setSelectionIndicatorColor(Qt::white);
-    m_segmentedControl->setSelectionIndicatorInset(0);
-    m_segmentedControl->setTitleColor(style::segmentTitle());
-    m_segmentedControl->setSelectedTitleColor(style::segmentSelectedTitle());
     std::weak_ptr<ActivityListViewController> weak = weakAs<ActivityListViewController>();
-    m_segmentedControl->addTarget([weak] { if (auto s = weak.lock()) s->segmentSelected(); });
-    m_segmentedControl->sizeToFit();
+    m_segmentedControl = ui::titleSegments(segmentTitles(), [weak] {
+        if (auto s = weak.lock()) s->segmentSelected();
+    });
     navigationItem().titleView = m_segmentedControl;
     navigationItemChanged();
 

@@ -146,8 +146,9 @@ bool Walker::looksPrinted(const QString& text)
         R"((^|\n)\s*[\(\{\[]\s*\n|\n\s*\w+ = .*;\s*(\n|$)|QJson(Value|Array|Object|Document)\(|QVariant(Map|List)?\()"
         // anywhere in a text, glued to other words or not: an empty list or object ("[]13800138000"
         // is a list printed where a city belongs), a list of objects, texts, lists or plain values,
-        // an object with a quoted key
-        R"(|\[\s*\]|\{\s*\}|\[\s*[\{\["]|\[\s*(null|true|false|-?\d+(\.\d+)?)\s*(,|\])|\{\s*"[^"]*"\s*:)"));
+        // an object with a quoted key. A lone number in brackets is not one: a city the server sends
+        // as a number shows as that number before the phone ("[0]13800138000").
+        R"(|\[\s*\]|\{\s*\}|\[\s*[\{\["]|\[\s*(null|true|false)\s*(,|\])|\[\s*-?\d+(\.\d+)?\s*,|\{\s*"[^"]*"\s*:)"));
     return printed.match(text).hasMatch();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/views/SegmentedControl.h"
 #include "support/ValidateHelper.h"
 #include "ui/InfoViewController.h"
+#include "ui/TitleSegments.h"
 
 #include <QJsonArray>
 
@@ -71,16 +72,8 @@ void ClientMainVC::viewDidLoad()
     m_mainTable->show();
     makeList();
 
-    m_segmentedControl = new platform::SegmentedControl({texts::segmentRecommended(), texts::segmentNotRecommended()});
-    m_segmentedControl->setBackgroundColor(style::segmentBackground());
-    m_segmentedControl->setSelectionIndicatorColor(Qt::white);
-    m_segmentedControl->setSelectionIndicatorInset(0);
-    m_segmentedControl->setTitleColor(platform::rgb(170, 170, 170));
-    m_segmentedControl->setSelectedTitleColor(platform::rgb(85, 85, 85));
-    m_segmentedControl->sizeToFit();
-    m_segmentedControl->setSelectedSegmentIndex(0);
     QPointer<ClientMainVC> self = this;
-    m_segmentedControl->addTarget([self] {
+    m_segmentedControl = ui::titleSegments({texts::segmentRecommended(), texts::segmentNotRecommended()}, [self] {
         if (self) self->segmentSelected();
     });
     navigationItem().titleView = m_segmentedControl;
