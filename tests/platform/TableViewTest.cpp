@@ -376,6 +376,19 @@ TEST_F(TableViewTest, HeightsHeadersFootersAndTableViews)
     EXPECT_EQ(rows.asked, std::vector<IndexPath>({IndexPath{0, 0}, IndexPath{0, 1}}));
 }
 
+// A list ended with a bare view has nothing below its last row to scroll into; a sized footer adds
+// its own height.
+TEST_F(TableViewTest, TableFooterAddsOnlyTheHeightItWasGiven)
+{
+    rows.fill({3});
+    make(TableViewStyle::Plain);
+    const qreal rowsHeight = table->contentSize().height();
+    table->setTableFooterView(new QWidget());
+    EXPECT_EQ(table->contentSize().height(), rowsHeight);
+    table->setTableFooterView(new View(QRectF(0, 0, 320, 60)));
+    EXPECT_EQ(table->contentSize().height(), rowsHeight + 60);
+}
+
 TEST_F(TableViewTest, ScrollToRowPlacesItAndStaysInBounds)
 {
     rows.fill({50});

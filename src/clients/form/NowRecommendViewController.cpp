@@ -241,7 +241,8 @@ platform::TableViewCell* NowRecommendViewController::cellForRowAtIndexPath(platf
     } else if (path.section == 4) {
         const qreal w = table.width();
         cell->setBackgroundColor(Qt::transparent);
-        auto* holder = new platform::View(QRectF(0, 0, w - 40, 124), cell->contentView());
+        // Full width: a holder narrower than its button would cut off the button's right end.
+        auto* holder = new platform::View(QRectF(0, 0, w, 124), cell->contentView());
         holder->setBackgroundColor(Qt::transparent);
         auto* save = new platform::Button(QRectF(20, 30, w - 40, 44), holder);
         save->setBackgroundImageNamed(QStringLiteral("btn_n.png"));

@@ -183,6 +183,9 @@ void TableView::setTableFooterView(QWidget* view)
     if (m_tableFooter && m_tableFooter != view) m_tableFooter->deleteLater();
     m_tableFooter = view;
     if (view) {
+        // A bare view never given a size (the usual way to end a list without empty rows) has no
+        // height; Qt would otherwise give it its default 480 and leave a blank page to scroll into.
+        if (!view->testAttribute(Qt::WA_Resized)) view->resize(width(), 0);
         view->setParent(contentView());
         view->show();
     }
