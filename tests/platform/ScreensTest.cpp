@@ -215,6 +215,49 @@ TEST_F(ScreensTest, AlertTellsItsDelegateTheTappedIndex)
     EXPECT_TRUE(tapAlertButton("确定"));
 }
 
+// Return answers an alert with its one answer, Escape cancels it; where there is no obvious
+// answer the key does nothing and the alert stays. The field behind the alert keeps the focus.
+TEST_F(ScreensTest, ReturnAndEscapeAnswerTheAlertOnTop)
+{
+    app().setRootViewController(NavigationController::create(std::make_shared<RecordingScreen>("root")));
+    auto recorder = std::make_shared<AlertRecorder>();
+    auto* field = new TextField(QRectF(0, 100, 200, 40), app().window());
+    field->show();
+    field->becomeFirstResponder();
+    struct Case {
+        QString cancel;
+        QStringList others;
+        Qt::Key key;
+        int expected;  // -1: the alert stays
+    };
+    const std::vector<Case> cases = {
+        {"取消", {"确定"}, Qt::Key_Return, 1},
+        {"取消", {"确定"}, Qt::Key_Enter, 1},
+        {"取消", {"确定"}, Qt::Key_Escape, 0},
+        {"", {"确定"}, Qt::Key_Return, 0},
+        {"", {"确定"}, Qt::Key_Escape, 0},
+        {"确定", {}, Qt::Key_Return, 0},
+        {"取消", {"拍照", "从相册选择"}, Qt::Key_Return, -1},
+        {"取消", {"拍照", "从相册选择"}, Qt::Key_Escape, 0},
+        {"", {"拍照", "从相册选择"}, Qt::Key_Escape, -1},
+    };
+    for (const auto& c : cases) {
+        recorder->clicks.clear();
+        auto alert = AlertView::create("提示", "", recorder, c.cancel, c.others);
+        alert->show();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : app().window(), c.key);
+        if (c.expected < 0) {
+            EXPECT_TRUE(alert->isVisible()) << c.others.join(',').toStdString();
+            EXPECT_TRUE(recorder->clicks.empty());
+            alert->dismiss();
+        } else {
+            ASSERT_EQ(recorder->clicks.size(), 1u) << c.cancel.toStdString() << " " << int(c.key);
+            EXPECT_EQ(recorder->clicks.back().second, c.expected);
+            EXPECT_FALSE(alert->isVisible());
+        }
+    }
+}
+
 TEST_F(ScreensTest, ProgressMarksStayForTheirTextLength)
 {
     app().setRootViewController(std::make_shared<RecordingScreen>("root"));

@@ -6,7 +6,10 @@
 #include "platform/views/Overlay.h"
 #include "platform/views/View.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,11 +43,51 @@ QStringList AlertView::buttonTitles() const
     return all;
 }
 
+namespace {
+// Return and Escape answer the alert on top, as a desktop dialog's keys do, wherever the keyboard
+// focus was left (the field behind the alert keeps it and gets neither key while the alert shows).
+class AlertKeys : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        auto alert = AlertView::topAlert();
+        if (!alert || !alert->isVisible()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int index = key->key() == Qt::Key_Escape ? alert->escapeButtonIndex()
+                          : key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? alert->returnButtonIndex()
+                                                                                        : -2;
+        if (index == -2) return false;
+        if (index >= 0 && !key->isAutoRepeat()) alert->tapButtonAtIndex(index);
+        return true;
+    }
+};
+}  // namespace
+
 void AlertView::show()
 {
     if (m_widget) return;
+    static QPointer<AlertKeys> keys;
+    if (!keys && QCoreApplication::instance()) {
+        keys = new AlertKeys();
+        keys->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(keys);
+    }
     build();
     ShownOverlays<AlertView>::add(shared_from_this());
+}
+
+int AlertView::returnButtonIndex() const
+{
+    // Only an alert with a single answer besides cancelling has an obvious default.
+    if (m_others.size() == 1) return cancelButtonIndex() + 1;
+    return m_others.isEmpty() && !m_cancel.isEmpty() ? 0 : -1;
+}
+
+int AlertView::escapeButtonIndex() const
+{
+    if (!m_cancel.isEmpty()) return 0;
+    return m_others.size() == 1 ? 0 : -1;
 }
 
 void AlertView::build()

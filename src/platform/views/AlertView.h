@@ -39,6 +39,9 @@ public:
     QString message() const { return m_message; }
     QStringList buttonTitles() const;
     int cancelButtonIndex() const { return m_cancel.isEmpty() ? -1 : 0; }
+    // The buttons Return and Escape tap, or -1 where the alert has no obvious one.
+    int returnButtonIndex() const;
+    int escapeButtonIndex() const;
     void setTag(int tag) { m_tag = tag; }
     int tag() const { return m_tag; }
     void setDelegate(std::shared_ptr<AlertViewDelegate> d) { m_delegate = d; }
