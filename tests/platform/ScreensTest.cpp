@@ -3,6 +3,7 @@
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
 #include "platform/kits/Analytics.h"
+#include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Button.h"
 #include "platform/screens/NavigationController.h"
@@ -216,7 +217,7 @@ TEST_F(ScreensTest, AlertTellsItsDelegateTheTappedIndex)
 }
 
 // Return answers an alert with its one answer, Escape cancels it; where there is no obvious
-// answer the key does nothing and the alert stays. The field behind the alert keeps the focus.
+// answer the key does nothing and the alert stays. The keys typed in the field behind it answer it.
 TEST_F(ScreensTest, ReturnAndEscapeAnswerTheAlertOnTop)
 {
     app().setRootViewController(NavigationController::create(std::make_shared<RecordingScreen>("root")));
@@ -245,7 +246,7 @@ TEST_F(ScreensTest, ReturnAndEscapeAnswerTheAlertOnTop)
         recorder->clicks.clear();
         auto alert = AlertView::create("提示", "", recorder, c.cancel, c.others);
         alert->show();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : app().window(), c.key);
+        QTest::keyClick(field, c.key);
         if (c.expected < 0) {
             EXPECT_TRUE(alert->isVisible()) << c.others.join(',').toStdString();
             EXPECT_TRUE(recorder->clicks.empty());
@@ -256,6 +257,18 @@ TEST_F(ScreensTest, ReturnAndEscapeAnswerTheAlertOnTop)
             EXPECT_FALSE(alert->isVisible());
         }
     }
+
+    // A sheet has no default answer: Return leaves it, Escape cancels it.
+    int tapped = -1;
+    auto sheet = ActionSheet::create(QStringLiteral("分享到"), nullptr, QStringLiteral("取消"), QString(),
+                                     {QStringLiteral("短信"), QStringLiteral("QQ")});
+    sheet->onClick = [&tapped](int index) { tapped = index; };
+    sheet->show();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(sheet->isVisible());
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(tapped, sheet->cancelButtonIndex());
 }
 
 TEST_F(ScreensTest, ProgressMarksStayForTheirTextLength)

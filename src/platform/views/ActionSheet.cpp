@@ -42,6 +42,7 @@ int ActionSheet::cancelButtonIndex() const { return m_cancel.isEmpty() ? -1 : in
 void ActionSheet::show()
 {
     if (m_widget) return;
+    answerOverlayKeys();
     auto* overlay = new Overlay(90, true);
     overlay->setObjectName(QStringLiteral("actionSheet"));
     m_widget = overlay;

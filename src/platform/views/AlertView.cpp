@@ -6,10 +6,7 @@
 #include "platform/views/Overlay.h"
 #include "platform/views/View.h"
 
-#include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QKeyEvent>
-#include <QPointer>
 #include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,36 +40,10 @@ QStringList AlertView::buttonTitles() const
     return all;
 }
 
-namespace {
-// Return and Escape answer the alert on top, as a desktop dialog's keys do, wherever the keyboard
-// focus was left (the field behind the alert keeps it and gets neither key while the alert shows).
-class AlertKeys : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-        auto alert = AlertView::topAlert();
-        if (!alert || !alert->isVisible()) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const int index = key->key() == Qt::Key_Escape ? alert->escapeButtonIndex()
-                          : key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? alert->returnButtonIndex()
-                                                                                        : -2;
-        if (index == -2) return false;
-        if (index >= 0 && !key->isAutoRepeat()) alert->tapButtonAtIndex(index);
-        return true;
-    }
-};
-}  // namespace
-
 void AlertView::show()
 {
     if (m_widget) return;
-    static QPointer<AlertKeys> keys;
-    if (!keys && QCoreApplication::instance()) {
-        keys = new AlertKeys();
-        keys->setParent(QCoreApplication::instance());
-        QCoreApplication::instance()->installEventFilter(keys);
-    }
+    answerOverlayKeys();
     build();
     ShownOverlays<AlertView>::add(shared_from_this());
 }

@@ -19,6 +19,10 @@ private:
     int m_dim;
 };
 
+// From the first alert or sheet on: Return and Escape answer the alert on top, as a desktop
+// dialog's keys do, and Escape cancels an action sheet, wherever the keyboard focus was left.
+void answerOverlayKeys();
+
 }  // namespace platform
 
 #include <QPointer>

@@ -1,0 +1,45 @@
+#include "platform/views/ActionSheet.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Overlay.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace platform {
+
+namespace {
+// While an alert or a sheet shows, the field behind it keeps the focus but gets neither key.
+class OverlayKeys : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool escape = key->key() == Qt::Key_Escape;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!escape && !enter) return false;
+        if (auto alert = AlertView::topAlert(); alert && alert->isVisible()) {
+            const int index = escape ? alert->escapeButtonIndex() : alert->returnButtonIndex();
+            if (index >= 0 && !key->isAutoRepeat()) alert->tapButtonAtIndex(index);
+            return true;
+        }
+        if (auto sheet = ActionSheet::topSheet(); sheet && sheet->isVisible()) {
+            if (escape && !key->isAutoRepeat()) sheet->tapButtonAtIndex(sheet->cancelButtonIndex());
+            return true;
+        }
+        return false;
+    }
+};
+}  // namespace
+
+void answerOverlayKeys()
+{
+    static QPointer<OverlayKeys> keys;
+    if (keys || !QCoreApplication::instance()) return;
+    keys = new OverlayKeys();
+    keys->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(keys);
+}
+
+}  // namespace platform
