@@ -178,10 +178,13 @@ void LoginViewController::textFieldDidBeginEditing(platform::TextField& field)
 bool LoginViewController::textFieldShouldReturn(platform::TextField& field)
 {
     field.resignFirstResponder();
-    if (field.tag() == kNameTag)
+    if (field.tag() == kNameTag) {
         m_userPasswrod->becomeFirstResponder();
-    else
+    } else {
         moveViewToY(0, 0.5);
+        // With both fields filled, Return in the password field signs in, as a desktop user expects.
+        if (!m_userName->text().isEmpty() && !m_userPasswrod->text().isEmpty()) loginAction();
+    }
     return true;
 }
 

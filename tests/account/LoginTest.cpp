@@ -11,6 +11,8 @@
 #include "support/Session.h"
 #include "support/ValidateHelper.h"
 
+#include <QTest>
+
 namespace accounttest {
 namespace {
 
@@ -105,6 +107,24 @@ TEST_F(LoginTest, TheFormMovesForAnOnScreenKeyboardOnly)
     ASSERT_TRUE(tap(login->userName()));
     processEvents();
     EXPECT_EQ(login->view()->frame().y(), -100);
+}
+
+// Return in the mobile field moves on to the password; Return in the password field signs in
+// once both are filled, and with an empty password only puts the keyboard away.
+TEST_F(LoginTest, ReturnInThePasswordFieldSignsInWhenBothFieldsAreFilled)
+{
+    startLogin();
+    const int before = server().requestCount("user/login");
+    login->userName()->setText(kDemoPhone);
+    QTest::keyClick(login->userPasswrod(), Qt::Key_Return);
+    processEvents();
+    EXPECT_EQ(server().requestCount("user/login"), before);
+    EXPECT_FALSE(hudVisible());
+
+    QTest::keyClicks(login->userPasswrod(), kDemoPassword);
+    QTest::keyClick(login->userPasswrod(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return inTabs(); }));
+    EXPECT_EQ(server().requestCount("user/login"), before + 1);
 }
 
 TEST_F(LoginTest, AcceptedAnswerWithoutDataKeepsThePreviousSession)
