@@ -6,7 +6,10 @@
 #include "platform/core/Config.h"
 #include "platform/views/Button.h"
 #include "platform/views/Image.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/lists/TableView.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "platform/views/TextField.h"
 #include "platform/views/View.h"
 #include "support/Session.h"
 #include "support/ValidateHelper.h"
@@ -42,6 +45,21 @@ QString answerMessage(const api::Answer& answer)
 bool answerAccepted(const api::Answer& answer)
 {
     return answerInt(answer, QStringLiteral("result")) == 1 && answerInt(answer, QStringLiteral("errcode")) == 0;
+}
+
+bool takeFormAnswer(bool status, const api::Answer& answer)
+{
+    platform::ProgressHUD::dismiss();
+    if (!status) {
+        showNetworkError();
+        return false;
+    }
+    storeSessionFrom(answer);
+    if (!answerBool(answer, QStringLiteral("result"))) {
+        showTip(answerMessage(answer));
+        return false;
+    }
+    return true;
 }
 
 QString storedText(const QString& key)
@@ -117,6 +135,51 @@ platform::TableView* groupedTableFilling(platform::View* root)
 {
     return new platform::TableView(QRectF(0, 0, root->width(), root->height()), platform::TableViewStyle::Grouped,
                                    root);
+}
+
+QColor actionRed()
+{
+    return platform::rgb(233, 87, 87);
+}
+
+TwoRowForm twoRowForm(platform::View* root, qreal top, qreal fieldX, qreal firstWidth, qreal secondWidth)
+{
+    const qreal w = root->width();
+    TwoRowForm form;
+    form.view = new platform::View(QRectF(0, top, w, 89), root);
+    form.view->setBackgroundColor(Qt::white);
+    form.first = new platform::TextField(QRectF(fieldX, 0, firstWidth, 44), form.view);
+    form.second = new platform::TextField(QRectF(fieldX, 45, secondWidth, 44), form.view);
+    for (platform::TextField* f : {form.first, form.second}) f->setBorderStyleNone(true);
+    auto* line = new platform::View(QRectF(15, 44, w - 15, 1), form.view);
+    line->setBackgroundColor(platform::rgb(224, 224, 224));
+    return form;
+}
+
+TwoRowForm twoRowForm(platform::View* root)
+{
+    const qreal w = root->width();
+    return twoRowForm(root, 20, 15, w - 30, w - 30);
+}
+
+platform::Button* redButton(platform::View* parent, const QRectF& frame, const QString& title,
+                            std::function<void()> action)
+{
+    auto* button = new platform::Button(frame, parent);
+    button->setTitle(title);
+    button->setTitleColor(Qt::white);
+    button->setBackgroundColor(actionRed());
+    button->setCornerRadius(5);
+    button->addTarget(std::move(action));
+    return button;
+}
+
+platform::TapGestureRecognizer* closeKeyboardOnTap(platform::View* view, std::function<void()> closeKeyboard)
+{
+    auto* tap = new platform::TapGestureRecognizer(
+        view, [closeKeyboard = std::move(closeKeyboard)](platform::TapGestureRecognizer&) { closeKeyboard(); });
+    tap->setCancelsTouchesInView(false);
+    return tap;
 }
 
 }  // namespace account

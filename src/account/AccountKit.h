@@ -3,13 +3,18 @@
 #include "api/Answer.h"
 #include "platform/screens/BarButtonItem.h"
 
+#include <QColor>
 #include <QJsonValue>
+#include <QRectF>
 #include <QString>
 #include <functional>
 #include <memory>
 
 namespace platform {
+class Button;
 class TableView;
+class TapGestureRecognizer;
+class TextField;
 class View;
 class ViewController;
 }
@@ -26,6 +31,10 @@ bool answerBool(const api::Answer& answer, const QString& key);
 QString answerMessage(const api::Answer& answer);
 // "result" is 1 and "errcode" is 0, each read as an integer.
 bool answerAccepted(const api::Answer& answer);
+// The usual reading of the answer to a form's request: dismisses the spinner, keeps the session
+// value the answer carries and shows the network error or the server's message. True only when
+// the exchange worked and "result" is true.
+bool takeFormAnswer(bool status, const api::Answer& answer);
 
 // ---- Settings store ----
 QString storedText(const QString& key);
@@ -50,6 +59,29 @@ std::shared_ptr<platform::BarButtonItem> textItem(const QString& text, const QCo
 platform::View* screenRoot();
 // A grouped table filling `root`.
 platform::TableView* groupedTableFilling(platform::View* root);
+
+// ---- Forms ----
+// The red of the account screens' action buttons and marks.
+QColor actionRed();
+
+// A white form of two 44-point rows: a borderless field in each and the grey hairline between them.
+struct TwoRowForm {
+    platform::View* view = nullptr;
+    platform::TextField* first = nullptr;
+    platform::TextField* second = nullptr;
+};
+// The form `top` points down `root`, both fields starting at `fieldX`.
+TwoRowForm twoRowForm(platform::View* root, qreal top, qreal fieldX, qreal firstWidth, qreal secondWidth);
+// The usual one: 20 points under the bar, fields inset 15 points on both sides.
+TwoRowForm twoRowForm(platform::View* root);
+
+// The full-width red button with a white title and rounded corners that sends a form.
+platform::Button* redButton(platform::View* parent, const QRectF& frame, const QString& title,
+                            std::function<void()> action);
+
+// A tap on the empty part of `view` calls `closeKeyboard`; the taps still reach what lies under
+// them, so buttons and fields keep working.
+platform::TapGestureRecognizer* closeKeyboardOnTap(platform::View* view, std::function<void()> closeKeyboard);
 
 // The app's own web addresses on the API host.
 QString apiHostPage(const QString& path);

@@ -111,14 +111,10 @@ void loginPassWordViewController::loadView()
         *r.field = field;
         y += 45;
     }
-    auto* button = new platform::Button(QRectF(20, 200, w - 40, 40), root);
-    button->setBackgroundColor(platform::rgb(233, 87, 87));
-    button->setTitle(QStringLiteral("确认修改"));
-    button->setTitleColor(Qt::white);
-    button->setCornerRadius(5);
-    button->setTag(10);
     std::weak_ptr<loginPassWordViewController> weak = weakAs<loginPassWordViewController>();
-    button->addTarget([weak] { if (auto s = weak.lock()) s->buttonClick(); });
+    auto* button = redButton(root, QRectF(20, 200, w - 40, 40), QStringLiteral("确认修改"),
+                             [weak] { if (auto s = weak.lock()) s->buttonClick(); });
+    button->setTag(10);
     setView(root);
 }
 
@@ -144,10 +140,7 @@ void loginPassWordViewController::textFieldDidBeginEditing(platform::TextField&)
 {
     if (!m_tap) {
         std::weak_ptr<loginPassWordViewController> weak = weakAs<loginPassWordViewController>();
-        m_tap = new platform::TapGestureRecognizer(view(), [weak](platform::TapGestureRecognizer&) {
-            if (auto s = weak.lock()) s->tapClick();
-        });
-        m_tap->setCancelsTouchesInView(false);
+        m_tap = closeKeyboardOnTap(view(), [weak] { if (auto s = weak.lock()) s->tapClick(); });
     }
     m_tap->setEnabled(true);
 }

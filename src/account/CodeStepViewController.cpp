@@ -5,9 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
-#include "platform/screens/NavigationController.h"
 #include "platform/views/ProgressHUD.h"
-#include "platform/views/TapGestureRecognizer.h"
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
 
@@ -31,33 +29,21 @@ CodeStepViewController::~CodeStepViewController()
     if (m_timer) m_timer->invalidate();
 }
 
-api::HttpClient& CodeStepViewController::client()
-{
-    if (!m_httpClient) {
-        m_httpClient = api::HttpClient::create();
-        m_httpClient->setDelegate(weakAs<CodeStepViewController>());
-    }
-    return *m_httpClient;
-}
-
 void CodeStepViewController::loadView()
 {
     const int w = platform::Application::screenWidth();
     auto* root = screenRoot();
 
-    auto* form = new platform::View(QRectF(0, 20, w, 89), root);
-    form->setBackgroundColor(Qt::white);
-    m_numberField = new platform::TextField(QRectF(45, 0, w - 160, 44), form);
-    m_codeField = new platform::TextField(QRectF(45, 45, w - 60, 44), form);
-    for (platform::TextField* f : {m_numberField.data(), m_codeField.data()}) f->setBorderStyleNone(true);
-    auto* line = new platform::View(QRectF(15, 44, w - 15, 1), form);
-    line->setBackgroundColor(platform::rgb(224, 224, 224));
+    // The number's row leaves room on the right for the send button.
+    const TwoRowForm form = twoRowForm(root, 20, 45, w - 160, w - 60);
+    m_numberField = form.first;
+    m_codeField = form.second;
 
-    m_sendEmailBtn = new platform::Button(QRectF(w - 110, 0, 100, 44), form);
+    m_sendEmailBtn = new platform::Button(QRectF(w - 110, 0, 100, 44), form.view);
     m_sendEmailBtn->setTitle(QStringLiteral("获取验证码"));
     m_sendEmailBtn->setTitleColor(Qt::white);
     m_sendEmailBtn->setTitleColor(Qt::white, platform::Button::Disabled);
-    m_sendEmailBtn->setBackgroundColor(platform::rgb(233, 87, 87));
+    m_sendEmailBtn->setBackgroundColor(actionRed());
     m_sendEmailBtn->setCornerRadius(4);
     m_sendEmailBtn->setFontSize(14);
     std::weak_ptr<CodeStepViewController> weak = weakAs<CodeStepViewController>();
@@ -65,7 +51,7 @@ void CodeStepViewController::loadView()
 
     m_limitLab = new platform::Label(QRectF(w - 110, 120, 100, 20), root);
     m_limitLab->setFontSize(13);
-    m_limitLab->setTextColor(platform::rgb(233, 87, 87));
+    m_limitLab->setTextColor(actionRed());
     m_limitLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_messageLab = new platform::Label(QRectF(20, 118, w - 130, 34), root);
     m_messageLab->setFontSize(12);
@@ -77,14 +63,8 @@ void CodeStepViewController::loadView()
 
 void CodeStepViewController::viewDidLoad()
 {
-    std::weak_ptr<CodeStepViewController> weak = weakAs<CodeStepViewController>();
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), texts::kNext);
-
-    // A tap on the empty part of the screen closes the keyboard.
-    m_tap = new platform::TapGestureRecognizer(view(), [weak](platform::TapGestureRecognizer&) {
-        if (auto s = weak.lock()) s->closeKeyBoad();
-    });
-    m_tap->setCancelsTouchesInView(false);
+    closeKeyboardOnTap();
 
     m_numberField->setPlaceholderText(QStringLiteral("输入手机号码"));
     m_codeField->setPlaceholderText(QStringLiteral("输入验证码"));
@@ -99,26 +79,10 @@ void CodeStepViewController::viewDidLoad()
     configureFields();
 }
 
-void CodeStepViewController::viewWillAppear(bool)
-{
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
-}
-
-void CodeStepViewController::leftBarBtnAction(platform::Button*)
-{
-    if (auto nav = navigationController()) nav->popViewController(true);
-}
-
 void CodeStepViewController::closeKeyBoad()
 {
     m_numberField->resignFirstResponder();
     m_codeField->resignFirstResponder();
-}
-
-bool CodeStepViewController::textFieldShouldReturn(platform::TextField& field)
-{
-    field.resignFirstResponder();
-    return true;
 }
 
 void CodeStepViewController::sendPhoneCodeAction()
@@ -146,16 +110,7 @@ void CodeStepViewController::sendPhoneCodeAction()
 
 void CodeStepViewController::getidentifySmsWithStatus(bool status, const api::Answer& result)
 {
-    ProgressHUD::dismiss();
-    if (!status) {
-        showNetworkError();
-        return;
-    }
-    storeSessionFrom(result);
-    if (!answerBool(result, QStringLiteral("result"))) {
-        showTip(answerMessage(result));
-        return;
-    }
+    if (!takeFormAnswer(status, result)) return;
     onCodeSent();
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "api/HttpClient.h"
-#include "platform/views/TextField.h"
+#include "account/AccountFormViewController.h"
 #include "platform/core/Timer.h"
-#include "ui/UIBaseViewController.h"
 
 #include <QPointer>
 #include <memory>
@@ -11,7 +9,6 @@
 namespace platform {
 class Button;
 class Label;
-class TapGestureRecognizer;
 }  // namespace platform
 
 namespace account {
@@ -20,9 +17,7 @@ namespace account {
 // reset begin with: a mobile number, a code sent to it by the server and checked by it, and a
 // 60-second resend countdown. The two screens of the step differ in when the countdown starts,
 // which checks they make and the form they open; they share the rest here.
-class CodeStepViewController : public ui::UIBaseViewController,
-                               public platform::TextFieldDelegate,
-                               public api::HttpClientDlegate {
+class CodeStepViewController : public AccountFormViewController {
     Q_OBJECT
 public:
     ~CodeStepViewController() override;
@@ -30,14 +25,12 @@ public:
     void sendPhoneCodeAction();
     // "下一步": verifies the code.
     void rightBarBtnAction(platform::Button* sender = nullptr) override;
-    void leftBarBtnAction(platform::Button* sender = nullptr) override;
-    void closeKeyBoad();
+    void closeKeyBoad() override;
     // One countdown tick.
     void limitSendEmail();
 
     void getidentifySmsWithStatus(bool status, const api::Answer& result) override;
     void getUserCheckvericodeWithStatus(bool status, const api::Answer& result) override;
-    bool textFieldShouldReturn(platform::TextField& field) override;
 
     // The value of "actiontype": "1" registration, "2" recovery and reset.
     virtual QString actionType() const = 0;
@@ -54,11 +47,9 @@ protected:
     CodeStepViewController() = default;
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
     // Starts (or restarts) the countdown: one timer at a time.
     void startCountdown();
-    api::HttpClient& client();
 
     // What differs between the two screens.
     virtual bool countdownBeforeAnswer() const = 0;      // recovery: as soon as the code is asked for
@@ -78,13 +69,11 @@ protected:
 private:
     void setSendButtonHeight(int height);
 
-    std::shared_ptr<api::HttpClient> m_httpClient;
     std::shared_ptr<platform::Timer> m_timer;
     int m_limitTime = 0;
     // The number and code of the verification in flight.
     QString m_sentNumber;
     QString m_sentCode;
-    platform::TapGestureRecognizer* m_tap = nullptr;
 };
 
 }  // namespace account

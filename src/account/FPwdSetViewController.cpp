@@ -2,12 +2,9 @@
 
 #include "account/AccountKit.h"
 #include "account/AccountTexts.h"
-#include "platform/core/Application.h"
-#include "platform/views/Button.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/ProgressHUD.h"
-#include "platform/views/TapGestureRecognizer.h"
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
 
@@ -21,49 +18,27 @@ FPwdSetViewController::FPwdSetViewController()
     setTitle(QStringLiteral("重设密码"));
 }
 
-api::HttpClient& FPwdSetViewController::client()
-{
-    if (!m_httpClient) {
-        m_httpClient = api::HttpClient::create();
-        m_httpClient->setDelegate(weakAs<FPwdSetViewController>());
-    }
-    return *m_httpClient;
-}
-
 void FPwdSetViewController::loadView()
 {
-    const int w = platform::Application::screenWidth();
     auto* root = screenRoot();
-    auto* form = new platform::View(QRectF(0, 20, w, 89), root);
-    form->setBackgroundColor(Qt::white);
-    m_loginPwdField = new platform::TextField(QRectF(15, 0, w - 30, 44), form);
-    m_loginAGPwdField = new platform::TextField(QRectF(15, 45, w - 30, 44), form);
+    const TwoRowForm form = twoRowForm(root);
+    m_loginPwdField = form.first;
+    m_loginAGPwdField = form.second;
     m_loginAGPwdField->setPlaceholderText(QStringLiteral("确认账号登录密码"));
     m_loginAGPwdField->setSecureTextEntry(true);
     m_loginAGPwdField->setFontSize(15);
     m_loginAGPwdField->setDelegate(this);
-    for (platform::TextField* f : {m_loginPwdField.data(), m_loginAGPwdField.data()}) f->setBorderStyleNone(true);
-    auto* line = new platform::View(QRectF(15, 44, w - 15, 1), form);
-    line->setBackgroundColor(platform::rgb(224, 224, 224));
-    auto* button = new platform::Button(QRectF(20, 139, w - 40, 44), root);
-    button->setTitle(QStringLiteral("确认"));
-    button->setTitleColor(Qt::white);
-    button->setBackgroundColor(platform::rgb(233, 87, 87));
-    button->setCornerRadius(5);
     std::weak_ptr<FPwdSetViewController> weak = weakAs<FPwdSetViewController>();
-    button->addTarget([weak] { if (auto s = weak.lock()) s->resetLoginPwdAction(); });
+    redButton(root, QRectF(20, 139, root->width() - 40, 44), QStringLiteral("确认"),
+              [weak] { if (auto s = weak.lock()) s->resetLoginPwdAction(); });
     setView(root);
 }
 
 void FPwdSetViewController::viewDidLoad()
 {
     m_findPwdType = 1;
-    std::weak_ptr<FPwdSetViewController> weak = weakAs<FPwdSetViewController>();
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
-    auto* tap = new platform::TapGestureRecognizer(view(), [weak](platform::TapGestureRecognizer&) {
-        if (auto s = weak.lock()) s->closeKeyBoad();
-    });
-    tap->setCancelsTouchesInView(false);
+    closeKeyboardOnTap();
     m_loginPwdField->setPlaceholderText(QStringLiteral("设置账号登录密码"));
     m_loginPwdField->setFontSize(15);
     m_loginPwdField->setClearButtonAlways(true);
@@ -72,25 +47,9 @@ void FPwdSetViewController::viewDidLoad()
     m_loginPwdField->setDelegate(this);
 }
 
-void FPwdSetViewController::viewWillAppear(bool)
-{
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
-}
-
-void FPwdSetViewController::leftBarBtnAction(platform::Button*)
-{
-    if (auto nav = navigationController()) nav->popViewController(true);
-}
-
 void FPwdSetViewController::closeKeyBoad()
 {
     m_loginPwdField->resignFirstResponder();
-}
-
-bool FPwdSetViewController::textFieldShouldReturn(platform::TextField& field)
-{
-    field.resignFirstResponder();
-    return true;
 }
 
 void FPwdSetViewController::resetLoginPwdAction()
@@ -122,16 +81,7 @@ void FPwdSetViewController::resetLoginPwdAction()
 
 void FPwdSetViewController::getuserResetpasswordWithStatus(bool status, const api::Answer& result)
 {
-    ProgressHUD::dismiss();
-    if (!status) {
-        showNetworkError();
-        return;
-    }
-    storeSessionFrom(result);
-    if (!answerBool(result, QStringLiteral("result"))) {
-        showTip(answerMessage(result));
-        return;
-    }
+    if (!takeFormAnswer(status, result)) return;
     ProgressHUD::showSuccessWithStatus(texts::kResetDone);
     auto self = sharedAs<FPwdSetViewController>();  // popping releases the form
     platform::NotificationCenter::defaultCenter().post(texts::kLogoutNotification);

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "api/HttpClient.h"
-#include "platform/views/TextField.h"
-#include "ui/UIBaseViewController.h"
+#include "account/AccountFormViewController.h"
 
 #include <QPointer>
 
@@ -10,9 +8,7 @@ namespace account {
 
 // The recovery form ("重设密码"): a new password twice, sent with the verified number and code.
 // Success signs out and returns to the login screen.
-class FPwdSetViewController : public ui::UIBaseViewController,
-                              public platform::TextFieldDelegate,
-                              public api::HttpClientDlegate {
+class FPwdSetViewController : public AccountFormViewController {
     Q_OBJECT
 public:
     FPwdSetViewController();
@@ -24,10 +20,8 @@ public:
     QString code() const { return m_code; }
 
     void resetLoginPwdAction();
-    void leftBarBtnAction(platform::Button* sender = nullptr) override;
-    void closeKeyBoad();
+    void closeKeyBoad() override;
     void getuserResetpasswordWithStatus(bool status, const api::Answer& result) override;
-    bool textFieldShouldReturn(platform::TextField& field) override;
 
     platform::TextField* loginPwdField() const { return m_loginPwdField; }
     platform::TextField* loginAGPwdField() const { return m_loginAGPwdField; }
@@ -35,16 +29,13 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
 private:
-    api::HttpClient& client();
     int m_findPwdType = 1;
     QString m_name;
     QString m_code;
     QPointer<platform::TextField> m_loginPwdField;
     QPointer<platform::TextField> m_loginAGPwdField;
-    std::shared_ptr<api::HttpClient> m_httpClient;
 };
 
 }  // namespace account

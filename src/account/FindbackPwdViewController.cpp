@@ -37,16 +37,7 @@ void FindbackPwdViewController::onCodeSent()
 
 void FindbackPwdViewController::getidentifyEmailWithStatus(bool status, const api::Answer& result)
 {
-    platform::ProgressHUD::dismiss();
-    if (!status) {
-        showNetworkError();
-        return;
-    }
-    storeSessionFrom(result);
-    if (answerBool(result, QStringLiteral("result")))
-        m_messageLab->setHidden(false);
-    else
-        showTip(answerMessage(result));
+    if (takeFormAnswer(status, result)) m_messageLab->setHidden(false);
 }
 
 void FindbackPwdViewController::openNextForm(const QString& number, const QString& code)

@@ -48,32 +48,24 @@ void ResultViewController::loadView()
         l->setTextAlignment(Qt::AlignCenter);
     };
     if (m_resultCode > 9999) {
-        auto* form = new platform::View(QRectF(0, 10, w, 89), root);
-        form->setBackgroundColor(Qt::white);
-        m_newPW = new platform::TextField(QRectF(0, 0, w, 44), form);
+        // Full-width fields with their text padded in instead of inset.
+        const TwoRowForm form = twoRowForm(root, 10, 0, w, w);
+        m_newPW = form.first;
         m_newPW->setPlaceholderText(QStringLiteral("输入新密码"));
-        m_newAGPW = new platform::TextField(QRectF(0, 45, w, 44), form);
+        m_newAGPW = form.second;
         m_newAGPW->setPlaceholderText(QStringLiteral("再次输入新密码"));
         for (platform::TextField* f : {m_newPW.data(), m_newAGPW.data()}) {
             f->setLeftPadding(20);
-            f->setBorderStyleNone(true);
             f->setSecureTextEntry(true);
             f->setDelegate(this);
         }
-        auto* line = new platform::View(QRectF(15, 44, w - 15, 1), form);
-        line->setBackgroundColor(platform::rgb(224, 224, 224));
     } else if (m_resultCode == 0) {
         centred(QStringLiteral("恭喜您，邮箱绑定成功"), 60, 17);
         centred(QStringLiteral("您可以通过邮箱来找回登录密码、安全密码！"), 100, 13);
     } else {
         centred(QStringLiteral("绑定失败"), 60, 17);
         centred(QStringLiteral("网络异常"), 100, 13);
-        auto* again = new platform::Button(QRectF(20, 150, w - 40, 44), root);
-        again->setTitle(QStringLiteral("重新绑定"));
-        again->setTitleColor(Qt::white);
-        again->setBackgroundColor(platform::rgb(233, 87, 87));
-        again->setCornerRadius(5);
-        again->addTarget([this] { buttonClick(); });
+        redButton(root, QRectF(20, 150, w - 40, 44), QStringLiteral("重新绑定"), [this] { buttonClick(); });
     }
     setView(root);
 }
@@ -128,18 +120,9 @@ void ResultViewController::barButtonClicked(bool rightItem)
 
 void ResultViewController::getuserResetpasswordWithStatus(bool status, const api::Answer& result)
 {
-    ProgressHUD::dismiss();
-    if (!status) {
-        showNetworkError();
-        return;
-    }
-    storeSessionFrom(result);
-    if (answerBool(result, QStringLiteral("result"))) {
-        ProgressHUD::showSuccessWithStatus(texts::kResetDone);
-        platform::NotificationCenter::defaultCenter().post(texts::kLogoutNotification);
-    } else {
-        showTip(answerMessage(result));
-    }
+    if (!takeFormAnswer(status, result)) return;
+    ProgressHUD::showSuccessWithStatus(texts::kResetDone);
+    platform::NotificationCenter::defaultCenter().post(texts::kLogoutNotification);
 }
 
 }  // namespace account

@@ -107,16 +107,12 @@ QWidget* SystemSettingsMainViewController::viewForFooterInSection(platform::Tabl
 {
     if (section != 1) return nullptr;
     auto* footer = new platform::View(QRectF(0, 0, table.width(), 118));
-    auto* logout = new platform::Button(QRectF(20, 30, table.width() - 40, 44), footer);
+    std::weak_ptr<SystemSettingsMainViewController> weak = weakAs<SystemSettingsMainViewController>();
+    auto* logout = redButton(footer, QRectF(20, 30, table.width() - 40, 44), QStringLiteral("退出账号"),
+                             [weak] { if (auto s = weak.lock()) s->loginOutAction(); });
     logout->setBackgroundImageNamed(QStringLiteral("btn_red_n.png"));
     logout->setBackgroundImageNamed(QStringLiteral("btn_red_p.png"), platform::Button::Highlighted);
     logout->setBackgroundImageNamed(QStringLiteral("btn_red_p.png"), platform::Button::Selected);
-    logout->setBackgroundColor(platform::rgb(233, 87, 87));
-    logout->setCornerRadius(5);
-    logout->setTitle(QStringLiteral("退出账号"));
-    logout->setTitleColor(Qt::white);
-    std::weak_ptr<SystemSettingsMainViewController> weak = weakAs<SystemSettingsMainViewController>();
-    logout->addTarget([weak] { if (auto s = weak.lock()) s->loginOutAction(); });
     return footer;
 }
 
