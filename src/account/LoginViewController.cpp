@@ -77,7 +77,7 @@ void LoginViewController::loadView()
     root->setBackgroundColor(Qt::white);
 
     m_shakeFeedbackOverlay = new platform::ImageView(QRectF(0, 0, w, kOverlayHeight), root);
-    m_shakeFeedbackOverlay->setBackgroundColor(platform::rgb(233, 87, 87));
+    m_shakeFeedbackOverlay->setBackgroundColor(actionRed());
     m_shakeFeedbackOverlay->setImageNamed(QStringLiteral("login_bg.png"));
     auto* brand = new platform::Label(QRectF(0, 60, w, 40), m_shakeFeedbackOverlay);
     brand->setText(QStringLiteral("汀岚经纪人"));
@@ -97,18 +97,14 @@ void LoginViewController::loadView()
     m_userPasswrod->setLeftPadding(10);
     m_userPasswrod->setReturnKeyType(platform::TextField::ReturnKey::Done);
 
-    m_loginBtn = new platform::Button(QRectF(20, 118, w - 40, 44), m_mainView);
-    m_loginBtn->setTitle(QStringLiteral("登录"));
-    m_loginBtn->setTitleColor(Qt::white);
-    m_loginBtn->setBackgroundColor(platform::rgb(233, 87, 87));
-    m_loginBtn->setCornerRadius(5);
-    m_loginBtn->setFontSize(17);
     std::weak_ptr<LoginViewController> weak = weakAs<LoginViewController>();
-    m_loginBtn->addTarget([weak] { if (auto s = weak.lock()) s->loginAction(); });
+    m_loginBtn = redButton(m_mainView, QRectF(20, 118, w - 40, 44), QStringLiteral("登录"),
+                           [weak] { if (auto s = weak.lock()) s->loginAction(); });
+    m_loginBtn->setFontSize(17);
 
     auto* regist = new platform::Button(QRectF(20, 176, 100, 30), m_mainView);
     regist->setTitle(QStringLiteral("注册账号"));
-    regist->setTitleColor(platform::rgb(233, 87, 87));
+    regist->setTitleColor(actionRed());
     regist->setFontSize(14);
     regist->setContentAlignment(platform::Button::ContentAlignment::Left);
     regist->addTarget([weak] { if (auto s = weak.lock()) s->registAction(); });
