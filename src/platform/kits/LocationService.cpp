@@ -24,9 +24,13 @@ struct SourceState {
     std::vector<LocationSource::Subscription*> running;
     // The system source, while anyone runs. Released with the last user.
     std::unique_ptr<QGeoPositionInfoSource> system;
+    bool systemAnswered = false;
     // Bumped by reset(), so deliveries queued before it are dropped.
     quint64 epoch = 0;
 };
+
+// How long a system source may stay silent before locating counts as failed.
+constexpr int kSilentSourceMs = 10000;
 
 SourceState& state()
 {
@@ -94,8 +98,10 @@ bool startSystemSource()
     if (st.system) return true;
     st.system.reset(QGeoPositionInfoSource::createDefaultSource(nullptr));
     if (!st.system) return false;
+    st.systemAnswered = false;
     QObject::connect(st.system.get(), &QGeoPositionInfoSource::positionUpdated, [](const QGeoPositionInfo& info) {
         if (!info.isValid()) return;
+        state().systemAnswered = true;
         const Coordinate wgs{info.coordinate().latitude(), info.coordinate().longitude()};
         LocationSource::deliverFix(LocationSource::wgs84ToBd09(wgs));
     });
@@ -109,6 +115,16 @@ bool startSystemSource()
                          }
                      });
     st.system->startUpdates();
+    // A source that exists but never answers (a desktop whose position service is missing or
+    // silent) would leave every user locating forever: after a while it counts as "position
+    // unknown", like a phone without a fix. It is dropped, so the next start asks afresh.
+    QTimer::singleShot(kSilentSourceMs, st.system.get(), [source = st.system.get()] {
+        auto& now = state();
+        if (now.system.get() != source || now.systemAnswered) return;
+        now.system.release()->deleteLater();
+        auto users = now.running;
+        for (auto* s : users) fallBackOrFail(s, QStringLiteral("no position in time"));
+    });
     return true;
 }
 
