@@ -190,6 +190,8 @@ void CustomBarButtonItem::setBadgeValue(const std::optional<QString>& value)
     if (!m_badge) {
         if (!m_button) return;
         auto* label = new BadgeLabel(m_button);
+        // The badge lies over the button's corner in the bar: a finger on it means the button.
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setTextColor(badgeTextColor);
         label->setFill(badgeBGColor);
         label->setFont(badgeFont);

@@ -162,6 +162,15 @@ TEST_F(BaseScreenTest, BadgeIsShownWholeInTheBarAboveTheButton)
     EXPECT_EQ(badgeInWindow - buttonInWindow, QPoint(9, -9));
     EXPECT_FALSE(item->buttonView()->isAncestorOf(badge));
 
+    // The badge covers the button's middle: a finger landing there still opens what the button does.
+    const QPoint middle = buttonInWindow + item->buttonView()->rect().center();
+    ASSERT_TRUE(badge->geometry().contains(badge->parentWidget()->mapFrom(window(), middle)));
+    QWidget* hit = window()->childAt(middle);
+    ASSERT_TRUE(hit);
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window(), middle));
+    processEvents();
+    EXPECT_EQ(root->left, 1);
+
     // A pushed screen takes the bar: the badge goes with its button.
     nav->pushViewController(std::make_shared<TapCountingScreen>(), false);
     processEvents();
