@@ -3,6 +3,7 @@
 // the first fault and prints the command that walks the same way again.
 //
 // A longer walk: QORV_WALK_SEED=7 QORV_WALK_FUZZ=0 QORV_WALK_MINUTES=5 build/tests/walk_tests
+#include "account/AccountTexts.h"
 #include "account/LoginViewController.h"
 #include "app/AppDelegate.h"
 #include "devserver/DevServer.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Config.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/SecretStore.h"
 #include "platform/core/Timer.h"
 #include "platform/kits/MessageComposeViewController.h"
@@ -128,8 +130,23 @@ protected:
         startApp(options.apiTimeoutMs);
         if (HasFatalFailure()) return;
         WalkHooks hooks{[this] { return signedIn(); }, [this] { return atLogin(); }, [this] { signIn(); }};
+        hooks.signOut = [] { platform::NotificationCenter::defaultCenter().post(account::texts::kLogoutNotification); };
         hooks.rightTexts = {QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword), QStringLiteral("13900001234")};
         hooks.smsCode = [this](const QString& phone) { return QString::fromStdString(server->lastSmsCode(phone.toStdString())); };
+        // The account forms' fields, by what they ask for: the code goes to the number it was
+        // sent to, and a number is the broker's own or a new one to register.
+        hooks.answersFor = [this](const QString& placeholder, const QString& lastPhone) -> QStringList {
+            if (placeholder.contains(QStringLiteral("验证码"))) {
+                for (const QString& phone : {lastPhone, QString::fromLatin1(kDemoPhone), QStringLiteral("13900001234")}) {
+                    const std::string code = phone.isEmpty() ? std::string() : server->lastSmsCode(phone.toStdString());
+                    if (!code.empty()) return {QString::fromStdString(code)};
+                }
+                return {};
+            }
+            if (placeholder.contains(QStringLiteral("手机"))) return {QString::fromLatin1(kDemoPhone), QStringLiteral("13900001234")};
+            if (placeholder.contains(QStringLiteral("密码"))) return {QString::fromLatin1(kDemoPassword)};
+            return {};
+        };
         Walker walker(options, *server, hooks);
         if (guideShown) walker.reached(QStringLiteral("GuideViewController"));
         const auto failure = walker.run();

@@ -9,6 +9,7 @@
 #include "platform/lists/RefreshHeader.h"
 #include "platform/lists/ScrollView.h"
 #include "platform/lists/TableViewCell.h"
+#include "platform/screens/ViewController.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Button.h"
@@ -31,12 +32,15 @@
 #include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cxxabi.h>
@@ -416,7 +420,9 @@ void Walker::typeInto(const Target& field)
     } else {
         w->setFocus();
     }
-    const int how = pick(10);
+    // A code just sent: the broker reads it off the message and types it, most of the time.
+    const bool typesCode = m_freshCodeSteps > 0 && pick(10) < 8;
+    const int how = typesCode ? 2 : pick(10);
     if (how == 0) {
         // A very long paste.
         QString text;
@@ -432,12 +438,31 @@ void Walker::typeInto(const Target& field)
         return;
     }
     QString text = randomText();
-    if (how <= 4) {
+    if (how <= 5) {
         // A right answer: a number, the password, or the code just sent to the number typed last.
+        // A form that fills in the number itself (the logged-in reset) wants the code sent to
+        // one of the known numbers, not to the number typed last.
         QStringList right = m_hooks.rightTexts;
-        const QString code = m_hooks.smsCode ? m_hooks.smsCode(m_lastPhone) : QString();
-        if (!code.isEmpty()) right << code << code;
+        QStringList phones{m_lastPhone};
+        for (const QString& t : m_hooks.rightTexts)
+            if (!phones.contains(t)) phones << t;
+        for (const QString& phone : phones) {
+            const QString code = m_hooks.smsCode && !phone.isEmpty() ? m_hooks.smsCode(phone) : QString();
+            if (!code.isEmpty()) right << code << code;
+        }
         if (!right.isEmpty()) text = right.at(pick(int(right.size())));
+        if (typesCode) text = m_freshCode;
+        auto* f = qobject_cast<platform::TextField*>(w.data());
+        const QStringList fits = m_hooks.answersFor && f ? m_hooks.answersFor(f->placeholderText(), m_freshCodeSteps > 0 ? m_freshPhone : m_lastPhone) : QStringList();
+        if (!fits.isEmpty()) text = fits.at(pick(int(fits.size())));
+        // A right answer replaces what the field held, as a broker who knows it would.
+        // Select all as the phone's menu offers it (a test's Ctrl+A arrives as the letter a).
+        note(QStringLiteral("       select all, delete"));
+        if (w) timed(QStringLiteral("selecting all"), [&] {
+            if (auto* f = qobject_cast<QLineEdit*>(w.data())) f->selectAll();
+            else if (auto* v = qobject_cast<QPlainTextEdit*>(w.data())) v->selectAll();
+        });
+        if (w) timed(QStringLiteral("a delete"), [&] { QTest::keyClick(w, Qt::Key_Backspace); });
     }
     static const QRegularExpression mobile(QStringLiteral("^1\\d{10}$"));
     if (mobile.match(text).hasMatch()) m_lastPhone = text;
@@ -468,6 +493,8 @@ void Walker::typeInto(const Target& field)
     }
     flushAscii();
     flushWide();
+    if (how <= 5 && w && fieldText(w) != text)
+        note(QStringLiteral("       the field holds \"%1\"").arg(fieldText(w).left(40)));
     if (w && pick(4) == 0) {
         note(QStringLiteral("       return"));
         timed(QStringLiteral("the return key"), [&] { QTest::keyClick(w, Qt::Key_Return); });
@@ -504,6 +531,16 @@ void Walker::scrollToEnd(const Target& list)
     const int x = s->width() / 2;
     // And past it, as a thumb does.
     drag(s, QPoint(x, s->height() - 10), QPoint(x, std::max(10, s->height() - 200)));
+}
+
+void Walker::scrollOnePage(const Target& list)
+{
+    auto* s = qobject_cast<platform::ScrollView*>(list.widget.data());
+    if (!s) return;
+    // Rows in the middle of a long screen show only this way: the end skips past them.
+    const int x = s->width() / 2;
+    const int from = std::max(20, s->height() - 20);
+    drag(s, QPoint(x, from), QPoint(x, std::max(10, from - s->height() * 2 / 3)));
 }
 
 void Walker::swipe(const Target& list)
@@ -607,13 +644,81 @@ void Walker::noteScreenClasses()
         auto vc = todo.back();
         todo.pop_back();
         if (!vc) continue;
-        if (vc->isVisible() && !m_classes.contains(screenClass(*vc))) {
+        if (showing(*vc) && !m_classes.contains(screenClass(*vc))) {
             m_classes.insert(screenClass(*vc));
             note(QStringLiteral("       reached %1").arg(screenClass(*vc)));
         }
         for (const auto& child : vc->childViewControllers()) todo.push_back(child);
         todo.push_back(vc->presentedViewController());
     }
+}
+
+void Walker::noteSmsCodes()
+{
+    if (m_freshCodeSteps > 0) --m_freshCodeSteps;
+    if (!m_hooks.smsCode) return;
+    QStringList phones{m_lastPhone};
+    for (const QString& t : m_hooks.rightTexts)
+        if (!phones.contains(t)) phones << t;
+    for (const QString& phone : phones) {
+        if (phone.isEmpty()) continue;
+        const QString code = m_hooks.smsCode(phone);
+        if (code.isEmpty() || m_codesSeen.value(phone) == code) continue;
+        m_codesSeen[phone] = code;
+        m_freshCode = code;
+        m_freshPhone = phone;
+        m_freshCodeSteps = 20;
+        note(QStringLiteral("       the server sent %1 the code %2").arg(phone, code));
+    }
+}
+
+QString Walker::fieldText(QWidget* w)
+{
+    if (auto* f = qobject_cast<platform::TextField*>(w)) return f->text();
+    if (auto* v = qobject_cast<platform::TextView*>(w)) return v->toPlainText();
+    return {};
+}
+
+bool Walker::showing(const platform::ViewController& vc)
+{
+    if (vc.isVisible()) return true;
+    // A screen a parent lays into its own view (a picker over a form) has no appearance of its
+    // own: it shows while its view does.
+    const platform::View* view = vc.viewIfLoaded();
+    QWidget* win = appWindow();
+    return vc.parentViewController() && view && win && view->isVisible() && win->isAncestorOf(view);
+}
+
+QString Walker::topScreenClass() const
+{
+    auto* app = platform::Application::instance();
+    if (!app) return {};
+    QString top;
+    int topDepth = -1;
+    std::vector<std::pair<std::shared_ptr<platform::ViewController>, int>> todo{{app->rootViewController(), 0}};
+    while (!todo.empty()) {
+        auto [vc, depth] = todo.back();
+        todo.pop_back();
+        if (!vc) continue;
+        if (showing(*vc) && depth > topDepth) {
+            top = screenClass(*vc);
+            topDepth = depth;
+        }
+        for (const auto& child : vc->childViewControllers()) todo.push_back({child, depth + 1});
+        todo.push_back({vc->presentedViewController(), depth + 1});
+    }
+    return top;
+}
+
+QString Walker::touchKey(const Target& t) const
+{
+    // A control is the same one wherever its list has scrolled it; one without a caption is told
+    // apart by where it stands.
+    // Counts in a caption (a countdown, a balance) change without making it another control.
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    QString what = t.what;
+    if (!what.contains(QLatin1String("'' at"))) what = what.section(QLatin1String(" at "), 0, -2).replace(digits, QStringLiteral("#"));
+    return m_topScreen + QLatin1Char('|') + what;
 }
 
 void Walker::step()
@@ -623,48 +728,102 @@ void Walker::step()
 
     // Signed out for a while: the broker goes back to the login form and signs in again, so the
     // walk does not spend the rest of its steps on registration and password screens.
-    if (m_hooks.signedIn && !m_hooks.signedIn()) ++m_stepsSignedOut;
+    const QString top = topScreenClass();
+    // Where the last tap led, for the way back to screens with untried controls.
+    if (!m_lastKey.isEmpty() && top != m_topScreen) m_leadsTo[m_lastKey] = top;
+    m_lastKey.clear();
+    m_stepsOnScreen = top == m_topScreen ? m_stepsOnScreen + 1 : 0;
+    m_topScreen = top;
+    noteSmsCodes();
+    const bool in = !m_hooks.signedIn || m_hooks.signedIn();
+    if (!in) ++m_stepsSignedOut;
     else m_stepsSignedOut = 0;
-    const bool wantsIn = m_stepsSignedOut > 12 && pick(2) == 0;
+    const bool wantsIn = m_stepsSignedOut > m_signedOutFor && pick(2) == 0;
+    if (in && m_hooks.signOut && pick(300) == 0) {
+        // Now and then the broker signs out and looks around the registration and password
+        // screens before signing in again.
+        note(head + QStringLiteral("sign out"));
+        m_signedOutFor = 60;
+        timed(QStringLiteral("signing out"), [&] { m_hooks.signOut(); });
+        if (!m_failure) letTimePass(0.5);
+        return;
+    }
     const auto wayBack = wantsIn ? backTargets() : std::vector<Target>{};
     if (wantsIn && m_hooks.atLogin && m_hooks.atLogin()) {
         note(head + QStringLiteral("sign in as the demo broker"));
         m_stepsSignedOut = 0;
+        m_signedOutFor = 12;
         timed(QStringLiteral("signing in"), [&] { m_hooks.signIn(); });
     } else if (!wayBack.empty()) {
         const Target& t = wayBack.front();
         note(head + QStringLiteral("back to sign in ") + t.what);
         tapAt(t.point);
     } else {
-        const auto taps = tapTargets();
-        const auto fields = fieldTargets();
+        auto taps = tapTargets();
+        if (m_freshCodeSteps > 0)
+            // Waiting for a code, the broker stays on the form: no back button.
+            taps.erase(std::remove_if(taps.begin(), taps.end(),
+                                      [](const Target& t) {
+                                          return qobject_cast<platform::Button*>(t.widget.data()) && t.point.y() < kBarHeight
+                                                 && t.point.x() < 100;
+                                      }),
+                       taps.end());
+        auto fields = fieldTargets();
+        if (m_freshCodeSteps > 0) {
+            // The broker fills in what the form still lacks, not a field that holds a right answer.
+            std::vector<Target> open;
+            for (const Target& t : fields) {
+                const QString text = fieldText(t.widget);
+                if (text != m_freshCode && !m_hooks.rightTexts.contains(text)) open.push_back(t);
+            }
+            if (!open.empty()) fields = open;
+            else fields.clear();   // all filled in: what is left is to go on
+        }
         const auto backs = backTargets();
         const auto lists = scrollTargets(false);
         const auto refreshable = scrollTargets(true);
         struct Choice { int weight; std::function<void()> act; };
         std::vector<Choice> choices;
-        // Targets touched less often are likelier, so the walk spreads to screens it has not seen.
+        // Targets touched less often are likelier, and one never touched on this screen far more,
+        // so the walk spreads to screens it has not seen yet instead of circling the first ones.
+        auto fresh = [this](const std::vector<Target>& ts) {
+            return std::count_if(ts.begin(), ts.end(), [this](const Target& t) { return !m_touched.contains(touchKey(t)); });
+        };
+        // A control that led to a screen with untried controls leads there again, so deep screens
+        // are reached through the ones already seen.
         auto one = [this](const std::vector<Target>& ts) {
             std::vector<double> weights;
-            for (const Target& t : ts) weights.push_back(1.0 / (1 + m_touched.value(t.what)));
+            for (const Target& t : ts) {
+                const QString key = touchKey(t);
+                const int n = m_touched.value(key);
+                const auto to = m_leadsTo.constFind(key);
+                const bool towardsNew = to != m_leadsTo.constEnd() && m_freshOn.value(*to) > 0;
+                weights.push_back(n == 0 ? 25.0 : towardsNew ? 6.0 : 1.0 / (1 + n));
+            }
             const Target& t = ts[std::discrete_distribution<size_t>(weights.begin(), weights.end())(m_rng)];
-            ++m_touched[t.what];
+            ++m_touched[touchKey(t)];
+            m_lastKey = touchKey(t);
             return t;
         };
+        // A screen whose every control has been tried is left sooner, once the walk has spent a
+        // few steps on it (a form needs several), and one with new controls is tried more.
+        m_freshOn[m_topScreen] = int(fresh(taps));
+        const bool tried = fresh(taps) == 0 && m_stepsOnScreen >= 6;
         if (!taps.empty())
-            choices.push_back({46, [&] {
+            choices.push_back({tried ? 40 : 70, [&] {
                 const Target t = one(taps);
                 note(head + QStringLiteral("tap ") + t.what);
                 tapAt(t.point);
             }});
         if (!fields.empty())
-            choices.push_back({12, [&] {
+            choices.push_back({m_freshCodeSteps > 0 ? 90 : 12, [&] {
                 const Target t = one(fields);
                 note(head + QStringLiteral("type into ") + t.what);
                 typeInto(t);
             }});
-        if (!backs.empty())
-            choices.push_back({9, [&] {
+        // Waiting for a code, the broker stays on the form.
+        if (!backs.empty() && m_freshCodeSteps == 0)
+            choices.push_back({tried ? 24 : 6, [&] {
                 const Target t = one(backs);
                 note(head + QStringLiteral("back ") + t.what);
                 tapAt(t.point);
@@ -680,6 +839,11 @@ void Walker::step()
                 const Target t = one(lists);
                 note(head + QStringLiteral("scroll to the end of ") + t.what);
                 scrollToEnd(t);
+            }});
+            choices.push_back({tried ? 10 : 4, [&] {
+                const Target t = one(lists);
+                note(head + QStringLiteral("scroll a page down ") + t.what);
+                scrollOnePage(t);
             }});
             choices.push_back({4, [&] {
                 const Target t = one(lists);
@@ -826,6 +990,16 @@ void Walker::check()
     } else {
         m_spinnerSinceMs.reset();
     }
+
+    // What an alert says, for whoever replays the walk.
+    QSet<const void*> alertsNow;
+    for (const auto& alert : platform::AlertView::visibleAlerts()) {
+        alertsNow.insert(alert.get());
+        if (m_alertsNoted.contains(alert.get())) continue;
+        const QString said = alert->title() + QStringLiteral(" / ") + alert->message();
+        note(QStringLiteral("       alert \"%1\"").arg(said.simplified().left(60)));
+    }
+    m_alertsNoted = alertsNow;
 
     // The screen's title and class, for the record of where the walk went.
     noteScreenClasses();

@@ -15,6 +15,10 @@
 #include <optional>
 #include <random>
 
+namespace platform {
+class ViewController;
+}
+
 namespace qorvtest {
 
 // How a walk goes. The environment can override each (see fromEnvironment), so a failing seed can be
@@ -38,11 +42,15 @@ struct WalkHooks {
     std::function<bool()> signedIn;   // the broker's tabs are up
     std::function<bool()> atLogin;    // the login form is what shows
     std::function<void()> signIn;     // types the demo broker's name and password and taps the button
+    std::function<void()> signOut;    // the broker signs out, as the settings' button does
     // Texts a form accepts (the demo broker's number and password), and the SMS code the server
     // last sent to a number: now and then the walk types these, so screens behind a right answer
     // (a new password after a code, a finished registration) are reached too.
     QStringList rightTexts;
     std::function<QString(const QString& phone)> smsCode;
+    // The right answers for one field, told by its placeholder (a number, a code, a password), and
+    // the number a code went to last (or was typed last); none: any of rightTexts.
+    std::function<QStringList(const QString& placeholder, const QString& lastPhone)> answersFor;
 };
 
 // Walks the running app at random: taps what a finger could reach (buttons, rows, tabs, bar items,
@@ -50,7 +58,10 @@ struct WalkHooks {
 // scrolls them to the end, swipes, lets app time pass, delivers pushes and sends the app to the
 // background and back. After every action it waits until the server and the app have no request in
 // flight and checks the screen and what was sent. It knows no screen by name, so screens added
-// later are walked as they become reachable.
+// later are walked as they become reachable. To get everywhere in a few minutes it prefers controls
+// it has not tried on a screen, and controls that led to screens with untried ones; it stays on a
+// screen a few steps before going back, signs out now and then to walk the screens before the
+// login, and types the SMS code the server has just sent, as a broker reading it would.
 class Walker {
 public:
     Walker(WalkOptions options, devserver::DevServer& server, WalkHooks hooks);
@@ -93,6 +104,7 @@ private:
     void drag(QWidget* w, QPoint from, QPoint to);
     void pull(const Target& list);
     void scrollToEnd(const Target& list);
+    void scrollOnePage(const Target& list);
     void swipe(const Target& list);
     void letTimePass(double seconds);
     void deliverPush();
@@ -100,6 +112,11 @@ private:
     void pickersAnswerAtRandom();
     void noteScreenClasses();
     QString randomText();
+    QString topScreenClass() const;
+    static bool showing(const platform::ViewController& vc);
+    static QString fieldText(QWidget* w);
+    void noteSmsCodes();
+    QString touchKey(const Target& t) const;
 
     // Runs app code (an event, the event loop, timers) and notes a stall.
     void timed(const QString& what, const std::function<void()>& work);
@@ -118,8 +135,8 @@ private:
     QStringList m_log;
     QSet<QString> m_screens;
     QSet<QString> m_classes;
-    int m_addressBook = -1;
-    QString m_lastPhone;      // the last mobile number the walk typed   // which address book the contact picker reads now
+    int m_addressBook = -1;    // which address book the contact picker reads now
+    QString m_lastPhone;      // the last mobile number the walk typed
     std::optional<QString> m_failure;   // set: the walk stops
     QStringList m_faults;
     QSet<QString> m_seenFaults;
@@ -129,6 +146,17 @@ private:
     size_t m_requestsChecked = 0;
     std::optional<qint64> m_spinnerSinceMs;
     int m_stepsSignedOut = 0;
+    int m_signedOutFor = 12;   // steps signed out before the walk signs in again
+    QString m_topScreen;       // the innermost screen showing at this step
+    QHash<QString, QString> m_codesSeen;   // the last SMS code the server sent to each number
+    QString m_freshCode;       // the code sent last, typed for a few steps after it came
+    QString m_freshPhone;      // the number it went to
+    int m_freshCodeSteps = 0;
+    QString m_lastKey;                    // the control acted on last
+    QHash<QString, QString> m_leadsTo;    // the screen a control opened
+    QHash<QString, int> m_freshOn;        // untried controls a screen had when last seen
+    int m_stepsOnScreen = 0;
+    QSet<const void*> m_alertsNoted;
 };
 
 }  // namespace qorvtest
