@@ -3,7 +3,12 @@
 // against a bare widget window painting its first frame. Needs a display (scripts/bench runs it
 // under Xvfb); the app's own folders and configuration are fresh temporary ones.
 //
-//   xvfb-run -a env QT_QPA_PLATFORM=xcb bench_startup
+//   xvfb-run -a -s "-noreset" env QT_QPA_PLATFORM=xcb bench_startup
+//
+// The display server must not reset when its last client leaves (-noreset), as a desktop's never
+// does: each launch here is the server's only client, and a reset on its way out delays the next
+// launch's connection by tens of milliseconds, a delay the baseline pays in full and the app, which
+// connects later, only in part.
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +68,7 @@ void launch(benchmark::State& state, const QString& program, const QString& data
     for (auto _ : state) {
         QTemporaryDir home;
         const QString data = fresh ? home.path() + "/app" : dataDir;
-        const QStringList args = program == QORV_BARE_WINDOW
+        const QStringList args = program != QORV_APP
             ? QStringList{}
             : QStringList{"--data-dir", data, "--cache-dir", home.path() + "/caches"};
         const Launch launch = secondsToFirstPaint(program, args, home.path());
@@ -92,9 +97,13 @@ void startUpLaterLaunch(benchmark::State& state)
 
 void startUp_baseline(benchmark::State& state) { launch(state, QORV_BARE_WINDOW, QString(), true); }
 
+// Not a goal: the bare window with the login screen's texts, to tell the font library's share.
+void startUpTextWindow(benchmark::State& state) { launch(state, QORV_TEXT_WINDOW, QString(), true); }
+
 BENCHMARK(startUpFirstLaunch)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(startUpLaterLaunch)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(startUp_baseline)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(startUpTextWindow)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

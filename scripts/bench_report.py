@@ -27,6 +27,7 @@ GROWTH_GOALS = {
 SHARED_BASELINES = {
     "startUpFirstLaunch": "startUp_baseline",
     "startUpLaterLaunch": "startUp_baseline",
+    "startUpTextWindow": "startUp_baseline",
 }
 
 

@@ -112,10 +112,16 @@ void expectNoNestedLoop(const std::function<void()>& use)
 
 TEST(KeychainSecretStoreChild, WithoutABusFallsBackToMemoryWithOneWarning)
 {
-    if (!childMode("nobus"))
+    if (!childMode("nobus") && !childMode("nobusanywhere"))
         GTEST_SKIP() << "runs as a child of KeychainSecretStore.FallsBackToMemoryWithoutABus";
     g_previousHandler = qInstallMessageHandler(countWarnings);
     KeychainSecretStore store("qorvagent-test");
+    if (childMode("nobusanywhere")) {
+        // Nowhere to find a bus: the keyring is not even asked, so the keys are ready at once.
+        bool loaded = false;
+        store.load({"usercod", "pa"}, [&loaded] { loaded = true; });
+        EXPECT_TRUE(loaded);
+    }
     loadKeys(store, {"usercod", "pa"});
     expectNoNestedLoop([&] {
         EXPECT_TRUE(store.write("usercod", "session-1"));
@@ -177,14 +183,25 @@ TEST(KeychainSecretStore, FallsBackToMemoryWithoutABus)
 {
     if (qEnvironmentVariableIsSet(kChildMode))
         GTEST_SKIP();
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/qorv-no-bus");
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
-    const ChildResult r = runChild(
-        "nobus", "KeychainSecretStoreChild.WithoutABusFallsBackToMemoryWithOneWarning", {}, env);
-    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.output);
-    EXPECT_TRUE(r.output.contains("[  PASSED  ] 1 test")) << qPrintable(r.output);
+    // A bus address that leads nowhere: the keyring is asked and fails.
+    QProcessEnvironment noBus = env;
+    noBus.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/qorv-no-bus");
+    // No address, no bus socket and no dbus-launch to start one: the keyring is never asked.
+    QProcessEnvironment noBusAnywhere = env;
+    noBusAnywhere.remove("DBUS_SESSION_BUS_ADDRESS");
+    noBusAnywhere.insert("XDG_RUNTIME_DIR", empty.path());
+    noBusAnywhere.insert("PATH", empty.path());
+    for (const auto& [mode, childEnv] : {std::pair{QString("nobus"), noBus}, std::pair{QString("nobusanywhere"), noBusAnywhere}}) {
+        const ChildResult r = runChild(
+            mode, "KeychainSecretStoreChild.WithoutABusFallsBackToMemoryWithOneWarning", {}, childEnv);
+        EXPECT_EQ(r.exitCode, 0) << qPrintable(mode) << ": " << qPrintable(r.output);
+        EXPECT_TRUE(r.output.contains("[  PASSED  ] 1 test")) << qPrintable(mode) << ": " << qPrintable(r.output);
+    }
 }
 
 TEST(KeychainSecretStore, UsesARealKeyring)

@@ -1,6 +1,8 @@
 #include "platform/core/SecretStore.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -35,6 +37,20 @@ namespace {
 // A keyring that neither answers nor fails is given up after this long; secrets then stay in
 // memory for the run.
 constexpr int kKeyringTimeoutMs = 10000;
+
+// Whether a session bus can be found the ways the D-Bus libraries look for one: the address in the
+// environment, the user's bus socket, or autolaunching one with dbus-launch. With none of them the
+// keyring cannot answer, and asking costs a helper process and a failure for every key read at
+// start, all before the first screen.
+bool sessionBusReachable()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
+        return true;
+    return !QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty();
+}
 
 }  // namespace
 
@@ -132,6 +148,8 @@ void KeychainSecretStore::startNext()
 void KeychainSecretStore::load(const QStringList& keys, std::function<void()> done)
 {
     m_loaded = std::move(done);
+    if (!m_fallback && !keys.isEmpty() && !sessionBusReachable())
+        fallBack(QStringLiteral("no session bus"));
     if (m_fallback || keys.isEmpty()) {
         finishLoad();
         return;
