@@ -3,7 +3,8 @@
 JOBS=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
-export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu --disable-background-networking"
+# The app's own Chromium switches (platform::kChromiumFlags).
+export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu --disable-background-networking --no-zygote"
 
 build_plain() {
   echo "== build"

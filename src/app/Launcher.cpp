@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "platform/core/SecretStore.h"
 #include "platform/lists/RefreshHeader.h"
+#include "platform/web/WebEngine.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
 
@@ -59,9 +60,8 @@ Launcher::Arguments Launcher::parse(const QStringList& args)
 
 int Launcher::run(int argc, char** argv)
 {
-    // Chromium's sandbox cannot start as root; the web views only load our server's pages.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-background-networking");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", platform::kChromiumFlags);
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The web views draw through Qt Quick; its software renderer works on every display, with or
     // without a GPU, and a phone-sized window needs no more.

@@ -1,6 +1,7 @@
 #include "api/HttpClient.h"
 #include "devserver/DevServer.h"
 #include "harness/Servers.h"
+#include "platform/web/WebEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QORV_BINARY_DIR")) qputenv("QORV_BINARY_DIR", QORV_BINARY_DIR_DEFAULT);
     // Chromium refuses to start its sandbox as root (CI runs as root).
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-background-networking");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", platform::kChromiumFlags);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("qorvagent-tests");

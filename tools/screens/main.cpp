@@ -9,6 +9,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/core/SecretStore.h"
 #include "platform/core/Timer.h"
+#include "platform/web/WebEngine.h"
 #include "support/SettingsStore.h"
 #include "ScreenTour.h"
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-background-networking");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", platform::kChromiumFlags);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Offscreen there is no GPU: Qt Quick (which carries the web pages' frames) renders in software,
     // so that grabbing the window captures the pages too.

@@ -12,6 +12,13 @@ class QWidget;
 
 namespace platform {
 
+// Chromium's switches for every program that shows pages. Its sandbox cannot start as root, and
+// the pages are only the app's own and our server's. Without the sandbox, the zygote (a helper
+// started ahead to prepare sandboxed page processes) only delays the first web view, by a tenth
+// of a second or more: page processes are started directly instead. No GPU process, and no
+// requests of Chromium's own.
+inline constexpr char kChromiumFlags[] = "--no-sandbox --disable-gpu --disable-background-networking --no-zygote";
+
 enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
 
 // A change in a page's loading, as the engine reports it.
