@@ -38,3 +38,22 @@ function(qorv_test_folder name dir)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES TIMEOUT 300)
 endfunction()
+
+# qorv_module(NAME DEFINE MACRO SOURCES file... LIBS lib...)
+# A module loaded at run time by qorv_platform (see platform/core/ModuleLoader.h): built beside
+# the app, copied beside the test and benchmark programs, always built with qorv_platform, whose
+# code finds its file name in MACRO.
+function(qorv_module name)
+  cmake_parse_arguments(Q "" "DEFINE" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${Q_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${Q_LIBS})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  foreach(dir tests bench)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${dir}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${name}> ${CMAKE_BINARY_DIR}/${dir}/)
+  endforeach()
+  target_compile_definitions(qorv_platform PRIVATE ${Q_DEFINE}="$<TARGET_FILE_NAME:${name}>")
+  add_dependencies(qorv_platform ${name})
+endfunction()

@@ -2,10 +2,10 @@
 
 #include "platform/core/CallLog.h"
 #include "platform/core/Config.h"
+#include "platform/kits/LocationKit.h"
 #include "platform/kits/OfflineMap.h"
 
 #include <QDebug>
-#include <QGeoPositionInfoSource>
 #include <QTimer>
 #include <charconv>
 #include <cmath>
@@ -15,6 +15,11 @@ namespace platform {
 
 namespace {
 
+// The system source from the positioning module, and the object its silent-source timer hangs on.
+struct SystemSource : QObject {
+    std::unique_ptr<PositionSource> source;
+};
+
 struct SourceState {
     bool systemEnabled = true;
     std::optional<Coordinate> fixed;
@@ -23,7 +28,7 @@ struct SourceState {
     std::optional<Coordinate> lastFix;
     std::vector<LocationSource::Subscription*> running;
     // The system source, while anyone runs. Released with the last user.
-    std::unique_ptr<QGeoPositionInfoSource> system;
+    std::unique_ptr<SystemSource> system;
     bool systemAnswered = false;
     // Bumped by reset(), so deliveries queued before it are dropped.
     quint64 epoch = 0;
@@ -96,25 +101,26 @@ bool startSystemSource()
 {
     auto& st = state();
     if (st.system) return true;
-    st.system.reset(QGeoPositionInfoSource::createDefaultSource(nullptr));
-    if (!st.system) return false;
-    st.systemAnswered = false;
-    QObject::connect(st.system.get(), &QGeoPositionInfoSource::positionUpdated, [](const QGeoPositionInfo& info) {
-        if (!info.isValid()) return;
+    LocationKit* kit = locationKit();
+    if (!kit) return false;
+    PositionHandlers handlers;
+    handlers.onPosition = [](double latitude, double longitude) {
         state().systemAnswered = true;
-        const Coordinate wgs{info.coordinate().latitude(), info.coordinate().longitude()};
-        LocationSource::deliverFix(LocationSource::wgs84ToBd09(wgs));
-    });
-    QObject::connect(st.system.get(), &QGeoPositionInfoSource::errorOccurred,
-                     [](QGeoPositionInfoSource::Error error) {
-                         const bool denied = error == QGeoPositionInfoSource::AccessError;
-                         auto users = state().running;
-                         for (auto* s : users) {
-                             if (denied) deliverFailureTo(s, {LocationError::Denied, QStringLiteral("denied")});
-                             else fallBackOrFail(s, QStringLiteral("no position source"));
-                         }
-                     });
-    st.system->startUpdates();
+        LocationSource::deliverFix(LocationSource::wgs84ToBd09(Coordinate{latitude, longitude}));
+    };
+    handlers.onError = [](bool denied) {
+        auto users = state().running;
+        for (auto* s : users) {
+            if (denied) deliverFailureTo(s, {LocationError::Denied, QStringLiteral("denied")});
+            else fallBackOrFail(s, QStringLiteral("no position source"));
+        }
+    };
+    auto source = kit->createDefaultSource(std::move(handlers));
+    if (!source) return false;
+    st.system = std::make_unique<SystemSource>();
+    st.system->source = std::move(source);
+    st.systemAnswered = false;
+    st.system->source->startUpdates();
     // A source that exists but never answers (a desktop whose position service is missing or
     // silent) would leave every user locating forever: after a while it counts as "position
     // unknown", like a phone without a fix. It is dropped, so the next start asks afresh.
@@ -135,7 +141,7 @@ LocationSource::Subscription::~Subscription()
     auto& r = state().running;
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
     if (r.empty() && state().system) {
-        state().system->stopUpdates();
+        state().system->source->stopUpdates();
         state().system.reset();
     }
 }

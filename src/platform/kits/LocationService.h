@@ -23,8 +23,8 @@ struct LocationError {
 
 // Where device positions come from, shared by every location user of the process. Qt Positioning
 // when the machine has a source that answers within ten seconds (its WGS-84 positions converted to
-// BD-09), else the configured fixed BD-09 position ("fixedLocation": "latitude,longitude"), else a
-// failure. Tests switch the
+// BD-09; Qt Positioning is a module loaded by the first start), else the configured fixed BD-09
+// position ("fixedLocation": "latitude,longitude"), else a failure. Tests switch the
 // system source off and give positions or failures by hand; nothing they do reaches a real source.
 class LocationSource {
 public:

@@ -1,15 +1,10 @@
 #include "platform/kits/QrScanner.h"
 
-#include <QCamera>
-#include <QImageReader>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
-#include <QPainter>
+#include "platform/kits/MediaKit.h"
 
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
+#include <QImageReader>
+#include <QPainter>
+#include <QPointer>
 
 namespace platform {
 
@@ -22,7 +17,8 @@ QrScanner::~QrScanner()
 
 bool QrScanner::hasCamera()
 {
-    return !QMediaDevices::videoInputs().isEmpty();
+    MediaKit* kit = mediaKit();
+    return kit && kit->hasCamera();
 }
 
 bool QrScanner::startRunning()
@@ -30,15 +26,12 @@ bool QrScanner::startRunning()
     if (m_running) return true;
     if (!hasCamera()) return false;
     if (!m_camera) {
-        m_camera = std::make_unique<QCamera>(QMediaDevices::defaultVideoInput());
-        m_session = std::make_unique<QMediaCaptureSession>();
-        m_sink = std::make_unique<QVideoSink>();
-        m_session->setCamera(m_camera.get());
-        m_session->setVideoSink(m_sink.get());
-        connect(m_sink.get(), &QVideoSink::videoFrameChanged, this, &QrScanner::handleFrame);
+        QPointer<QrScanner> self(this);
+        m_camera = mediaKit()->createCamera([self](const QImage& frame) {
+            if (self) self->handleFrame(frame);
+        });
     }
-    m_camera->start();
-    m_running = m_camera->isActive() || m_camera->error() == QCamera::NoError;
+    m_running = m_camera->start();
     return m_running;
 }
 
@@ -50,18 +43,18 @@ void QrScanner::stopRunning()
 
 bool QrScanner::hasTorch() const
 {
-    return m_camera && m_camera->isTorchModeSupported(QCamera::TorchOn);
+    return m_camera && m_camera->hasTorch();
 }
 
 void QrScanner::setTorchOn(bool on)
 {
     m_torchOn = on;
-    if (hasTorch()) m_camera->setTorchMode(on ? QCamera::TorchOn : QCamera::TorchOff);
+    if (hasTorch()) m_camera->setTorchOn(on);
 }
 
-void QrScanner::handleFrame(const QVideoFrame& frame)
+void QrScanner::handleFrame(const QImage& frame)
 {
-    m_lastFrame = frame.toImage();
+    m_lastFrame = frame;
     emit frameChanged();
     // Decoding every frame is wasteful; a few reads a second are as quick as the eye.
     if (++m_frameCounter % 5 != 0) return;
@@ -87,6 +80,8 @@ bool QrScanner::scanFile(const QString& path)
 QStringList QrScanner::decode(const QImage& image)
 {
     if (image.isNull()) return {};
+    MediaKit* kit = mediaKit();
+    if (!kit) return {};
     // Transparent areas (the app's QR images paint only dark modules) read as white.
     QImage flat(image.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
@@ -94,17 +89,7 @@ QStringList QrScanner::decode(const QImage& image)
         QPainter p(&flat);
         p.drawImage(0, 0, image);
     }
-    const QImage grey = flat.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                          int(grey.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(true);
-    QStringList out;
-    for (const auto& result : ZXing::ReadBarcodes(view, hints)) {
-        if (result.isValid()) out << QString::fromStdString(result.text());
-    }
-    return out;
+    return kit->readQrCodes(flat.convertToFormat(QImage::Format_Grayscale8));
 }
 
 }  // namespace platform

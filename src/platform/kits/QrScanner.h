@@ -6,16 +6,15 @@
 #include <functional>
 #include <memory>
 
-class QCamera;
-class QMediaCaptureSession;
-class QVideoSink;
-class QVideoFrame;
-
 namespace platform {
+
+class MediaCamera;
 
 // Reads QR codes, like the phone's camera metadata output: frames of the default camera (Qt
 // Multimedia) where one exists, or still images (a file source for tests and machines without
-// a camera). Every read calls onDetected on the main thread with the texts found.
+// a camera). Every read calls onDetected on the main thread with the texts found. The camera and
+// the reader come from the media module, loaded on first use; without it there is no camera and
+// nothing is read.
 class QrScanner : public QObject {
     Q_OBJECT
 public:
@@ -47,11 +46,9 @@ signals:
     void frameChanged();
 
 private:
-    void handleFrame(const QVideoFrame& frame);
+    void handleFrame(const QImage& frame);
 
-    std::unique_ptr<QCamera> m_camera;
-    std::unique_ptr<QMediaCaptureSession> m_session;
-    std::unique_ptr<QVideoSink> m_sink;
+    std::unique_ptr<MediaCamera> m_camera;
     QImage m_lastFrame;
     bool m_running = false;
     bool m_torchOn = false;

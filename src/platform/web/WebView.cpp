@@ -1,27 +1,15 @@
 #include "platform/web/WebView.h"
 
+#include "platform/core/ModuleLoader.h"
 #include "platform/core/Timer.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QPluginLoader>
 #include <QVBoxLayout>
 
 namespace platform {
 
 WebEngine* WebView::engine()
 {
-    // Only the module built beside the app is loaded: its folder is the app's own, never a
-    // search path someone else could put a library on.
-    static WebEngine* loaded = [] {
-        QPluginLoader loader(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(QORV_WEB_MODULE)));
-        auto* engine = qobject_cast<WebEngine*>(loader.instance());
-        if (!engine)
-            qWarning("The web engine module could not be loaded (%s); web pages cannot be shown.",
-                     qPrintable(loader.errorString()));
-        return engine;
-    }();
-    return loaded;
+    return ModuleLoader::load<WebEngine>(QStringLiteral(QORV_WEB_MODULE), "web pages cannot be shown");
 }
 
 WebView::WebView(QWidget* parent) : QWidget(parent)
