@@ -222,7 +222,11 @@ protected:
 
 TEST_F(ShareReportTest, EachCompletedShareFromTheActivityPageIsReportedWithItsTargetsNumber)
 {
+    const int pages = count("/qorv/html/share-detail.html");
     auto detail = openDetail();
+    // The page's own indicator comes and goes with its load: the shares' messages are read after it.
+    ASSERT_TRUE(waitFor([&] { return count("/qorv/html/share-detail.html") > pages; }));
+    ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading() && !hudVisible(); }));
     server->clearRequests();
     struct Case {
         ShareTarget target;
