@@ -233,8 +233,9 @@ TEST_F(BuildingDetailTest, RowTapsDialHouseTypesAndTheMapAppSheet)
 
 TEST_F(BuildingDetailTest, ButtonsStayIdleWhileTheFirstAnswerIsOut)
 {
+    // Long enough that a loaded machine still makes its checks before the answer comes.
     devserver::Fault slow;
-    slow.delayMs = 400;
+    slow.delayMs = 3000;
     server.setFault("home/housedetail", slow);
     auto d = open("1", false);
     EXPECT_EQ(hudStatus(), "请稍后...");
