@@ -5,17 +5,20 @@ export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
 # The app's own Chromium switches (platform::kChromiumFlags).
 export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu --disable-background-networking --no-zygote"
+# A developer machine with ccache reuses objects across clones and worktrees; CI has none and builds plainly.
+LAUNCHER=()
+if command -v ccache >/dev/null 2>&1; then LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 
 build_plain() {
   echo "== build"
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DQORV_BENCH=ON >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DQORV_BENCH=ON "${LAUNCHER[@]}" >/dev/null
   cmake --build build -j "$JOBS"
 }
 
 build_sanitized() {
   echo "== build (address and undefined-behaviour sanitizers)"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-        -DQORV_SANITIZE=ON -DQORV_BENCH=OFF >/dev/null
+        -DQORV_SANITIZE=ON -DQORV_BENCH=OFF "${LAUNCHER[@]}" >/dev/null
   cmake --build build-asan -j "$JOBS"
 }
 
