@@ -132,7 +132,6 @@ PageOutcome PagingState::reset(const RequestFields* filter)
 PageOutcome PagingState::arrived(const PageRequest& request, int itemCount)
 {
     PageOutcome out;
-    out.dismissHud = true;
     if (!isCurrent(request)) {
         out.superseded = true;
         return out;
@@ -155,7 +154,6 @@ PageOutcome PagingState::arrived(const PageRequest& request, int itemCount)
 PageOutcome PagingState::failed(const PageRequest& request, bool refused)
 {
     PageOutcome out;
-    out.dismissHud = true;
     if (!isCurrent(request)) {
         out.superseded = true;
         return out;

@@ -44,9 +44,8 @@ struct PageOutcome {
     // Ask the server for this page (refresh(), loadMore()).
     std::optional<PageRequest> send;
     // The answer was for a request that a newer refresh, filter change, segment switch or clear
-    // superseded: it is dropped and only dismisses the progress indicator.
+    // superseded: it is dropped (its own progress indicator still ends).
     bool superseded = false;
-    bool dismissHud = false;
     bool endRefreshing = false;
     bool endLoadingMore = false;
     // The load-more footer shows "no more data" (paging ended) or goes back to pulling.

@@ -158,17 +158,18 @@ void PagedListBinderBase::start(const PageOutcome& step, const QString& hud)
 {
     apply(step.send ? *step.send : PageRequest{}, step);
     if (!step.send) return;
-    if (!hud.isNull()) platform::ProgressHUD::show(hud);
-    exchange(*step.send);
+    // The page's own indicator: its answer ends this one and leaves any other screen's showing.
+    const platform::ProgressHUD::Ticket ticket = hud.isNull() ? 0 : platform::ProgressHUD::show(hud);
+    exchange(*step.send, ticket);
 }
 
-void PagedListBinderBase::exchange(const PageRequest& request)
+void PagedListBinderBase::exchange(const PageRequest& request, platform::ProgressHUD::Ticket hud)
 {
     auto client = api::HttpClient::create();
     // The page in flight holds the binder and its screen until its answer has been handled, so a
     // screen that was left still ends its indicators.
-    auto done = [self = shared_from_this(), owner = m_owner.lock(), request](bool ok, const api::Answer& answer) {
-        self->answered(request, ok, answer);
+    auto done = [self = shared_from_this(), owner = m_owner.lock(), request, hud](bool ok, const api::Answer& answer) {
+        self->answered(request, hud, ok, answer);
     };
     if (send) {
         auto relay = std::make_shared<PageAnswerRelay>(done);
@@ -185,8 +186,10 @@ void PagedListBinderBase::exchange(const PageRequest& request)
         [done](const api::HttpError&) { done(false, std::nullopt); });
 }
 
-void PagedListBinderBase::answered(const PageRequest& request, bool ok, const api::Answer& answer)
+void PagedListBinderBase::answered(const PageRequest& request, platform::ProgressHUD::Ticket hud, bool ok,
+                                   const api::Answer& answer)
 {
+    platform::ProgressHUD::dismiss(hud);
     PageOutcome out;
     using Verdict = PagedListOptions::Verdict;
     Verdict verdict = Verdict::Failed;
@@ -228,7 +231,6 @@ void PagedListBinderBase::answered(const PageRequest& request, bool ok, const ap
 
 void PagedListBinderBase::apply(const PageRequest& request, const PageOutcome& out)
 {
-    if (out.dismissHud) platform::ProgressHUD::dismiss();
     if (out.endRefreshing && m_header) m_header->endRefreshing();
     if (out.endLoadingMore && m_footer) m_footer->endRefreshing();
     if (out.superseded) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/views/ProgressHUD.h"
+
 // A list screen is its request, its cells and its texts; this binder does the rest. It owns the
 // page bookkeeping (PagedList), sends each page and matches its answer to the request that asked,
 // and drives the table, the pull-to-refresh header, the load-more footer (with its "no more data"
@@ -175,8 +177,8 @@ protected:
 
 private:
     void start(const PageOutcome& step, const QString& hud);
-    void exchange(const PageRequest& request);
-    void answered(const PageRequest& request, bool ok, const api::Answer& answer);
+    void exchange(const PageRequest& request, platform::ProgressHUD::Ticket hud);
+    void answered(const PageRequest& request, platform::ProgressHUD::Ticket hud, bool ok, const api::Answer& answer);
     void apply(const PageRequest& request, const PageOutcome& out);
     void loadMoreFromFooter();
 

@@ -365,3 +365,47 @@ TEST_F(ScreensTest, ObserversThatDiedAreNeverCalled)
 }
 
 }  // namespace
+
+TEST_F(ScreensTest, EachSpinnerIsEndedOnlyByItsOwnTicket)
+{
+    app().setRootViewController(NavigationController::create(std::make_shared<RecordingScreen>("root")));
+    // Two screens load at once; whichever answer comes first, the other one still shows it loads.
+    for (const bool olderFirst : {true, false}) {
+        const ProgressHUD::Ticket home = ProgressHUD::show("请稍候...");
+        const ProgressHUD::Ticket clients = ProgressHUD::show("拼命加载中");
+        EXPECT_EQ(hudStatus(), "拼命加载中") << "the newest spinner shows";
+        ProgressHUD::dismiss(olderFirst ? home : clients);
+        EXPECT_EQ(hudKind(), "spinner");
+        EXPECT_EQ(hudStatus(), olderFirst ? "拼命加载中" : "请稍候...");
+        ProgressHUD::dismiss(olderFirst ? home : clients);  // twice changes nothing
+        EXPECT_TRUE(hudVisible());
+        ProgressHUD::dismiss(olderFirst ? clients : home);
+        EXPECT_FALSE(hudVisible());
+        EXPECT_FALSE(ProgressHUD::isPending(home) || ProgressHUD::isPending(clients));
+    }
+    ProgressHUD::dismiss(ProgressHUD::Ticket(0));
+    EXPECT_FALSE(hudVisible());
+}
+
+TEST_F(ScreensTest, AMarkEndsTheSpinnersOutAndANewSpinnerReplacesIt)
+{
+    app().setRootViewController(NavigationController::create(std::make_shared<RecordingScreen>("root")));
+    const ProgressHUD::Ticket first = ProgressHUD::show("请稍候...");
+    const ProgressHUD::Ticket second = ProgressHUD::show("请稍候...");
+    ProgressHUD::showSuccessWithStatus("添加成功");
+    EXPECT_FALSE(ProgressHUD::isPending(first) || ProgressHUD::isPending(second));
+    ProgressHUD::dismiss(first);
+    EXPECT_EQ(hudStatus(), "添加成功") << "a spinner the mark ended cannot take it down";
+    const ProgressHUD::Ticket again = ProgressHUD::show("加载中...");
+    EXPECT_EQ(hudKind(), "spinner") << "a new request shows that it works";
+    advance(60);
+    EXPECT_EQ(hudStatus(), "加载中...") << "the mark's time does not end a later spinner";
+    ProgressHUD::dismiss(again);
+    EXPECT_FALSE(hudVisible());
+
+    // Leaving a full-screen page ends whatever is out.
+    ProgressHUD::show("a");
+    ProgressHUD::show("b");
+    ProgressHUD::dismiss();
+    EXPECT_FALSE(hudVisible());
+}

@@ -215,10 +215,12 @@ void ClientMainVC::segmentSelected()
     // No row of the other list stays on screen, and no late answer of it lands here.
     if (m_list) m_list->clear(currentQuery().filterFields());
     showSegment();
-    platform::ProgressHUD::show(texts::segmentLoading());
+    // The switch's own text shows until the page-1 load puts up its indicator in its place.
+    const platform::ProgressHUD::Ticket switching = platform::ProgressHUD::show(texts::segmentLoading());
     if (m_segment == NotRecommended) hideMenu();
     buildBarButtons();
     headerRereshing();
+    platform::ProgressHUD::dismiss(switching);
 }
 
 void ClientMainVC::headerRereshing()

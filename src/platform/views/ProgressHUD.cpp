@@ -9,11 +9,19 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform {
 
 namespace {
+
+struct Spinner {
+    ProgressHUD::Ticket ticket = 0;
+    QString status;
+    bool blocking = true;
+};
 
 struct State {
     ProgressHUD::Kind kind = ProgressHUD::Kind::Hidden;
@@ -21,6 +29,9 @@ struct State {
     bool blocking = true;
     QPointer<Overlay> overlay;
     std::shared_ptr<Timer> hideTimer;
+    // Spinners still out, oldest first; the newest is the one shown when no mark is.
+    std::vector<Spinner> spinners;
+    ProgressHUD::Ticket lastTicket = 0;
 };
 
 State& state()
@@ -123,6 +134,10 @@ void ProgressHUD::present(Kind kind, const QString& status, bool blocking)
     s.kind = kind;
     s.status = status;
     s.blocking = blocking;
+    if (kind == Kind::Hidden) {
+        s.status.clear();
+        return;
+    }
     if (Application::instance()) {
         auto* overlay = new Overlay(0, blocking);
         overlay->setObjectName(QStringLiteral("progressHUD"));
@@ -133,24 +148,67 @@ void ProgressHUD::present(Kind kind, const QString& status, bool blocking)
         s.overlay = overlay;
     }
     if (kind == Kind::Success || kind == Kind::Error) {
-        s.hideTimer = Timer::after(displayDuration(status), [] { dismiss(); });
+        s.hideTimer = Timer::after(displayDuration(status), [] { showCurrent(); });
     }
 }
 
-void ProgressHUD::show(const QString& status, bool blocking) { present(Kind::Spinner, status, blocking); }
-void ProgressHUD::showSuccessWithStatus(const QString& status) { present(Kind::Success, status, false); }
-void ProgressHUD::showErrorWithStatus(const QString& status) { present(Kind::Error, status, false); }
+// Shows the newest spinner still out, or hides.
+void ProgressHUD::showCurrent()
+{
+    const State& s = state();
+    if (s.spinners.empty()) {
+        present(Kind::Hidden, QString(), true);
+        return;
+    }
+    const Spinner top = s.spinners.back();
+    present(Kind::Spinner, top.status, top.blocking);
+}
+
+ProgressHUD::Ticket ProgressHUD::show(const QString& status, bool blocking)
+{
+    State& s = state();
+    const Ticket ticket = ++s.lastTicket;
+    s.spinners.push_back(Spinner{ticket, status, blocking});
+    present(Kind::Spinner, status, blocking);
+    return ticket;
+}
+
+void ProgressHUD::showSuccessWithStatus(const QString& status)
+{
+    state().spinners.clear();
+    present(Kind::Success, status, false);
+}
+
+void ProgressHUD::showErrorWithStatus(const QString& status)
+{
+    state().spinners.clear();
+    present(Kind::Error, status, false);
+}
+
+void ProgressHUD::dismiss(Ticket ticket)
+{
+    if (ticket == 0) return;
+    State& s = state();
+    const auto it = std::find_if(s.spinners.begin(), s.spinners.end(),
+                                 [ticket](const Spinner& sp) { return sp.ticket == ticket; });
+    if (it == s.spinners.end()) return;
+    const bool shown = std::next(it) == s.spinners.end() && s.kind == Kind::Spinner;
+    s.spinners.erase(it);
+    if (shown) showCurrent();
+}
 
 void ProgressHUD::dismiss()
 {
     State& s = state();
-    if (s.hideTimer) {
-        s.hideTimer->invalidate();
-        s.hideTimer.reset();
-    }
-    clearOverlay();
-    s.kind = Kind::Hidden;
-    s.status.clear();
+    s.spinners.clear();
+    present(Kind::Hidden, QString(), true);
+}
+
+bool ProgressHUD::isPending(Ticket ticket)
+{
+    const State& s = state();
+    return ticket != 0 && std::any_of(s.spinners.begin(), s.spinners.end(),
+                                      [ticket](const Spinner& sp) { return sp.ticket == ticket; });
 }
 
 bool ProgressHUD::isVisible() { return state().kind != Kind::Hidden; }

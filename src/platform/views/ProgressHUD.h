@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 
 namespace platform {
@@ -11,15 +12,29 @@ class Overlay;
 
 // The one shared progress indicator: a spinner with a status text, or a success or error mark
 // that stays 0.06 s per character of its text plus 0.5 s and then hides.
+//
+// Several screens can have requests out at once (the Home and Clients tabs load together), so a
+// spinner belongs to whoever showed it: show() hands back a ticket, and dismiss(ticket) ends only
+// that spinner. While another spinner is still out the indicator goes on showing the newest of
+// them. A mark reports an answer that has come: it replaces every spinner out, and a spinner shown
+// later replaces the mark.
 class ProgressHUD {
 public:
     enum class Kind { Hidden, Spinner, Success, Error };
+    // 0 is no ticket: dismissing it does nothing.
+    using Ticket = quint64;
 
-    static void show(const QString& status = QString(), bool blocking = true);
-    static void showWithStatus(const QString& status) { show(status, true); }
+    static Ticket show(const QString& status = QString(), bool blocking = true);
+    static Ticket showWithStatus(const QString& status) { return show(status, true); }
     static void showSuccessWithStatus(const QString& status);
     static void showErrorWithStatus(const QString& status);
+    // Ends the spinner this ticket stands for; the others stay.
+    static void dismiss(Ticket ticket);
+    // Ends every spinner and any mark (for code that owns the whole indicator, such as leaving a
+    // full-screen page). An answer to a request dismisses its own ticket instead.
     static void dismiss();
+    // Whether this ticket's spinner is still out.
+    static bool isPending(Ticket ticket);
 
     static bool isVisible();
     static Kind kind();
@@ -32,6 +47,7 @@ public:
 
 private:
     static void present(Kind kind, const QString& status, bool blocking);
+    static void showCurrent();
 };
 
 }  // namespace platform
