@@ -535,21 +535,26 @@ void Api::setPassword(const std::string& phone, const std::string& password)
     sql_.query("UPDATE brokers SET salt = ?, pwhash = ? WHERE phone = ?", {salt, passwordHash(salt, tripleMd5(password)), phone});
 }
 
+int Api::carBookingCount() const
+{
+    std::lock_guard lock(mutex_);
+    return int(sqlInt(sql_.scalar("SELECT COUNT(*) FROM carbookings")));
+}
+
 std::string Api::lastSmsCode(const std::string& phone) const
 {
     std::lock_guard lock(mutex_);
     return sqlText(sql_.scalar("SELECT code FROM smscodes WHERE phone = ? ORDER BY created DESC, rowid DESC LIMIT 1", {phone}));
 }
 
-std::optional<QJsonObject> Api::handle(const std::string& path, const Fields& fields, const std::string& cookie,
-                                       const std::string& baseUrl)
+struct Api::Route {
+    const char* path;
+    QJsonObject (Api::*fn)(Ctx&);
+    bool needsBroker;
+};
+
+const Api::Route* Api::findRoute(const std::string& path)
 {
-    using Handler = QJsonObject (Api::*)(Ctx&);
-    struct Route {
-        const char* path;
-        Handler fn;
-        bool needsBroker;
-    };
     static const Route routes[] = {
         {"home/citylist", &Api::cityList, false},
         {"user/login", &Api::login, false},
@@ -586,10 +591,18 @@ std::optional<QJsonObject> Api::handle(const std::string& path, const Fields& fi
         {"user/updatefile", &Api::updateFile, true},
         {"common/updateapp", &Api::updateApp, false},
     };
-    const Route* route = nullptr;
     for (const auto& r : routes)
         if (path == r.path)
-            route = &r;
+            return &r;
+    return nullptr;
+}
+
+bool Api::knows(const std::string& path) { return findRoute(path) != nullptr; }
+
+std::optional<QJsonObject> Api::handle(const std::string& path, const Fields& fields, const std::string& cookie,
+                                       const std::string& baseUrl)
+{
+    const Route* route = findRoute(path);
     if (!route)
         return std::nullopt;
 

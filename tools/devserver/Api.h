@@ -25,6 +25,8 @@ public:
     // cookieSession is the value of ASP.NET_SessionId ("" when absent).
     std::optional<QJsonObject> handle(const std::string& path, const Fields& fields,
                                       const std::string& cookieSession, const std::string& baseUrl);
+    // Whether handle() answers this path at all.
+    static bool knows(const std::string& path);
 
     std::string lastSmsCode(const std::string& phone) const;
     // Forgets a number's failed logins and lifts its lock (tests that keep signing in).
@@ -38,6 +40,9 @@ public:
     // The clock of the time limits, in seconds (default: the system's); tests move it by hand.
     void setClock(std::function<long long()> secondsNow);
 
+    // Car bookings made so far (no API path reads them back; tests check what was booked).
+    int carBookingCount() const;
+
     // Pictures and pages need to know what exists.
     bool knownImage(const std::string& path) const;
     std::optional<std::string> uploadedImage(const std::string& path) const;   // JPEG bytes
@@ -49,6 +54,8 @@ public:
 
 private:
     struct Ctx;
+    struct Route;
+    static const Route* findRoute(const std::string& path);
     void createSchema();
     void loadSeed(const std::string& seedPath);
     void addGeneratedBuildings(int count);
