@@ -528,6 +528,11 @@ std::string DevServer::lastSmsCode(const std::string& phone) const { return d->a
 
 int DevServer::carBookingCount() const { return d->api.carBookingCount(); }
 
+QJsonObject DevServer::readBack(const std::string& path, const std::map<std::string, std::string>& fields) const
+{
+    return d->api.handle(path, fields, std::string(), d->baseUrl()).value_or(QJsonObject());
+}
+
 void DevServer::clearLoginLock(const std::string& phone) { d->api.clearLoginLock(phone); }
 
 void DevServer::setPassword(const std::string& phone, const std::string& password)

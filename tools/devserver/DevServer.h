@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QJsonObject;
+
 namespace devserver {
 
 // What a refusal fault says unless it brings a message of its own; no answer that succeeds says it.
@@ -75,6 +77,10 @@ public:
     std::string lastSmsCode(const std::string& phone) const;
     // Car bookings made so far, of every broker (no API path reads them back).
     int carBookingCount() const;
+    // The API's answer to a request, asked in-process: no fault or fuzzing applies and nothing is
+    // counted or logged. For tests that read the server's state back; `fields` need "k", and the
+    // broker's "username" and "password" where the path wants one.
+    QJsonObject readBack(const std::string& path, const std::map<std::string, std::string>& fields) const;
     // Lifts the lock that failed logins put on a number, and forgets the failures, so a test that
     // types wrong passwords on purpose can still sign in with the right one. Never reachable over HTTP.
     void clearLoginLock(const std::string& phone);
