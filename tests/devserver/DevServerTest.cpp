@@ -782,6 +782,103 @@ TEST_F(DevServerTest, FeedPagesAndFilters)
             EXPECT_FALSE(recommended.count(QString::number(v.toObject()["sid"].toInt())));
 }
 
+// A page number or size that is not a positive whole number in plain digits is refused on every
+// paged path, never read as page 1.
+TEST_F(DevServerTest, PageFieldsThatAreNotPositiveWholeNumbersAreRefused)
+{
+    const std::string session = login();
+    const std::map<std::string, std::map<std::string, std::string>> paths = {
+        {"home/houselist", {{"listtype", "1"}, {"cid", ""}, {"areaid", ""}, {"housetype", "0"}, {"iscollected", "0"}}},
+        {"home/newslist", {{"hid", "1001"}, {"htype", "1"}}},
+        {"customer/getcustomerlist", {{"hid", ""}, {"recommended", "0"}, {"cnamelike", ""}, {"statusfilter", "0"}, {"sort", "2"}}},
+        {"wealth/getincomelist", {{"istransferred", "2"}}},
+        {"wealth/gettransferlist", {}},
+        {"wealth/getsharinglist", {{"status", "2"}}},
+    };
+    const char* bad[] = {"0", "-1", "1.5", "1.0", "abc", "", " 1", "1 ", "+1", "1e1", "0x1", "１", "99999999999999999999"};
+    for (const auto& [path, fields] : paths) {
+        auto ask = [&, path = path, fields = fields](const char* key, const char* value) {
+            std::map<std::string, std::string> f = fields;
+            f["pageindex"] = "1";
+            f["pagesize"] = "10";
+            if (value) f[key] = value;
+            else f.erase(key);
+            return post(path, f, session);
+        };
+        Reply fine = ask("pageindex", "1");
+        EXPECT_EQ(fine.result(), 1) << path << ": " << fine.body;
+        EXPECT_EQ(ask("pageindex", "100000000").result(), 1) << path << ": a page past the data is an empty page";
+        EXPECT_EQ(ask("pagesize", "1000").result(), 1) << path;
+        for (const char* key : {"pageindex", "pagesize"}) {
+            Reply missing = ask(key, nullptr);
+            EXPECT_EQ(missing.result(), 0) << path << " without " << key;
+            for (const char* value : bad) {
+                Reply r = ask(key, value);
+                EXPECT_EQ(r.result(), 0) << path << " " << key << "=\"" << value << "\"";
+                EXPECT_EQ(r.errcode(), 1) << path << " " << key << "=\"" << value << "\"";
+                EXPECT_TRUE(r.json["data"].isNull()) << path << " " << key << "=\"" << value << "\"";
+            }
+        }
+    }
+}
+
+// The withdrawal's sum is a plain decimal with at most two decimals: the right amount written any
+// other way is refused as a malformed sum, and nothing is paid out.
+TEST_F(DevServerTest, AWithdrawalSumMustBeAPlainDecimal)
+{
+    const std::string session = login();
+    const QJsonObject income = post("wealth/getincomelist", {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "1"}}, session)
+                                   .json["data"].toArray().first().toObject();
+    const long long cents = std::llround(income["commission"].toDouble() * 100);
+    ASSERT_GT(cents, 0);
+    const std::string ids = income["incomeid"].toString().toStdString() + ",";
+    char plain[32];
+    std::snprintf(plain, sizeof plain, "%lld.%02lld", cents / 100, cents % 100);
+    const std::string right = plain;
+    auto wallet = [&] { return post("wealth/getwallet", {}, session).body; };
+    const std::string before = wallet();
+    for (const std::string& sum : std::initializer_list<std::string>{"+" + right, " " + right, right + " ", right + "0", right + "e0", "1e3", "+5", " 5", "5.",
+                                   "5.001", ".5", "5,00", "", "-" + right, "0x1F", "5..0", "５"}) {
+        Reply r = post("wealth/accounttransfer", {{"incomeids", ids}, {"sum", sum}}, session);
+        EXPECT_EQ(r.result(), 0) << "\"" << sum << "\"";
+        EXPECT_EQ(r.json["message"].toString(), QString::fromUtf8("提现金额格式错误")) << "\"" << sum << "\"";
+    }
+    EXPECT_EQ(wallet(), before);
+    // The same amount with one decimal, or none, is a plain decimal too.
+    std::string shorter = right;
+    if (shorter.substr(shorter.size() - 1) == "0") shorter.pop_back();
+    if (shorter.substr(shorter.size() - 2) == ".0") shorter.resize(shorter.size() - 2);
+    Reply paid = post("wealth/accounttransfer", {{"incomeids", ids}, {"sum", shorter}}, session);
+    EXPECT_EQ(paid.result(), 1) << shorter << ": " << paid.body;
+    EXPECT_NE(wallet(), before);
+}
+
+// The building whose list picture is a full http address points at this server, and it loads.
+TEST_F(DevServerTest, TheFullAddressPictureIsThisServersOwn)
+{
+    const std::string session = login();
+    QString address;
+    for (int p = 1; p <= 4; ++p)
+        for (const auto& v : post("home/houselist", {{"listtype", "1"}, {"cid", ""}, {"areaid", ""}, {"housetype", "0"},
+                                                     {"iscollected", "0"}, {"pageindex", std::to_string(p)}, {"pagesize", "10"}},
+                                  session)
+                                 .json["data"].toObject()["item"].toArray())
+            if (v.toObject()["sid"].toInt() == 39) address = v.toObject()["imgurl"].toString();
+    ASSERT_EQ(address.toStdString(), server->baseUrl() + "/upload/house/39.jpg");
+    for (const char* variant : {"/upload/house/39.jpg", "/upload/house/39_small.jpg"}) {
+        auto pic = get(variant);
+        ASSERT_TRUE(pic) << variant;
+        EXPECT_EQ(pic->status, 200) << variant;
+        QImage image;
+        EXPECT_TRUE(image.loadFromData(QByteArray::fromStdString(pic->body))) << variant;
+    }
+    // The server's own shop page shows it by its path.
+    ASSERT_EQ(post("user/addcollectedhouse", {{"sid", "39"}, {"addorrm", "True"}}, session).result(), 1);
+    auto page = get("/qorvagent/html/SharingShop.html?markcode=QV138000&style=1");
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find("src=\"/upload/house/39.jpg\""), std::string::npos) << page->body;
+}
+
 TEST_F(DevServerTest, EveryPathAnswersWithResultAndErrcode)
 {
     const std::string session = login();

@@ -46,6 +46,7 @@ public:
     // Pictures and pages need to know what exists.
     bool knownImage(const std::string& path) const;
     std::optional<std::string> uploadedImage(const std::string& path) const;   // JPEG bytes
+    // A building's record; a picture address of the server itself is a path here (for its own pages).
     std::optional<QJsonObject> building(long long sid) const;
     std::optional<QJsonObject> houseType(const std::string& tid) const;
     std::optional<QJsonObject> news(const std::string& nid) const;
@@ -67,7 +68,7 @@ private:
     std::optional<QJsonObject> smsRefusal(const std::string& phone);
     bool loginLocked(const std::string& phone);
     void loginFailed(const std::string& phone);
-    QJsonObject houseItem(const SqlRow& row, long long broker);
+    QJsonObject houseItem(const SqlRow& row, long long broker, const std::string& baseUrl);
 
     QJsonObject login(Ctx& c);
     QJsonObject getVericode(Ctx& c);
