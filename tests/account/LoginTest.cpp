@@ -251,6 +251,7 @@ TEST_F(LoginTest, RefusedUpdateAnswerShowsItsMessageAndNoTabs)
     support::SettingsStore::instance().write("pa", kDemoPassword);
     startLogin();
     EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), devserver::kRefusalMessage);
     EXPECT_FALSE(inTabs());
     EXPECT_FALSE(alertShown());
 }

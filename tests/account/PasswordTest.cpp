@@ -222,8 +222,8 @@ TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
         {"registration, bad number", false, "1380013800", {}, "请输入正确的手机号", "", false},
         {"registration, lost", false, "13912340001", [] { devserver::Fault f; f.drop = true; return f; }(), "",
          "网络错误,请稍后重试", false},
-        {"registration, refused", false, "13912340002", [] { devserver::Fault f; f.errcode = 1; return f; }(), "", "*",
-         false},
+        {"registration, refused", false, "13912340002", [] { devserver::Fault f; f.errcode = 1; return f; }(), "",
+         devserver::kRefusalMessage, false},
         {"recovery, bad number", true, "abc", {}, "请输入正确的手机号", "", false},
         // Recovery starts the countdown before the answer, and a failure leaves it running.
         {"recovery, lost", true, kDemoPhone, [] { devserver::Fault f; f.drop = true; return f; }(), "",
@@ -253,10 +253,10 @@ TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
         } else {
             ASSERT_TRUE(waitFor([] { return alertShown(); }));
             EXPECT_EQ(alertTitle(), "提示");
-            if (c.alert != "*") {
-                EXPECT_EQ(alertMessage(), c.alert);
-            }
+            EXPECT_EQ(alertMessage(), c.alert);
         }
+        // A refused or lost request sent no code.
+        if (c.fault && !c.recovery) EXPECT_EQ(server().lastSmsCode(c.number.toStdString()), "");
         EXPECT_EQ(step->isCountingDown(), c.countingDown);
         EXPECT_EQ(step->sendEmailBtn()->isEnabled(), !c.countingDown);
     }

@@ -351,6 +351,9 @@ TEST_F(MePageTest, FailedSavesShowSaveFailedAndKeepTheFormAndTheEarlierPicture)
         {"profile refused", "user/updateuserinfo", refused(), true},
         {"profile lost", "user/updateuserinfo", dropped(), true},
     };
+    // The profile as the server holds it: no failed save changes it.
+    const QJsonObject held = qorvtest::readBack(server(), "user/getuserinfo");
+    ASSERT_FALSE(held.isEmpty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server().clearFaults();
@@ -369,6 +372,7 @@ TEST_F(MePageTest, FailedSavesShowSaveFailedAndKeepTheFormAndTheEarlierPicture)
         EXPECT_EQ(server().requestCount("user/updateuserinfo") > profiles, c.profileSent);
         EXPECT_EQ(form->nameField()->text(), "typed");
         EXPECT_EQ(form->logoView()->image().pixelColor(40, 40), QColor(Qt::green));
+        EXPECT_EQ(qorvtest::readBack(server(), "user/getuserinfo"), held);
     }
     server().clearFaults();
 }

@@ -112,7 +112,7 @@ TEST_F(SettingsTest, UpdateCheckWithTheCurrentVersionRefusalAndFailure)
         QString hudKind, hudStatus;
     } cases[] = {
         {"current", {}, "success", "当前已为最新版本.无需更新!"},
-        {"refused", [] { devserver::Fault f; f.errcode = 1001; return f; }(), "error", ""},
+        {"refused", [] { devserver::Fault f; f.errcode = 1001; return f; }(), "error", devserver::kRefusalMessage},
         {"lost", [] { devserver::Fault f; f.drop = true; return f; }(), "hidden", ""},
     };
     for (const Case& c : cases) {

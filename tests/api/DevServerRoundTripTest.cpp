@@ -159,7 +159,9 @@ TEST_F(DevServerRoundTripTest, InjectedFaultsReachTheCallbackAsTheyShould)
             EXPECT_TRUE(call.answer->value("data").isNull());
         }
         if (call.answer && row.fault.errcode) {
+            EXPECT_EQ(support::Values::intValue(call.answer->value("result")), 0);
             EXPECT_EQ(support::Values::intValue(call.answer->value("errcode")), 1001);
+            EXPECT_EQ(call.answer->value("message").toString(), devserver::kRefusalMessage);
         }
     }
 }

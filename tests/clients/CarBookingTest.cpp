@@ -267,10 +267,11 @@ TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
     openForClient();
     enter(form->laddressField(), "天府广场");
     tapRow(2, 0);
-    const auto cases = clientstest::alertingFaults("预约成功");
+    const auto cases = clientstest::alertingFaults();
     int requests = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
+        const int booked = server.carBookingCount();
         server.setFault(kBook, c.fault);
         // Only the case that waits past the timeout gets a short one: a slow machine must not turn
         // the other cases into timeouts.
@@ -281,6 +282,9 @@ TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
         platform::AlertView::dismissAll();
         EXPECT_EQ(nav->topViewController(), form);
         EXPECT_EQ(form->laddressField()->text(), "天府广场");
+        // Only the slow answer's booking went through; no other fault booked.
+        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        EXPECT_EQ(server.carBookingCount(), booked + (c.fault.delayMs > 0 ? 1 : 0));
     }
     server.setFault(kBook, fault([](Fault& f) { f.body = Fault::Body::NullData; }));
     submit(++requests);

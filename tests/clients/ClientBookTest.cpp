@@ -311,7 +311,7 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         {"dropped", fault([](Fault& f) { f.drop = true; }), true, nullptr, true},
         {"data an object", fault([](Fault& f) { f.rawBody = R"({"result":1,"errcode":0,"data":{"x":1}})"; }), true,
          nullptr, true},
-        {"refused", fault([](Fault& f) { f.errcode = 1002; }), false, "成功", true},
+        {"refused", fault([](Fault& f) { f.errcode = 1002; }), false, devserver::kRefusalMessage, true},
         {"data null", fault([](Fault& f) { f.body = Fault::Body::NullData; }), false, nullptr, false},
     };
     int lists = 1;
@@ -336,6 +336,7 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         EXPECT_EQ(alertShown(), c.alert != nullptr);
         if (c.alert) {
             EXPECT_EQ(alertTitle(), "提示");
+            EXPECT_EQ(alertMessage(), c.alert);
             platform::AlertView::dismissAll();
         }
         if (c.rowsKept) {

@@ -254,7 +254,7 @@ TEST_F(ClientDetailTest, FaultsAlertAndKeepTheRecordAndNullDataLeaves)
 {
     open("2");
     const QString name = detail->record().name;
-    const auto cases = clientstest::alertingFaults("成功");
+    const auto cases = clientstest::alertingFaults();
     int requests = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace qorvtest;
@@ -384,12 +386,22 @@ TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
     openAdding();
     enter(form->lnameField(), "故障");
     enter(form->lphoneNumField(), "13512340000");
-    const auto cases = clientstest::alertingFaults("添加成功");
+    const auto cases = clientstest::alertingFaults();
+    // The phone numbers of the clients named "故障" that the server holds.
+    auto saved = [&] {
+        QStringList phones;
+        const QJsonObject list = qorvtest::readBack(server, "customer/getcustomerlist",
+                                                    {{"hid", ""}, {"recommended", "0"}, {"cnamelike", "故障"}, {"statusfilter", "0"},
+                                                     {"sort", "2"}, {"pageindex", "1"}, {"pagesize", "100"}});
+        for (const auto& row : list["data"].toArray()) phones << row.toObject()["phone"].toString();
+        return phones;
+    };
     int requests = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        // A fresh number each time: the server may still have saved the client behind a fault.
-        form->lphoneNumField()->setText(QString("135123400%1").arg(10 + requests));
+        // A fresh number each time: a server that answers too late still saves the client.
+        const QString phone = QString("135123400%1").arg(10 + requests);
+        form->lphoneNumField()->setText(phone);
         server.setFault(kSave, c.fault);
         // Only the case that waits past the timeout gets a short one: a slow machine must not turn
         // the other cases into timeouts.
@@ -400,6 +412,9 @@ TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
         platform::AlertView::dismissAll();
         EXPECT_EQ(nav->topViewController(), form);
         EXPECT_TRUE(opener->told.empty());
+        // Only the slow answer's save went through; no other fault saved half a client.
+        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        EXPECT_EQ(saved().contains(phone), c.fault.delayMs > 0);
     }
     // "data" null with "result" 1 is still a save.
     form->lphoneNumField()->setText("13512349999");

@@ -33,9 +33,8 @@ struct AlertCase {
 };
 
 // The answers a screen that sends one request must meet with the "提示" alert: each way the
-// exchange can fail says the network failed, and a refusal (errcode 1004) shows `refusedMessage`,
-// the text the screen shows for the refusal.
-inline std::vector<AlertCase> alertingFaults(const char* refusedMessage)
+// exchange can fail says the network failed, and a refusal (errcode 1004) shows the server's message.
+inline std::vector<AlertCase> alertingFaults()
 {
     using devserver::Fault;
     using qorvtest::fault;
@@ -46,7 +45,7 @@ inline std::vector<AlertCase> alertingFaults(const char* refusedMessage)
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), network},
         {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), network},
         {"dropped", fault([](Fault& f) { f.drop = true; }), network},
-        {"refused", fault([](Fault& f) { f.errcode = 1004; }), refusedMessage},
+        {"refused", fault([](Fault& f) { f.errcode = 1004; }), devserver::kRefusalMessage},
     };
 }
 

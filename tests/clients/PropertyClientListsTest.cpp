@@ -267,7 +267,7 @@ TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "网络错误,请稍后重试", kept},
         {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "网络错误,请稍后重试", kept},
         {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试", kept},
-        {"refused", fault([](Fault& f) { f.errcode = 1004; }), "成功", kept},
+        {"refused", fault([](Fault& f) { f.errcode = 1004; }), devserver::kRefusalMessage, kept},
         // "data" null on page 1 is an empty list.
         {"null data", fault([](Fault& f) { f.body = Fault::Body::NullData; }), nullptr, 0},
     };

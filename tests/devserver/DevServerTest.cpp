@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -781,6 +782,103 @@ TEST_F(DevServerTest, FeedPagesAndFilters)
             EXPECT_FALSE(recommended.count(QString::number(v.toObject()["sid"].toInt())));
 }
 
+// A page number or size that is not a positive whole number in plain digits is refused on every
+// paged path, never read as page 1.
+TEST_F(DevServerTest, PageFieldsThatAreNotPositiveWholeNumbersAreRefused)
+{
+    const std::string session = login();
+    const std::map<std::string, std::map<std::string, std::string>> paths = {
+        {"home/houselist", {{"listtype", "1"}, {"cid", ""}, {"areaid", ""}, {"housetype", "0"}, {"iscollected", "0"}}},
+        {"home/newslist", {{"hid", "1001"}, {"htype", "1"}}},
+        {"customer/getcustomerlist", {{"hid", ""}, {"recommended", "0"}, {"cnamelike", ""}, {"statusfilter", "0"}, {"sort", "2"}}},
+        {"wealth/getincomelist", {{"istransferred", "2"}}},
+        {"wealth/gettransferlist", {}},
+        {"wealth/getsharinglist", {{"status", "2"}}},
+    };
+    const char* bad[] = {"0", "-1", "1.5", "1.0", "abc", "", " 1", "1 ", "+1", "1e1", "0x1", "１", "99999999999999999999"};
+    for (const auto& [path, fields] : paths) {
+        auto ask = [&, path = path, fields = fields](const char* key, const char* value) {
+            std::map<std::string, std::string> f = fields;
+            f["pageindex"] = "1";
+            f["pagesize"] = "10";
+            if (value) f[key] = value;
+            else f.erase(key);
+            return post(path, f, session);
+        };
+        Reply fine = ask("pageindex", "1");
+        EXPECT_EQ(fine.result(), 1) << path << ": " << fine.body;
+        EXPECT_EQ(ask("pageindex", "100000000").result(), 1) << path << ": a page past the data is an empty page";
+        EXPECT_EQ(ask("pagesize", "1000").result(), 1) << path;
+        for (const char* key : {"pageindex", "pagesize"}) {
+            Reply missing = ask(key, nullptr);
+            EXPECT_EQ(missing.result(), 0) << path << " without " << key;
+            for (const char* value : bad) {
+                Reply r = ask(key, value);
+                EXPECT_EQ(r.result(), 0) << path << " " << key << "=\"" << value << "\"";
+                EXPECT_EQ(r.errcode(), 1) << path << " " << key << "=\"" << value << "\"";
+                EXPECT_TRUE(r.json["data"].isNull()) << path << " " << key << "=\"" << value << "\"";
+            }
+        }
+    }
+}
+
+// The withdrawal's sum is a plain decimal with at most two decimals: the right amount written any
+// other way is refused as a malformed sum, and nothing is paid out.
+TEST_F(DevServerTest, AWithdrawalSumMustBeAPlainDecimal)
+{
+    const std::string session = login();
+    const QJsonObject income = post("wealth/getincomelist", {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "1"}}, session)
+                                   .json["data"].toArray().first().toObject();
+    const long long cents = std::llround(income["commission"].toDouble() * 100);
+    ASSERT_GT(cents, 0);
+    const std::string ids = income["incomeid"].toString().toStdString() + ",";
+    char plain[32];
+    std::snprintf(plain, sizeof plain, "%lld.%02lld", cents / 100, cents % 100);
+    const std::string right = plain;
+    auto wallet = [&] { return post("wealth/getwallet", {}, session).body; };
+    const std::string before = wallet();
+    for (const std::string& sum : std::initializer_list<std::string>{"+" + right, " " + right, right + " ", right + "0", right + "e0", "1e3", "+5", " 5", "5.",
+                                   "5.001", ".5", "5,00", "", "-" + right, "0x1F", "5..0", "５"}) {
+        Reply r = post("wealth/accounttransfer", {{"incomeids", ids}, {"sum", sum}}, session);
+        EXPECT_EQ(r.result(), 0) << "\"" << sum << "\"";
+        EXPECT_EQ(r.json["message"].toString(), QString::fromUtf8("提现金额格式错误")) << "\"" << sum << "\"";
+    }
+    EXPECT_EQ(wallet(), before);
+    // The same amount with one decimal, or none, is a plain decimal too.
+    std::string shorter = right;
+    if (shorter.substr(shorter.size() - 1) == "0") shorter.pop_back();
+    if (shorter.substr(shorter.size() - 2) == ".0") shorter.resize(shorter.size() - 2);
+    Reply paid = post("wealth/accounttransfer", {{"incomeids", ids}, {"sum", shorter}}, session);
+    EXPECT_EQ(paid.result(), 1) << shorter << ": " << paid.body;
+    EXPECT_NE(wallet(), before);
+}
+
+// The building whose list picture is a full http address points at this server, and it loads.
+TEST_F(DevServerTest, TheFullAddressPictureIsThisServersOwn)
+{
+    const std::string session = login();
+    QString address;
+    for (int p = 1; p <= 4; ++p)
+        for (const auto& v : post("home/houselist", {{"listtype", "1"}, {"cid", ""}, {"areaid", ""}, {"housetype", "0"},
+                                                     {"iscollected", "0"}, {"pageindex", std::to_string(p)}, {"pagesize", "10"}},
+                                  session)
+                                 .json["data"].toObject()["item"].toArray())
+            if (v.toObject()["sid"].toInt() == 39) address = v.toObject()["imgurl"].toString();
+    ASSERT_EQ(address.toStdString(), server->baseUrl() + "/upload/house/39.jpg");
+    for (const char* variant : {"/upload/house/39.jpg", "/upload/house/39_small.jpg"}) {
+        auto pic = get(variant);
+        ASSERT_TRUE(pic) << variant;
+        EXPECT_EQ(pic->status, 200) << variant;
+        QImage image;
+        EXPECT_TRUE(image.loadFromData(QByteArray::fromStdString(pic->body))) << variant;
+    }
+    // The server's own shop page shows it by its path.
+    ASSERT_EQ(post("user/addcollectedhouse", {{"sid", "39"}, {"addorrm", "True"}}, session).result(), 1);
+    auto page = get("/qorvagent/html/SharingShop.html?markcode=QV138000&style=1");
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find("src=\"/upload/house/39.jpg\""), std::string::npos) << page->body;
+}
+
 TEST_F(DevServerTest, EveryPathAnswersWithResultAndErrcode)
 {
     const std::string session = login();
@@ -874,10 +972,18 @@ TEST_F(DevServerTest, EachFaultKind)
     ASSERT_TRUE(r.json.contains("data"));
     EXPECT_TRUE(r.json["data"].isNull());
 
+    // A refusal answers with a message of its own and no data; one given in the fault is used instead.
     server->setFault(path, makeFault([](Fault& f) { f.errcode = 1000; }));
     r = post(path, f, session);
     EXPECT_EQ(r.result(), 0);
     EXPECT_EQ(r.errcode(), 1000);
+    EXPECT_EQ(r.json["message"].toString(), QString::fromUtf8(devserver::kRefusalMessage));
+    ASSERT_TRUE(r.json.contains("data"));
+    EXPECT_TRUE(r.json["data"].isNull());
+    server->setFault(path, makeFault([](Fault& f) { f.errcode = 7; f.message = "余额不足"; }));
+    r = post(path, f, session);
+    EXPECT_EQ(r.errcode(), 7);
+    EXPECT_EQ(r.json["message"].toString(), QString::fromUtf8("余额不足"));
     server->setFault(path, makeFault([](Fault& f) { f.errcode = 0; }));
     EXPECT_EQ(post("wealth/getwallet", {}, "").errcode(), 1009);   // other paths keep their answers
     r = post(path, f, session);
@@ -898,9 +1004,112 @@ TEST_F(DevServerTest, EachFaultKind)
     r = post(path, f, session);
     EXPECT_EQ(r.result(), 1);
     EXPECT_FALSE(r.json["data"].toArray().isEmpty());
-    EXPECT_EQ(server->requestCount(path), 10);
+    EXPECT_EQ(server->requestCount(path), 11);
     EXPECT_EQ(server->requestCount("user/login"), 1);
     EXPECT_EQ(server->requestCount("home/houselist"), 0);
+}
+
+// A refused request changes nothing: whatever it would have changed reads back as before, and the
+// same request without the fault does change it (so each row can see a change at all).
+TEST_F(DevServerTest, ARefusalChangesNothing)
+{
+    const std::string session = login();
+    const std::string noCard = login(kNoCardPhone);
+    Reply added = post("customer/addcustomer",
+                       {{"cid", ""}, {"name", "待推荐"}, {"phone", "13511113333"}, {"sex", "1"}, {"housetype", "2"},
+                        {"budgetmin", "50"}, {"budgetmax", "90"}, {"area", "高新区"}},
+                       session);
+    ASSERT_EQ(added.result(), 1) << added.body;
+    std::string cid;
+    for (const auto& v : post("customer/getcustomerlist",
+                              {{"hid", ""}, {"recommended", "0"}, {"cnamelike", "待推荐"}, {"statusfilter", "0"}, {"sort", "2"},
+                               {"pageindex", "1"}, {"pagesize", "10"}},
+                              session)
+                             .json["data"]
+                             .toArray())
+        cid = v.toObject()["cid"].toString().toStdString();
+    ASSERT_FALSE(cid.empty());
+
+    auto body = [&](const std::string& path, const std::map<std::string, std::string>& fields, const std::string& who) {
+        return post(path, fields, who).body;
+    };
+    auto clients = [&] {
+        return body("customer/getcustomerlist",
+                    {{"hid", ""}, {"recommended", "0"}, {"cnamelike", ""}, {"statusfilter", "0"}, {"sort", "2"},
+                     {"pageindex", "1"}, {"pagesize", "100"}},
+                    session);
+    };
+    auto signsInWith = [&](const std::string& password) {
+        return std::to_string(post("user/login", {{"username", kDemoPhone}, {"password", devserver::tripleMd5(password)}}).result());
+    };
+    long long openCents = 0;
+    std::string openIds;
+    for (const auto& v : post("wealth/getincomelist", {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "100"}}, session)
+                             .json["data"]
+                             .toArray()) {
+        openCents += std::llround(v.toObject()["commission"].toDouble() * 100);
+        openIds += v.toObject()["incomeid"].toString().toStdString() + ",";
+    }
+    ASSERT_FALSE(openIds.empty());
+    char sum[32];
+    std::snprintf(sum, sizeof sum, "%lld.%02lld", openCents / 100, openCents % 100);
+
+    struct Case {
+        const char* path;
+        std::map<std::string, std::string> fields;
+        std::string who;
+        std::function<std::string()> state;
+    };
+    const Case cases[] = {
+        {"customer/addcustomer",
+         {{"cid", ""}, {"name", "被拒客户"}, {"phone", "13511114444"}, {"sex", "2"}, {"housetype", "1"}, {"budgetmin", "1"},
+          {"budgetmax", "2"}, {"area", "高新区"}},
+         session, clients},
+        {"customer/addcustomer",
+         {{"cid", cid}, {"name", "改名"}, {"phone", "13511113333"}, {"sex", "2"}, {"housetype", "1"}, {"budgetmin", "1"},
+          {"budgetmax", "2"}, {"area", "高新区"}},
+         session, [&] { return body("customer/getcustomerdetail", {{"cid", cid}}, session); }},
+        {"customer/recommendcustomer", {{"sid", "5"}, {"cid", cid + ","}}, session,
+         [&] { return body("customer/getcustomerdetail", {{"cid", cid}}, session); }},
+        {"customer/contactcar",
+         {{"sid", "3"}, {"cid", cid}, {"isinstant", "True"}, {"departuretime", ""}, {"position", "天府广场"}}, session,
+         [&] { return std::to_string(server->carBookingCount()); }},
+        {"user/addcollectedhouse", {{"sid", "4"}, {"addorrm", "True"}}, session,
+         [&] {
+             return body("home/houselist",
+                         {{"listtype", "3"}, {"cid", ""}, {"areaid", ""}, {"housetype", "0"}, {"iscollected", "1"},
+                          {"pageindex", "1"}, {"pagesize", "100"}},
+                         session);
+         }},
+        {"wealth/shareactivity", {{"aid", "3"}, {"sharingtype", "4"}}, session,
+         [&] { return body("wealth/getsharinglist", {{"status", "2"}, {"pageindex", "1"}, {"pagesize", "100"}}, session); }},
+        {"wealth/adddebitcard", {{"bank", "000009"}, {"bankcard", "6222020200112233445"}, {"vericode", ""}}, noCard,
+         [&] { return body("wealth/getdebitcardinfo", {}, noCard); }},
+        {"wealth/accounttransfer", {{"incomeids", openIds}, {"sum", sum}}, session,
+         [&] {
+             return body("wealth/getwallet", {}, session)
+                 + body("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}, session);
+         }},
+        {"user/updateuserinfo",
+         {{"headimg", ""}, {"phone", kDemoPhone}, {"sex", "2"}, {"nickname", "拒绝"}, {"cityid", "273"}, {"declaration", "x"}},
+         session, [&] { return body("user/getuserinfo", {}, session); }},
+        // Last: a changed password ends the session the rows above use.
+        {"user/changepassword",
+         {{"oldpassword", devserver::tripleMd5(kDemoPassword)}, {"newpassword", devserver::tripleMd5("another1")}}, session,
+         [&] { return signsInWith(kDemoPassword) + signsInWith("another1"); }},
+    };
+    for (const Case& c : cases) {
+        const std::string before = c.state();
+        server->setFault(c.path, makeFault([](Fault& f) { f.errcode = 1; }));
+        Reply refused = post(c.path, c.fields, c.who);
+        EXPECT_EQ(refused.result(), 0) << c.path;
+        EXPECT_EQ(refused.json["message"].toString(), QString::fromUtf8(devserver::kRefusalMessage)) << c.path;
+        EXPECT_EQ(c.state(), before) << c.path << " changed on a refusal";
+        server->setFault(c.path, Fault{});
+        Reply done = post(c.path, c.fields, c.who);
+        EXPECT_EQ(done.result(), 1) << c.path << ": " << done.body;
+        EXPECT_NE(c.state(), before) << c.path << " changes nothing even when it succeeds";
+    }
 }
 
 TEST_F(DevServerTest, StopDoesNotWaitForADelayedAnswer)

@@ -137,7 +137,10 @@ TEST_F(IncomeListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
             EXPECT_TRUE(placeholderShown(list->list()->networkErrorView()));
             EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
         }
-        if (c.messageAlert) EXPECT_EQ(alertTitle(), "提示");
+        if (c.messageAlert) {
+            EXPECT_EQ(alertTitle(), "提示");
+            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        }
         platform::AlertView::dismissAll();
         server->clearFaults();
         const int reload = count("wealth/getincomelist");
@@ -166,7 +169,7 @@ TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
     list->balanceOutAction();
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 1, checked(list)));
     EXPECT_EQ(alertTitle(), "提示");
-    EXPECT_NE(alertMessage(), "网络错误,请稍后重试");
+    EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
     EXPECT_EQ(top<AccountsBalanceViewController>(), list);
     platform::AlertView::dismissAll();
 
@@ -248,6 +251,7 @@ TEST_F(TransferRecordsTest, NoRecordsShowTheirPlaceholderAndFaultsKeepTheRows)
         EXPECT_FALSE(ProgressHUD::isVisible());
         EXPECT_EQ(records->list()->rows().size(), QString(c.name) == "null data" ? 0u : 3u);
         if (c.networkAlert) EXPECT_TRUE(placeholderShown(records->list()->networkErrorView()));
+        if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         platform::AlertView::dismissAll();
         server->clearFaults();
         const int reload = count("wealth/gettransferlist");
@@ -330,6 +334,7 @@ TEST_F(LeaderboardTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
         EXPECT_EQ(board->list()->rows().size(), nullPage ? 0u : 10u);
         EXPECT_EQ(placeholderShown(board->list()->emptyView()), nullPage);
         if (c.networkAlert) EXPECT_TRUE(placeholderShown(board->list()->networkErrorView()));
+        if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         platform::AlertView::dismissAll();
         server->clearFaults();
         const int reload = count("wealth/getrankinglist");

@@ -145,6 +145,7 @@ TEST_F(RewardListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
         EXPECT_EQ(!screen->list()->networkErrorView()->isHidden(), c.networkAlert);
         EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
         if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         platform::AlertView::dismissAll();
         server->clearFaults();
         const int again = count("wealth/getsharinglist");

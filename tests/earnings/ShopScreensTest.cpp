@@ -202,6 +202,7 @@ TEST_F(ShopPageTest, ARemovalTakesOutTheRowWithItsIdEvenWhenARefreshMovedIt)
 TEST_F(ShopPageTest, ARefusedOrFailedRemovalKeepsTheRow)
 {
     auto page = openShop();
+    ASSERT_TRUE(qorvtest::shopHolds(*server, "6"));
     for (const FaultCase& c : faultCases()) {
         if (std::string(c.name) == "null data") continue;  // "result" 1: that one is a removal
         SCOPED_TRACE(c.name);
@@ -211,6 +212,7 @@ TEST_F(ShopPageTest, ARefusedOrFailedRemovalKeepsTheRow)
         ASSERT_TRUE(answered("user/addcollectedhouse", before, [] { return hudKind() == "error"; }));
         EXPECT_EQ(hudStatus(), "删除失败，请重试");
         EXPECT_TRUE(sids(*page).contains("6"));
+        EXPECT_TRUE(qorvtest::shopHolds(*server, "6")) << "the server removed it";
         ProgressHUD::dismiss();
     }
 }

@@ -13,6 +13,8 @@
 #include "platform/lists/TableView.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+
+#include <QJsonDocument>
 #include "earnings/SharePrizesViewController.h"
 #include "earnings/WebViewController.h"
 #include "property/pickers/SalesEstateViewController.h"
@@ -113,6 +115,7 @@ TEST_F(EarningsPageTest, EveryFaultEndsTheIndicatorsAndKeepsTheFigures)
         const bool network = c.networkAlert || QString(c.name) == "not json" || QString(c.name) == "json list";
         EXPECT_EQ(alertShown() && alertMessage() == "网络错误,请稍后重试", network);
         EXPECT_EQ(alertShown() && alertTitle() == "提示" && !network, c.messageAlert);
+        if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         platform::AlertView::dismissAll();
         for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("null")) << t.toStdString();
     }
@@ -142,6 +145,7 @@ TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", before, [&] { return !page->isCheckingCard(); }));
     EXPECT_TRUE(alertShown());
     EXPECT_EQ(alertTitle(), "提示");
+    EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
     EXPECT_EQ(top<WealthMainVC>(), page);
     platform::AlertView::dismissAll();
 
@@ -320,7 +324,10 @@ TEST_F(BankCardTest, EveryFaultOfTheCardViewLeavesNothingWrongOnScreen)
         EXPECT_TRUE(view->bankNum()->text().isEmpty());
         // A failed exchange closes the view; the others leave it up.
         EXPECT_EQ(top<MyAccountsViewController>() == view, !(c.networkAlert));
-        if (c.messageAlert) EXPECT_EQ(alertTitle(), "提示");
+        if (c.messageAlert) {
+            EXPECT_EQ(alertTitle(), "提示");
+            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        }
         // Nothing was read, so "编辑" has nothing to change.
         if (top<MyAccountsViewController>() == view) {
             platform::AlertView::dismissAll();
@@ -422,17 +429,32 @@ TEST_F(WithdrawalTest, ARefusedOrFailedApplicationKeepsTheTicks)
     auto screen = openWithdrawal();
     screen->toggleRow(0);
     const QString shown = screen->totalShown();
+    // The balance, the open incomes and the withdrawals as the server holds them.
+    auto held = [&] {
+        return QJsonDocument(qorvtest::readBack(*server, "wealth/getwallet")).toJson()
+               + QJsonDocument(qorvtest::readBack(*server, "wealth/getincomelist",
+                                                  {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "100"}}))
+                     .toJson()
+               + QJsonDocument(qorvtest::readBack(*server, "wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}))
+                     .toJson();
+    };
+    const QByteArray before = held();
     for (const FaultCase& c : faultCases()) {
         SCOPED_TRACE(c.name);
         // A null "data" is still an acceptance: the application reads nothing from it.
         if (QString(c.name) == "null data") continue;
         server->setFault("wealth/accounttransfer", c.fault);
-        const int before = count("wealth/accounttransfer");
+        const int asked = count("wealth/accounttransfer");
         screen->balanceOkAction();
-        ASSERT_TRUE(answered("wealth/accounttransfer", before));
+        ASSERT_TRUE(answered("wealth/accounttransfer", asked));
         EXPECT_FALSE(ProgressHUD::isVisible());
         EXPECT_TRUE(alertShown());  // never the success alert
         EXPECT_NE(alertTitle(), "转账申请提交成功!");
+        if (c.messageAlert) {
+            EXPECT_EQ(alertTitle(), "提示");
+            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        }
+        EXPECT_EQ(held(), before) << "the server took the withdrawal";
         EXPECT_EQ(top<BalanceOutViewController>(), screen);
         EXPECT_EQ(screen->totalShown(), shown);
         EXPECT_FALSE(screen->isApplying());
@@ -451,6 +473,7 @@ TEST_F(WithdrawalTest, EveryFaultOfTheIncomeRequestLeavesAnEmptyScreenWithoutPla
         // A null list is an empty one: the placeholder says there is nothing to withdraw.
         EXPECT_EQ(!screen->placeholder()->isHidden(), QString(c.name) == "null data");
         EXPECT_EQ(alertShown(), QString(c.name) != "null data");
+        if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         platform::AlertView::dismissAll();
         nav->popToRootViewController(false);
         processEvents();

@@ -1,6 +1,9 @@
 #include "harness/Servers.h"
 
+#include "devserver/Crypto.h"
+
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -44,6 +47,26 @@ std::string seedWithUpdate(const QString& dir, const QString& version, int const
     if (!out.open(QIODevice::WriteOnly)) return {};
     out.write(QJsonDocument(seed).toJson());
     return path.toStdString();
+}
+
+QJsonObject readBack(const devserver::DevServer& server, const std::string& path, std::map<std::string, std::string> fields,
+                     const char* phone)
+{
+    fields["k"] = kDevRequestKey;
+    fields["username"] = phone;
+    fields["password"] = devserver::tripleMd5(kDemoPassword);
+    return server.readBack(path, fields);
+}
+
+bool shopHolds(const devserver::DevServer& server, const QString& sid, const char* phone)
+{
+    const QJsonObject shop = readBack(server, "home/houselist",
+                                      {{"listtype", "3"}, {"cid", ""}, {"areaid", ""}, {"housetype", "0"}, {"iscollected", "1"},
+                                       {"pageindex", "1"}, {"pagesize", "1000"}},
+                                      phone);
+    for (const auto& v : shop["data"].toObject()["item"].toArray())
+        if (v.toObject()["sid"].toVariant().toString() == sid) return true;
+    return false;
 }
 
 void pointAt(platform::Application::Options& options, const devserver::DevServer& server)

@@ -3,6 +3,7 @@
 #include "devserver/DevServer.h"
 #include "platform/core/Application.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <map>
@@ -24,6 +25,15 @@ devserver::Fault fault(Set set)
     set(f);
     return f;
 }
+
+// What the server holds, read as a broker of the demo seed (the demo broker by default) straight
+// from the server, not through the app: the answer of `path` to `fields` with the request key and
+// the broker's name and password added. No fault applies and the request is not counted or logged.
+QJsonObject readBack(const devserver::DevServer& server, const std::string& path,
+                     std::map<std::string, std::string> fields = {}, const char* phone = kDemoPhone);
+
+// Whether the broker's shop holds the building, as the server has it.
+bool shopHolds(const devserver::DevServer& server, const QString& sid, const char* phone = kDemoPhone);
 
 // A devserver over an in-memory database with the demo seed (or the given one).
 devserver::Options memoryServerOptions(const std::string& seedPath = {});

@@ -135,7 +135,7 @@ TEST_F(CityPickerTest, ListFailuresKeepOnlyTheLocatedRowAndCrashNothing)
         {"not json", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::NotJson; }), "网络错误,请稍后重试"},
         {"json list", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::JsonList; }), "网络错误,请稍后重试"},
         {"null data", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::NullData; }), nullptr},
-        {"refused", fault([](devserver::Fault& f) { f.errcode = 1003; }), "成功"},
+        {"refused", fault([](devserver::Fault& f) { f.errcode = 1003; }), devserver::kRefusalMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -249,24 +249,25 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
     EXPECT_EQ(asked("user/addcollectedhouse").back().at("addorrm"), "False");
     EXPECT_EQ(cell(i)->collectImageName(), "collect_n");
 
-    // A refused or failed toggle says so and leaves the flag.
+    // A refused or failed toggle says so and leaves the flag, on screen and on the server.
     struct Case {
         const char* name;
         devserver::Fault fault;
-        QString message;  // "*": the server's own
+        QString message;
     };
     devserver::Fault refused, dropped;
     refused.errcode = 1003;
     dropped.drop = true;
-    for (const Case& c : {Case{"refused", refused, "*"}, Case{"dropped", dropped, "网络错误,请稍后重试"}}) {
+    for (const Case& c : {Case{"refused", refused, devserver::kRefusalMessage}, Case{"dropped", dropped, "网络错误,请稍后重试"}}) {
         SCOPED_TRACE(c.name);
         server.setFault("user/addcollectedhouse", c.fault);
         cell(i)->collectButton()->click();
         ASSERT_TRUE(waitFor([&] { return alertShown() && settled(); }));
         EXPECT_EQ(alertTitle(), "提示");
-        if (c.message != "*") EXPECT_EQ(alertMessage(), c.message);
+        EXPECT_EQ(alertMessage(), c.message);
         EXPECT_FALSE(feed->list()->rows()[size_t(i)].iscollected);
         EXPECT_EQ(cell(i)->collectImageName(), "collect_n");
+        EXPECT_FALSE(qorvtest::shopHolds(server, row.sid));
         platform::AlertView::dismissAll();
     }
 }
@@ -404,7 +405,7 @@ TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
         {"not JSON", fault([](auto& f) { f.body = Body::NotJson; }), "*", false, false},
         {"a JSON list", fault([](auto& f) { f.body = Body::JsonList; }), "*", false, false},
         {"data null", fault([](auto& f) { f.body = Body::NullData; }), "", false, true},
-        {"refused", fault([](auto& f) { f.errcode = 1001; }), "*", false, false},
+        {"refused", fault([](auto& f) { f.errcode = 1001; }), devserver::kRefusalMessage, false, false},
         {"dropped", fault([](auto& f) { f.drop = true; }), "网络错误,请稍后重试", true, false},
     };
     for (const Case& c : cases) {

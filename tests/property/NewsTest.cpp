@@ -190,7 +190,7 @@ TEST_F(NewsTest, EveryFaultOfTheListEndsItsIndicatorsKeepsTheRowsAndSaysWhatHapp
         {"not JSON", fault([](auto& f) { f.body = Body::NotJson; }), "*", false},
         {"a JSON list", fault([](auto& f) { f.body = Body::JsonList; }), "*", false},
         {"data null", fault([](auto& f) { f.body = Body::NullData; }), "", true},
-        {"refused", fault([](auto& f) { f.errcode = 1001; }), "*", false},
+        {"refused", fault([](auto& f) { f.errcode = 1001; }), devserver::kRefusalMessage, false},
         {"dropped", fault([](auto& f) { f.drop = true; }), "网络错误,请稍后重试", false},
     };
     for (const Case& c : cases) {

@@ -123,6 +123,7 @@ TEST_F(RulesScreenTest, EveryFaultLeavesTheScreenCalmAndNeverShowsNull)
         else  // nothing to see: give the exchange the time it needs to end (the timeout's 400 ms)
             waitFor([] { return false; }, c.fault.delayMs ? 700 : 150);
         EXPECT_EQ(alertShown(), c.alert);
+        if (c.alert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         EXPECT_EQ(screen->label()->text(), c.text);
         for (const QString& t : visibleTexts()) {
             EXPECT_FALSE(t.contains("<null>"));

@@ -85,14 +85,25 @@ std::optional<long long> toInt(const std::string& t)
     return v;
 }
 
-// Money arrives as "%.2f" text; compared in integer cents.
+// Money arrives as "%.2f" text and is compared in integer cents. Only a plain decimal is an amount:
+// digits, then at most two decimals after a point ("300", "300.5", "300.00"); a sign, a space, an
+// exponent, a bare point or a third decimal is not.
 std::optional<long long> toCents(const std::string& t)
 {
-    double v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v) || v < 0 || v > 1e10)
+    const size_t point = t.find('.');
+    const std::string whole = t.substr(0, point);
+    const std::string part = point == std::string::npos ? std::string() : t.substr(point + 1);
+    auto digits = [](const std::string& d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 10 || !digits(whole))
         return std::nullopt;
-    return std::llround(v * 100.0);
+    if (point != std::string::npos && (part.empty() || part.size() > 2 || !digits(part)))
+        return std::nullopt;
+    long long cents = std::stoll(whole) * 100;
+    if (!part.empty())
+        cents += std::stoll(part) * (part.size() == 1 ? 10 : 1);
+    return cents;
 }
 
 double yuan(long long cents) { return static_cast<double>(cents) / 100.0; }
@@ -143,18 +154,46 @@ struct Paging {
     long long offset() const { return (index - 1) * size; }
 };
 
-Paging paging(const Fields& f)
+// The page asked for, or nothing when "pageindex" or "pagesize" is missing or not a positive whole
+// number written in plain digits: such a request is refused, as the operator's server does, rather
+// than read as page 1. A page far past the data is empty; a size over 100 gives 100 rows.
+std::optional<Paging> paging(const Fields& f)
 {
+    auto positive = [&f](const char* key) -> std::optional<long long> {
+        auto it = f.find(key);
+        if (it == f.end() || !allDigits(it->second))
+            return std::nullopt;
+        auto v = toInt(it->second);
+        if (!v || *v < 1)
+            return std::nullopt;
+        return v;
+    };
+    const auto index = positive("pageindex");
+    const auto size = positive("pagesize");
+    if (!index || !size)
+        return std::nullopt;
     Paging p;
-    auto it = f.find("pageindex");
-    if (it != f.end())
-        if (auto v = toInt(it->second); v && *v >= 1 && *v <= 100000)
-            p.index = *v;
-    it = f.find("pagesize");
-    if (it != f.end())
-        if (auto v = toInt(it->second); v && *v >= 1)
-            p.size = std::min<long long>(*v, 100);
+    p.index = std::min<long long>(*index, 1000000);
+    p.size = std::min<long long>(*size, 100);
     return p;
+}
+
+QJsonObject badPaging() { return refuse(err::Refused, QStringLiteral("分页参数错误")); }
+
+// A seed picture address that begins with this stands for the server's own base URL
+// ("http://127.0.0.1:PORT"), known only once it listens: a full http address that still loads.
+constexpr const char* kOwnServer = "{server}";
+
+bool isOwnServerAddress(const std::string& v) { return v.rfind(kOwnServer, 0) == 0; }
+
+// The address as a client gets it: the server's own base URL (or, for its own web pages, nothing)
+// in place of the token.
+QJsonValue ownServerAddress(const QJsonValue& v, const std::string& baseUrl)
+{
+    const std::string text = v.toString().toStdString();
+    if (!v.isString() || !isOwnServerAddress(text))
+        return v;
+    return QString::fromStdString(baseUrl + text.substr(std::string(kOwnServer).size()));
 }
 
 QJsonObject parseObject(const std::string& text)
@@ -287,7 +326,9 @@ void Api::loadSeed(const std::string& seedPath)
     try {
         std::set<std::string> images;
         auto img = [&](const QJsonValue& v) {
-            const std::string p = s(v.toString());
+            std::string p = s(v.toString());
+            if (isOwnServerAddress(p))
+                p = p.substr(std::string(kOwnServer).size());
             if (!p.empty() && p.rfind("http", 0) != 0)
                 images.insert(p);
         };
@@ -535,21 +576,26 @@ void Api::setPassword(const std::string& phone, const std::string& password)
     sql_.query("UPDATE brokers SET salt = ?, pwhash = ? WHERE phone = ?", {salt, passwordHash(salt, tripleMd5(password)), phone});
 }
 
+int Api::carBookingCount() const
+{
+    std::lock_guard lock(mutex_);
+    return int(sqlInt(sql_.scalar("SELECT COUNT(*) FROM carbookings")));
+}
+
 std::string Api::lastSmsCode(const std::string& phone) const
 {
     std::lock_guard lock(mutex_);
     return sqlText(sql_.scalar("SELECT code FROM smscodes WHERE phone = ? ORDER BY created DESC, rowid DESC LIMIT 1", {phone}));
 }
 
-std::optional<QJsonObject> Api::handle(const std::string& path, const Fields& fields, const std::string& cookie,
-                                       const std::string& baseUrl)
+struct Api::Route {
+    const char* path;
+    QJsonObject (Api::*fn)(Ctx&);
+    bool needsBroker;
+};
+
+const Api::Route* Api::findRoute(const std::string& path)
 {
-    using Handler = QJsonObject (Api::*)(Ctx&);
-    struct Route {
-        const char* path;
-        Handler fn;
-        bool needsBroker;
-    };
     static const Route routes[] = {
         {"home/citylist", &Api::cityList, false},
         {"user/login", &Api::login, false},
@@ -586,10 +632,18 @@ std::optional<QJsonObject> Api::handle(const std::string& path, const Fields& fi
         {"user/updatefile", &Api::updateFile, true},
         {"common/updateapp", &Api::updateApp, false},
     };
-    const Route* route = nullptr;
     for (const auto& r : routes)
         if (path == r.path)
-            route = &r;
+            return &r;
+    return nullptr;
+}
+
+bool Api::knows(const std::string& path) { return findRoute(path) != nullptr; }
+
+std::optional<QJsonObject> Api::handle(const std::string& path, const Fields& fields, const std::string& cookie,
+                                       const std::string& baseUrl)
+{
+    const Route* route = findRoute(path);
     if (!route)
         return std::nullopt;
 
@@ -896,7 +950,7 @@ QJsonObject Api::areaList(Ctx& c)
     return ok(list);
 }
 
-QJsonObject Api::houseItem(const SqlRow& r, long long broker)
+QJsonObject Api::houseItem(const SqlRow& r, long long broker, const std::string& baseUrl)
 {
     // r: sid, houseid, json, districtname
     const long long sid = sqlInt(r[0]);
@@ -908,7 +962,7 @@ QJsonObject Api::houseItem(const SqlRow& r, long long broker)
     o["area"] = q(sqlText(r[3]));
     o["price"] = b["price"];
     o["pricenew"] = b["pricenew"];
-    o["imgurl"] = b["imgurl"];
+    o["imgurl"] = ownServerAddress(b["imgurl"], baseUrl);
     o["isnew"] = b["isnew"];
     o["iscollected"] =
         sqlInt(sql_.scalar("SELECT COUNT(*) FROM collections WHERE broker = ? AND sid = ?", {broker, sid})) > 0 ? 1 : 0;
@@ -928,7 +982,10 @@ QJsonObject Api::houseList(Ctx& c)
     const std::string type = c.get("housetype");
     const std::string cid = c.get("cid");
     const bool shop = c.get("iscollected") == "1";
-    const Paging p = paging(c.f);
+    const auto paged = paging(c.f);
+    if (!paged)
+        return badPaging();
+    const Paging p = *paged;
 
     std::string where = " WHERE 1 = 1";
     std::vector<SqlValue> params;
@@ -963,7 +1020,7 @@ QJsonObject Api::houseList(Ctx& c)
                                     " LEFT JOIN districts d ON d.districtid = b.districtid" + where
                                         + " ORDER BY b.sid LIMIT ? OFFSET ?",
                                     params))
-        items.append(houseItem(r, c.broker));
+        items.append(houseItem(r, c.broker, c.baseUrl));
     QJsonObject d;
     d["item"] = items;
     return ok(d);
@@ -971,7 +1028,10 @@ QJsonObject Api::houseList(Ctx& c)
 
 QJsonObject Api::newsList(Ctx& c)
 {
-    const Paging p = paging(c.f);
+    const auto paged = paging(c.f);
+    if (!paged)
+        return badPaging();
+    const Paging p = *paged;
     QJsonArray list;
     for (const auto& r : sql_.query("SELECT n.json FROM news n JOIN buildings b ON b.sid = n.sid WHERE b.houseid = ?"
                                     " ORDER BY n.published DESC, n.nid LIMIT ? OFFSET ?",
@@ -1000,7 +1060,10 @@ QJsonObject Api::houseDetail(Ctx& c)
     d["activityrule"] = b["ruletext"];
     d["housecategory"] = b["housecategory"];
     d["coordinate"] = b["coordinate"];
-    d["pictures"] = b["pictures"];
+    QJsonArray pictures;
+    for (const auto& p : b["pictures"].toArray())
+        pictures.append(ownServerAddress(p, c.baseUrl));
+    d["pictures"] = b.contains("pictures") ? QJsonValue(pictures) : b["pictures"];
     d["intentioncustomer"] = b["intentioncustomer"];
     d["brokernum"] = b["brokernum"];
     d["customernum"] = sqlInt(sql_.scalar(
@@ -1148,7 +1211,10 @@ QJsonObject Api::customerList(Ctx& c)
     const auto status = toInt(c.get("statusfilter").empty() ? std::string("0") : c.get("statusfilter"));
     const std::string comm = c.get("iscommission");
     const std::string like = c.get("cnamelike");
-    const Paging p = paging(c.f);
+    const auto paged = paging(c.f);
+    if (!paged)
+        return badPaging();
+    const Paging p = *paged;
     if (!status || *status < 0 || *status > 5 || (rec != "0" && rec != "1" && rec != "3"))
         return refuse(err::Refused, QStringLiteral("参数错误"));
 
@@ -1356,7 +1422,10 @@ QJsonObject Api::wallet(Ctx& c)
 QJsonObject Api::incomeList(Ctx& c)
 {
     const std::string which = c.get("istransferred");
-    const Paging p = paging(c.f);
+    const auto paged = paging(c.f);
+    if (!paged)
+        return badPaging();
+    const Paging p = *paged;
     std::string sql = "SELECT id, cname, hname, incometype, incomedate, cents, transferstate FROM incomes WHERE broker = ?";
     // A failed transfer (state 3) gives its income back to the withdrawable ones.
     if (which == "0")
@@ -1398,7 +1467,9 @@ QJsonObject Api::transfer(Ctx& c)
             return refuse(err::Refused, QStringLiteral("提现参数错误"));
         ids.insert(*id);
     }
-    if (ids.empty() || !sum)
+    if (!sum)
+        return refuse(err::Refused, QStringLiteral("提现金额格式错误"));
+    if (ids.empty())
         return refuse(err::Refused, QStringLiteral("请选择要提现的收入"));
     long long total = 0;
     for (long long id : ids) {
@@ -1427,7 +1498,10 @@ QJsonObject Api::transfer(Ctx& c)
 
 QJsonObject Api::transferList(Ctx& c)
 {
-    const Paging p = paging(c.f);
+    const auto paged = paging(c.f);
+    if (!paged)
+        return badPaging();
+    const Paging p = *paged;
     QJsonArray list;
     for (const auto& r : sql_.query("SELECT bankname, tailnum, cents, transferdate, transferstate FROM transfers WHERE broker = ?"
                                     " ORDER BY transferdate DESC, id DESC LIMIT ? OFFSET ?",
@@ -1479,7 +1553,10 @@ QJsonObject Api::addCard(Ctx& c)
 QJsonObject Api::sharingList(Ctx& c)
 {
     const std::string status = c.get("status");
-    const Paging p = paging(c.f);
+    const auto paged = paging(c.f);
+    if (!paged)
+        return badPaging();
+    const Paging p = *paged;
     std::string sql = "SELECT a.aid, a.hid, a.hname, a.reward, a.img, COALESCE(s.pageviews, 0) FROM activities a"
                       " LEFT JOIN shares s ON s.aid = a.aid AND s.broker = ?";
     if (status == "0")
@@ -1571,7 +1648,9 @@ std::optional<QJsonObject> Api::building(long long sid) const
     auto v = sql_.scalar("SELECT json FROM buildings WHERE sid = ?", {sid});
     if (sqlIsNull(v))
         return std::nullopt;
-    return parseObject(sqlText(v));
+    QJsonObject b = parseObject(sqlText(v));
+    b["imgurl"] = ownServerAddress(b["imgurl"], "");
+    return b;
 }
 
 std::optional<QJsonObject> Api::houseType(const std::string& tid) const
@@ -1625,8 +1704,11 @@ std::optional<QJsonObject> Api::shop(const std::string& markCode) const
     QJsonArray list;
     for (const auto& r : sql_.query("SELECT b.json FROM collections c JOIN buildings b ON b.sid = c.sid WHERE c.broker = ?"
                                     " ORDER BY b.sid",
-                                    {rows[0][0]}))
-        list.append(parseObject(sqlText(r[0])));
+                                    {rows[0][0]})) {
+        QJsonObject b = parseObject(sqlText(r[0]));
+        b["imgurl"] = ownServerAddress(b["imgurl"], "");
+        list.append(b);
+    }
     o["buildings"] = list;
     return o;
 }

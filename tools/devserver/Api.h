@@ -25,6 +25,8 @@ public:
     // cookieSession is the value of ASP.NET_SessionId ("" when absent).
     std::optional<QJsonObject> handle(const std::string& path, const Fields& fields,
                                       const std::string& cookieSession, const std::string& baseUrl);
+    // Whether handle() answers this path at all.
+    static bool knows(const std::string& path);
 
     std::string lastSmsCode(const std::string& phone) const;
     // Forgets a number's failed logins and lifts its lock (tests that keep signing in).
@@ -38,9 +40,13 @@ public:
     // The clock of the time limits, in seconds (default: the system's); tests move it by hand.
     void setClock(std::function<long long()> secondsNow);
 
+    // Car bookings made so far (no API path reads them back; tests check what was booked).
+    int carBookingCount() const;
+
     // Pictures and pages need to know what exists.
     bool knownImage(const std::string& path) const;
     std::optional<std::string> uploadedImage(const std::string& path) const;   // JPEG bytes
+    // A building's record; a picture address of the server itself is a path here (for its own pages).
     std::optional<QJsonObject> building(long long sid) const;
     std::optional<QJsonObject> houseType(const std::string& tid) const;
     std::optional<QJsonObject> news(const std::string& nid) const;
@@ -49,6 +55,8 @@ public:
 
 private:
     struct Ctx;
+    struct Route;
+    static const Route* findRoute(const std::string& path);
     void createSchema();
     void loadSeed(const std::string& seedPath);
     void addGeneratedBuildings(int count);
@@ -60,7 +68,7 @@ private:
     std::optional<QJsonObject> smsRefusal(const std::string& phone);
     bool loginLocked(const std::string& phone);
     void loginFailed(const std::string& phone);
-    QJsonObject houseItem(const SqlRow& row, long long broker);
+    QJsonObject houseItem(const SqlRow& row, long long broker, const std::string& baseUrl);
 
     QJsonObject login(Ctx& c);
     QJsonObject getVericode(Ctx& c);

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -263,6 +264,19 @@ public:
             return;
         }
 
+        if (fault.errcode && *fault.errcode != 0 && Api::knows(path)) {
+            // A server that refuses changes nothing and says why: the action does not run.
+            const QJsonObject refusal{{"result", 0},
+                                      {"errcode", *fault.errcode},
+                                      {"message", QString::fromStdString(fault.message.empty() ? kRefusalMessage : fault.message)},
+                                      {"data", QJsonValue::Null}};
+            if (!options.quiet)
+                log("POST " + req.path + " -> refused, errcode " + std::to_string(*fault.errcode));
+            res.set_content(QJsonDocument(refusal).toJson(QJsonDocument::Compact).toStdString(),
+                            "application/json; charset=utf-8");
+            return;
+        }
+
         Fields fields;
         std::vector<std::pair<std::string, std::string>> given(req.params.begin(), req.params.end());
         given.insert(given.end(), form.begin(), form.end());
@@ -282,11 +296,8 @@ public:
         }
         if (fault.body == Fault::Body::NullData)
             (*answer)["data"] = QJsonValue::Null;
-        if (fault.errcode) {
-            (*answer)["errcode"] = *fault.errcode;
-            if (*fault.errcode != 0)
-                (*answer)["result"] = 0;
-        }
+        if (fault.errcode)
+            (*answer)["errcode"] = 0;
         if (!options.quiet)
             log("POST " + req.path + " -> result " + std::to_string((*answer)["result"].toInt()) + ", errcode "
                 + std::to_string((*answer)["errcode"].toInt()));
@@ -514,6 +525,13 @@ std::vector<std::string> DevServer::fuzzChanges() const
 int DevServer::activeRequests() const { return d->active.load(); }
 
 std::string DevServer::lastSmsCode(const std::string& phone) const { return d->api.lastSmsCode(phone); }
+
+int DevServer::carBookingCount() const { return d->api.carBookingCount(); }
+
+QJsonObject DevServer::readBack(const std::string& path, const std::map<std::string, std::string>& fields) const
+{
+    return d->api.handle(path, fields, std::string(), d->baseUrl()).value_or(QJsonObject());
+}
 
 void DevServer::clearLoginLock(const std::string& phone) { d->api.clearLoginLock(phone); }
 

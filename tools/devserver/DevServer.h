@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+class QJsonObject;
+
 namespace devserver {
+
+// What a refusal fault says unless it brings a message of its own; no answer that succeeds says it.
+inline constexpr const char* kRefusalMessage = "请求被拒绝(测试)";
 
 // A canned misbehaviour for one API path ("user/login", "home/houselist", ... without /app/v1/),
 // or, for a key that begins with "/", for every web page or picture whose path begins with it
@@ -19,7 +24,10 @@ struct Fault {
     int delayMs = 0;      // wait before answering
     int httpStatus = 0;   // non-zero: answer with this status (body "error")
     enum class Body { Normal, NotJson, JsonList, NullData } body = Body::Normal;
-    std::optional<int> errcode;   // override "errcode" (and "result" becomes 0 unless errcode==0)
+    // Non-zero: a refusal. The action does not run; the answer is "result" 0, this errcode, "data"
+    // null and `message`. Zero: the action runs and its answer carries errcode 0.
+    std::optional<int> errcode;
+    std::string message;  // a refusal's message; empty: kRefusalMessage
     bool drop = false;    // close the connection without an answer
     std::string rawBody;  // non-empty: answer 200 with exactly this text
 };
@@ -67,6 +75,12 @@ public:
     // Requests being handled right now (a walk waits for 0 before it looks at the screen).
     int activeRequests() const;
     std::string lastSmsCode(const std::string& phone) const;
+    // Car bookings made so far, of every broker (no API path reads them back).
+    int carBookingCount() const;
+    // The API's answer to a request, asked in-process: no fault or fuzzing applies and nothing is
+    // counted or logged. For tests that read the server's state back; `fields` need "k", and the
+    // broker's "username" and "password" where the path wants one.
+    QJsonObject readBack(const std::string& path, const std::map<std::string, std::string>& fields) const;
     // Lifts the lock that failed logins put on a number, and forgets the failures, so a test that
     // types wrong passwords on purpose can still sign in with the right one. Never reachable over HTTP.
     void clearLoginLock(const std::string& phone);

@@ -151,7 +151,7 @@ TEST_F(OlderDetailScreen, FaultsShowTheirAlertAndNoSections)
         {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试"},
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), ""},
         {"JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), ""},
-        {"refused", fault([](Fault& f) { f.errcode = 1004; }), nullptr},
+        {"refused", fault([](Fault& f) { f.errcode = 1004; }), devserver::kRefusalMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

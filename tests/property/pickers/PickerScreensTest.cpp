@@ -168,7 +168,7 @@ TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
         {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试", true},
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "", false},
         {"JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "", false},
-        {"refused", fault([](Fault& f) { f.errcode = 1; }), "参数错误", false},
+        {"refused", fault([](Fault& f) { f.errcode = 1; }), devserver::kRefusalMessage, false},
     };
     for (const Case& c : cases) {
         for (int kind = 0; kind < 2; ++kind) {
@@ -183,8 +183,7 @@ TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
             EXPECT_EQ(vc->rows().size(), 10u);
             ASSERT_TRUE(platform::AlertView::topAlert());
             EXPECT_EQ(platform::AlertView::topAlert()->title(), "提示");
-            if (std::string(c.name) != "refused")
-                EXPECT_EQ(platform::AlertView::topAlert()->message(), QString::fromUtf8(c.alert));
+            EXPECT_EQ(platform::AlertView::topAlert()->message(), QString::fromUtf8(c.alert));
             if (kind == 0) {
                 ASSERT_TRUE(vc->list()->networkErrorView());
                 EXPECT_EQ(!vc->list()->networkErrorView()->isHidden(), c.recommendWifi);
@@ -237,7 +236,8 @@ TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
             std::shared_ptr<property::PropertyPickerViewController> vc;
             if (kind == 0) vc = openRecommend("7");
             else vc = openShop();
-            EXPECT_TRUE(platform::AlertView::topAlert());
+            ASSERT_TRUE(platform::AlertView::topAlert());
+            if (c.fault.errcode) EXPECT_EQ(platform::AlertView::topAlert()->message(), devserver::kRefusalMessage);
             EXPECT_EQ(server.requestCount("home/houselist"), pagesBefore);
             EXPECT_TRUE(vc->rows().empty());
             EXPECT_FALSE(vc->districtsErrorView()->isHidden());
@@ -389,6 +389,7 @@ TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
         EXPECT_EQ(qorvtest::hudKind(), "error") << c.name;
         EXPECT_EQ(qorvtest::hudStatus(), "收藏失败，请重试") << c.name;
         EXPECT_FALSE(vc->list()->list().rowWithId(sid)->iscollected) << c.name;
+        EXPECT_FALSE(qorvtest::shopHolds(server, sid)) << c.name << ": the server added it";
     }
     server.clearFaults();
     tapStar(cell);
@@ -397,6 +398,7 @@ TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
     tapStar(cell);
     EXPECT_TRUE(cell->startView()->isSelected());
     EXPECT_EQ(qorvtest::hudStatus(), "删除失败，请重试");
+    EXPECT_TRUE(qorvtest::shopHolds(server, sid)) << "the server removed it";
 }
 
 TEST_F(PickerScreens, ShopStarAnswerReachesOnlyItsOwnBuilding)

@@ -102,7 +102,7 @@ gaps = [
     gap_building(36, "无图片小区", ["pictures"], imgurl=""),
     gap_building(37, "无规则小区", ["activityrule"]),
     gap_building(38, "无计数小区", ["intentioncustomer", "brokernum", "averageprice", "deliverydate"]),
-    gap_building(39, "网图小区", [], imgurl="http://img.example.com/upload/house/39.jpg", price=0, averageprice=0),
+    gap_building(39, "网图小区", [], imgurl="{server}/upload/house/39.jpg", price=0, averageprice=0),
 ]
 buildings += gaps
 
