@@ -152,6 +152,8 @@ TEST_F(LoginTest, LogoutFromSettingsInsideTheTabsDetachesTheContainerAndBlanksTh
     ASSERT_TRUE(meNav);
     meNav->pushViewController(settings, false);
     processEvents();
+    // The Me page's profile load blocks touches until it is answered.
+    ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
     ASSERT_TRUE(tapButton("退出账号"));
     // Gone from the login screen at once, destroyed after the tap's handler.
     EXPECT_FALSE(inTabs());

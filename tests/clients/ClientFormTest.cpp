@@ -185,9 +185,15 @@ protected:
         EXPECT_TRUE(waitFor([&] { return done; }));
         return got ? got->value("data").toObject() : QJsonObject();
     }
+    // The save button lies below the first screenful: the list is turned to its end first.
+    void tapSave()
+    {
+        ASSERT_TRUE(wheel(form->mainTablew(), 10));
+        ASSERT_TRUE(tapButton("保存"));
+    }
     void save(int requests)
     {
-        ASSERT_TRUE(tapButton("保存"));
+        tapSave();
         ASSERT_TRUE(waitForRequests(kSave, requests));
         ASSERT_TRUE(waitFor([] { return hudDone(); }));
         processEvents();
@@ -266,7 +272,7 @@ TEST_F(ClientFormTest, LocalChecksStopTheSave)
     processEvents();
     EXPECT_EQ(hudStatus(), "请输入正确地手机号");
     EXPECT_EQ(form->lphoneNumField()->text(), "");
-    ASSERT_TRUE(tapButton("保存"));
+    tapSave();
     EXPECT_EQ(alertMessage(), "请填写客户联系手机");
     platform::AlertView::dismissAll();
     EXPECT_EQ(server.requestCount(kSave), 0);

@@ -214,6 +214,8 @@ TEST_F(AccountJourneyTest, RegisterLogOutLogInRestartChangePassword)
     typeInto(change->oldPWField(), password);
     typeInto(change->newPWField(), newPassword);
     typeInto(change->newPWAGField(), newPassword);
+    // The tabs' first loads after the restart block touches until they are answered.
+    ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
     ASSERT_TRUE(tapButton("确认修改"));
     ASSERT_TRUE(waitFor([&] { return !inTabs(); }));
     settings.reset();

@@ -161,6 +161,11 @@ TEST_F(ShopPageTest, RowsOpenTheirBuildingAndTheAddButtonOpensTheDistributionPic
     nav->popToViewController(page, false);
     processEvents();
 
+    // The add button closes the list: turned to its end, the list asks for more first. The
+    // building's own load may still block touches.
+    ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
+    ASSERT_TRUE(wheel(page->mainTable(), 20));
+    ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
     ASSERT_TRUE(tap(page->addButton()));
     processEvents();
     EXPECT_TRUE(top<property::SalesEstateViewController>());

@@ -8,11 +8,19 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/TextField.h"
 
+#include "platform/lists/ScrollView.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTest>
 #include <QThread>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace qorvtest {
 
@@ -85,14 +93,115 @@ platform::TextField* findTextField(const QString& placeholder, QWidget* root)
                                               [&](platform::TextField* f) { return f->placeholderText() == placeholder; });
 }
 
+namespace {
+
+// Where a person's input at a point of a widget lands: the topmost widget at that point of its
+// window (the window itself when nothing lies there), and the point in that widget.
+struct Landing {
+    QPointer<QWidget> target;
+    QPoint local;
+    bool reachesWidget = false;
+};
+
+Landing landingAt(QWidget* widget, QPoint point)
+{
+    Landing out;
+    QWidget* top = widget->window();
+    const QPoint at = widget->mapTo(top, point);
+    QWidget* hit = top->childAt(at);
+    if (!hit) hit = top;
+    out.target = hit;
+    out.local = hit->mapFrom(top, at);
+    // The widget itself or a child of it; a widget that lets touches through passes them to what
+    // lies under it within the nearest view around it that takes touches.
+    QWidget* owner = widget;
+    while (owner->testAttribute(Qt::WA_TransparentForMouseEvents) && owner->parentWidget()) owner = owner->parentWidget();
+    out.reachesWidget = hit == owner || owner->isAncestorOf(hit);
+    return out;
+}
+
+bool shown(QWidget* w) { return w && w->isVisible() && w->window()->isVisible(); }
+
+}  // namespace
+
+bool tapAt(QWidget* widget, QPoint point)
+{
+    if (!shown(widget)) return false;
+    Landing l = landingAt(widget, point);
+    QTest::mousePress(l.target, Qt::LeftButton, Qt::NoModifier, l.local);
+    // The release goes where the press went, as the mouse is grabbed by the pressed widget.
+    if (l.target) QTest::mouseRelease(l.target, Qt::LeftButton, Qt::NoModifier, l.local);
+    processEvents(1);
+    return l.reachesWidget;
+}
+
 bool tap(QWidget* widget)
 {
     if (!reallyVisible(widget)) return false;
-    const QPoint c = widget->rect().center();
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, c);
-    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, c);
+    return tapAt(widget, widget->rect().center());
+}
+
+bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling)
+{
+    if (!shown(widget)) return false;
+    QPointer<QWidget> top = widget->window();
+    const QPoint start = widget->mapTo(top, from), end = widget->mapTo(top, to);
+    Landing l = landingAt(widget, from);
+    // Each move is a point of the window, found in the pressed widget where it stands now (the
+    // content it belongs to may have moved under the finger).
+    auto in = [&](QPoint at) { return l.target->mapFrom(top, at); };
+    QTest::mousePress(l.target, Qt::LeftButton, Qt::NoModifier, l.local, 16);
+    for (int i = 1; i <= steps && l.target && top; ++i)
+        QTest::mouseMove(l.target, in(start + (end - start) * i / std::max(1, steps)), 16);
+    if (l.target && top) QTest::mouseRelease(l.target, Qt::LeftButton, Qt::NoModifier, in(end), fling ? 10 : 400);
     processEvents(1);
-    return true;
+    return l.reachesWidget;
+}
+
+bool wheel(QWidget* widget, int notches, bool hold)
+{
+    if (!shown(widget)) return false;
+    QPointer<QWidget> top = widget->window();
+    const QPoint at = widget->mapTo(top, widget->rect().center());
+    const bool reaches = landingAt(widget, widget->rect().center()).reachesWidget;
+    // The pointer stays where it is while the content moves under it: each notch goes to whatever
+    // lies there at that moment.
+    for (int i = 0; i < std::abs(notches) && top; ++i) {
+        QWidget* hit = top->childAt(at);
+        if (!hit) hit = top;
+        const QPointF local = hit->mapFrom(top, at);
+        QWheelEvent e(local, hit->mapToGlobal(local), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Spontaneous, as the window system's are (sendEvent would make it not): a turn a view
+        // does not take goes on to its parent.
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(hit, &e);
+    }
+    processEvents(1);
+    if (!hold) endWheelTurn();
+    return reaches;
+}
+
+void endWheelTurn()
+{
+    const double pause = platform::ScrollView::kWheelPause + 0.05;
+    if (platform::Clock::isFake()) {
+        advance(pause);
+        return;
+    }
+    QElapsedTimer t;
+    t.start();
+    waitFor([&] { return t.elapsed() > qint64(pause * 1000); }, int(pause * 1000) + 1000);
+}
+
+void key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* to = QApplication::focusWidget();
+    if (!to) to = QApplication::activeWindow();
+    if (!to) to = window();
+    if (!to) return;
+    QTest::keyClick(to, key, modifiers);
+    processEvents(1);
 }
 
 bool tapButton(const QString& title, QWidget* root) { return tap(findButton(title, root)); }

@@ -23,8 +23,28 @@ platform::Button* findButton(const QString& title, QWidget* root = nullptr);
 platform::Button* findButtonWithTag(int tag, QWidget* root = nullptr);
 platform::Label* findLabel(const QString& text, QWidget* root = nullptr);
 platform::TextField* findTextField(const QString& placeholder, QWidget* root = nullptr);
-// Taps with a real mouse press and release in the middle of the widget. False when not found or hidden.
+// A finger's tap: a press and release at the widget's centre in its window, delivered to whatever
+// lies on top there (an alert, an indicator that blocks touches, an overlay), as a person's tap
+// would be. True when the tap reached the widget (it, a child of it, or the view behind it that it
+// lets touches through to); false when the widget was not found or hidden, or when something else
+// lay on top and took the tap instead.
 bool tap(QWidget* widget);
+// The same at a point of the widget (its own coordinates).
+bool tapAt(QWidget* widget, QPoint point);
+// A finger's drag from one point of the widget to another (its own coordinates): pressed on
+// whatever lies on top at `from`, moved in `steps` moves 16 ms apart and lifted after a pause, so
+// the content stops, or at once when `fling`. True when the press reached the widget.
+bool drag(QWidget* widget, QPoint from, QPoint to, int steps = 8, bool fling = false);
+// Turns the mouse wheel over the widget's centre in its window; the turn goes to whatever lies on
+// top there and on to the views around it that take it. `notches` > 0 turn the wheel toward the
+// person, which moves a list on toward its end; < 0 back toward its top. The turn then ends as a
+// hand stops turning (the fake clock, or real time without one, passes the wheel's pause), unless
+// `hold`. True when the turn reached the widget.
+bool wheel(QWidget* widget, int notches, bool hold = false);
+// Lets a held wheel turn end (the wheel's pause passes).
+void endWheelTurn();
+// Presses and releases a key on the focused widget (the window when nothing has focus).
+void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 bool tapButton(const QString& title, QWidget* root = nullptr);
 bool tapButtonWithTag(int tag, QWidget* root = nullptr);
 // Focuses the field and types as the keyboard would.

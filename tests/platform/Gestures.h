@@ -9,17 +9,7 @@
 
 namespace qorvtest {
 
-// Presses at `from`, moves to `to` in `steps` moves 16 ms apart, and releases: at once after the
-// last move when `fling`, else after a pause that stops the content first.
-inline void drag(QWidget* w, QPoint from, QPoint to, int steps = 8, bool fling = false)
-{
-    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from, 16);
-    for (int i = 1; i <= steps; ++i) {
-        const QPoint p = from + (to - from) * i / steps;
-        QTest::mouseMove(w, p, 16);
-    }
-    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to, fling ? 10 : 400);
-}
+// drag() itself is the harness's (harness/Ui.h): pressed on whatever lies on top at its start.
 
 // Press, move and stay pressed (the caller releases with release()).
 inline void dragAndHold(QWidget* w, QPoint from, QPoint to, int steps = 8)

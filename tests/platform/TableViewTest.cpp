@@ -6,10 +6,14 @@
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/TextField.h"
 #include "platform/lists/TableView.h"
 
+#include <QKeySequence>
+#include <algorithm>
+
 #include <QTest>
-#include <QWheelEvent>
 
 using namespace platform;
 using namespace qorvtest;
@@ -321,20 +325,137 @@ TEST_F(TableViewTest, ScrollEventsFollowTheDrag)
     EXPECT_EQ(table->contentOffset().y(), 0);
 }
 
+// A wheel turn reads as one drag: it begins with its first notch and ends, decelerating, once the
+// turning pauses on the app's clock, so that what waits for the end of a scroll hears of it.
 TEST_F(TableViewTest, WheelTurnsScrollAsOneDrag)
 {
     rows.fill({100});
     make();
-    for (int i = 0; i < 3; ++i) {
-        QWheelEvent wheel(QPointF(160, 300), table->mapToGlobal(QPointF(160, 300)), QPoint(), QPoint(0, -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(table, &wheel);
-    }
-    EXPECT_EQ(table->contentOffset().y(), 180);
+    ASSERT_TRUE(wheel(table, 3, true));
+    EXPECT_EQ(table->contentOffset().y(), 3 * ScrollView::kWheelStep);
+    EXPECT_TRUE(table->isDragging());
+    // Notches closer together than the pause belong to the same turn.
+    advance(ScrollView::kWheelPause * 0.8);
+    wheel(table, -1, true);
+    advance(ScrollView::kWheelPause * 0.8);
     EXPECT_EQ(rows.events, (std::vector<std::string>{"willBeginDragging", "didScroll"}));
-    ASSERT_TRUE(waitFor([&] { return rows.events.size() == 4; }));
-    EXPECT_EQ(rows.events[2], "didEndDragging(decelerate)");
-    EXPECT_EQ(rows.events[3], "didEndDecelerating");
+    EXPECT_TRUE(table->isDragging());
+    endWheelTurn();
+    EXPECT_EQ(rows.events, (std::vector<std::string>{"willBeginDragging", "didScroll", "didEndDragging(decelerate)",
+                                                     "didEndDecelerating"}));
+    EXPECT_EQ(table->contentOffset().y(), 2 * ScrollView::kWheelStep);
+    EXPECT_FALSE(table->isDragging());
+
+    // Turned on past the end, the list stops there and the turn still reads as a drag.
+    rows.events.clear();
+    wheel(table, 200);
+    EXPECT_EQ(table->contentOffset().y(), table->maximumContentOffset().y());
+    EXPECT_EQ(rows.events.back(), "didEndDecelerating");
+
+    // A press ends a turn at once: the row under it is tapped, not the end of a scroll.
+    rows.events.clear();
+    wheel(table, -1, true);
+    const IndexPath under = *table->indexPathForRowAtPoint(table->contentOffset() + QPointF(160, 300));
+    ASSERT_TRUE(tapAt(table, {160, 300}));
+    EXPECT_EQ(rows.events, (std::vector<std::string>{"willBeginDragging", "didScroll", "didEndDragging(decelerate)",
+                                                     "didEndDecelerating"}));
+    EXPECT_EQ(rows.selected, std::vector<IndexPath>{under});
+}
+
+// Strips that only scroll sideways (pictures, house types, titles) turn under the ordinary wheel;
+// a paged one a page a notch. What a strip cannot follow goes on to the list around it.
+TEST_F(TableViewTest, WheelOverASidewaysStripTurnsItThenTheList)
+{
+    struct Case {
+        const char* name;
+        bool paging;
+        int notches;
+        qreal stripAfter;
+        qreal listAfter;
+    };
+    const std::vector<Case> cases = {
+        {"two notches turn the strip", false, 2, 120, 0},
+        {"back past its start: the list is at its top already", false, -3, 0, 0},
+        {"past the strip's end the list moves on", false, 14, 640, 3 * 60},
+        {"a paged strip turns a page a notch", true, 1, 320, 0},
+        {"and stops at its last page", true, 4, 640, 2 * 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows = Rows();
+        rows.fill({100});
+        make();
+        auto* strip = new ScrollView(QRectF(0, 100, 320, 100));
+        strip->setContentSize(QSizeF(960, 100));
+        strip->setPagingEnabled(c.paging);
+        table->addSubview(strip);
+        wheel(strip, c.notches);
+        EXPECT_EQ(strip->contentOffset(), QPointF(c.stripAfter, 0));
+        EXPECT_EQ(table->contentOffset().y(), c.listAfter);
+        EXPECT_FALSE(strip->isDragging());
+        delete table;
+        table = nullptr;
+    }
+}
+
+// Keys scroll the list that holds the focus, else the largest list showing on top; Home and End
+// in a text field stay the field's, and a list under a blocking indicator takes no key.
+TEST_F(TableViewTest, KeysScrollTheFocusedListOrTheMainOne)
+{
+    rows.fill({100});
+    make();
+    const qreal end = table->maximumContentOffset().y();
+    const qreal page = 568 - ScrollView::kKeyStep;
+    const std::vector<std::pair<Qt::Key, qreal>> steps = {
+        {Qt::Key_PageDown, page},     {Qt::Key_Down, page + ScrollView::kKeyStep},
+        {Qt::Key_Up, page},           {Qt::Key_End, end},
+        {Qt::Key_PageDown, end},      {Qt::Key_Home, 0},
+        {Qt::Key_PageUp, 0},
+    };
+    for (const auto& [k, offset] : steps) {
+        key(k);
+        EXPECT_EQ(table->contentOffset().y(), offset) << QKeySequence(k).toString().toStdString();
+    }
+    // Each key is one whole drag.
+    EXPECT_EQ(std::count(rows.events.begin(), rows.events.end(), "didEndDecelerating"), qsizetype(steps.size()));
+
+    // A smaller list laid over the lower part, with a text field in it that has the focus.
+    auto smallRows = std::make_shared<Rows>();
+    smallRows->fill({50});
+    auto* small = new TableView(QRectF(0, 350, 320, 200), TableViewStyle::Plain, app().window());
+    small->registerCell(QStringLiteral("badge"), [] { return new BadgeCell; });
+    small->setDataSource(smallRows);
+    small->show();
+    small->reloadData();
+    auto* field = new TextField(QRectF(10, 10, 200, 30));
+    small->addSubview(field);
+    field->setText(QStringLiteral("张三"));
+    app().window()->activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }, 2000));
+    field->setCursorPosition(0);
+    key(Qt::Key_End);
+    EXPECT_EQ(field->cursorPosition(), 2);
+    EXPECT_EQ(small->contentOffset().y(), 0);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(small->contentOffset().y(), 200 - ScrollView::kKeyStep);
+    EXPECT_EQ(table->contentOffset().y(), 0);
+
+    // Without the focus in it the keys go to the main list, the larger one.
+    field->clearFocus();
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(table->contentOffset().y(), page);
+    EXPECT_EQ(small->contentOffset().y(), 200 - ScrollView::kKeyStep);
+
+    // Under a blocking indicator neither list moves.
+    ProgressHUD::show(QStringLiteral("请稍候..."));
+    key(Qt::Key_PageDown);
+    field->setFocus();
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(table->contentOffset().y(), page);
+    EXPECT_EQ(small->contentOffset().y(), 200 - ScrollView::kKeyStep);
+    ProgressHUD::dismiss();
+    delete small;
 }
 
 TEST_F(TableViewTest, HeightsHeadersFootersAndTableViews)

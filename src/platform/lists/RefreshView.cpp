@@ -26,6 +26,8 @@ RefreshView::RefreshView(ScrollView* scrollView, bool atTop) : QWidget(scrollVie
     setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(scrollView, &ScrollView::didScroll, this, &RefreshView::onScroll);
     connect(scrollView, &ScrollView::didEndDragging, this, &RefreshView::onEndDragging);
+    connect(scrollView, &ScrollView::willBeginDragging, this, [this] { m_stepArmed = true; });
+    connect(scrollView, &ScrollView::didStep, this, &RefreshView::onStep);
     connect(scrollView, &ScrollView::contentSizeChanged, this, &RefreshView::reposition);
     reposition();
     show();
@@ -102,11 +104,28 @@ void RefreshView::reposition()
     raise();
 }
 
+bool RefreshView::atEnd() const
+{
+    return m_scrollView && m_scrollView->contentOffset().y() >= m_scrollView->maximumContentOffset().y() - 0.5;
+}
+
 void RefreshView::onScroll()
 {
     reposition();
-    if (!m_scrollView || m_state == State::Refreshing || !m_scrollView->isDragging()) return;
+    if (!m_scrollView) return;
+    if (!m_atTop && !atEnd()) m_stepArmed = true;
+    if (m_state == State::Refreshing || !m_scrollView->isDragging()) return;
+    // The footer asks on arrival under the wheel, not on a pull.
+    if (!m_atTop && m_scrollView->isWheeling()) return;
     setState(pulledDistance() >= kHeight ? State::Pulling : State::Idle);
+}
+
+void RefreshView::onStep(QPointF delta)
+{
+    if (m_atTop || delta.y() <= 0 || !atEnd() || !m_stepArmed) return;
+    // A push while a page is out is spent on that page: after a failed page the next turn asks.
+    m_stepArmed = false;
+    if (!m_exhausted && m_state != State::Refreshing) beginRefreshing();
 }
 
 void RefreshView::onEndDragging()

@@ -16,7 +16,10 @@ class ScrollView;
 // The shared part of the pull-to-refresh header and the load-more footer: a strip beyond one end
 // of a scroll view with a status text, an arrow that turns when a pull has gone far enough and a
 // spinner while refreshing. A pull that is let go past the strip starts one refresh: the action
-// runs once and the strip stays in view until endRefreshing().
+// runs once and the strip stays in view until endRefreshing(). A wheel turn pulls the header as a
+// drag does (see ScrollView); the footer needs no pull from the wheel or the keys: a step that
+// arrives at the end asks once, and again only after the content left the end or a new turn
+// began.
 class RefreshView : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +62,8 @@ protected:
 private:
     void onScroll();
     void onEndDragging();
+    void onStep(QPointF delta);
+    bool atEnd() const;
 
     QPointer<ScrollView> m_scrollView;
     bool m_atTop;
@@ -68,6 +73,8 @@ private:
     QString m_refreshingText;
     QString m_exhaustedText;
     bool m_exhausted = false;
+    // The footer may ask on a step's arrival at the end (once per arrival).
+    bool m_stepArmed = true;
     std::function<void()> m_action;
     QTimer* m_spin = nullptr;
     int m_spinStep = 0;

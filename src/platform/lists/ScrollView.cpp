@@ -1,9 +1,12 @@
 #include "platform/lists/ScrollView.h"
 
+#include "platform/core/Timer.h"
 #include "platform/views/Animation.h"
 #include "platform/views/View.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QPointer>
@@ -118,6 +121,48 @@ private:
     bool m_stolen = false;
 };
 
+// The scrolling keys that no widget took (nothing holds the focus, or the focused control and the
+// views around it do not scroll) reach the window last: they go to its main list.
+class ListKeys : public QObject {
+public:
+    static void install()
+    {
+        static ListKeys* filter = nullptr;
+        if (!filter && QCoreApplication::instance()) {
+            filter = new ListKeys(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() != QEvent::KeyPress || m_routing || !obj->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(obj);
+        if (!w->isWindow()) return false;
+        auto* key = static_cast<QKeyEvent*>(ev);
+        switch (key->key()) {
+        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        case Qt::Key_Home: case Qt::Key_End:
+            break;
+        default:
+            return false;
+        }
+        ScrollView* list = ScrollView::mainScrollView(w);
+        // A list that had the key already and passed it on is not asked again.
+        if (!list || list->isAncestorOf(QApplication::focusWidget()) || list == QApplication::focusWidget()) return false;
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
+        m_routing = true;
+        QCoreApplication::sendEvent(list, &copy);
+        m_routing = false;
+        return copy.isAccepted();
+    }
+
+private:
+    using QObject::QObject;
+    bool m_routing = false;
+};
+
 }  // namespace
 
 // The thin bar at the right edge that shows where the content is while it moves.
@@ -167,6 +212,7 @@ private:
 ScrollView::ScrollView(QWidget* parent) : QWidget(parent)
 {
     DragHandOff::install();
+    ListKeys::install();
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("scrollContent"));
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -176,7 +222,11 @@ ScrollView::ScrollView(QWidget* parent) : QWidget(parent)
 
 ScrollView::ScrollView(const QRectF& frame, QWidget* parent) : ScrollView(parent) { setFrame(frame); }
 
-ScrollView::~ScrollView() { stopAnimation(); }
+ScrollView::~ScrollView()
+{
+    stopAnimation();
+    if (m_wheelEnd) m_wheelEnd->invalidate();
+}
 
 void ScrollView::setBackgroundColor(const QColor& color)
 {
@@ -230,7 +280,7 @@ void ScrollView::applyOffset(const QPointF& offset)
     m_offset = offset;
     placeContent();
     contentOffsetChanged();
-    if (m_pressed || m_decelerating || m_animation || (m_wheelTimer && m_wheelTimer->isActive())) {
+    if (m_pressed || m_decelerating || m_animation || m_wheeling) {
         if (!m_indicator) m_indicator = new Indicator(this);
         m_indicator->flash();
     }
@@ -333,6 +383,8 @@ void ScrollView::mousePressEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
+    // A press ends a wheel turn, as lifting the hand from the wheel would have.
+    endWheelTurn();
     const bool wasMoving = m_decelerating || m_animation;
     stopAnimation();
     if (m_decelerating) finishDeceleration();
@@ -477,42 +529,173 @@ void ScrollView::finishDeceleration()
     emit didEndDecelerating();
 }
 
+bool ScrollView::scrollsVertically() const
+{
+    return m_contentSize.height() > height() || (m_bounces && m_alwaysBounceV);
+}
+
+bool ScrollView::scrollsHorizontally() const { return m_contentSize.width() > width(); }
+
+qreal ScrollView::stepAlong(qreal now, qreal d, qreal lo, qreal hi, bool pull) const
+{
+    if (!pull || (now >= lo && now + d >= lo)) return std::clamp(now + d, lo, hi);
+    // Past the top the content follows a share of the turn: work in turned distance, where the
+    // top lies as far out as the pull would carry it.
+    const qreal turned = now < lo ? lo - (lo - now) / kWheelPull : now;
+    const qreal r = std::min(turned + d, hi);
+    if (r >= lo) return r;
+    return lo - std::min((lo - r) * kWheelPull, kWheelPullLimit);
+}
+
+void ScrollView::beginWheelTurn()
+{
+    stopAnimation();
+    if (m_decelerating) finishDeceleration();
+    m_wheeling = true;
+    if (auto d = m_delegate.lock()) d->scrollViewWillBeginDragging(*this);
+    emit willBeginDragging();
+}
+
+void ScrollView::endWheelTurn()
+{
+    if (m_wheelEnd) m_wheelEnd->invalidate();
+    m_wheelEnd.reset();
+    if (!m_wheeling) return;
+    m_wheeling = false;
+    // Ends as a drag is let go: reported where the content stands, so that the refresh views see
+    // how far it was pulled; then the content settles within the (perhaps new) insets.
+    if (auto d = m_delegate.lock()) d->scrollViewDidEndDragging(*this, true);
+    emit didEndDragging(true);
+    const QPointF target = m_paging ? pageTarget(QPointF()) : clamp(m_offset);
+    if (target != m_offset) {
+        settle(target, true);
+        return;
+    }
+    m_decelerating = true;
+    finishDeceleration();
+}
+
 void ScrollView::wheelEvent(QWheelEvent* event)
 {
     if (!m_scrollEnabled) {
         event->ignore();
         return;
     }
-    QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * 60.0 : QPointF(event->pixelDelta());
-    if (m_contentSize.width() <= width()) delta.setX(0);
-    if (m_contentSize.height() <= height()) delta.setY(0);
-    const QPointF before = m_offset;
-    const QPointF target = clamp(m_offset - delta);
-    if (target == before) {
+    const Qt::ScrollPhase phase = event->phase();
+    const bool notches = event->pixelDelta().isNull();
+    // In content points, positive toward the end: a wheel turned toward the person moves on.
+    QPointF step = notches ? QPointF(event->angleDelta()) / -120.0 * kWheelStep : -QPointF(event->pixelDelta());
+    const bool vertical = scrollsVertically(), horizontal = scrollsHorizontally();
+    // A strip that only scrolls sideways turns under the ordinary wheel.
+    if (!vertical && horizontal && step.x() == 0) step.setX(step.y());
+    if (!vertical) step.setY(0);
+    if (!horizontal) step.setX(0);
+
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    QPointF target = m_offset;
+    if (m_paging && notches) {
+        // One page a notch.
+        auto page = [](qreal now, qreal d, qreal size, qreal a, qreal b) {
+            if (d == 0 || size <= 0) return now;
+            const qreal current = std::round(now / size) * size;
+            return std::clamp(current + (d > 0 ? size : -size), a, b);
+        };
+        target = QPointF(page(m_offset.x(), step.x(), width(), lo.x(), hi.x()),
+                         page(m_offset.y(), step.y(), height(), lo.y(), hi.y()));
+    } else {
+        // A list is pulled down past its top, as under a finger (to refresh); momentum after a
+        // touchpad swipe is not. At the end it stops: arriving there is enough to ask for more.
+        const bool pull = m_bounces && !m_paging && phase != Qt::ScrollMomentum;
+        if (step.x() != 0) target.setX(stepAlong(m_offset.x(), step.x(), lo.x(), hi.x(), false));
+        if (step.y() != 0) target.setY(stepAlong(m_offset.y(), step.y(), lo.y(), hi.y(), pull));
+    }
+    // A turn this view cannot follow goes on to the view around it; a list that bounces keeps
+    // the turns that push against its ends.
+    const bool pushes = step.y() != 0 && m_bounces && !m_paging;
+    if (target == m_offset && !pushes) {
+        if (phase == Qt::ScrollEnd) endWheelTurn();
         event->ignore();
         return;
     }
     event->accept();
-    stopAnimation();
-    // A burst of wheel turns reads as one drag that ends decelerating, so screens that load more
-    // at the end of a scroll hear of it.
-    if (!m_wheelTimer) {
-        m_wheelTimer = new QTimer(this);
-        m_wheelTimer->setSingleShot(true);
-        m_wheelTimer->setInterval(200);
-        connect(m_wheelTimer, &QTimer::timeout, this, [this] {
-            if (auto d = m_delegate.lock()) d->scrollViewDidEndDragging(*this, true);
-            emit didEndDragging(true);
-            m_decelerating = true;
-            finishDeceleration();
-        });
-    }
-    if (!m_wheelTimer->isActive()) {
-        if (auto d = m_delegate.lock()) d->scrollViewWillBeginDragging(*this);
-        emit willBeginDragging();
-    }
-    m_wheelTimer->start();
+    if (!m_wheeling) beginWheelTurn();
     applyOffset(target);
+    if (phase == Qt::ScrollEnd) {
+        emit didStep(step);
+        endWheelTurn();
+        return;
+    }
+    if (m_wheelEnd) m_wheelEnd->invalidate();
+    QPointer<ScrollView> self = this;
+    m_wheelEnd = Timer::after(kWheelPause, [self] {
+        if (self) self->endWheelTurn();
+    });
+    emit didStep(step);
+}
+
+void ScrollView::keyStep(qreal dy)
+{
+    endWheelTurn();
+    stopAnimation();
+    if (m_decelerating) finishDeceleration();
+    // One whole drag at once, so that whatever waits for the end of a scroll hears of it.
+    if (auto d = m_delegate.lock()) d->scrollViewWillBeginDragging(*this);
+    emit willBeginDragging();
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    applyOffset(QPointF(m_offset.x(), std::clamp(m_offset.y() + dy, lo.y(), hi.y())));
+    emit didStep(QPointF(0, dy));
+    if (auto d = m_delegate.lock()) d->scrollViewDidEndDragging(*this, true);
+    emit didEndDragging(true);
+    m_decelerating = true;
+    finishDeceleration();
+}
+
+void ScrollView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (!m_scrollEnabled || m_pressed || !scrollsVertically() || mods != Qt::NoModifier || !showsOnTop()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const qreal page = std::max<qreal>(kKeyStep, height() - kKeyStep);
+    const qreal all = std::max<qreal>(1, m_contentSize.height() + height() + m_inset.top + m_inset.bottom);
+    switch (event->key()) {
+    case Qt::Key_Up: keyStep(-kKeyStep); break;
+    case Qt::Key_Down: keyStep(kKeyStep); break;
+    case Qt::Key_PageUp: keyStep(-page); break;
+    case Qt::Key_PageDown: keyStep(page); break;
+    case Qt::Key_Home: keyStep(-all); break;
+    case Qt::Key_End: keyStep(all); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+bool ScrollView::showsOnTop() const
+{
+    QWidget* top = window();
+    if (!top || !isVisible()) return false;
+    const QRect r = QRect(mapTo(top, QPoint(0, 0)), size()) & top->rect();
+    if (r.isEmpty()) return false;
+    QWidget* hit = top->childAt(r.center());
+    return hit && (hit == this || isAncestorOf(hit));
+}
+
+ScrollView* ScrollView::mainScrollView(QWidget* window)
+{
+    if (!window) return nullptr;
+    ScrollView* best = nullptr;
+    qint64 bestArea = 0;
+    for (ScrollView* s : window->findChildren<ScrollView*>()) {
+        if (!s->isVisible() || !s->isScrollEnabled() || !s->scrollsVertically() || !s->showsOnTop()) continue;
+        const QRect r = QRect(s->mapTo(window, QPoint(0, 0)), s->size()) & window->rect();
+        const qint64 area = qint64(r.width()) * r.height();
+        if (area > bestArea) {
+            best = s;
+            bestArea = area;
+        }
+    }
+    return best;
 }
 
 }  // namespace platform

@@ -10,12 +10,14 @@
 
 #include "platform/core/WeakRef.h"
 
-class QTimer;
+#include <memory>
+
 class QVariantAnimation;
 
 namespace platform {
 
 class ScrollView;
+class Timer;
 
 // What a scroll view tells its delegate. All optional.
 class ScrollViewDelegate {
@@ -37,8 +39,21 @@ struct EdgeInsets {
 
 // A scrolling view in the phone's manner: a content area of contentSize moved under the view by
 // contentOffset. Subviews added with addSubview() live in content coordinates and scroll with it.
-// Mouse drags scroll (with tracking, dragging and deceleration events), wheel events scroll, and
-// paging settles on whole pages of the view's size.
+// Mouse drags scroll (with tracking, dragging and deceleration events) and paging settles on whole
+// pages of the view's size.
+//
+// The desktop's own inputs scroll it as a drag does:
+// - A turn of the mouse wheel or a touchpad swipe reads as one drag, from its first step until the
+//   turning pauses for kWheelPause (on the app's clock) or the touchpad says it ended. Turned on
+//   up past the top, a list that bounces is pulled down beyond it (less far than the wheel
+//   turned), so a few quick notches pull a refresh header far enough and the pause lets go; at
+//   the end it stops, and the turns that push on are still reported.
+//   A paged view turns one page a notch; a view that scrolls only sideways (a strip of pictures or
+//   titles) turns sideways under the ordinary wheel; a turn a view cannot follow goes on to the
+//   view around it.
+// - Keys: the arrows, Page Up/Down, Home and End scroll the list that has the keyboard focus, or,
+//   when no list holds the focus, the largest list showing on top (see ScrollView.cpp).
+// Each wheel step and key is reported by didStep, also when it only pushes against an end.
 class ScrollView : public QWidget {
     Q_OBJECT
 public:
@@ -87,8 +102,30 @@ public:
     int tag() const;
 
     bool isTracking() const { return m_pressed; }
-    bool isDragging() const { return m_dragging; }
+    // True during a drag and during a wheel or touchpad turn.
+    bool isDragging() const { return m_dragging || m_wheeling; }
+    bool isWheeling() const { return m_wheeling; }
     bool isDecelerating() const { return m_decelerating; }
+
+    // Seconds without a wheel step that end a turn (its "letting go").
+    static constexpr double kWheelPause = 0.25;
+    // Points one wheel notch scrolls, and the share of a turn past the top that pulls the content.
+    static constexpr qreal kWheelStep = 60;
+    static constexpr qreal kWheelPull = 0.4;
+    // The farthest a turn pulls the content past the top.
+    static constexpr qreal kWheelPullLimit = 120;
+    // Points an arrow key scrolls; Page Up/Down scroll the view's height less this.
+    static constexpr qreal kKeyStep = 40;
+
+    // Whether the content can move along an axis at all: longer than the view, or (vertically)
+    // bouncing always, as lists do.
+    bool scrollsVertically() const;
+    bool scrollsHorizontally() const;
+    // Whether the view shows on top at its own centre in its window (no alert, blocking indicator
+    // or later screen lies over it there).
+    bool showsOnTop() const;
+    // The list that keys nobody took scroll in a window: the largest vertical one showing on top.
+    static ScrollView* mainScrollView(QWidget* window);
 
     // The content area: children of it are placed in content coordinates.
     QWidget* contentView() const { return m_content; }
@@ -103,6 +140,9 @@ signals:
     void didEndDecelerating();
     // The content size or the view's size changed.
     void contentSizeChanged();
+    // A wheel or touchpad step or a key scrolled by `delta` (content points; y > 0 toward the
+    // end), or pushed by it against an end the content already stood at. Sent after the move.
+    void didStep(QPointF delta);
 
 protected:
     // Called after every change of the offset or of the view's size (lists lay out their rows).
@@ -125,6 +165,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
@@ -138,6 +179,12 @@ private:
     void settle(const QPointF& target, bool fromDrag);
     void finishDeceleration();
     void stopAnimation();
+    // The offset along one axis after a wheel step of d (pulled past the top when `pull`).
+    qreal stepAlong(qreal now, qreal d, qreal lo, qreal hi, bool pull) const;
+    void beginWheelTurn();
+    void endWheelTurn();
+    // A key's scroll: one whole drag, at once.
+    void keyStep(qreal dy);
 
     WeakRef<ScrollViewDelegate> m_delegate;
     QWidget* m_content = nullptr;
@@ -167,7 +214,8 @@ private:
     QPointF m_velocity;  // points per millisecond
     QPointer<QVariantAnimation> m_animation;
     bool m_animatingFromDrag = false;
-    QTimer* m_wheelTimer = nullptr;
+    bool m_wheeling = false;
+    std::shared_ptr<Timer> m_wheelEnd;
     Indicator* m_indicator = nullptr;
 };
 
