@@ -96,6 +96,20 @@ bool isSecretField(const QString& key)
     return secrets.contains(key);
 }
 
+// Fields whose value names a person or reaches one: names, the broker's sign-in number, phone
+// numbers and addresses messages go to, a search by a client's name or number, bank cards and ID
+// numbers. The log is no place for them.
+bool isPersonalField(const QString& key)
+{
+    static const QStringList personal = {
+        QStringLiteral("name"),     QStringLiteral("realname"),  QStringLiteral("nickname"),
+        QStringLiteral("username"), QStringLiteral("phone"),     QStringLiteral("tel"),
+        QStringLiteral("mobile"),   QStringLiteral("receiver"),  QStringLiteral("email"),
+        QStringLiteral("cnamelike"), QStringLiteral("bankcard"), QStringLiteral("idcard"),
+        QStringLiteral("idnumber")};
+    return personal.contains(key, Qt::CaseInsensitive);
+}
+
 QByteArray acceptLanguage()
 {
     // The preferred languages in order, weighted 1, 0.9, 0.8 ... down to the first at 0.5.
@@ -196,7 +210,7 @@ QString HttpClient::debugLine(const Fields& fields, const QString& path)
 {
     QString line = QStringLiteral("http 请求链接 ＝ ") + platform::Config::current().apiBaseUrl() + path + u'?';
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        QString value = isSecretField(it.key()) ? QStringLiteral("***") : it.value();
+        QString value = isSecretField(it.key()) || isPersonalField(it.key()) ? QStringLiteral("***") : it.value();
         value.replace(u'\r', QLatin1String("\\r")).replace(u'\n', QLatin1String("\\n"));
         line += it.key() + u'=' + value + u'&';
     }

@@ -141,7 +141,8 @@ public:
     // The body: each key and each value percent-encoded on its own as UTF-8 (space as %20), pairs
     // sorted by key without regard to case, joined with "&".
     static QByteArray formBody(const Fields& fields);
-    // The debug line of a generic request, with every secret value shown as "***".
+    // The debug line of a generic request, with every secret value and every value that names or
+    // reaches a person (names, phone numbers, bank cards...) shown as "***".
     static QString debugLine(const Fields& fields, const QString& path);
     // Writes debugLine() to the log (category "qorv.api").
     static void httpgetUrlWithDic(const Fields& fields, const QString& path);

@@ -22,9 +22,14 @@ ClientDetailRecord ClientDetailRecord::fromJson(const QJsonObject& o)
     r.recommendleftText = ClientValues::text(o, "recommendleft");
     r.recommendleft = ClientValues::integer(o, "recommendleft");
     const QJsonValue recs = o.value(QLatin1String("recommendations"));
-    if (recs.isArray())
-        for (const QJsonValue& v : recs.toArray())
-            r.recommendations.push_back(RecommendationItem::fromJson(v.toObject()));
+    if (recs.isArray()) {
+        for (const QJsonValue& v : recs.toArray()) {
+            // An entry that names no property is left out: its section would book the car for no
+            // building.
+            RecommendationItem item = RecommendationItem::fromJson(v.toObject());
+            if (!item.sid.isEmpty()) r.recommendations.push_back(std::move(item));
+        }
+    }
     return r;
 }
 

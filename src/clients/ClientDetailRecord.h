@@ -22,6 +22,8 @@ struct ClientDetailRecord {
     QString area;         // square metres
     QString recommendleftText;
     qint64 recommendleft = 0;
+    // The properties the client was recommended to, in the answer's order; an entry without a
+    // property id ("sid") is not among them.
     std::vector<RecommendationItem> recommendations;
     QJsonObject raw;
 

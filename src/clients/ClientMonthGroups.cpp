@@ -1,33 +1,26 @@
 #include "clients/ClientMonthGroups.h"
 
-#include <algorithm>
+#include "clients/ClientStyle.h"
+#include "platform/views/Label.h"
+#include "platform/views/View.h"
 
 namespace clients {
 
-void ClientMonthGroups::add(const std::vector<ClientListItem>& rows)
+ClientMonthGroups::Sections ClientMonthGroups::sections()
 {
-    for (const ClientListItem& item : rows) {
-        const QString key = item.monthKey();
-        // Newest first: the first group whose key is not newer than this one.
-        auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& g) { return g.key <= key; });
-        if (it == m_groups.end() || it->key != key) it = m_groups.insert(it, Group{key, {}});
-        it->rows.push_back(item);
-    }
-}
-
-int ClientMonthGroups::rowCount() const
-{
-    int n = 0;
-    for (const Group& g : m_groups) n += int(g.rows.size());
-    return n;
-}
-
-const ClientListItem* ClientMonthGroups::at(int section, int row) const
-{
-    if (section < 0 || section >= int(m_groups.size())) return nullptr;
-    const auto& rows = m_groups[size_t(section)].rows;
-    if (row < 0 || row >= int(rows.size())) return nullptr;
-    return &rows[size_t(row)];
+    Sections s;
+    s.keyOf = &ClientMonthGroups::keyOf;
+    s.before = &ClientMonthGroups::newerFirst;
+    s.headerHeight = style::kMonthHeaderHeight;
+    s.header = [](platform::TableView& table, const QString& key, int) -> QWidget* {
+        auto* header = new platform::View(QRectF(0, 0, table.width(), style::kMonthHeaderHeight));
+        header->setBackgroundColor(style::background());
+        auto* label = new platform::Label(QRectF(12, 0, table.width() - 12, style::kMonthHeaderHeight), header);
+        label->setFontSize(15);
+        label->setText(key);
+        return header;
+    };
+    return s;
 }
 
 }  // namespace clients

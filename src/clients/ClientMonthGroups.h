@@ -1,33 +1,26 @@
 #pragma once
 
 #include "clients/ClientListItem.h"
+#include "ui/PagedListBinder.h"
 
 #include <QString>
-#include <vector>
 
 namespace clients {
 
-// The recommended clients grouped by the month of their latest change, newest month first; rows
-// keep their arrival order within a month. A later page adds its rows to the months already
-// shown, making new months where needed.
-class ClientMonthGroups {
-public:
-    struct Group {
-        QString key;  // "yyyy-MM", local time
-        std::vector<ClientListItem> rows;
-    };
+// How the client book's recommended clients fall into month sections: by the month of their
+// latest change in local time, newest month first, each section headed by its month. Rows keep
+// their arrival order within a month, and a later page adds its rows to the months already shown,
+// making new months where needed (the paged list places them by these rules).
+struct ClientMonthGroups {
+    using Sections = ui::PagedListBinder<ClientListItem>::Sections;
 
-    void clear() { m_groups.clear(); }
-    void add(const std::vector<ClientListItem>& rows);
-
-    const std::vector<Group>& groups() const { return m_groups; }
-    int sectionCount() const { return int(m_groups.size()); }
-    int rowCount() const;
-    // The row at a section and row, or null.
-    const ClientListItem* at(int section, int row) const;
-
-private:
-    std::vector<Group> m_groups;
+    // A row's month, "yyyy-MM" in local time; a row without a change time falls into the month
+    // that holds second 0 of 1970.
+    static QString keyOf(const ClientListItem& item) { return item.monthKey(); }
+    // Whether month `a` is listed before month `b`: the newer one first.
+    static bool newerFirst(const QString& a, const QString& b) { return a > b; }
+    // The sections the client book draws: these rules and the month header.
+    static Sections sections();
 };
 
 }  // namespace clients

@@ -1,4 +1,4 @@
-// The generic request's debug line keeps its shape but never carries a secret.
+// The generic request's debug line keeps its shape but never carries a secret or a personal value.
 
 #include "ApiTestSupport.h"
 
@@ -18,7 +18,7 @@ void capture(QtMsgType, const QMessageLogContext&, const QString& message)
 
 class DebugLineTest : public ApiFixture {};
 
-TEST_F(DebugLineTest, SecretsAreShownAsStars)
+TEST_F(DebugLineTest, SecretsAndPersonalValuesAreShownAsStars)
 {
     QLoggingCategory::setFilterRules("qorv.api.debug=true");
     store("lusername", "13800138000");
@@ -31,7 +31,9 @@ TEST_F(DebugLineTest, SecretsAreShownAsStars)
                                                 {"newpassword", "new-hash"},
                                                 {"vericode", "246810"},
                                                 {"filedata", "aGVsbG8="},
-                                                {"receiver", "138 0013\n8000"}},
+                                                {"receiver", "138 0013 8000"},
+                                                {"name", "张三"},
+                                                {"declaration", "第一行\r\n第二行"}},
                                                "user/changepassword", [&](const api::Answer&) { done = true; },
                                                [&](const api::HttpError&) { done = true; });
     qInstallMessageHandler(previous);
@@ -39,12 +41,13 @@ TEST_F(DebugLineTest, SecretsAreShownAsStars)
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
 
     const QString expected = "http 请求链接 ＝ " + server.apiBaseUrl()
-                             + "user/changepassword?filedata=***&k=***&newpassword=***&oldpassword=***"
-                               "&password=***&receiver=138 0013\\n8000&username=13800138000&vericode=***&";
+                             + "user/changepassword?declaration=第一行\\r\\n第二行&filedata=***&k=***&name=***"
+                               "&newpassword=***&oldpassword=***&password=***&receiver=***&username=***&vericode=***&";
     ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
     EXPECT_EQ(messages.first(), expected);
-    for (const char* secret : {"hash-of-the-broker", "old-hash", "new-hash", "246810", "aGVsbG8", "TEST-KEY"})
-        EXPECT_FALSE(messages.first().contains(QString::fromLatin1(secret))) << secret;
+    for (const char* secret : {"hash-of-the-broker", "old-hash", "new-hash", "246810", "aGVsbG8", "TEST-KEY",
+                               "13800138000", "138 0013", "张三"})
+        EXPECT_FALSE(messages.first().contains(QString::fromUtf8(secret))) << secret;
 }
 
 }  // namespace

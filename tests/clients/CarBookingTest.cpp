@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 
 using namespace qorvtest;
 using clients::CarBooking;
@@ -289,6 +290,59 @@ TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
     server.setFault(kBook, fault([](Fault& f) { f.body = Fault::Body::NullData; }));
     submit(++requests);
     EXPECT_NE(nav->topViewController(), form);
+}
+
+TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)
+{
+    // How dark the darkest ink of a field is (0 black .. 255 white): typed-looking values are dark,
+    // hints and greyed text light.
+    const auto ink = [](QWidget* w) {
+        const QImage image = w->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 200) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return darkest;
+    };
+    openForProperty();
+    enter(form->laddressField(), "天府广场");
+    form->laddressField()->clearFocus();
+    ASSERT_TRUE(tap(form->mainTablew()->cellForRowAtIndexPath({2, 1})));
+    processEvents();
+    ASSERT_FALSE(form->dateView()->isHidden());
+    ASSERT_TRUE(tapButton("取消", form->dateShowView()));
+    processEvents();
+    auto* place = form->laddressField();
+    auto* property = form->lroomField();
+    auto* time = form->lshuttleTimeField();
+    ASSERT_TRUE(place && property && time);
+    EXPECT_EQ(property->text(), "玉林公馆");
+    EXPECT_EQ(time->text(), "2026-03-10 09:15");
+    const int typed = ink(place);
+    ASSERT_LT(typed, 128);
+    EXPECT_LE(ink(property), typed + 40);
+    EXPECT_LE(ink(time), typed + 40);
+
+    // None of them takes the keyboard.
+    for (platform::TextField* field : {property, time, form->lnameField()}) {
+        const QString before = field->text();
+        EXPECT_FALSE(field->becomeFirstResponder());
+        QTest::keyClicks(field, "x");
+        EXPECT_EQ(field->text(), before);
+    }
+    // A tap on the client's name goes through to its row, which opens the picker.
+    ASSERT_TRUE(tap(form->lnameField()));
+    processEvents();
+    auto picker = std::dynamic_pointer_cast<SelectClientViewController>(nav->topViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitForRequests(kList, 1));
+    ASSERT_TRUE(waitFor([&] { return !picker->rows().empty() && hudDone(); }));
+    const auto chosen = picker->rows()[0];
+    ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
+    processEvents();
+    ASSERT_EQ(nav->topViewController(), form);
+    EXPECT_EQ(form->lnameField()->text(), chosen.name);
+    EXPECT_LE(ink(form->lnameField()), typed + 40);
 }
 
 }  // namespace

@@ -2,16 +2,26 @@
 // paging and refresh, the new-message badge, late answers and every kind of server fault.
 #include "ClientScreensFixture.h"
 #include "harness/Services.h"
+#include "support/ValidateHelper.h"
 #include "clients/book/ClientMain2Cell.h"
 #include "clients/book/ClientMainCell.h"
 #include "clients/book/ClientMainVC.h"
 #include "clients/book/actionSheetView.h"
 #include "clients/detail/ClientDetailViewController.h"
+#include "clients/form/NowRecommendViewController.h"
 #include "platform/lists/RefreshHeader.h"
 #include "platform/views/AlertView.h"
+#include "platform/views/Animation.h"
+#include "property/feed/HomeMainVC.h"
+#include "ui/CustomTabBarController.h"
 #include "ui/InfoViewController.h"
 
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
 #include <QTest>
+#include <QTimeZone>
 #include <algorithm>
 
 using namespace qorvtest;
@@ -22,6 +32,31 @@ namespace {
 
 const std::string kList = "customer/getcustomerlist";
 const std::string kBadge = "home/getnewmsgno";
+
+qint64 beijing(int y, int mo, int d, int h, int mi)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone("Asia/Shanghai")).toSecsSinceEpoch();
+}
+
+// A recommended client named `name` (also its ids) whose latest change came at `changed` (0: none).
+QJsonObject changedRow(const char* name, qint64 changed)
+{
+    QJsonObject latest{{"status", 2}, {"housename", "玉林公馆"}};
+    if (changed) latest.insert("changetimeInt", double(changed));
+    return QJsonObject{{"cid", name}, {"id", name}, {"name", name}, {"phone", "13800000000"}, {"lateststatus", latest}};
+}
+
+// A fault that answers a client-list page with exactly these rows.
+Fault pageOf(std::initializer_list<QJsonObject> rows)
+{
+    QJsonArray data;
+    for (const QJsonObject& r : rows) data.append(r);
+    Fault f;
+    f.rawBody = QJsonDocument(QJsonObject{{"result", 1}, {"errcode", 0}, {"message", ""}, {"data", data}})
+                    .toJson(QJsonDocument::Compact)
+                    .toStdString();
+    return f;
+}
 
 class ClientBookTest : public clientstest::ClientScreensFixture {
 protected:
@@ -56,7 +91,7 @@ protected:
     // Opens the status filter from the menu and taps one of its rows.
     clients::actionSheetView* openFilter()
     {
-        book->rightBarBtnAction(nullptr);
+        EXPECT_TRUE(tap(book->rightCustomItem()->buttonView()));
         processEvents();
         EXPECT_TRUE(book->isMenuShown());
         tapRow(book->menuTable(), {0, 1});
@@ -78,6 +113,33 @@ protected:
         for (const auto& r : book->rows()) out << r.cid;
         return out;
     }
+    // What the list draws, section by section: "month:name name ...", read from each section's
+    // header and cells as they come into view.
+    std::vector<std::string> drawnSections()
+    {
+        std::vector<std::string> out;
+        platform::TableView* table = book->mainTablew();
+        for (int s = 0; s < table->numberOfSections(); ++s) {
+            std::string line;
+            for (int r = 0; r < table->numberOfRowsInSection(s); ++r) {
+                table->scrollToRow({s, r}, platform::TableViewScrollPosition::Top, false);
+                processEvents();
+                if (r == 0) {
+                    auto* header = table->headerViewForSection(s);
+                    auto* label = header ? header->findChild<platform::Label*>() : nullptr;
+                    line = (label ? label->text() : QString("?")).toStdString() + ":";
+                }
+                auto* cell = dynamic_cast<clients::ClientMain2Cell*>(table->cellForRowAtIndexPath({s, r}));
+                line += (r ? " " : "") + (cell ? cell->userName()->text() : QString("?")).toStdString();
+            }
+            out.push_back(line);
+        }
+        table->setContentOffset(QPointF(0, 0));
+        processEvents();
+        return out;
+    }
+    // The Clients tab's message button's badge ("" when none).
+    QString badge() const { return book->leftCustomItem()->badgeValue().value_or(QString()); }
 
     std::shared_ptr<ClientMainVC> book;
 };
@@ -102,25 +164,26 @@ TEST_F(ClientBookTest, FirstAppearanceAsksOnceForPageOneThenOnceForTheBadge)
     // Six messages of the Clients tab, none seen yet.
     EXPECT_EQ(book->leftCustomItem()->badgeValue(), QString("6"));
 
-    // Ten rows in month groups, newest month first, each row under its own month.
+    // Ten rows in month sections, newest month first, each row under its own month.
     ASSERT_EQ(book->rows().size(), 10u);
-    const clients::ClientMonthGroups monthGroups = book->groups();
-    const auto& groups = monthGroups.groups();
-    ASSERT_GE(groups.size(), 1u);
+    platform::TableView* table = book->mainTablew();
+    ASSERT_GE(table->numberOfSections(), 1);
     int shown = 0;
-    for (size_t s = 0; s < groups.size(); ++s) {
-        if (s > 0) EXPECT_GT(groups[s - 1].key, groups[s].key);
-        for (const auto& r : groups[s].rows) EXPECT_EQ(r.monthKey(), groups[s].key);
-        shown += book->mainTablew()->numberOfRowsInSection(int(s));
+    for (int s = 0; s < table->numberOfSections(); ++s) {
+        const QString key = book->list()->sectionKey(s);
+        if (s > 0) EXPECT_GT(book->list()->sectionKey(s - 1), key);
+        for (int r = 0; r < table->numberOfRowsInSection(s); ++r) EXPECT_EQ(book->list()->rowAt({s, r})->monthKey(), key);
+        shown += table->numberOfRowsInSection(s);
     }
     EXPECT_EQ(shown, 10);
-    auto* header = book->mainTablew()->headerViewForSection(0);
+    auto* header = table->headerViewForSection(0);
     ASSERT_TRUE(header);
-    EXPECT_TRUE(findLabel(groups[0].key, header));
-    auto* cell = dynamic_cast<clients::ClientMain2Cell*>(book->mainTablew()->cellForRowAtIndexPath({0, 0}));
+    EXPECT_TRUE(findLabel(book->list()->sectionKey(0), header));
+    const clients::ClientListItem first = *book->list()->rowAt({0, 0});
+    auto* cell = dynamic_cast<clients::ClientMain2Cell*>(table->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->userName()->text(), groups[0].rows[0].name);
-    EXPECT_EQ(cell->clientSautsImage()->imageName(), groups[0].rows[0].statusIconName());
+    EXPECT_EQ(cell->userName()->text(), first.name);
+    EXPECT_EQ(cell->clientSautsImage()->imageName(), first.statusIconName());
     EXPECT_FALSE(cell->timer()->text().isEmpty());
     EXPECT_FALSE(visibleTexts().join("|").contains("null"));
 
@@ -251,16 +314,16 @@ TEST_F(ClientBookTest, PagesJoinTheirMonthsAndAnEmptyPageEndsThePaging)
         settle(int(i) + 2);
         EXPECT_EQ(lastList().at("pageindex"), std::to_string(i + 2));
         EXPECT_EQ(book->rows().size(), totals[i]);
-        EXPECT_EQ(book->groups().rowCount(), int(totals[i]));
+        int shown = 0;
+        for (int s = 0; s < book->mainTablew()->numberOfSections(); ++s) shown += book->mainTablew()->numberOfRowsInSection(s);
+        EXPECT_EQ(shown, int(totals[i]));
     }
     const QStringList all = cids();
     EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 36);
     // Later pages joined the months already shown or opened older ones below them.
-    const clients::ClientMonthGroups monthGroups = book->groups();
-    const auto& groups = monthGroups.groups();
-    ASSERT_GE(groups.size(), 2u);
-    for (size_t s = 1; s < groups.size(); ++s) EXPECT_GT(groups[s - 1].key, groups[s].key);
-    EXPECT_EQ(book->mainTablew()->numberOfSections(), int(groups.size()));
+    const int sections = book->mainTablew()->numberOfSections();
+    ASSERT_GE(sections, 2);
+    for (int s = 1; s < sections; ++s) EXPECT_GT(book->list()->sectionKey(s - 1), book->list()->sectionKey(s));
     // Nothing more is asked for once a page came back empty...
     book->footerRereshing();
     processEvents();
@@ -366,7 +429,7 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
 TEST_F(ClientBookTest, RowsOpenTheirClientAndRowsWithoutAnIdSaySo)
 {
     open();
-    const auto first = book->groups().groups()[0].rows[0];
+    const auto first = *book->list()->rowAt({0, 0});
     tapRow(book->mainTablew(), {0, 0});
     auto detail = std::dynamic_pointer_cast<clients::ClientDetailViewController>(nav->topViewController());
     ASSERT_TRUE(detail);
@@ -397,6 +460,270 @@ TEST_F(ClientBookTest, RowsOpenTheirClientAndRowsWithoutAnIdSaySo)
     processEvents();
     EXPECT_EQ(hudKind(), "error");
     EXPECT_EQ(hudStatus(), "数据有误,请稍后重试");
+}
+
+TEST_F(ClientBookTest, MonthSectionsOnScreenFollowTheMonthGroups)
+{
+    // Late on 31 January and just after midnight on 1 February are different months in Beijing
+    // (the same day in UTC); 30 December 2014 is the year before; a row without a change time sits
+    // in the month of second 0 of 1970, last. A later page joins the months shown and opens a new
+    // one on top.
+    server.setFault(kList, pageOf({changedRow("a", beijing(2015, 2, 1, 0, 10)), changedRow("b", beijing(2015, 1, 31, 23, 30)),
+                                   changedRow("c", beijing(2015, 2, 3, 8, 0)), changedRow("e", beijing(2014, 12, 30, 9, 0)),
+                                   changedRow("d", beijing(2015, 1, 2, 8, 0)), changedRow("f", 0),
+                                   changedRow("h", beijing(2015, 2, 10, 8, 0)), changedRow("i", beijing(2015, 1, 15, 8, 0)),
+                                   changedRow("j", beijing(2014, 12, 1, 8, 0)), changedRow("k", beijing(2015, 2, 20, 8, 0))}));
+    open();
+    EXPECT_EQ(drawnSections(),
+              (std::vector<std::string>{"2015-02:a c h k", "2015-01:b d i", "2014-12:e j", "1970-01:f"}));
+    // The row without a change time shows no time.
+    auto* table = book->mainTablew();
+    table->scrollToRow({3, 0}, platform::TableViewScrollPosition::Top, false);
+    processEvents();
+    auto* unchanged = dynamic_cast<clients::ClientMain2Cell*>(table->cellForRowAtIndexPath({3, 0}));
+    ASSERT_TRUE(unchanged);
+    EXPECT_EQ(unchanged->timer()->text(), "");
+
+    // Page 2, asked for by turning the list to its end.
+    server.setFault(kList, pageOf({changedRow("g", beijing(2015, 3, 1, 8, 0)), changedRow("l", beijing(2015, 1, 31, 23, 59))}));
+    ASSERT_TRUE(wheel(table, 40));
+    settle(2);
+    EXPECT_EQ(lastList().at("pageindex"), "2");
+    EXPECT_EQ(drawnSections(),
+              (std::vector<std::string>{"2015-03:g", "2015-02:a c h k", "2015-01:b d i l", "2014-12:e j", "1970-01:f"}));
+}
+
+TEST_F(ClientBookTest, AFilterEmptiesTheListAtOnceWhateverItsPageBrings)
+{
+    open();
+    struct Case {
+        const char* label;
+        Fault fault;
+        int row;
+        const char* alert;
+        bool emptyPlaceholder;
+        bool networkPlaceholder;
+    };
+    const Case cases[] = {
+        // Held long enough to look at the list while it is out.
+        {"slow", fault([](Fault& f) { f.delayMs = 3000; }), 2, nullptr, false, false},
+        {"refused", fault([](Fault& f) { f.errcode = 1004; }), 3, devserver::kRefusalMessage, true, false},
+        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), 4, nullptr, false, true},
+        {"dropped", fault([](Fault& f) { f.drop = true; }), 5, nullptr, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        server.clearFaults();
+        chooseFilterRow(0);
+        ASSERT_EQ(book->rows().size(), 10u);
+
+        server.setFault(kList, c.fault);
+        const int before = server.requestCount(kList);
+        auto* sheet = openFilter();
+        ASSERT_TRUE(sheet);
+        tapRow(sheet->table(), {0, c.row});
+        // At once: no row of the old filter stays, whatever the new page does.
+        EXPECT_TRUE(book->rows().empty());
+        EXPECT_EQ(book->mainTablew()->numberOfSections(), 0);
+        if (c.fault.delayMs) {
+            EXPECT_EQ(hudKind(), "spinner");
+            EXPECT_TRUE(book->isLoading());
+        }
+        settle(before + 1);
+        ASSERT_TRUE(waitFor([] { return !hudVisible() || hudKind() != "spinner"; }));
+        processEvents();
+        EXPECT_EQ(lastList().at("statusfilter"), std::to_string(c.row));
+        if (c.fault.delayMs) {
+            ASSERT_FALSE(book->rows().empty());
+            for (const auto& r : book->rows()) EXPECT_EQ(r.lateststatus.status, c.row);
+            continue;
+        }
+        EXPECT_TRUE(book->rows().empty());
+        EXPECT_EQ(book->mainTablew()->numberOfSections(), 0);
+        EXPECT_EQ(alertShown(), c.alert != nullptr);
+        if (c.alert) EXPECT_EQ(alertMessage(), c.alert);
+        platform::AlertView::dismissAll();
+        EXPECT_EQ(!book->emptyView()->isHidden(), c.emptyPlaceholder);
+        EXPECT_EQ(!book->networkErrorView()->isHidden(), c.networkPlaceholder);
+    }
+}
+
+TEST_F(ClientBookTest, ThePopUpSlidesOutBeforeItGoes)
+{
+    open();
+    auto* sheet = openFilter();
+    ASSERT_TRUE(sheet);
+    const QRectF shown = sheet->shownTableFrame();
+    const QRectF hidden = sheet->hiddenTableFrame();
+    ASSERT_EQ(sheet->table()->frame(), shown);
+    platform::Animation::setInstant(false);
+    QPointer<clients::actionSheetView> alive = sheet;
+    tapRow(sheet->table(), {0, 7});
+    // Still there and on its way down...
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(alive->isVisible());
+    advance(0.25);
+    processEvents();
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(alive->isVisible());
+    EXPECT_GT(alive->table()->y(), shown.y());
+    EXPECT_LT(alive->table()->y(), hidden.y());
+    // ...and gone once it is out.
+    advance(0.5);
+    processEvents();
+    EXPECT_FALSE(alive);
+}
+
+TEST_F(ClientBookTest, AClientAddedFromTheBookShowsThereUnderItsConfirmation)
+{
+    open();
+    chooseSegment(1);
+    settle(2);
+    const auto addFrom = [&](platform::Button* opener, int menuRow, const QString& name, const QString& phone) {
+        if (opener) {
+            ASSERT_TRUE(tap(opener));
+        } else {
+            ASSERT_TRUE(tap(book->rightCustomItem()->buttonView()));
+            processEvents();
+            tapRow(book->menuTable(), {0, menuRow});
+        }
+        processEvents();
+        auto form = std::dynamic_pointer_cast<clients::NowRecommendViewController>(nav->topViewController());
+        ASSERT_TRUE(form);
+        clientstest::enter(form->lnameField(), name);
+        clientstest::enter(form->lphoneNumField(), phone);
+        const int saves = server.requestCount("customer/addcustomer");
+        const int lists = server.requestCount(kList);
+        ASSERT_TRUE(wheel(form->mainTablew(), 10));
+        ASSERT_TRUE(tapButton("保存"));
+        ASSERT_TRUE(waitForRequests("customer/addcustomer", saves + 1));
+        ASSERT_TRUE(waitFor([&] { return nav->topViewController() == book; }));
+        // The book loads page 1 again, and the confirmation stays on show meanwhile and after.
+        ASSERT_TRUE(waitForRequests(kList, lists + 1));
+        ASSERT_TRUE(waitFor([&] { return !book->isLoading() && server.activeRequests() == 0; }));
+        processEvents();
+        EXPECT_EQ(hudKind(), "success");
+        EXPECT_EQ(hudStatus(), "添加成功");
+    };
+    // "+" of "未推荐": the new client heads the list.
+    addFrom(book->rightCustomItem()->buttonView(), 0, "新来的客户", "13611112222");
+    ASSERT_FALSE(book->rows().empty());
+    EXPECT_EQ(book->rows()[0].name, "新来的客户");
+    auto* cell = dynamic_cast<clients::ClientMainCell*>(book->mainTablew()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->userName()->text(), "新来的客户");
+    EXPECT_EQ(cell->uesrPhone()->text(), "13611112222");
+
+    // The menu's "添加客户" on "已推荐" (the book is not the form's delegate there).
+    advance(5);
+    chooseSegment(0);
+    settle(server.requestCount(kList));
+    addFrom(nullptr, 0, "菜单添加的客户", "13611113333");
+}
+
+TEST_F(ClientBookTest, AnEditedClientShowsItsNewNameInTheBook)
+{
+    open();
+    const clients::ClientListItem first = *book->list()->rowAt({0, 0});
+    tapRow(book->mainTablew(), {0, 0});
+    auto detail = std::dynamic_pointer_cast<clients::ClientDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(waitFor([&] { return detail->hasRecord(); }));
+    ASSERT_TRUE(waitFor([] { return hudDone(); }));
+    ASSERT_TRUE(tap(detail->rightCustomItem()->buttonView()));
+    processEvents();
+    auto form = std::dynamic_pointer_cast<clients::NowRecommendViewController>(nav->topViewController());
+    ASSERT_TRUE(form);
+    clientstest::enter(form->lnameField(), "改");
+    ASSERT_TRUE(wheel(form->mainTablew(), 10));
+    ASSERT_TRUE(tapButton("保存"));
+    ASSERT_TRUE(waitForRequests("customer/addcustomer", 1));
+    const QString renamed = first.name + "改";
+    ASSERT_TRUE(waitFor([&] { return nav->topViewController() == detail && detail->record().name == renamed; }));
+
+    // Back in the book, the row shows the new name.
+    const int lists = server.requestCount(kList);
+    ASSERT_TRUE(tap(detail->leftCustomItem()->buttonView()));
+    settle(lists + 1);
+    ASSERT_EQ(nav->topViewController(), book);
+    EXPECT_EQ(book->list()->rowAt({0, 0})->cid, first.cid);
+    auto* cell = dynamic_cast<clients::ClientMain2Cell*>(book->mainTablew()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->userName()->text(), renamed);
+}
+
+TEST_F(ClientBookTest, TheBadgeStaysWhenTheCountIsZeroRefusedOrFailed)
+{
+    open();
+    ASSERT_TRUE(waitFor([&] { return badge() == "6"; }));
+    struct Case {
+        const char* label;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"none new", fault([](Fault& f) { f.rawBody = R"({"result":1,"errcode":0,"message":"","data":0})"; })},
+        {"refused", fault([](Fault& f) { f.errcode = 1004; })},
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; })},
+        {"status 500", fault([](Fault& f) { f.httpStatus = 500; })},
+        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; })},
+        {"dropped", fault([](Fault& f) { f.drop = true; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        server.setFault(kBadge, c.fault);
+        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
+        const int checks = server.requestCount(kBadge);
+        // A pull of the list (quick wheel notches up at its top) loads page 1 and checks again.
+        ASSERT_TRUE(wheel(book->mainTablew(), -6));
+        ASSERT_TRUE(waitForRequests(kBadge, checks + 1));
+        ASSERT_TRUE(waitFor([&] { return !book->isLoading() && server.activeRequests() == 0; }));
+        // Give the check's answer every chance to land.
+        EXPECT_FALSE(waitFor([&] { return badge() != "6"; }, 800));
+    }
+
+    // The stored time of the newest message seen goes back with its "T" a space.
+    server.clearFaults();
+    setApiTransferTimeoutMs(0);
+    support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("2026-01-01T00:00:00"), "m_2");
+    const int checks = server.requestCount(kBadge);
+    ASSERT_TRUE(wheel(book->mainTablew(), -6));
+    ASSERT_TRUE(waitForRequests(kBadge, checks + 1));
+    EXPECT_EQ(sent(kBadge).back().at("lasttime"), "2026-01-01 00:00:00");
+}
+
+TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
+{
+    // The Home tab's page answers first; the client book's is held for seconds longer.
+    server.setFault("home/houselist", fault([](Fault& f) { f.delayMs = 800; }));
+    server.setFault(kList, fault([](Fault& f) { f.delayMs = 6000; }));
+    auto home = std::make_shared<property::HomeMainVC>();
+    book = std::make_shared<ClientMainVC>();
+    auto images = [](const char* normal, const char* pressed) {
+        return ui::TabImageDic{{"Default", normal}, {"Highlighted", pressed}, {"Selected", pressed}};
+    };
+    auto tabs = std::make_shared<ui::CustomTabBarController>(
+        std::vector<std::shared_ptr<platform::ViewController>>{platform::NavigationController::create(home),
+                                                               platform::NavigationController::create(book)},
+        std::vector<ui::TabImageDic>{images("buildding-n.png", "buildding-p.png"), images("friends-n.png", "friends-p.png")});
+    app().setRootViewController(tabs);
+    processEvents();
+    ASSERT_TRUE(waitForRequests("home/houselist", 1));
+    // The Home tab's indicator takes a finger's taps while its page is out, so the tab is switched
+    // as the app's own code would.
+    tabs->setSelectedIndex(1);
+    ASSERT_TRUE(waitForRequests(kList, 1));
+    ASSERT_TRUE(waitFor([&] { return home->list() && !home->list()->paging().isRefreshing(); }));
+    processEvents();
+    // The Home tab's answer ended its own indicator; the book's page is still out and says so.
+    EXPECT_TRUE(book->isLoading());
+    EXPECT_TRUE(hudVisible());
+    EXPECT_EQ(hudKind(), "spinner");
+    EXPECT_EQ(hudStatus(), "请稍候...");
+    ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
+    processEvents();
+    EXPECT_EQ(book->rows().size(), 10u);
+    EXPECT_FALSE(hudVisible());
+    app().setRootViewController(nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "clients/detail/ClientDetails2Cell.h"
 #include "clients/detail/ClientDetails3Cell.h"
 #include "platform/kits/MessageComposeViewController.h"
+#include "harness/Services.h"
 #include "platform/views/AlertView.h"
+#include "support/Dial.h"
 
 #include <QTest>
 #include <algorithm>
@@ -219,6 +221,29 @@ TEST_F(ClientDetailTest, SmsComposerOutcomesAndADeviceWithoutTexting)
     }
 }
 
+TEST_F(ClientDetailTest, SmsGoesToTheNumbersDialCharactersOnly)
+{
+    server.setFault(kDetail, fault([](Fault& f) {
+        f.rawBody = R"({"result":1,"errcode":0,"message":"","data":{"cid":"2","name":"客户二",
+            "phone":"138 1234-5678;body=hi&to=999","recommendations":[]}})";
+    }));
+    open("2");
+    platform::MessageComposeViewController::setTestSendResult(platform::MessageComposeViewController::Result::Sent);
+    auto* first = cellAt<clients::ClientDetails1Cell>(0, 0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(tap(first->messageButton()));
+    auto composer = std::dynamic_pointer_cast<platform::MessageComposeViewController>(detail->presentedViewController());
+    ASSERT_TRUE(composer);
+    // As the dialler takes it: nothing but dial characters, so no text can add to the message.
+    ASSERT_EQ(composer->recipients().size(), 1);
+    const QString to = composer->recipients().front();
+    EXPECT_EQ(to, support::Dial::dialCharacters("138 1234-5678;body=hi&to=999"));
+    EXPECT_TRUE(to.startsWith("1381234-5678"));
+    for (QChar ch : to) EXPECT_TRUE(ch.isDigit() || ch == '+' || ch == '-') << to.toStdString();
+    ASSERT_TRUE(tapButton("取消"));
+    platform::MessageComposeViewController::setTestSendResult(std::nullopt);
+}
+
 TEST_F(ClientDetailTest, CallsAskFirstAndDialOnlyDialCharacters)
 {
     support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("400-820-8820 转"), "servicetel");
@@ -300,6 +325,44 @@ TEST_F(ClientDetailTest, AFailedFirstLoadShowsTheNetworkPlaceholderAndItsReloadB
     auto* wishes = cellAt<clients::ClientDetails2Cell>(0, 1);
     ASSERT_TRUE(wishes);
     EXPECT_EQ(wishes->conutText()->text(), detail->record().wishesText());
+}
+
+TEST_F(ClientDetailTest, ARecommendationThatNamesNoPropertyIsLeftOut)
+{
+    server.setFault(kDetail, fault([](Fault& f) {
+        f.rawBody = R"({"result":1,"errcode":0,"message":"","data":{"cid":"2","name":"客户二","sex":"男",
+            "phone":"13800000002","housetype":2,"budgetmin":50,"budgetmax":80,"area":"90","recommendleft":2,
+            "recommendations":[{"house":"无编号楼盘","curstatus":2,"updates":null},
+                               {"sid":"1","house":"玉林公馆","curstatus":2,"updates":null},
+                               {"sid":null,"house":"空编号","curstatus":4}]}})";
+    }));
+    open("2");
+    ASSERT_TRUE(detail->hasRecord());
+    // One property section, the one with an id; its booking button books that property.
+    ASSERT_EQ(detail->mainTable()->numberOfSections(), 2);
+    auto* cell = cellAt<clients::ClientDetails3Cell>(1, 0);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->titleLab()->text(), "玉林公馆");
+    ASSERT_TRUE(tap(cell->contBtn()));
+    EXPECT_EQ(detail->booked, std::vector<QString>{"1"});
+}
+
+TEST_F(ClientDetailTest, AnAnswerEndsOnlyItsOwnIndicator)
+{
+    // Another screen's page is still loading under its own indicator.
+    const auto other = platform::ProgressHUD::show("其他页面加载中", false);
+    open("2");
+    ASSERT_TRUE(detail->hasRecord());
+    EXPECT_EQ(hudKind(), "spinner");
+    EXPECT_EQ(hudStatus(), "其他页面加载中");
+    // A pull loads again under the details' own indicator, which its answer ends.
+    const int before = server.requestCount(kDetail);
+    ASSERT_TRUE(wheel(detail->mainTable(), -6));
+    ASSERT_TRUE(waitForRequests(kDetail, before + 1));
+    answered(before + 1);
+    EXPECT_EQ(hudStatus(), "其他页面加载中");
+    platform::ProgressHUD::dismiss(other);
+    EXPECT_FALSE(hudVisible());
 }
 
 }  // namespace

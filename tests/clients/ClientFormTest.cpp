@@ -3,6 +3,7 @@
 // every kind of fault.
 #include "ClientScreensFixture.h"
 #include "clients/AddClientDelegate.h"
+#include "clients/book/ClientMainVC.h"
 #include "clients/detail/ClientDetailViewController.h"
 #include "clients/form/ClientForm.h"
 #include "clients/form/NowRecommendViewController.h"
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QTest>
 
 using namespace qorvtest;
@@ -48,25 +50,60 @@ TEST(ClientFormLogic, StartsFromTheRecordOrTheDefaults)
     EXPECT_EQ(edit.budgetmin, 50);
     EXPECT_EQ(edit.budgetmax, 120);
 
-    // Odd values never show as "<null>" and select no house type.
+    // Odd values never show as "<null>"; a code without a button selects none.
     const ClientForm odd = ClientForm::forEditing(json(R"({"name":null,"area":"0","housetype":7,"sex":"女"})"));
     EXPECT_EQ(odd.name, "");
     EXPECT_EQ(odd.areaFieldText(), "");
     EXPECT_EQ(odd.housetypeButton(), -1);
     EXPECT_FALSE(odd.male);
+
+    // The house type is the record's code read as an integer: a record without one wants any
+    // ("不限", sent as "0"), never "" (which the server refuses).
+    struct House {
+        const char* record;
+        int button;
+        const char* sent;
+    };
+    for (const House& h : {House{R"({"cid":"1"})", 0, "0"}, House{R"({"cid":"1","housetype":null})", 0, "0"},
+                           House{R"({"cid":"1","housetype":""})", 0, "0"}, House{R"({"cid":"1","housetype":"3"})", 3, "3"},
+                           House{R"({"cid":"1","housetype":9})", 9, "9"}, House{R"({"cid":"1","housetype":7})", -1, "7"}}) {
+        SCOPED_TRACE(h.record);
+        ClientForm f = ClientForm::forEditing(json(h.record));
+        EXPECT_EQ(f.housetypeButton(), h.button);
+        ClientForm::Entry e;
+        e.name = "李雷";
+        e.phone = "13812345678";
+        e.housetype = f.housetype;
+        EXPECT_EQ(f.saveFields(e)["housetype"], h.sent);
+        f.chooseHousetype(4);
+        EXPECT_EQ(f.housetypeButton(), 4);
+        EXPECT_EQ(f.housetype, "4");
+    }
 }
 
 TEST(ClientFormLogic, ChecksInOrderAndSendsTheBudgetTheBrokerMeant)
 {
+    // A new client's phone must be a mobile number; an existing client's locked phone goes back as
+    // stored, whatever rule it was stored under.
     struct Check {
-        const char *name, *phone, *error;
+        const char *name, *phone, *adding, *editing;
     };
-    for (const Check& c : {Check{"", "", "请填写或选择客户姓名"}, Check{"张三", "", "请填写客户联系手机"},
-                           Check{"张三", "1541234567", "请填写正确的手机号码"},
-                           Check{"张三", "15412345678", "请填写正确的手机号码"},
-                           Check{"张三", "15512345678", ""}}) {
+    const ClientForm add = ClientForm::forAdding();
+    const ClientForm edit = ClientForm::forEditing(json(R"({"cid":"7","name":"李雷","phone":"19912345678"})"));
+    for (const Check& c : {Check{"", "", "请填写或选择客户姓名", "请填写或选择客户姓名"},
+                           Check{"", "13812345678", "请填写或选择客户姓名", "请填写或选择客户姓名"},
+                           Check{"张三", "", "请填写客户联系手机", ""},
+                           Check{"张三", "1541234567", "请填写正确的手机号码", ""},
+                           Check{"张三", "15412345678", "请填写正确的手机号码", ""},
+                           Check{"张三", "19912345678", "请填写正确的手机号码", ""},
+                           Check{"张三", "16612345678", "请填写正确的手机号码", ""},
+                           Check{"张三", "028-88886666", "请填写正确的手机号码", ""},
+                           Check{"张三", "138 1234 5678", "请填写正确的手机号码", ""},
+                           Check{"张三", "+8613812345678", "请填写正确的手机号码", ""},
+                           Check{"张三", "15512345678", "", ""}}) {
         SCOPED_TRACE(c.phone);
-        EXPECT_EQ(ClientForm::submitError(c.name, c.phone), c.error);
+        EXPECT_EQ(add.submitError(c.name, c.phone), c.adding);
+        EXPECT_EQ(edit.submitError(c.name, c.phone), c.editing);
     }
     EXPECT_EQ(ClientForm::phoneFieldError("123"), "请输入正确地手机号");
 
@@ -184,6 +221,20 @@ protected:
             [&](const api::Answer& a) { got = a; done = true; }, [&](const api::HttpError&) { done = true; });
         EXPECT_TRUE(waitFor([&] { return done; }));
         return got ? got->value("data").toObject() : QJsonObject();
+    }
+    // Adds a client as another device of the broker would, straight through the API; its id.
+    QString addDirectly(const QString& name, const QString& phone)
+    {
+        auto client = api::HttpClient::create();
+        std::optional<QJsonObject> got;
+        bool done = false;
+        client->postURLRequestWithValuesDictionary(
+            QJsonObject{{"cid", ""}, {"name", name}, {"phone", phone}, {"sex", "1"}, {"housetype", "2"},
+                        {"budgetmin", "50"}, {"budgetmax", "100"}, {"area", "80"}},
+            "customer/addcustomer", [&](const api::Answer& a) { got = a; done = true; },
+            [&](const api::HttpError&) { done = true; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return got ? got->value("data").toObject().value("cid").toString() : QString();
     }
     // The save button lies below the first screenful: the list is turned to its end first.
     void tapSave()
@@ -428,6 +479,111 @@ TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
     save(++requests);
     EXPECT_EQ(hudStatus(), "添加成功");
     EXPECT_EQ(nav->topViewController(), opener);
+}
+
+TEST_F(ClientFormTest, AClientWhoseStoredPhoneFailsTheMobileRuleCanStillBeEdited)
+{
+    // Numbers the server took that the app's mobile rule does not know (newer prefixes).
+    for (const char* phone : {"19912345678", "16612345678"}) {
+        SCOPED_TRACE(phone);
+        const QString cid = addDirectly(QString("新号段") + phone, phone);
+        ASSERT_FALSE(cid.isEmpty());
+        auto detail = std::make_shared<clients::ClientDetailViewController>(cid);
+        nav->pushViewController(detail, false);
+        ASSERT_TRUE(waitFor([&] { return detail->hasRecord(); }));
+        ASSERT_TRUE(waitFor([] { return hudDone(); }));
+        ASSERT_TRUE(tap(detail->rightCustomItem()->buttonView()));
+        processEvents();
+        form = std::dynamic_pointer_cast<NowRecommendViewController>(nav->topViewController());
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->lphoneNumField()->text(), phone);
+        enter(form->lnameField(), "改");
+        const int saves = server.requestCount(kSave);
+        save(saves + 1);
+        EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
+        EXPECT_EQ(sent(kSave).back().at("phone"), phone);
+        EXPECT_EQ(sent(kSave).back().at("cid"), cid.toStdString());
+        EXPECT_EQ(hudStatus(), "保存成功");
+        EXPECT_EQ(nav->topViewController(), detail);
+        ASSERT_TRUE(waitFor([&] { return detail->record().name == QString("新号段") + phone + "改"; }));
+        nav->popToRootViewController(false);
+        advance(5);
+    }
+}
+
+TEST_F(ClientFormTest, AnEditRecordWithoutAHouseTypeSelectsAnyAndSaves)
+{
+    QJsonObject r = record("4");
+    r.remove("housetype");
+    push(std::make_shared<NowRecommendViewController>(r));
+    form->setLIsadd(false);
+    EXPECT_TRUE(form->housetypeButton(0)->isSelected());
+    for (int code : {1, 2, 3, 4, 9}) EXPECT_FALSE(form->housetypeButton(code)->isSelected()) << code;
+    save(1);
+    EXPECT_EQ(sent(kSave).back().at("housetype"), "0");
+    EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
+    EXPECT_EQ(hudStatus(), "保存成功");
+    EXPECT_EQ(nav->topViewController(), opener);
+
+    // The form's house type is the one the buttons show: a tap moves both.
+    r["housetype"] = 3;
+    push(std::make_shared<NowRecommendViewController>(r));
+    form->setLIsadd(false);
+    EXPECT_TRUE(form->housetypeButton(3)->isSelected());
+    ASSERT_TRUE(tap(form->housetypeButton(9)));
+    EXPECT_FALSE(form->housetypeButton(3)->isSelected());
+    EXPECT_TRUE(form->housetypeButton(9)->isSelected());
+    save(2);
+    EXPECT_EQ(sent(kSave).back().at("housetype"), "9");
+}
+
+namespace {
+QStringList* g_debugLines = nullptr;
+void keepDebugLine(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (g_debugLines) g_debugLines->append(message);
+}
+}  // namespace
+
+TEST_F(ClientFormTest, NoPersonalValueReachesTheDebugLog)
+{
+    QStringList lines;
+    g_debugLines = &lines;
+    QLoggingCategory::setFilterRules("qorv.api.debug=true");
+    const QtMessageHandler previous = qInstallMessageHandler(keepDebugLine);
+
+    // A save, then the client book's list and badge requests.
+    openAdding();
+    enter(form->lnameField(), "隐私客户");
+    enter(form->lphoneNumField(), "13677778888");
+    save(1);
+    auto book = std::make_shared<clients::ClientMainVC>();
+    nav->pushViewController(book, false);
+    ASSERT_TRUE(waitForRequests("customer/getcustomerlist", 1));
+    ASSERT_TRUE(waitForRequests("home/getnewmsgno", 1));
+    ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
+
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    g_debugLines = nullptr;
+
+    const auto lineOf = [&](const char* path) {
+        for (const QString& l : lines)
+            if (l.contains(QLatin1String(path) + QLatin1Char('?'))) return l;
+        return QString();
+    };
+    const QString saveLine = lineOf("customer/addcustomer");
+    const QString listLine = lineOf("customer/getcustomerlist");
+    ASSERT_FALSE(saveLine.isEmpty()) << lines.join('\n').toStdString();
+    ASSERT_FALSE(listLine.isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_TRUE(saveLine.contains("name=***&")) << saveLine.toStdString();
+    EXPECT_TRUE(saveLine.contains("phone=***&")) << saveLine.toStdString();
+    EXPECT_TRUE(listLine.contains("username=***&")) << listLine.toStdString();
+    // The rest of each line is still there to read.
+    EXPECT_TRUE(listLine.contains("recommended=1&")) << listLine.toStdString();
+    for (const QString& l : lines)
+        for (const char* personal : {"隐私客户", "13677778888", qorvtest::kDemoPhone})
+            EXPECT_FALSE(l.contains(QString::fromUtf8(personal))) << l.toStdString();
 }
 
 TEST(VCardReading, NamesNumbersAndFoldedLines)

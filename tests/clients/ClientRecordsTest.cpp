@@ -3,6 +3,9 @@
 #include "clients/ClientListQuery.h"
 #include "clients/ClientMonthGroups.h"
 #include "clients/ClientStatus.h"
+#include "clients/NewMessageBadge.h"
+#include "clients/lists/NowClientCell.h"
+#include "platform/views/Image.h"
 #include "TimeZone.h"
 
 #include <QDateTime>
@@ -10,6 +13,8 @@
 #include <QJsonDocument>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace clients;
 
@@ -154,31 +159,67 @@ TEST(ClientListQueryTest, EachListSendsItsOwnFields)
     EXPECT_NE(ClientListQuery::book(true, {}).key(), ClientListQuery::book(false, {}).key());
 }
 
-TEST(ClientMonthGroupsTest, NewestMonthFirstAndLaterPagesJoinTheirMonths)
+TEST(ClientMonthGroupsTest, MonthsAreLocalAndTheNewestComesFirst)
 {
+    // Late on 31 January and just after midnight on 1 February are two months in Beijing, though
+    // both are 31 January in UTC; the screen draws its sections by these rules (ClientBookTest
+    // shows the same rows on screen).
     clientstest::ScopedTimeZone tz("Asia/Shanghai");
-    const auto row = [](const char* cid, qint64 when) {
+    const auto row = [](qint64 when) {
         return ClientListItem::fromJson(
-            QJsonObject{{"cid", cid}, {"lateststatus", QJsonObject{{"status", 2}, {"changetimeInt", double(when)}}}});
+            QJsonObject{{"lateststatus", QJsonObject{{"status", 2}, {"changetimeInt", double(when)}}}});
     };
-    ClientMonthGroups groups;
-    groups.add({row("a", beijing(2015, 2, 1, 0, 10)), row("b", beijing(2015, 1, 31, 23, 30)),
-                row("c", beijing(2015, 2, 3, 8, 0))});
-    groups.add({row("d", beijing(2015, 1, 2, 8, 0)), row("e", beijing(2014, 12, 30, 8, 0)),
-                row("f", ClientListItem::fromJson({}).lateststatus.changetimeInt),
-                row("g", beijing(2015, 3, 1, 8, 0))});
-    std::vector<std::string> seen;
-    for (const auto& g : groups.groups()) {
-        std::string s = g.key.toStdString() + ":";
-        for (const auto& r : g.rows) s += r.cid.toStdString();
-        seen.push_back(s);
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"2015-03:g", "2015-02:ac", "2015-01:bd", "2014-12:e", "1970-01:f"}));
-    EXPECT_EQ(groups.rowCount(), 7);
-    ASSERT_NE(groups.at(1, 1), nullptr);
-    EXPECT_EQ(groups.at(1, 1)->cid, "c");
-    EXPECT_EQ(groups.at(5, 0), nullptr);
-    EXPECT_EQ(groups.at(0, 1), nullptr);
+    struct Case {
+        ClientListItem item;
+        const char* month;
+    } cases[] = {
+        {row(beijing(2015, 1, 31, 23, 30)), "2015-01"},
+        {row(beijing(2015, 2, 1, 0, 10)), "2015-02"},
+        {row(beijing(2014, 12, 30, 9, 0)), "2014-12"},
+        {ClientListItem::fromJson({}), "1970-01"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ClientMonthGroups::keyOf(c.item), c.month);
+
+    QStringList months{"2014-12", "2015-02", "1970-01", "2015-01"};
+    std::sort(months.begin(), months.end(), &ClientMonthGroups::newerFirst);
+    EXPECT_EQ(months, QStringList({"2015-02", "2015-01", "2014-12", "1970-01"}));
+    EXPECT_FALSE(ClientMonthGroups::newerFirst("2015-01", "2015-01"));
+
+    const auto sections = ClientMonthGroups::sections();
+    EXPECT_EQ(sections.keyOf(cases[1].item), "2015-02");
+    EXPECT_TRUE(sections.before("2015-02", "2015-01"));
+    EXPECT_EQ(sections.headerHeight, 40);
+}
+
+TEST(NewMessageBadgeTest, OnlyACountOfOneOrMoreSetsTheBadge)
+{
+    // The stored time of the newest message seen goes back with its "T" a space.
+    struct Stored {
+        QJsonValue stored;
+        const char* lasttime;
+    } stored[] = {
+        {QJsonValue(QJsonValue::Undefined), ""},
+        {QJsonValue("2015-03-02T10:20:30"), "2015-03-02 10:20:30"},
+        {QJsonValue("2015-03-02 10:20:30"), "2015-03-02 10:20:30"},
+        {QJsonValue(QJsonValue::Null), ""},
+    };
+    for (const Stored& s : stored) EXPECT_EQ(NewMessageBadge::lasttime(s.stored), s.lasttime);
+
+    struct Case {
+        const char* label;
+        std::optional<QJsonObject> answer;
+        std::optional<QString> badge;
+    } cases[] = {
+        {"three", json(R"({"result":1,"errcode":0,"data":3})"), QString("3")},
+        {"as text", json(R"({"result":1,"errcode":"0","data":"12"})"), QString("12")},
+        {"none new", json(R"({"result":1,"errcode":0,"data":0})"), std::nullopt},
+        {"negative", json(R"({"result":1,"errcode":0,"data":-2})"), std::nullopt},
+        {"data null", json(R"({"result":1,"errcode":0,"data":null})"), std::nullopt},
+        {"refused", json(R"({"result":0,"errcode":1004,"message":"请求被拒绝(测试)","data":null})"), std::nullopt},
+        {"refused with a count", json(R"({"result":0,"errcode":1002,"data":5})"), std::nullopt},
+        {"failed", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NewMessageBadge::badgeFor(c.answer), c.badge) << c.label;
 }
 
 TEST(RecommendationItemTest, ProgressLookFollowsStageAndExpiry)
@@ -301,4 +342,61 @@ TEST(ClientDetailRecordTest, AnswersBecomeRecordRefusalNoDataOrFailure)
     EXPECT_EQ(a.record.cid, "3");
     ASSERT_EQ(a.record.recommendations.size(), 2u);
     EXPECT_EQ(a.record.recommendations[1].sid, "2");
+}
+
+TEST(ClientDetailRecordTest, AnEntryThatNamesNoPropertyIsLeftOut)
+{
+    // Only entries with a property id become sections; the others keep their order.
+    const auto r = ClientDetailRecord::fromJson(json(R"({"cid":"3","recommendations":[
+        {"sid":"1","house":"玉林公馆"},
+        {"house":"无编号","curstatus":2},
+        {"sid":null,"house":"空编号"},
+        {"sid":"","house":"空"},
+        {"sid":"  ","house":"空白"},
+        {"sid":[1],"house":"列表"},
+        7,
+        {"sid":12,"house":"数字编号"}]})"));
+    std::vector<std::string> kept;
+    for (const auto& item : r.recommendations) kept.push_back((item.sid + ":" + item.house).toStdString());
+    EXPECT_EQ(kept, (std::vector<std::string>{"1:玉林公馆", "12:数字编号"}));
+}
+
+TEST(NowClientCellTest, LinesComeFromTheClientAndOnlyTheListSelectsTheCheckButton)
+{
+    struct Case {
+        const char* record;
+        const char *name, *phone, *content, *time;
+    } cases[] = {
+        {R"({"cid":"1","name":"张伟","phone":"13812345678","intention":"100-200万；3居室","createdtime":"2015-03-02 10:20"})",
+         "张伟", "13812345678", "100-200万；3居室", "2015-03-02 10:20"},
+        {R"({"cid":"2","name":null,"phone":13912345678,"intention":{"a":1},"createdtime":"<null>"})", "",
+         "13912345678", "", ""},
+        {R"({})", "", "", "", ""},
+    };
+    NowClientCell cell;
+    cell.resize(320, 89);
+    const QSize size = cell.collectButton()->size();
+    const QImage unchecked = platform::Image::named("check_n", size);
+    const QImage checked = platform::Image::named("check_p", size);
+    ASSERT_NE(unchecked, checked);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        // The same cell again, as a list reuses it.
+        cell.fill(ClientListItem::fromJson(json(c.record)));
+        EXPECT_EQ(cell.userName()->text(), c.name);
+        EXPECT_EQ(cell.userPhone()->text(), c.phone);
+        EXPECT_EQ(cell.userContent()->text(), c.content);
+        EXPECT_EQ(cell.userTimer()->text(), c.time);
+    }
+    EXPECT_EQ(cell.collectButton()->currentBackgroundImage(), unchecked);
+    // Selecting and highlighting the row, and a tap on the button, leave the button as it is.
+    cell.setSelected(true, false);
+    cell.setHighlighted(true);
+    cell.collectButton()->sendActions();
+    EXPECT_FALSE(cell.collectButton()->isSelected());
+    EXPECT_EQ(cell.collectButton()->currentBackgroundImage(), unchecked);
+    cell.collectButton()->setSelected(true);
+    EXPECT_EQ(cell.collectButton()->currentBackgroundImage(), checked);
+    cell.setSelected(false, false);
+    EXPECT_TRUE(cell.collectButton()->isSelected());
 }

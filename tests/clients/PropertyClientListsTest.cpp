@@ -3,6 +3,9 @@
 // and every kind of fault of the list request.
 #include "ClientScreensFixture.h"
 #include "clients/book/ClientMain2Cell.h"
+#include "clients/book/ClientMainCell.h"
+#include "clients/form/NowRecommendViewController.h"
+#include "clients/picker/SelectClientViewController.h"
 #include "clients/lists/MyRecommendViewController.h"
 #include "clients/lists/NewTableViewCell.h"
 #include "clients/lists/NowClientViewController.h"
@@ -10,12 +13,14 @@
 #include "platform/lists/RefreshFooter.h"
 #include "platform/views/AlertView.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
 using namespace qorvtest;
 using clients::MyRecommendViewController;
 using clients::NowClientViewController;
+using clients::SelectClientViewController;
 using devserver::Fault;
 
 namespace {
@@ -48,6 +53,16 @@ public:
 
 protected:
     void openClientDetail(const QString& cid) override { opened.push_back(cid); }
+};
+
+// The booking form's side of the client picker: what it was handed.
+class PickedClients : public platform::ViewController, public clients::SelectClientViewDelegate {
+public:
+    std::vector<QStringList> picked;
+    void selectClientWithcid(const QString& cid, const QString& cname, const QString& phone, const QString& sex) override
+    {
+        picked.push_back({cid, cname, phone, sex});
+    }
 };
 
 class PropertyClientListsTest : public clientstest::ClientScreensFixture {
@@ -93,6 +108,44 @@ protected:
         auto* cell = dynamic_cast<clients::NewTableViewCell*>(s.mainTable()->cellForRowAtIndexPath({0, row}));
         ASSERT_TRUE(cell);
         ASSERT_TRUE(tap(cell->btn()));
+    }
+    std::shared_ptr<SelectClientViewController> openPicker(const std::shared_ptr<PickedClients>& booking)
+    {
+        nav->pushViewController(booking, false);
+        auto s = std::make_shared<SelectClientViewController>();
+        s->setSelectClientViewDelegate(booking);
+        s->setLsid("1");
+        s->setHid("1001");
+        show(s);
+        return s;
+    }
+    // Types into the search bar as a person does and presses the keyboard's search key.
+    void typeSearch(clients::ClientListScreen& s, const QString& text)
+    {
+        auto* bar = s.mySearchBar();
+        ASSERT_TRUE(tap(bar->textField()));
+        bar->textField()->selectAll();
+        bar->textField()->del();
+        clientstest::enter(bar->textField(), text);
+        key(Qt::Key_Return);
+        processEvents();
+    }
+    // Adds a client through the list's "+" and the form, and waits until the list has loaded again.
+    void addClient(clients::ClientListScreen& s, const QString& name, const QString& phone)
+    {
+        ASSERT_TRUE(tap(s.rightCustomItem()->buttonView()));
+        processEvents();
+        auto form = std::dynamic_pointer_cast<clients::NowRecommendViewController>(nav->topViewController());
+        ASSERT_TRUE(form);
+        clientstest::enter(form->lnameField(), name);
+        clientstest::enter(form->lphoneNumField(), phone);
+        const int lists = server.requestCount(kList);
+        ASSERT_TRUE(wheel(form->mainTablew(), 10));
+        ASSERT_TRUE(tapButton("保存"));
+        ASSERT_TRUE(waitFor([&] { return nav->topViewController().get() == &s; }));
+        settle(&s, lists + 1);
+        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        processEvents();
     }
     void search(clients::ClientListScreen& s, const QString& text)
     {
@@ -290,6 +343,149 @@ TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
         platform::AlertView::dismissAll();
         EXPECT_EQ(s->rows().size(), c.rows);
     }
+}
+
+TEST_F(PropertyClientListsTest, RecommendingMeetsEveryFault)
+{
+    // Whether the server holds the client as recommended to the property.
+    const auto recommended = [&](const QString& cid) {
+        const QJsonObject list = readBack(server, kList,
+                                          {{"hid", "1001"}, {"recommended", "1"}, {"cnamelike", ""}, {"statusfilter", "0"},
+                                           {"sort", "2"}, {"pageindex", "1"}, {"pagesize", "100"}});
+        for (const auto& row : list["data"].toArray())
+            if (row.toObject()["cid"].toString() == cid) return true;
+        return false;
+    };
+    const char* network = "网络错误,请稍后重试";
+    struct Case {
+        const char* label;
+        Fault fault;
+        const char* alert;  // null: recommended, the screen leaves with "推荐成功!"
+        bool done;          // the server recommended the client
+    };
+    const Case cases[] = {
+        // The server answers after the app gave up: the app says the network failed, and the
+        // server did recommend.
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), network, true},
+        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), network, false},
+        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), network, false},
+        {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), network, false},
+        {"dropped", fault([](Fault& f) { f.drop = true; }), network, false},
+        {"refused", fault([](Fault& f) { f.errcode = 1004; }), devserver::kRefusalMessage, false},
+        {"data null", fault([](Fault& f) { f.body = Fault::Body::NullData; }), nullptr, true},
+    };
+    int requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        server.clearFaults();
+        setApiTransferTimeoutMs(0);
+        // A fresh screen each time: its first row is a client not recommended yet.
+        auto s = openRecommend();
+        tick(*s, 0);
+        const QString cid = s->selection().value(0);
+        ASSERT_FALSE(recommended(cid));
+        server.setFault(kRecommend, c.fault);
+        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
+        ASSERT_TRUE(tapButton("提交推荐", s->view()));
+        ASSERT_TRUE(waitForRequests(kRecommend, ++requests));
+        ASSERT_TRUE(waitFor([] { return hudDone(); }));
+        processEvents();
+        if (c.alert) {
+            EXPECT_EQ(alertTitle(), "提示");
+            EXPECT_EQ(alertMessage(), c.alert);
+            platform::AlertView::dismissAll();
+            EXPECT_EQ(nav->topViewController(), s);
+            EXPECT_EQ(s->selection(), QStringList{cid});
+        } else {
+            EXPECT_FALSE(alertShown());
+            EXPECT_EQ(hudStatus(), "推荐成功!");
+            EXPECT_NE(nav->topViewController(), s);
+        }
+        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        EXPECT_EQ(recommended(cid), c.done);
+        nav->popToRootViewController(false);
+        processEvents();
+    }
+}
+
+TEST_F(PropertyClientListsTest, AClientAddedFromAListReloadsItUnderTheConfirmation)
+{
+    // The recommend screen lists the newest client first.
+    auto s = openRecommend();
+    addClient(*s, "列表添加的客户", "13622223333");
+    EXPECT_EQ(hudKind(), "success");
+    EXPECT_EQ(hudStatus(), "添加成功");
+    ASSERT_FALSE(s->rows().empty());
+    EXPECT_EQ(s->rows()[0].name, "列表添加的客户");
+    EXPECT_EQ(sent(kList).back().at("pageindex"), "1");
+
+    // The picker loads its page 1 again for the same property; which clients it lists is the
+    // server's choice (here: those recommended to the property).
+    advance(5);
+    auto booking = std::make_shared<PickedClients>();
+    auto picker = openPicker(booking);
+    const auto before = picker->rows().size();
+    addClient(*picker, "选择时添加的客户", "13622224444");
+    EXPECT_EQ(hudKind(), "success");
+    EXPECT_EQ(hudStatus(), "添加成功");
+    const auto asked = sent(kList).back();
+    EXPECT_EQ(asked.at("hid"), "1001");
+    EXPECT_EQ(asked.at("recommended"), "3");
+    EXPECT_EQ(asked.at("pageindex"), "1");
+    EXPECT_EQ(picker->rows().size(), before);
+    EXPECT_TRUE(booking->picked.empty());
+}
+
+TEST_F(PropertyClientListsTest, ThePickerSearchesCancelsAndRefusesARowWithoutAnId)
+{
+    auto booking = std::make_shared<PickedClients>();
+    auto picker = openPicker(booking);
+    ASSERT_GE(picker->rows().size(), 2u);
+    const clients::ClientListItem wanted = picker->rows()[1];
+
+    // A search by the client's name asks for page 1 of what matches, for the same property.
+    typeSearch(*picker, wanted.name);
+    settle(picker.get(), 2);
+    auto asked = sent(kList).back();
+    EXPECT_EQ(asked.at("cnamelike"), wanted.name.toStdString());
+    EXPECT_EQ(asked.at("hid"), "1001");
+    EXPECT_EQ(asked.at("recommended"), "3");
+    EXPECT_EQ(asked.at("pageindex"), "1");
+    ASSERT_FALSE(picker->rows().empty());
+    for (const auto& r : picker->rows()) EXPECT_TRUE(r.name.contains(wanted.name) || r.phone.contains(wanted.name));
+
+    // Cancel empties the search and the whole list comes back.
+    ASSERT_TRUE(tap(picker->mySearchBar()->textField()));
+    ASSERT_TRUE(tap(picker->mySearchBar()->cancelButton()));
+    settle(picker.get(), 3);
+    EXPECT_EQ(sent(kList).back().at("cnamelike"), "");
+    EXPECT_EQ(picker->mySearchBar()->text(), "");
+    EXPECT_GE(picker->rows().size(), 2u);
+
+    // A row without a client id cannot be picked.
+    server.setFault(kList, fault([](Fault& f) {
+        f.rawBody = R"({"result":1,"errcode":0,"message":"","data":[{"id":"9","name":"无编号","phone":"13800000009","sex":"女"}]})";
+    }));
+    ASSERT_TRUE(wheel(picker->mainTable(), -6));
+    settle(picker.get(), 4);
+    ASSERT_EQ(picker->rows().size(), 1u);
+    ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
+    processEvents();
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), "客户数据获取失败,请刷新后重试!");
+    EXPECT_EQ(nav->topViewController(), picker);
+    EXPECT_TRUE(booking->picked.empty());
+
+    // A row with one goes back to the booking, which the picker then leaves for.
+    server.clearFaults();
+    ASSERT_TRUE(wheel(picker->mainTable(), -6));
+    settle(picker.get(), 5);
+    const clients::ClientListItem first = picker->rows()[0];
+    ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
+    processEvents();
+    ASSERT_EQ(booking->picked.size(), 1u);
+    EXPECT_EQ(booking->picked[0], (QStringList{first.cid, first.name, first.phone, first.sex}));
+    EXPECT_EQ(nav->topViewController(), booking);
 }
 
 }  // namespace

@@ -5,16 +5,21 @@
 #include "clients/booking/ContactShowingsCarViewController.h"
 #include "clients/detail/ClientDetailViewController.h"
 #include "clients/form/NowRecommendViewController.h"
+#include "clients/ClientListItem.h"
 #include "clients/lists/MyRecommendViewController.h"
+#include "clients/lists/NowClientCell.h"
 #include "clients/lists/NowClientViewController.h"
 #include "clients/picker/SelectClientViewController.h"
 #include "harness/Ui.h"
 #include "platform/core/Application.h"
+#include "platform/lists/TableView.h"
 #include "platform/kits/MessageComposeViewController.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/ProgressHUD.h"
 #include "support/ValidateHelper.h"
+
+#include <QJsonDocument>
 
 namespace {
 
@@ -158,6 +163,49 @@ screens::Register recommend54{54, "clients-recommend", [](screens::TourContext& 
     nav->pushViewController(listed, false);
     settleList(*listed);
     c.shot("clients-recommended");
+    platform::Application::instance()->setRootViewController(nullptr);
+}};
+
+// The client row with a check button, which no screen opens: three clients in a list of its own,
+// the second one's button selected.
+class CheckRows : public platform::ViewController,
+                  public platform::TableViewDataSource,
+                  public platform::TableViewDelegate {
+public:
+    CheckRows() { setTitle(QStringLiteral("客户")); }
+
+protected:
+    void viewDidLoad() override
+    {
+        const QSize screen = platform::Application::screenSize();
+        auto* table = new platform::TableView(QRectF(0, 0, screen.width(), screen.height() - 64),
+                                              platform::TableViewStyle::Plain, view());
+        table->registerCell<clients::NowClientCell>(QString::fromLatin1(clients::NowClientCell::kReuseIdentifier));
+        table->setRowHeight(89);
+        table->setDataSource(this);
+        table->setDelegate(this);
+        table->show();
+    }
+    int numberOfRowsInSection(platform::TableView&, int) override { return 3; }
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path) override
+    {
+        static const char* const records[] = {
+            R"({"cid":"1","name":"张伟","phone":"13812345678","intention":"100-200万；3居室；120㎡","createdtime":"2015-03-02 10:20"})",
+            R"({"cid":"2","name":"李娜","phone":"13998765432","intention":"50-80万；1居室；60㎡","createdtime":"2015-02-27 16:05"})",
+            R"({"cid":"3","name":"王芳","phone":"15011112222","intention":"不限","createdtime":"2015-01-31 23:30"})",
+        };
+        auto* cell = table.dequeue<clients::NowClientCell>(QString::fromLatin1(clients::NowClientCell::kReuseIdentifier));
+        cell->fill(clients::ClientListItem::fromJson(QJsonDocument::fromJson(records[path.row]).object()));
+        cell->collectButton()->setSelected(path.row == 1);
+        return cell;
+    }
+};
+
+screens::Register checkRow55{55, "clients-check-row", [](screens::TourContext& c) {
+    auto nav = emptyStack();
+    nav->pushViewController(std::make_shared<CheckRows>(), false);
+    qorvtest::processEvents(10);
+    c.shot("clients-check-row");
     platform::Application::instance()->setRootViewController(nullptr);
 }};
 

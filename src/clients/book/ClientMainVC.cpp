@@ -5,6 +5,7 @@
 #include "clients/ClientStyle.h"
 #include "clients/ClientTexts.h"
 #include "clients/ClientValues.h"
+#include "clients/NewMessageBadge.h"
 #include "clients/book/ClientMain2Cell.h"
 #include "clients/detail/ClientDetailViewController.h"
 #include "clients/form/NowRecommendViewController.h"
@@ -43,13 +44,6 @@ ClientMainVC::~ClientMainVC()
 }
 
 const std::vector<ClientListItem>& ClientMainVC::rows() const { return m_list ? m_list->rows() : kNoRows; }
-
-ClientMonthGroups ClientMainVC::groups() const
-{
-    ClientMonthGroups g;
-    g.add(rows());
-    return g;
-}
 
 api::HttpClient& ClientMainVC::client()
 {
@@ -152,6 +146,10 @@ void ClientMainVC::makeList()
     m_list->onOutcome = [this](const ui::PageRequest&, const ui::PageOutcome& out) {
         if (out.send && !out.send->loadMore && out.send->page == 1) checkNewMessages();
         if (out.showNetworkError && m_menuView) m_menuView->raise();
+        // A refused page over an empty list (a new filter's rows were emptied at once) leaves the
+        // empty list with its placeholder.
+        if (out.refused && this->rows().empty())
+            if (auto* empty = emptyView()) empty->setHidden(false);
     };
     showSegment();
 }
@@ -159,22 +157,8 @@ void ClientMainVC::makeList()
 void ClientMainVC::showSegment()
 {
     if (!m_list) return;
-    List::Sections sections;
-    if (m_segment == Recommended) {
-        sections.keyOf = [](const ClientListItem& item) { return item.monthKey(); };
-        // Newest month first.
-        sections.before = [](const QString& a, const QString& b) { return a > b; };
-        sections.headerHeight = style::kMonthHeaderHeight;
-        sections.header = [](platform::TableView& table, const QString& key, int) -> QWidget* {
-            auto* header = new platform::View(QRectF(0, 0, table.width(), style::kMonthHeaderHeight));
-            header->setBackgroundColor(style::background());
-            auto* label = new platform::Label(QRectF(12, 0, table.width() - 12, style::kMonthHeaderHeight), header);
-            label->setFontSize(15);
-            label->setText(key);
-            return header;
-        };
-    }
-    m_list->setSections(sections);
+    // "已推荐" in month sections, "未推荐" in one list.
+    m_list->setSections(m_segment == Recommended ? ClientMonthGroups::sections() : List::Sections{});
     if (auto* empty = m_list->emptyView())
         empty->initWithT(m_segment == Recommended ? texts::emptyRecommended() : texts::emptyNotRecommended());
 }
@@ -193,7 +177,10 @@ void ClientMainVC::layoutViews()
 void ClientMainVC::viewWillAppear(bool animated)
 {
     ui::TabRootScreen::viewWillAppear(animated);
-    headerRereshing();
+    // Back from a screen whose outcome is still on show ("添加成功", "推荐成功!"): the reload
+    // leaves the message its time instead of covering it with its spinner.
+    const platform::ProgressHUD::Kind hud = platform::ProgressHUD::kind();
+    headerRereshing(hud == platform::ProgressHUD::Kind::Success || hud == platform::ProgressHUD::Kind::Error);
 }
 
 void ClientMainVC::buildBarButtons()
@@ -223,10 +210,10 @@ void ClientMainVC::segmentSelected()
     platform::ProgressHUD::dismiss(switching);
 }
 
-void ClientMainVC::headerRereshing()
+void ClientMainVC::headerRereshing(bool quietly)
 {
     if (m_segment == NotRecommended) m_filter = ClientStatus::Filter{};
-    getData();
+    getData(quietly);
 }
 
 ClientListQuery ClientMainVC::currentQuery() const
@@ -234,10 +221,12 @@ ClientListQuery ClientMainVC::currentQuery() const
     return ClientListQuery::book(m_segment == Recommended, m_filter);
 }
 
-void ClientMainVC::getData()
+void ClientMainVC::getData(bool quietly)
 {
     // The list checks for new messages with every page-1 load.
-    if (m_list) m_list->refresh(currentQuery().filterFields());
+    if (!m_list) return;
+    if (quietly) m_list->refresh(currentQuery().filterFields(), QString());
+    else m_list->refresh(currentQuery().filterFields());
 }
 
 void ClientMainVC::getMoreData()
@@ -247,26 +236,20 @@ void ClientMainVC::getMoreData()
 
 void ClientMainVC::checkNewMessages()
 {
-    QString lasttime;
-    const QJsonValue stored = support::ValidateHelper::readUserDefaultObjectValueForKey(QStringLiteral("m_2"));
-    if (!stored.isUndefined()) {
-        lasttime = ClientValues::text(stored);
-        lasttime.replace(QLatin1Char('T'), QLatin1Char(' '));
-    }
     QJsonObject fields;
     fields.insert(QStringLiteral("mtype"), QStringLiteral("2"));
-    fields.insert(QStringLiteral("lasttime"), lasttime);
+    fields.insert(QStringLiteral("lasttime"), NewMessageBadge::lasttime(support::ValidateHelper::readUserDefaultObjectValueForKey(
+                                                  QStringLiteral("m_2"))));
     std::weak_ptr<ClientMainVC> weak = weakAs<ClientMainVC>();
     client().postURLRequestWithValuesDictionary(
         fields, QStringLiteral("home/getnewmsgno"),
         [weak](const api::Answer& answer) {
             auto self = weak.lock();
-            if (!self || !answer) return;
-            if (ClientValues::integer(*answer, "errcode") != 0) return;
-            const qint64 count = ClientValues::integer(*answer, "data");
-            if (count < 1) return;
-            if (auto item = self->leftCustomItem()) item->setBadgeValue(ClientValues::integerText(count));
+            if (!self) return;
+            if (const auto badge = NewMessageBadge::badgeFor(answer))
+                if (auto item = self->leftCustomItem()) item->setBadgeValue(*badge);
         },
+        // A failed check leaves the badge as it is.
         [](const api::HttpError&) {});
 }
 
@@ -321,6 +304,9 @@ void ClientMainVC::clickWithIndex(int index)
     // "取消" leaves the filter and the rows as they are.
     if (!chosen) return;
     m_filter = *chosen;
+    // The rows of the old filter go at once: a page of the new one that is slow, refused or fails
+    // never leaves them standing under it.
+    if (m_list) m_list->clear(currentQuery().filterFields());
     getData();
 }
 
@@ -337,8 +323,8 @@ void ClientMainVC::clientMainNowRecommendWithTag(int tag)
 
 void ClientMainVC::addClientDelegateWithRefresh(bool)
 {
-    if (!m_mainTable) return;
-    if (auto* header = platform::RefreshHeader::of(m_mainTable)) header->beginRefreshing();
+    // The form's "添加成功" is on show: page 1 comes again without covering it.
+    headerRereshing(true);
 }
 
 void ClientMainVC::openClientDetail(const QString& cid)

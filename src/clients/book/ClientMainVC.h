@@ -41,13 +41,14 @@ public:
     ClientMainVC();
     ~ClientMainVC() override;
 
-    // Page 1 of the current list, and the new-message check.
-    void getData();
+    // Page 1 of the current list, and the new-message check; quietly: without the progress
+    // indicator (a message on show keeps its time).
+    void getData(bool quietly = false);
     // The next page.
     void getMoreData();
     // The pull-to-refresh header's action (also the retry and every appearance): "未推荐" first
     // forgets the status filter.
-    void headerRereshing();
+    void headerRereshing(bool quietly = false);
     void footerRereshing() { getMoreData(); }
     void segmentSelected();
 
@@ -77,8 +78,6 @@ public:
     ui::wifiView* networkErrorView() const { return m_list ? m_list->networkErrorView() : nullptr; }
     // The rows of every page since the last page 1, in arrival order.
     const std::vector<ClientListItem>& rows() const;
-    // Those rows by month, as the recommended segment shows them.
-    ClientMonthGroups groups() const;
     // A page is on its way.
     bool isLoading() const { return m_list && (m_list->paging().isRefreshing() || m_list->paging().isLoadingMore()); }
     using List = ui::PagedListBinder<ClientListItem>;

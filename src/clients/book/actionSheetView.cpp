@@ -93,13 +93,12 @@ void actionSheetView::didSelectRowAtIndexPath(platform::TableView& table, const 
     table.deselectRow(path, true);
     if (m_closing) return;
     m_closing = true;
-    // The new list may start loading while the table slides out.
+    // The new list may start loading while the table slides out; the pop-up goes once it is out.
     if (auto action = m_action.lock()) action->clickWithIndex(path.row);
     QPointer<actionSheetView> self = this;
     platform::Animation::animate(
         0.5, [self] { if (self && self->m_table) self->m_table->setFrame(self->hiddenTableFrame()); },
         [self](bool) { if (self) self->deleteLater(); });
-    hide();
 }
 
 // The dimmed backdrop takes touches so nothing under it reacts, and does nothing with them.

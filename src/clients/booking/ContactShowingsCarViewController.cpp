@@ -14,6 +14,8 @@
 #include "platform/views/ProgressHUD.h"
 #include "support/ValidateHelper.h"
 
+#include <utility>
+
 namespace clients {
 
 using platform::ProgressHUD;
@@ -23,6 +25,10 @@ namespace {
 constexpr qreal kPanelHeight = 200;
 
 QDateTime currentTime() { return platform::Clock::current().now(); }
+
+// A value the broker cannot type into (the client, the property, the time): drawn like the typed
+// pickup place, not greyed like a hint; taps go through to the row under it.
+void fixValue(platform::TextField* field) { platform::setUserInteractionEnabled(field, false); }
 }  // namespace
 
 ContactShowingsCarViewController::ContactShowingsCarViewController() = default;
@@ -137,7 +143,7 @@ platform::TableViewCell* ContactShowingsCarViewController::cellForRowAtIndexPath
         cell->textLabel()->setText(texts::formNameCaption());
         m_lnameField = field(true);
         m_lnameField->setPlaceholderText(texts::bookingClientPlaceholder());
-        m_lnameField->setEnabled(false);
+        fixValue(m_lnameField);
         m_lnameField->setText(m_booking.cname);
         cell->contentView()->addSubview(m_lnameField);
         auto* pick = new platform::ImageView(QRectF(0, 10, 27, 20));
@@ -147,7 +153,7 @@ platform::TableViewCell* ContactShowingsCarViewController::cellForRowAtIndexPath
         cell->textLabel()->setText(texts::bookingPropertyCaption());
         m_lroomField = field(false);
         m_lroomField->setPlaceholderText(texts::bookingPropertyPlaceholder());
-        m_lroomField->setEnabled(false);
+        fixValue(m_lroomField);
         m_lroomField->setText(m_booking.lhname);
         cell->contentView()->addSubview(m_lroomField);
     } else if (path.section == 1) {
@@ -169,7 +175,7 @@ platform::TableViewCell* ContactShowingsCarViewController::cellForRowAtIndexPath
         if (path.row == 1 && chosen) {
             m_lshuttleTimeField = field(false);
             m_lshuttleTimeField->setPlaceholderText(texts::bookingTimePlaceholder());
-            m_lshuttleTimeField->setEnabled(false);
+            fixValue(m_lshuttleTimeField);
             m_lshuttleTimeField->setText(m_booking.appointmentText(currentTime()));
             cell->contentView()->addSubview(m_lshuttleTimeField);
         }
@@ -287,7 +293,9 @@ void ContactShowingsCarViewController::submitAction()
         showTip(error);
         return;
     }
-    ProgressHUD::showWithStatus(texts::pleaseWait());
+    // The answer ends this indicator and no other screen's.
+    ProgressHUD::dismiss(m_hud);
+    m_hud = ProgressHUD::showWithStatus(texts::pleaseWait());
     const QJsonObject f = m_booking.fields(current);
     const auto text = [&f](const char* key) { return f.value(QLatin1String(key)).toString(); };
     client().postcustomerContactcarWithhid(text("sid"), text("cid"), text("isinstant"), text("departuretime"),
@@ -296,7 +304,7 @@ void ContactShowingsCarViewController::submitAction()
 
 void ContactShowingsCarViewController::getcustomerContactcarWithStatus(bool status, const api::Answer& result)
 {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(std::exchange(m_hud, 0));
     const CarBookingAnswer a = CarBookingAnswer::fromAnswer(status, result);
     switch (a.kind) {
     case CarBookingAnswer::Kind::Failed: showTip(texts::networkError()); return;

@@ -6,6 +6,7 @@
 #include "platform/lists/DatePicker.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/Button.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/views/TextField.h"
 #include "platform/views/View.h"
 #include "ui/UIBaseViewController.h"
@@ -83,6 +84,8 @@ private:
 
     CarBooking m_booking;
     std::shared_ptr<api::HttpClient> m_httpClient;
+    // The indicator of the booking out.
+    platform::ProgressHUD::Ticket m_hud = 0;
     QPointer<platform::TableView> m_mainTable;
     QPointer<platform::View> m_dateView;
     QPointer<platform::View> m_dateShowView;

@@ -76,7 +76,12 @@ void ClientDetailViewController::viewDidLoad()
 
 void ClientDetailViewController::getData()
 {
-    platform::ProgressHUD::show(texts::pleaseWait());
+    m_huds.push_back(platform::ProgressHUD::show(texts::pleaseWait()));
+    load();
+}
+
+void ClientDetailViewController::load()
+{
     api::HttpClient& c = httpClient();
     if (m_refreshControl && !m_refreshControl->isRefreshing()) m_refreshControl->beginRefreshing();
     c.postcustomerGetcustomerdetailWithcid(m_lcid);
@@ -89,8 +94,12 @@ void ClientDetailViewController::showAlert(const QString& message)
 
 void ClientDetailViewController::getcustomerGetcustomerdetailWithStatus(bool status, const api::Answer& result)
 {
-    // Ends the spinner; a message shown meanwhile (an edit's "保存成功") keeps its time.
-    if (platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Spinner) platform::ProgressHUD::dismiss();
+    // Each answer ends the indicator of one load (a quiet one has none): another screen's, and a
+    // message shown meanwhile (an edit's "保存成功"), stay.
+    if (!m_huds.empty()) {
+        platform::ProgressHUD::dismiss(m_huds.front());
+        m_huds.pop_front();
+    }
     if (m_refreshControl) m_refreshControl->endRefreshing();
     const ClientDetailAnswer answer = ClientDetailAnswer::fromAnswer(status ? result : std::nullopt);
     switch (answer.kind) {
@@ -140,7 +149,8 @@ void ClientDetailViewController::messageTag(int)
         return;
     }
     auto composer = std::make_shared<platform::MessageComposeViewController>();
-    composer->setRecipients({m_record.phone});
+    // The client's number as the dialler would take it: dial characters only.
+    composer->setRecipients({support::Dial::dialCharacters(m_record.phone)});
     composer->setBody(QString());
     composer->setMessageComposeDelegate(weakAs<ClientDetailViewController>());
     // The composer's title names who the message goes to.
@@ -192,8 +202,8 @@ void ClientDetailViewController::rightBarBtnAction(platform::Button*) { openEdit
 void ClientDetailViewController::addClientDelegateWithRefresh(bool)
 {
     // Quietly, under the pull indicator: the form's "保存成功" stays on screen meanwhile.
-    if (m_refreshControl && !m_refreshControl->isRefreshing()) m_refreshControl->beginRefreshing();
-    httpClient().postcustomerGetcustomerdetailWithcid(m_lcid);
+    m_huds.push_back(0);
+    load();
 }
 
 void ClientDetailViewController::openEditForm()

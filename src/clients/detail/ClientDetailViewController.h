@@ -7,10 +7,12 @@
 #include "clients/detail/ClientDetails2Cell.h"
 #include "platform/kits/MessageComposeViewController.h"
 #include "platform/lists/TableView.h"
+#include "platform/views/ProgressHUD.h"
 #include "ui/UIBaseViewController.h"
 #include "ui/wifiView.h"
 
 #include <QPointer>
+#include <deque>
 #include <memory>
 #include "platform/lists/RefreshControl.h"
 
@@ -94,6 +96,8 @@ protected:
     virtual void openCarBooking(const RecommendationItem& recommendation);
 
 private:
+    // Sends the request (the caller has put up the indicator, or not).
+    void load();
     int recommendationCount() const { return int(m_record.recommendations.size()); }
     void showAlert(const QString& message);
 
@@ -106,6 +110,8 @@ private:
     QPointer<platform::TableView> m_mainTable;
     QPointer<platform::RefreshControl> m_refreshControl;
     QPointer<ui::wifiView> m_wifi;
+    // One indicator per load out, oldest first (0: a quiet load); each answer ends the oldest.
+    std::deque<platform::ProgressHUD::Ticket> m_huds;
 };
 
 }  // namespace clients

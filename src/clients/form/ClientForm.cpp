@@ -26,7 +26,7 @@ ClientForm ClientForm::forEditing(const QJsonObject& record)
     f.name = ClientValues::text(record, "name");
     f.phone = ClientValues::text(record, "phone");
     f.area = ClientValues::text(record, "area");
-    f.housetype = ClientValues::text(record, "housetype");
+    f.housetype = ClientValues::integerText(ClientValues::integer(record, "housetype"));
     f.male = ClientValues::text(record, "sex") == QStringLiteral("男");
     f.budgetmax = int(ClientValues::integer(record, "budgetmax"));
     f.budgetmin = int(ClientValues::integer(record, "budgetmin"));
@@ -40,14 +40,17 @@ int ClientForm::housetypeButton() const
     return -1;
 }
 
+void ClientForm::chooseHousetype(int code) { housetype = ClientValues::integerText(code); }
+
 QString ClientForm::areaFieldText() const
 {
     return area == QStringLiteral("0") ? QString() : area;
 }
 
-QString ClientForm::submitError(const QString& nameField, const QString& phoneField)
+QString ClientForm::submitError(const QString& nameField, const QString& phoneField) const
 {
     if (nameField.isEmpty()) return texts::formNameMissing();
+    if (!adding) return {};
     if (phoneField.isEmpty()) return texts::formPhoneMissing();
     if (!support::ValidateHelper::isValidateMobile(phoneField)) return texts::formPhoneInvalid();
     return {};

@@ -21,6 +21,8 @@ struct ClientForm {
     QString name;
     QString phone;
     QString area;       // "0" when adding: the field then shows empty
+    // The chosen house-type code as sent: the record's code read as an integer when editing (a
+    // record without one wants any, "0"), "0" when adding, then the last button tapped.
     QString housetype = QStringLiteral("0");
     bool male = false;  // the sex switch: on for "男"
     // The record's own budget (in 10,000 yuan); when adding the slider's whole range.
@@ -32,14 +34,18 @@ struct ClientForm {
     static ClientForm forAdding();
     static ClientForm forEditing(const QJsonObject& record);
 
-    // The house-type button that starts selected: the record's code read as an integer when it
-    // is one of 0-4 and 9, else none (-1).
+    // The house-type button shown selected: the chosen code when it is one of 0-4 and 9, else
+    // none (-1).
     int housetypeButton() const;
+    // A house-type button was tapped.
+    void chooseHousetype(int code);
     // What the area field shows: nothing for "0" or empty.
     QString areaFieldText() const;
 
     // The first thing that stops a save ("" when none), in the form's order: name, phone, mobile.
-    static QString submitError(const QString& nameField, const QString& phoneField);
+    // An existing client's phone is locked and goes back as stored: it is not checked, so a number
+    // stored before the mobile rule (a landline, "+86", a newer prefix) never blocks an edit.
+    QString submitError(const QString& nameField, const QString& phoneField) const;
     // What leaving the phone field says about its text ("" when it is a mobile number).
     static QString phoneFieldError(const QString& phoneField);
 

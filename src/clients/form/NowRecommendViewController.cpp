@@ -49,7 +49,6 @@ api::HttpClient& NowRecommendViewController::client()
 void NowRecommendViewController::viewDidLoad()
 {
     setTitle(m_form.adding ? texts::formAddTitle() : texts::formEditTitle());
-    m_lhousetype = m_form.adding ? QStringLiteral("0") : m_form.housetype;
     if (m_form.adding) {
         m_lower = ClientForm::kBudgetMin;
         m_upper = ClientForm::kBudgetMax;
@@ -169,7 +168,7 @@ QWidget* NowRecommendViewController::houseTypeBand(qreal width)
         b->setTitleColor(Qt::white, platform::Button::Selected);
         b->setBorder(1, style::red());
         b->setCornerRadius(3);
-        b->setSelected(ClientValues::integerText(code) == m_lhousetype);
+        b->setSelected(code == m_form.housetypeButton());
         b->addTarget([self, code] { if (self) self->housetypeAction(code); });
         m_housetypeButtons.push_back(b);
         ++i;
@@ -273,10 +272,10 @@ platform::Button* NowRecommendViewController::housetypeButton(int code) const
 
 void NowRecommendViewController::housetypeAction(int code)
 {
-    m_lhousetype = ClientValues::integerText(code);
+    m_form.chooseHousetype(code);
     for (const auto& b : m_housetypeButtons) {
         if (!b) continue;
-        b->setSelected(b->tag() == code);
+        b->setSelected(b->tag() == m_form.housetypeButton());
         b->setBackgroundColor(b->isSelected() ? style::red() : QColor(Qt::white));
     }
 }
@@ -371,18 +370,20 @@ void NowRecommendViewController::submitRecommendation()
 {
     storeFields();
     const QString name = m_lnameField ? m_lnameField->text() : m_form.name;
-    const QString phone = m_lphoneNumField ? m_lphoneNumField->text() : m_form.phone;
-    const QString error = ClientForm::submitError(name, phone);
+    // An existing client's phone is locked: it goes back as stored.
+    const QString phone = m_form.adding && m_lphoneNumField ? m_lphoneNumField->text() : m_form.phone;
+    const QString error = m_form.submitError(name, phone);
     if (!error.isEmpty()) {
         showTip(error);
         return;
     }
-    ProgressHUD::showWithStatus(texts::pleaseWait());
+    // A save already out has its own indicator; its answer ends only that one.
+    const ProgressHUD::Ticket ticket = ProgressHUD::showWithStatus(texts::pleaseWait());
     ClientForm::Entry entry;
     entry.name = name;
     entry.phone = phone;
     entry.area = m_lareaField ? m_lareaField->text() : m_form.areaFieldText();
-    entry.housetype = m_lhousetype;
+    entry.housetype = m_form.housetype;
     entry.male = m_form.male;
     entry.lower = m_lower;
     entry.upper = m_upper;
@@ -391,13 +392,13 @@ void NowRecommendViewController::submitRecommendation()
     auto self = sharedAs<NowRecommendViewController>();
     client().postURLRequestWithValuesDictionary(
         m_form.saveFields(entry), QStringLiteral("customer/addcustomer"),
-        [self](const api::Answer& answer) { self->saved(true, answer); },
-        [self](const api::HttpError&) { self->saved(false, std::nullopt); });
+        [self, ticket](const api::Answer& answer) { self->saved(ticket, true, answer); },
+        [self, ticket](const api::HttpError&) { self->saved(ticket, false, std::nullopt); });
 }
 
-void NowRecommendViewController::saved(bool ok, const api::Answer& answer)
+void NowRecommendViewController::saved(ProgressHUD::Ticket ticket, bool ok, const api::Answer& answer)
 {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(ticket);
     const ClientSaveAnswer a = ClientSaveAnswer::fromAnswer(ok, answer);
     switch (a.kind) {
     case ClientSaveAnswer::Kind::Failed: showTip(texts::networkError()); return;
@@ -405,6 +406,7 @@ void NowRecommendViewController::saved(bool ok, const api::Answer& answer)
     case ClientSaveAnswer::Kind::Refused: showTip(a.message); return;
     case ClientSaveAnswer::Kind::Saved: break;
     }
+    // The confirmation stays for its time: the opener told next reloads without an indicator.
     ProgressHUD::showSuccessWithStatus(m_form.adding ? texts::formAdded() : texts::formSaved());
     if (auto d = m_delegate.lock()) d->addClientDelegateWithRefresh(true);
     if (auto nav = navigationController())

@@ -7,6 +7,7 @@
 #include "platform/lists/TableView.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/views/RangeSlider.h"
 #include "platform/views/TextField.h"
 #include "ui/QVSwitch.h"
@@ -50,7 +51,7 @@ public:
     void openPeoplePicker();
 
     const ClientForm& form() const { return m_form; }
-    QString lhousetype() const { return m_lhousetype; }
+    QString lhousetype() const { return m_form.housetype; }
     bool budgetMoved() const { return m_budgetMoved; }
     platform::TableView* mainTablew() const { return m_mainTable; }
     platform::TextField* lnameField() const { return m_lnameField; }
@@ -86,7 +87,7 @@ protected:
 
 private:
     api::HttpClient& client();
-    void saved(bool ok, const api::Answer& answer);
+    void saved(platform::ProgressHUD::Ticket ticket, bool ok, const api::Answer& answer);
     QWidget* bandHeader(const QString& text, qreal width);
     QWidget* budgetBand(qreal width);
     QWidget* houseTypeBand(qreal width);
@@ -95,7 +96,6 @@ private:
 
     ClientForm m_form;
     QString m_lcid;
-    QString m_lhousetype;
     // The slider's values; the band is rebuilt whenever the table asks for it again.
     double m_lower = ClientForm::kBudgetMin;
     double m_upper = ClientForm::kBudgetMax;

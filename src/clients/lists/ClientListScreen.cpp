@@ -93,6 +93,11 @@ void ClientListScreen::getData()
     if (m_list) m_list->refresh(query(m_search).filterFields());
 }
 
+void ClientListScreen::reloadQuietly()
+{
+    if (m_list) m_list->refresh(query(m_search).filterFields(), QString());
+}
+
 void ClientListScreen::getMoreData()
 {
     if (m_list) m_list->loadMore();

@@ -26,6 +26,9 @@ public:
 
     // Page 1 again under the current search; the next page.
     void getData();
+    // Page 1 again without the progress indicator: after the client form's save, whose "添加成功"
+    // stays for its time.
+    void reloadQuietly();
     void getMoreData();
     // The search text the list was last loaded with.
     QString searchText() const { return m_search; }

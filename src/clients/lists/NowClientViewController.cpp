@@ -10,6 +10,8 @@
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
 
+#include <utility>
+
 namespace clients {
 
 using platform::ProgressHUD;
@@ -132,7 +134,7 @@ void NowClientViewController::openClientForm()
 
 void NowClientViewController::addClientDelegateWithRefresh(bool refresh)
 {
-    if (refresh) getData();
+    if (refresh) reloadQuietly();
 }
 
 void NowClientViewController::submitAction()
@@ -145,13 +147,15 @@ void NowClientViewController::submitAction()
         alert(texts::alertTitle(), QStringLiteral("请选择客户后再提交推荐!"));
         return;
     }
-    ProgressHUD::showWithStatus(texts::pleaseWait());
+    // The answer ends this indicator and no other screen's.
+    ProgressHUD::dismiss(m_hud);
+    m_hud = ProgressHUD::showWithStatus(texts::pleaseWait());
     client().postcustomerRecommendcustomerWithhid(m_lsid, m_resultArray.join(QLatin1Char(',')));
 }
 
 void NowClientViewController::getcustomerRecommendcustomerWithStatus(bool status, const api::Answer& result)
 {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(std::exchange(m_hud, 0));
     const RecommendAnswer a = RecommendAnswer::fromAnswer(status, result);
     switch (a.kind) {
     case RecommendAnswer::Kind::Failed: alert(texts::alertTitle(), texts::networkError()); return;

@@ -5,6 +5,7 @@
 #include "clients/lists/ClientListScreen.h"
 #include "clients/lists/NewTableViewCell.h"
 #include "platform/views/Label.h"
+#include "platform/views/ProgressHUD.h"
 
 #include <QStringList>
 #include <memory>
@@ -72,6 +73,8 @@ private:
     QString m_lsid;
     QStringList m_resultArray;
     std::shared_ptr<api::HttpClient> m_httpClient;
+    // The indicator of the recommendation out.
+    platform::ProgressHUD::Ticket m_hud = 0;
     QPointer<platform::Label> m_label;
 };
 

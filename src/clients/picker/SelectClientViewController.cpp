@@ -52,6 +52,6 @@ void SelectClientViewController::openClientForm()
     if (auto tabs = ui::customTabBarController(this)) tabs->hidesTabBar(true, true);
 }
 
-void SelectClientViewController::addClientDelegateWithRefresh(bool) { getData(); }
+void SelectClientViewController::addClientDelegateWithRefresh(bool) { reloadQuietly(); }
 
 }  // namespace clients
