@@ -239,7 +239,7 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
     // A further page leaves the toggled row as it is; the next tap removes it.
     wheel(feed->mainTablew(), 100);
     ASSERT_TRUE(loaded(14));
-    wheel(feed->mainTablew(), -100);
+    key(Qt::Key_Home);
     EXPECT_TRUE(feed->list()->rows()[size_t(i)].iscollected);
     cell(i)->collectButton()->click();
     ASSERT_TRUE(waitFor([&] { return asked("user/addcollectedhouse").size() == 2 && hudKind() == "success"; }));
