@@ -202,6 +202,8 @@ TEST_F(MePageTest, TapsOnTheTablesReachTheirRows)
 {
     openMePage();
     platform::TableView* table = me->mainTable();
+    // The profile's load blocks touches until it is answered.
+    ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
     ASSERT_TRUE(tap(table->cellForRowAtIndexPath(platform::IndexPath::forRow(4, 1))));
     processEvents();
     EXPECT_TRUE(std::dynamic_pointer_cast<account::SystemSettingsMainViewController>(meNav->topViewController()));

@@ -48,6 +48,8 @@ void ClientListScreen::viewDidLoad()
     ui::PagedListOptions o;
     o.pageSize = ClientListQuery::kPageSize;
     o.moreOnlyWhenLastFull = true;
+    // The next page is asked for when a scroll comes to rest at the end, however it was scrolled.
+    o.loadMoreAtScrollEnd = true;
     o.judge = [](const api::Answer& answer) {
         switch (ClientListPage::fromAnswer(answer).kind) {
         case ClientListPage::Kind::Rows: return ui::PagedListOptions::Verdict::Rows;

@@ -35,6 +35,8 @@ void NewMovingViewController::viewDidLoad()
     o.idKey = QStringLiteral("nid");
     o.pageSize = 10;
     o.moreOnlyWhenLastFull = true;
+    // The next page is asked for when a scroll comes to rest at the end, however it was scrolled.
+    o.loadMoreAtScrollEnd = true;
     o.check = ui::PagedListOptions::Check::ResultAndErrcode;
     o.alertWhenRefused = true;
     o.alertWhenFailed = true;
