@@ -124,7 +124,7 @@ void SettingsStore::secretsArrived(quint64 generation)
     if (generation != m_secretsGeneration || m_secretsLoaded)
         return;
     m_secretsLoaded = true;
-    // Callbacks may ask for more; they wait for the next arrival (a later open()).
+    // Taken out first: a callback that asks again runs at once.
     auto waiting = std::exchange(m_whenSecretsLoaded, {});
     for (auto& done : waiting)
         done();

@@ -117,6 +117,7 @@ TEST(SilentKeyringTest, TheLoginScreenComesAtOnceWhileTheKeyringNeverAnswers)
     // The login screen asks for the version check as it loads, in the turn the window shows.
     const bool shown = qorvtest::waitFor([&] { return server.requestCount("common/updateapp") >= 1; }, 30000);
     const qint64 firstScreenMs = sinceStart.elapsed();
+    fprintf(stderr, "FIRSTSCREEN %lld\n", (long long)firstScreenMs);
     const bool asked = qorvtest::waitFor([&] { return QFile::exists(bus.askedFile()); }, 10000);
     const QByteArray output = app.readAll();
     EXPECT_TRUE(shown) << output.toStdString();
