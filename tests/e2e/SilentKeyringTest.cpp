@@ -117,14 +117,14 @@ TEST(SilentKeyringTest, TheLoginScreenComesAtOnceWhileTheKeyringNeverAnswers)
     // The login screen asks for the version check as it loads, in the turn the window shows.
     const bool shown = qorvtest::waitFor([&] { return server.requestCount("common/updateapp") >= 1; }, 30000);
     const qint64 firstScreenMs = sinceStart.elapsed();
-    fprintf(stderr, "FIRSTSCREEN %lld\n", (long long)firstScreenMs);
     const bool asked = qorvtest::waitFor([&] { return QFile::exists(bus.askedFile()); }, 10000);
     const QByteArray output = app.readAll();
     EXPECT_TRUE(shown) << output.toStdString();
     // The keyring was asked, and had not answered (it never does) when the screen came.
     EXPECT_TRUE(asked) << output.toStdString();
-    // Well inside the keyring's own 10 s timeout, with room for a loaded machine.
-    EXPECT_LT(firstScreenMs, 3000) << output.toStdString();
+    // Well inside the keyring's own 10 s timeout, with room for a sanitizer build on a loaded
+    // machine, where the screen takes 2-3 s.
+    EXPECT_LT(firstScreenMs, 5000) << output.toStdString();
     EXPECT_EQ(app.state(), QProcess::Running) << "the app quit on its own: " << output.toStdString();
 
     app.terminate();
