@@ -108,23 +108,31 @@ TEST(SilentKeyringTest, TheLoginScreenComesAtOnceWhileTheKeyringNeverAnswers)
     QProcess app;
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer sinceStart;
-    sinceStart.start();
+    QElapsedTimer clock;
+    clock.start();
     app.start(binary, {"--data-dir", home.path() + "/data", "--cache-dir", home.path() + "/cache", "--config",
                        home.path() + "/none.json"});
     ASSERT_TRUE(app.waitForStarted(10000));
 
-    // The login screen asks for the version check as it loads, in the turn the window shows.
-    const bool shown = qorvtest::waitFor([&] { return server.requestCount("common/updateapp") >= 1; }, 30000);
-    const qint64 firstScreenMs = sinceStart.elapsed();
-    const bool asked = qorvtest::waitFor([&] { return QFile::exists(bus.askedFile()); }, 10000);
+    // The keyring is asked as the settings open, just before the first screen is made; the login
+    // screen asks for the version check as it loads, in the turn the window shows. Both are timed
+    // from the app's start; the screen is timed from the keyring's first question, which leaves
+    // out how long a loaded machine takes to start a process and its libraries.
+    qint64 askedMs = -1, shownMs = -1;
+    qorvtest::waitFor([&] {
+        if (askedMs < 0 && QFile::exists(bus.askedFile())) askedMs = clock.elapsed();
+        if (shownMs < 0 && server.requestCount("common/updateapp") >= 1) shownMs = clock.elapsed();
+        return askedMs >= 0 && shownMs >= 0;
+    }, 60000);
     const QByteArray output = app.readAll();
-    EXPECT_TRUE(shown) << output.toStdString();
+    ASSERT_GE(shownMs, 0) << "no first screen: " << output.toStdString();
     // The keyring was asked, and had not answered (it never does) when the screen came.
-    EXPECT_TRUE(asked) << output.toStdString();
-    // Well inside the keyring's own 10 s timeout, with room for a sanitizer build on a loaded
-    // machine, where the screen takes 2-3 s.
-    EXPECT_LT(firstScreenMs, 5000) << output.toStdString();
+    ASSERT_GE(askedMs, 0) << "the keyring was never asked: " << output.toStdString();
+    // A start-up that waited for the keyring would show its screen only after the keyring's own
+    // 10 s timeout; this one shows it at once (a sanitizer build on a loaded machine takes a
+    // second or two).
+    EXPECT_LT(shownMs - askedMs, 5000) << "asked at " << askedMs << " ms, shown at " << shownMs << " ms: "
+                                       << output.toStdString();
     EXPECT_EQ(app.state(), QProcess::Running) << "the app quit on its own: " << output.toStdString();
 
     app.terminate();
