@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-struct State {
+struct HudState {
     ProgressHUD::Kind kind = ProgressHUD::Kind::Hidden;
     QString status;
     bool blocking = true;
@@ -23,9 +23,9 @@ struct State {
     std::shared_ptr<Timer> hideTimer;
 };
 
-State& state()
+HudState& hudState()
 {
-    static State s;
+    static HudState s;
     return s;
 }
 
@@ -100,7 +100,7 @@ private:
 
 void clearOverlay()
 {
-    State& s = state();
+    HudState& s = hudState();
     if (s.overlay) {
         s.overlay->hide();
         s.overlay->deleteLater();
@@ -114,7 +114,7 @@ double ProgressHUD::displayDuration(const QString& text) { return 0.06 * double(
 
 void ProgressHUD::present(Kind kind, const QString& status, bool blocking)
 {
-    State& s = state();
+    HudState& s = hudState();
     if (s.hideTimer) {
         s.hideTimer->invalidate();
         s.hideTimer.reset();
@@ -143,7 +143,7 @@ void ProgressHUD::showErrorWithStatus(const QString& status) { present(Kind::Err
 
 void ProgressHUD::dismiss()
 {
-    State& s = state();
+    HudState& s = hudState();
     if (s.hideTimer) {
         s.hideTimer->invalidate();
         s.hideTimer.reset();
@@ -153,10 +153,10 @@ void ProgressHUD::dismiss()
     s.status.clear();
 }
 
-bool ProgressHUD::isVisible() { return state().kind != Kind::Hidden; }
-ProgressHUD::Kind ProgressHUD::kind() { return state().kind; }
-QString ProgressHUD::status() { return state().status; }
-bool ProgressHUD::isBlocking() { return state().kind != Kind::Hidden && state().blocking; }
+bool ProgressHUD::isVisible() { return hudState().kind != Kind::Hidden; }
+ProgressHUD::Kind ProgressHUD::kind() { return hudState().kind; }
+QString ProgressHUD::status() { return hudState().status; }
+bool ProgressHUD::isBlocking() { return hudState().kind != Kind::Hidden && hudState().blocking; }
 
 void ProgressHUD::reset()
 {
