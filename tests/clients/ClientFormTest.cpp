@@ -117,19 +117,19 @@ TEST(ClientFormLogic, ChecksInOrderAndSendsTheBudgetTheBrokerMeant)
                              "budgetmin":"0","budgetmax":"500","area":""})"));
 
     // Editing keeps a budget the slider's steps cannot show, until a handle moves.
-    const ClientForm edit =
+    const ClientForm budgeted =
         ClientForm::forEditing(json(R"({"cid":"7","budgetmin":55,"budgetmax":125,"housetype":2})"));
     e.lower = 50;
     e.upper = 130;
     e.male = true;
-    QJsonObject kept = edit.saveFields(e);
+    QJsonObject kept = budgeted.saveFields(e);
     EXPECT_EQ(kept["cid"], "7");
     EXPECT_EQ(kept["sex"], "1");
     EXPECT_EQ(kept["budgetmin"], "55");
     EXPECT_EQ(kept["budgetmax"], "125");
     e.budgetMoved = true;
     e.lower = 60.9;
-    QJsonObject moved = edit.saveFields(e);
+    QJsonObject moved = budgeted.saveFields(e);
     EXPECT_EQ(moved["budgetmin"], "60");
     EXPECT_EQ(moved["budgetmax"], "130");
 }

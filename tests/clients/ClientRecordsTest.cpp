@@ -215,7 +215,7 @@ TEST(NewMessageBadgeTest, OnlyACountOfOneOrMoreSetsTheBadge)
         {"none new", json(R"({"result":1,"errcode":0,"data":0})"), std::nullopt},
         {"negative", json(R"({"result":1,"errcode":0,"data":-2})"), std::nullopt},
         {"data null", json(R"({"result":1,"errcode":0,"data":null})"), std::nullopt},
-        {"refused", json(R"({"result":0,"errcode":1004,"message":"请求被拒绝(测试)","data":null})"), std::nullopt},
+        {"refused", json(R"j({"result":0,"errcode":1004,"message":"请求被拒绝(测试)","data":null})j"), std::nullopt},
         {"refused with a count", json(R"({"result":0,"errcode":1002,"data":5})"), std::nullopt},
         {"failed", std::nullopt, std::nullopt},
     };
