@@ -429,7 +429,7 @@ TEST_F(PropertyClientListsTest, RecommendingMeetsEveryFault)
     const Case cases[] = {
         // The server answers after the app gave up: the app says the network failed, and the
         // server did recommend.
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), network, true},
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 3000; }), network, true},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), network, false},
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), network, false},
         {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), network, false},
