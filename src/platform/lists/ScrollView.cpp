@@ -155,7 +155,7 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
-        if (ev->type() != QEvent::KeyPress || m_routing || !obj->isWidgetType()) return false;
+        if (ev->type() != QEvent::KeyPress || m_routing) return false;
         auto* key = static_cast<QKeyEvent*>(ev);
         switch (key->key()) {
         case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
@@ -164,8 +164,21 @@ protected:
         default:
             return false;
         }
-        auto* w = static_cast<QWidget*>(obj);
+        // Only the focused widget and the windows matter here. The receiver is matched against
+        // them by address, without a call on it: keys also reach objects of the web engine's
+        // scene that are being torn down while a web view hides.
         QWidget* focus = QApplication::focusWidget();
+        QWidget* w = (focus && obj == focus) ? focus : nullptr;
+        if (!w) {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            for (QWidget* window : windows) {
+                if (obj == window) {
+                    w = window;
+                    break;
+                }
+            }
+        }
+        if (!w) return false;
         ScrollView* list = nullptr;
         if (w->isWindow()) {
             list = ScrollView::mainScrollView(w);
