@@ -11,6 +11,8 @@
 #include "property/city/CitySelectViewController.h"
 #include "property/maps/LocationManager.h"
 
+#include <algorithm>
+
 using namespace qorvtest;
 using property::CitySelectViewController;
 
@@ -115,6 +117,49 @@ TEST_F(CityPickerTest, LocationFailureUnknownNameAndLeavingStopLocating)
     nav->popViewController(false);
     processEvents();
     EXPECT_FALSE(lm.locationService().isRunning());
+}
+
+TEST_F(CityPickerTest, APositionWithoutACityEndsLikeAFailedFixAndARefreshTriesAgain)
+{
+    // Outside the map's place data (as every real fix outside the demo city is): no city is found.
+    platform::LocationSource::setFixedPosition(platform::Coordinate{0, 0});
+    auto picker = open();
+    ASSERT_TRUE(waitFor([&] { return !picker->groups().isEmpty() && picker->locationCityName() == "定位失败"; }));
+    processEvents();
+    auto& lm = property::LocationManager::shareLocationManger();
+    EXPECT_FALSE(lm.locationService().isRunning());
+    EXPECT_EQ(rowText(picker->tableview(), 0, 0), "定位失败");
+
+    // The row's refresh button locates again, now where the map knows the city.
+    platform::LocationSource::setFixedPosition(platform::Coordinate{30.663420, 104.072227});
+    ASSERT_TRUE(tap(picker->locateButton()));
+    ASSERT_TRUE(waitFor([&] { return picker->locationCityName() == "成都市"; }));
+    processEvents();
+    EXPECT_EQ(rowText(picker->tableview(), 0, 0), "成都市");
+    EXPECT_FALSE(lm.locationService().isRunning());
+}
+
+TEST_F(CityPickerTest, TouchingALetterOfTheIndexShowsItBrieflyAndScrollsToItsCities)
+{
+    auto picker = open();
+    ASSERT_TRUE(waitFor([&] { return !picker->groups().isEmpty() && !platform::ProgressHUD::isVisible(); }));
+    processEvents();
+    auto* table = picker->tableview();
+    ASSERT_TRUE(table->sectionIndexView());
+    const int x = int(picker->groups().letters.indexOf("X"));
+    ASSERT_GE(x, 0);
+    const QRectF letter = table->rectForSectionIndexTitle(x);
+    ASSERT_TRUE(tapAt(table, letter.center().toPoint()));
+    // The letter alone, no spinner and no mark, and only for a moment.
+    EXPECT_EQ(hudKind(), "text");
+    EXPECT_EQ(hudStatus(), "X");
+    EXPECT_FALSE(platform::ProgressHUD::isBlocking());
+    ASSERT_TRUE(waitFor([&] {
+        const auto rows = table->indexPathsForVisibleRows();
+        return std::find(rows.begin(), rows.end(), platform::IndexPath{x + 1, 0}) != rows.end();
+    }));
+    advance(platform::ProgressHUD::displayDuration("X") + 0.1);
+    EXPECT_EQ(hudKind(), "hidden");
 }
 
 TEST_F(CityPickerTest, ListFailuresKeepOnlyTheLocatedRowAndCrashNothing)
