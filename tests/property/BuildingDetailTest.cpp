@@ -270,6 +270,18 @@ TEST_F(BuildingDetailTest, FullRecordShowsSevenSectionsAndItsButtonsAct)
     EXPECT_EQ(kinds(*d, 4), (std::vector<DetailRow>{DetailRow::NewsHeader, DetailRow::News, DetailRow::MoreNews}));
     EXPECT_EQ(kinds(*d, 5), (std::vector<DetailRow>{DetailRow::CategoryButtons, DetailRow::HouseTypeStrip}));
     EXPECT_EQ(kinds(*d, 6), (std::vector<DetailRow>{DetailRow::Map, DetailRow::DriveRoute}));
+    // The rows of their own class come as that class, known by its name.
+    const std::pair<platform::IndexPath, const char*> own[] = {
+        {{1, 0}, "AlreadyTableViewCell"}, {{2, 0}, "InfoTableViewCell"}, {{4, 1}, "NewsTableViewCell"},
+        {{6, 0}, "PropertyDetails7Cell"}};
+    for (const auto& [path, name] : own) {
+        d->mainTableView()->scrollToRow(path, platform::TableViewScrollPosition::Top, false);
+        processEvents();
+        platform::TableViewCell* cell = d->mainTableView()->cellForRowAtIndexPath(path);
+        ASSERT_TRUE(cell) << name;
+        EXPECT_STREQ(cell->metaObject()->className(), (std::string("property::") + name).c_str());
+        EXPECT_EQ(cell->reuseIdentifier(), QString::fromLatin1(name));
+    }
     // The location row's map is on the building, which has its pin.
     d->mainTableView()->scrollToRow(platform::IndexPath{6, 0}, platform::TableViewScrollPosition::Top, false);
     processEvents();
