@@ -95,7 +95,7 @@ void AccountsBalanceViewController::viewDidLoad()
     o.moreOnlyWhenLastFull = true;
     o.alertWhenFailed = true;
     o.refreshDateKey = QStringLiteral("AccountsBalanceViewController");
-    o.loadMoreAtLastRow = true;
+    o.loadMoreAtScrollEnd = true;
     o.emptyText = texts::noIncome();
     o.rowHeight = AccountsBalance2Cell::kHeight;
     o.sectionHeaderHeight = 0.001;

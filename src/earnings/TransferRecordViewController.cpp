@@ -28,7 +28,7 @@ void TransferRecordViewController::viewDidLoad()
     o.moreOnlyWhenLastFull = true;
     o.alertWhenFailed = true;
     o.refreshDateKey = QStringLiteral("TransferRecordViewController");
-    o.loadMoreAtLastRow = true;
+    o.loadMoreAtScrollEnd = true;
     o.emptyText = texts::noRecords();
     o.rowHeight = TransferRecordCell::kHeight;
     o.sectionFooterHeight = 10;

@@ -106,7 +106,8 @@ TEST_F(EarningsPageTest, EveryFaultEndsTheIndicatorsAndKeepsTheFigures)
         SCOPED_TRACE(c.name);
         server->setFault("wealth/getwallet", c.fault);
         const int before = count("wealth/getwallet");
-        page->getData();
+        // Pulled at the top with the wheel.
+        ASSERT_TRUE(wheel(page->mainTableView(), -6));
         ASSERT_TRUE(answered("wealth/getwallet", before));
         EXPECT_FALSE(ProgressHUD::isVisible());
         EXPECT_FALSE(page->refreshControl()->isRefreshing());

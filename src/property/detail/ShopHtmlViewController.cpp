@@ -9,7 +9,7 @@
 
 namespace property {
 
-namespace t = detail::texts;
+namespace detailTexts = detail::texts;
 
 ShopHtmlViewController::ShopHtmlViewController(const QString& title, const QString& htmlUrl)
     : m_lTitleString(title), m_lhtmlString(htmlUrl)
@@ -26,8 +26,8 @@ ShopHtmlViewController::~ShopHtmlViewController()
 
 void ShopHtmlViewController::viewDidLoad()
 {
-    setTitle(t::newsDetailTitle());
-    navigationItem().title = t::newsDetailTitle();
+    setTitle(detailTexts::newsDetailTitle());
+    navigationItem().title = detailTexts::newsDetailTitle();
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
     platform::View* root = view();
     root->setBackgroundColor(Qt::white);
@@ -123,7 +123,7 @@ void ShopHtmlViewController::webViewDidStartLoad(platform::WebView&)
     if (!parentViewController()) return;
     // One spinner for the page, whatever loads in it; it ends no other screen's.
     platform::ProgressHUD::dismiss(m_hud);
-    m_hud = platform::ProgressHUD::show(t::preparingPage(), false);
+    m_hud = platform::ProgressHUD::show(detailTexts::preparingPage(), false);
 }
 
 void ShopHtmlViewController::endSpinner()
@@ -143,7 +143,7 @@ void ShopHtmlViewController::didFailLoadWithError(platform::WebView&, const QStr
     setupToobar();
     endSpinner();
     if (error == platform::WebView::cancelledError()) return;
-    platform::ProgressHUD::showErrorWithStatus(t::pageError().arg(error));
+    platform::ProgressHUD::showErrorWithStatus(detailTexts::pageError().arg(error));
 }
 
 void ShopHtmlViewController::viewDidDisappear(bool) { endSpinner(); }

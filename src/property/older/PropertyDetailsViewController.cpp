@@ -30,7 +30,7 @@
 
 namespace property {
 
-namespace t = older::texts;
+namespace olderTexts = older::texts;
 
 namespace {
 Q_LOGGING_CATEGORY(lcOlder, "qorv.property.older", QtInfoMsg)
@@ -64,8 +64,9 @@ PropertyDetailsViewController::~PropertyDetailsViewController()
 
 void PropertyDetailsViewController::viewDidLoad()
 {
-    setTitle(t::kTitle);
-    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), t::kShareButton);
+    setTitle(olderTexts::kTitle);
+    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(),
+                                      olderTexts::kShareButton);
     platform::View* root = view();
     root->setBackgroundColor(ui::style::listBackground());
 
@@ -119,7 +120,7 @@ void PropertyDetailsViewController::layoutViews()
 
 void PropertyDetailsViewController::getData()
 {
-    const platform::ProgressHUD::Ticket hud = platform::ProgressHUD::show(t::kPleaseWait);
+    const platform::ProgressHUD::Ticket hud = platform::ProgressHUD::show(olderTexts::kPleaseWait);
     if (!m_client) m_client = api::HttpClient::create();
     QJsonObject fields;
     fields.insert(QStringLiteral("sid"), m_lsid);
@@ -142,14 +143,15 @@ void PropertyDetailsViewController::gethomeHousedetailWithStatus(bool status, co
 {
     m_answered = true;
     if (!status) {
-        platform::AlertView::create(t::kTip, t::kNetworkError, nullptr, t::kOk)->show();
+        platform::AlertView::create(olderTexts::kTip, olderTexts::kNetworkError, nullptr, olderTexts::kOk)->show();
         return;
     }
     const QJsonObject a = result.value_or(QJsonObject());
     if (support::Values::intValue(a.value(QStringLiteral("result"))) != 1
         || support::Values::intValue(a.value(QStringLiteral("errcode"))) != 0 || !result) {
-        platform::AlertView::create(t::kTip, support::ValidateHelper::judgeisNSStringNull(a.value(QStringLiteral("message")), 1),
-                                    nullptr, t::kOk)
+        platform::AlertView::create(olderTexts::kTip,
+                                    support::ValidateHelper::judgeisNSStringNull(a.value(QStringLiteral("message")), 1),
+                                    nullptr, olderTexts::kOk)
             ->show();
         return;
     }
@@ -356,7 +358,7 @@ void PropertyDetailsViewController::apartmentSelectHouseApartAid(const QString& 
     auto nav = navigationController();
     if (!nav) return;
     auto page = std::make_shared<ui::HtmlViewController>();
-    page->setTitle(t::kHouseTypeTitle);
+    page->setTitle(olderTexts::kHouseTypeTitle);
     page->setUrlString(DetailLinks::houseTypePage(tid));
     nav->pushViewController(page, true);
 }
@@ -368,7 +370,7 @@ void PropertyDetailsViewController::didSelectRowAtIndexPath(platform::TableView&
     if (!row) return;
     switch (row->kind) {
     case OlderRow::RecommendedClients:
-        if (m_record.hid.isEmpty()) platform::ProgressHUD::showErrorWithStatus(t::kNoHid);
+        if (m_record.hid.isEmpty()) platform::ProgressHUD::showErrorWithStatus(olderTexts::kNoHid);
         else if (const auto& make = ClientScreenHooks::installed().recommendedClients)
             push(make(RecommendedClientsArgs{m_record.hid, QJsonValue(m_record.hname)}));
         break;
@@ -379,7 +381,7 @@ void PropertyDetailsViewController::didSelectRowAtIndexPath(platform::TableView&
     case OlderRow::NewsItem:
     case OlderRow::MoreNews:
         if (m_record.nid.isEmpty()) {
-            platform::ProgressHUD::showErrorWithStatus(t::kNewsMissing);
+            platform::ProgressHUD::showErrorWithStatus(olderTexts::kNewsMissing);
         } else if (row->kind == OlderRow::NewsItem) {
             push(std::make_shared<ShopHtmlViewController>(m_record.ntitle, DetailLinks::newsPage(m_record.nid)));
         } else {
@@ -399,7 +401,7 @@ void PropertyDetailsViewController::didSelectRowAtIndexPath(platform::TableView&
 void PropertyDetailsViewController::showRouteSheet()
 {
     if (!m_record.hasLocation()) {
-        platform::ProgressHUD::showErrorWithStatus(t::kNoRoute);
+        platform::ProgressHUD::showErrorWithStatus(olderTexts::kNoRoute);
         return;
     }
     RouteSheet::show(m_record.latitude, m_record.longitude, m_position);
@@ -423,7 +425,7 @@ void PropertyDetailsViewController::share()
         DetailLinks::shareTargets(), content,
         [](platform::ShareTarget, platform::ShareState state, const platform::ShareError& error) {
             if (state == platform::ShareState::Fail) {
-                platform::ProgressHUD::showErrorWithStatus(t::kShareFailed);
+                platform::ProgressHUD::showErrorWithStatus(olderTexts::kShareFailed);
                 qCWarning(lcOlder).noquote()
                     << QStringLiteral("分享失败,错误码:%1,错误描述:%2").arg(error.code).arg(error.description);
             } else if (state == platform::ShareState::Success) {
@@ -446,10 +448,10 @@ void PropertyDetailsViewController::startLocating()
     };
     m_locator->didFailWithError = [self](const platform::LocationError& e) {
         if (!self) return;
-        const QString message = e.code == platform::LocationError::Denied          ? t::kLocationDenied
-                                : e.code == platform::LocationError::LocationUnknown ? t::kNoPosition
+        const QString message = e.code == platform::LocationError::Denied          ? olderTexts::kLocationDenied
+                                : e.code == platform::LocationError::LocationUnknown ? olderTexts::kNoPosition
                                                                                      : QString();
-        platform::AlertView::create(t::kLocationFailed, message, nullptr, t::kLocationOk)->show();
+        platform::AlertView::create(olderTexts::kLocationFailed, message, nullptr, olderTexts::kLocationOk)->show();
     };
     m_locator->startUpdatingLocation();
 }
@@ -457,7 +459,7 @@ void PropertyDetailsViewController::startLocating()
 void PropertyDetailsViewController::nowRecommendAction()
 {
     if (m_lsid.isEmpty()) {
-        platform::ProgressHUD::showErrorWithStatus(t::kNoBuilding);
+        platform::ProgressHUD::showErrorWithStatus(olderTexts::kNoBuilding);
         return;
     }
     // Nothing to recommend to until the building has loaded.
