@@ -1,6 +1,7 @@
 // The city picker against the devserver: letters and index, search, the located city, choosing
 // a city, and a failed or refused list; the fixed-list picker opened directly.
 #include "PropertyServerFixture.h"
+#include "harness/Services.h"
 #include "platform/kits/LocationService.h"
 #include "platform/lists/SearchBar.h"
 #include "platform/views/AlertView.h"
@@ -175,6 +176,7 @@ TEST_F(CityPickerTest, ListFailuresKeepOnlyTheLocatedRowAndCrashNothing)
         return f;
     };
     const Case cases[] = {
+        {"past the timeout", fault([](devserver::Fault& f) { f.delayMs = 3000; }), "网络错误,请稍后重试"},
         {"status 500", fault([](devserver::Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
         {"dropped", fault([](devserver::Fault& f) { f.drop = true; }), "网络错误,请稍后重试"},
         {"not json", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::NotJson; }), "网络错误,请稍后重试"},
@@ -185,7 +187,10 @@ TEST_F(CityPickerTest, ListFailuresKeepOnlyTheLocatedRowAndCrashNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.setFault("home/citylist", c.fault);
+        // The picker's client, made as it opens, gives up long before a held answer comes.
+        setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
         auto picker = open();
+        setApiTransferTimeoutMs(0);
         ASSERT_TRUE(waitFor([&] { return !platform::ProgressHUD::isVisible(); }));
         processEvents();
         EXPECT_TRUE(picker->groups().isEmpty());

@@ -193,7 +193,9 @@ TEST_F(PickerScreens, ShopPickerListsDistributionPropertiesWithTheServersDistric
     EXPECT_FALSE(platform::AlertView::topAlert());
 }
 
-// Both pickers page by the wheel and the keys alone; a refused page is asked for again.
+// Both pickers page by the wheel and the keys alone; a failed page is asked for again. (The
+// recommending picker covers its list for a refused page; a page with an error but result 1
+// leaves it within reach.)
 TEST_F(PickerScreens, BothPickersPageByTheWheelAndTheKeys)
 {
     for (int kind = 0; kind < 2; ++kind) {
@@ -201,8 +203,11 @@ TEST_F(PickerScreens, BothPickersPageByTheWheelAndTheKeys)
         std::shared_ptr<property::PropertyPickerViewController> vc;
         if (kind == 0) vc = openRecommend("7");
         else vc = openShop();
-        qorvtest::checkPagingByInput(
-            {vc->list().get(), &server, "home/houselist", fault([](Fault& f) { f.errcode = 1; })});
+        const Fault failed = kind == 0 ? fault([](Fault& f) {
+            f.rawBody = R"({"result":1,"errcode":5,"message":"楼盘维护中","data":null})";
+        })
+                                       : fault([](Fault& f) { f.errcode = 1; });
+        qorvtest::checkPagingByInput({vc->list().get(), &server, "home/houselist", failed});
         nav->popViewController(false);
         qorvtest::processEvents();
     }
