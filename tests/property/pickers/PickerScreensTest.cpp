@@ -330,7 +330,7 @@ TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
         const char* name;
         Fault fault;
     } cases[] = {
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; })},
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 6000; })},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; })},
         {"dropped", fault([](Fault& f) { f.drop = true; })},
         {"refused", fault([](Fault& f) { f.errcode = 1; })},
@@ -343,8 +343,10 @@ TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
             server.clearFaults();
             server.setFault("home/arealist", c.fault);
             const int pagesBefore = server.requestCount("home/houselist");
-            // The picker's client is made with its first request, the districts.
-            qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
+            // The picker's client is made with its first request, the districts, and keeps its
+            // timeout for the retry: short enough to give up on the held answer, long enough for
+            // an answer on a busy machine.
+            qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 1500 : 0);
             std::shared_ptr<property::PropertyPickerViewController> vc;
             if (kind == 0) vc = openRecommend("7");
             else vc = openShop();
