@@ -1,13 +1,11 @@
 #include "ui/ImageDetailView.h"
 
 #include "platform/core/Application.h"
-#include "platform/core/Config.h"
 #include "platform/views/Image.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/TapGestureRecognizer.h"
-#include "support/QVImageUtil.h"
-#include "support/ValidateHelper.h"
+#include "support/PictureAddress.h"
 #include "ui/RemoteImage.h"
 #include "ui/UiTexts.h"
 
@@ -23,13 +21,7 @@ constexpr int kMediumSize = 9;
 
 QString ImageDetailView::imageUrlForPath(const QString& path)
 {
-    QString url = path;
-    if (!support::ValidateHelper::isHttpHead(path)) {
-        QString host = platform::Config::current().imageHost();
-        while (host.endsWith(QLatin1Char('/'))) host.chop(1);
-        url = host + path;
-    }
-    return support::QVImageUtil::getActImageUrl(url, kMediumSize);
+    return support::pictureAddress(path, kMediumSize);
 }
 
 ImageDetailView::ImageDetailView(const QRectF& frame, const QStringList& imageArray, int cur, QWidget* parent)

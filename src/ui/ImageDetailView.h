@@ -25,8 +25,8 @@ public:
     // Removes the viewer from the window and releases it.
     void tapClick();
 
-    // The address a path loads from: the image host before a server path (an address that is
-    // already http or https stays as it is), then its "_medium" variant.
+    // The address a path loads from: the app's one picture address (the image host and exactly one
+    // "/" before a server path; a full http or https address as it is), then its "_medium" variant.
     static QString imageUrlForPath(const QString& path);
 
     int index() const { return m_index; }

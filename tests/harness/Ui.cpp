@@ -254,6 +254,7 @@ QString hudKind()
     case platform::ProgressHUD::Kind::Spinner: return "spinner";
     case platform::ProgressHUD::Kind::Success: return "success";
     case platform::ProgressHUD::Kind::Error: return "error";
+    case platform::ProgressHUD::Kind::Text: return "text";
     }
     return {};
 }

@@ -60,7 +60,7 @@ bool tapAlertButtonAtIndex(int index);
 // The progress indicator.
 bool hudVisible();
 QString hudStatus();
-QString hudKind();  // "hidden", "spinner", "success", "error"
+QString hudKind();  // "hidden", "spinner", "success", "error", "text"
 
 // Moves the fake clock on (fires timers).
 void advance(double seconds);

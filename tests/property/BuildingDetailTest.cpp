@@ -2,6 +2,7 @@
 // without news, house types or coordinates, failed loads and the retry, the taps of the rows, the
 // share and the map-app sheet, and buttons that wait for a good answer.
 #include "PropertyServerFixture.h"
+#include "harness/Services.h"
 #include "platform/core/Application.h"
 #include "platform/views/Label.h"
 #include "platform/views/TextView.h"
@@ -19,8 +20,17 @@
 #include "property/detail/RuleTexts.h"
 #include "support/Dial.h"
 #include "property/RecordValues.h"
+#include "property/detail/ShopHtmlViewController.h"
+#include "property/maps/MapService.h"
+#include "platform/kits/MapApps.h"
+#include "platform/kits/LocationService.h"
+#include "platform/lists/ScrollView.h"
 #include "ui/CustomTabBarController.h"
 #include "ui/HtmlViewController.h"
+
+#include <QJsonDocument>
+#include <QUrlQuery>
+#include <cstdio>
 
 using namespace qorvtest;
 using property::BuldingDetailViewController;
@@ -47,7 +57,9 @@ protected:
         auto detail = std::make_shared<BuldingDetailViewController>(sid);
         nav->pushViewController(detail, false);
         processEvents();
-        if (wait) EXPECT_TRUE(waitFor([] { return !platform::ProgressHUD::isVisible(); }));
+        if (wait) {
+            EXPECT_TRUE(waitFor([] { return !platform::ProgressHUD::isVisible(); }));
+        }
         processEvents();
         return detail;
     }
@@ -57,11 +69,196 @@ protected:
         for (int r = 0; r < d.layout().rowCount(section); ++r) out.push_back(d.layout().row(section, r)->kind);
         return out;
     }
+    // A row tapped where a finger would tap it, once it is scrolled into view.
+    bool tapRow(BuldingDetailViewController& d, int section, int row)
+    {
+        platform::TableView* table = d.mainTableView();
+        table->scrollToRow(platform::IndexPath{section, row}, platform::TableViewScrollPosition::Top, false);
+        processEvents();
+        platform::TableViewCell* cell = table->cellForRowAtIndexPath({section, row});
+        return cell && tap(cell);
+    }
+    // Building 1 as the server has it, with some of its record's values replaced, served for
+    // every "home/housedetail" from now on.
+    void serveBuildingOneWith(const QJsonObject& changes)
+    {
+        QJsonObject answer = readBack(server, "home/housedetail", {{"sid", "1"}});
+        QJsonObject data = answer.value("data").toObject();
+        for (auto it = changes.begin(); it != changes.end(); ++it) data.insert(it.key(), it.value());
+        answer.insert("data", data);
+        devserver::Fault f;
+        f.rawBody = QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString();
+        server.setFault("home/housedetail", f);
+    }
+    static QString six(double v)
+    {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.6f", v);
+        return QString::fromLatin1(buf);
+    }
     QStringList recommended;
     QStringList booked;
 };
 
+// Whether a label shows all of its text: on its one line, or on the lines it may take.
+bool showsWhole(const platform::Label& label)
+{
+    if (label.numberOfLines() == 1) return QFontMetricsF(label.font()).horizontalAdvance(label.text()) <= label.width();
+    platform::Label all;
+    all.setFont(label.font());
+    all.setNumberOfLines(0);
+    all.setText(label.text());
+    const qreal needed = all.sizeThatFits(QSizeF(label.width(), 0)).height();
+    return needed <= label.height() && label.sizeThatFits(QSizeF(label.width(), 0)).height() == needed;
+}
+
 }  // namespace
+
+TEST_F(BuildingDetailTest, HouseTypeCaptionsShowWholeOnTwoCentredLines)
+{
+    auto d = open("1");
+    ASSERT_TRUE(d->record());
+    d->mainTableView()->scrollToRow(platform::IndexPath{5, 1}, platform::TableViewScrollPosition::Top, false);
+    processEvents();
+    ASSERT_TRUE(d->houseTypeStrip());
+    const auto captions = d->houseTypeStrip()->findChildren<platform::Label*>();
+    ASSERT_EQ(captions.size(), qsizetype(d->record()->housecategory[0].housetypes.size()));
+    int twoLines = 0;
+    for (platform::Label* caption : captions) {
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_TRUE(caption->text().endsWith("平米"));
+        EXPECT_EQ(caption->geometry(), QRect(5, 100, 150, 50));
+        EXPECT_EQ(caption->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_TRUE(showsWhole(*caption));
+        if (QFontMetricsF(caption->font()).horizontalAdvance(caption->text()) > caption->width()) ++twoLines;
+    }
+    // "A户型 1室1厅1卫,67平米" is wider than the picture: it takes the second line.
+    EXPECT_GT(twoLines, 0);
+}
+
+TEST_F(BuildingDetailTest, LatestNewsRowOpensTheArticlesPage)
+{
+    auto d = open("1");
+    ASSERT_TRUE(d->record() && d->record()->stnew);
+    ASSERT_TRUE(tapRow(*d, 4, 1));
+    processEvents();
+    auto page = std::dynamic_pointer_cast<property::ShopHtmlViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->lTitleString(), d->record()->stnew->ntitle);
+    EXPECT_EQ(page->lhtmlString(), base() + "/app/html/news.html?id=" + d->record()->stnew->nid + "&style=1");
+    nav->popViewController(false);
+    processEvents();
+
+    // A latest news item without an id opens nothing and says so.
+    serveBuildingOneWith({{"stnew", QJsonObject{{"ntitle", "开盘"}, {"ncontent", "x"}, {"nimg", ""}, {"nid", ""}}}});
+    auto noId = open("1");
+    ASSERT_TRUE(noId->record() && noId->record()->stnew);
+    ASSERT_TRUE(tapRow(*noId, 4, 1));
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), "动态详情获取失败,请刷新后重试!");
+    EXPECT_EQ(nav->topViewController(), noId);
+}
+
+TEST_F(BuildingDetailTest, EachMapAppOfTheRouteSheetGetsTheBuildingInItsOwnCoordinates)
+{
+    // The coordinate texts are read as 32-bit floats, as the screen carries them.
+    serveBuildingOneWith({{"coordinate", QJsonObject{{"latitude", "30.66"}, {"longitude", "104.07"}}}});
+    const platform::Coordinate device{30.60, 104.00};
+    platform::LocationSource::setFixedPosition(device);
+    app().urlOpener().setAppInstalled("baidumap", true);
+    app().urlOpener().setAppInstalled("iosamap", true);
+    auto d = open("1");
+    ASSERT_TRUE(d->record() && d->record()->hasLocation());
+    ASSERT_TRUE(waitFor([] { return platform::LocationSource::lastFix().has_value(); }));
+    processEvents();
+    auto choose = [&](const char* app) {
+        ASSERT_TRUE(tapRow(*d, 6, 1));
+        auto sheet = platform::ActionSheet::topSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->title(), "请选择导航地图");
+        ASSERT_TRUE(tapButton(QString::fromUtf8(app)));
+        processEvents();
+        EXPECT_FALSE(platform::ActionSheet::topSheet());
+    };
+
+    // The map provider's own app: the coordinate as the server gave it, no title.
+    app().urlOpener().clear();
+    choose("百度地图");
+    ASSERT_EQ(app().urlOpener().requests().size(), 1);
+    const QUrlQuery baidu(app().urlOpener().requests().front());
+    EXPECT_EQ(baidu.queryItemValue("location", QUrl::FullyDecoded), "30.660000,104.070000");
+    EXPECT_EQ(baidu.queryItemValue("name", QUrl::FullyDecoded), "");
+
+    // AMap: converted.
+    app().urlOpener().clear();
+    choose("高德地图");
+    ASSERT_EQ(app().urlOpener().requests().size(), 1);
+    const QUrlQuery amap(app().urlOpener().requests().front());
+    EXPECT_EQ(amap.queryItemValue("lat"), "30.653894");
+    EXPECT_EQ(amap.queryItemValue("lon"), "104.063524");
+
+    // The system map app: from the device's fix to the building, both converted.
+    const int before = platform::SystemMaps::requests().size();
+    choose("系统自带地图");
+    ASSERT_EQ(platform::SystemMaps::requests().size(), before + 1);
+    const auto& route = platform::SystemMaps::requests().last();
+    ASSERT_EQ(route.items.size(), 2);
+    const platform::Coordinate start =
+        property::bd09ToGcj02(platform::Coordinate{double(float(device.latitude)), double(float(device.longitude))});
+    EXPECT_FALSE(route.items[0].isCurrentLocation);
+    EXPECT_EQ(six(route.items[0].coordinate.latitude), six(start.latitude));
+    EXPECT_EQ(six(route.items[0].coordinate.longitude), six(start.longitude));
+    EXPECT_EQ(six(route.items[1].coordinate.latitude), "30.653894");
+    EXPECT_EQ(six(route.items[1].coordinate.longitude), "104.063524");
+
+    // Cancel hands nothing to anyone.
+    app().urlOpener().clear();
+    choose("取消");
+    EXPECT_TRUE(app().urlOpener().requests().isEmpty());
+    EXPECT_EQ(platform::SystemMaps::requests().size(), before + 1);
+}
+
+TEST_F(BuildingDetailTest, TheTelephoneIsShownWholeAndDialledUpToItsExtension)
+{
+    serveBuildingOneWith({{"telephone", "028-80021074转8012"}});
+    auto d = open("1");
+    ASSERT_TRUE(tapRow(*d, 2, 1));
+    ASSERT_TRUE(alertShown());
+    EXPECT_TRUE(alertTitle().contains("028-80021074转8012") || alertMessage().contains("028-80021074转8012"));
+    app().urlOpener().clear();
+    ASSERT_TRUE(tapAlertButton("呼叫"));
+    ASSERT_EQ(app().urlOpener().requests().size(), 1);
+    EXPECT_EQ(app().urlOpener().requests().front().toString(), "tel:028-80021074");
+
+    // A telephone with nothing to dial opens no alert.
+    serveBuildingOneWith({{"telephone", "暂无"}});
+    auto none = open("1");
+    ASSERT_TRUE(tapRow(*none, 2, 1));
+    EXPECT_FALSE(alertShown());
+}
+
+TEST_F(BuildingDetailTest, AnAnswerAfterTheBrokerLeftChangesNothingAndCrashesNothing)
+{
+    // Held long enough that the broker surely leaves first.
+    server.setFault("home/housedetail", qorvtest::fault([](devserver::Fault& f) { f.delayMs = 2000; }));
+    auto d = open("1", false);
+    std::weak_ptr<BuldingDetailViewController> weak = d;
+    const int before = server.requestCount("home/housedetail");
+    nav->popViewController(false);
+    d.reset();
+    processEvents();
+    // The next screen's own indicator is up when the late answer comes.
+    const platform::ProgressHUD::Ticket other = platform::ProgressHUD::show("请稍候...");
+    ASSERT_TRUE(waitFor([&] { return weak.expired(); }, 10000));
+    processEvents();
+    EXPECT_GE(server.requestCount("home/housedetail"), before);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_FALSE(alertShown());
+    EXPECT_EQ(hudKind(), "spinner");
+    EXPECT_TRUE(platform::ProgressHUD::isPending(other));
+    platform::ProgressHUD::dismiss(other);
+    EXPECT_EQ(hudKind(), "hidden");
+}
 
 TEST_F(BuildingDetailTest, FullRecordShowsSevenSectionsAndItsButtonsAct)
 {
@@ -73,6 +270,18 @@ TEST_F(BuildingDetailTest, FullRecordShowsSevenSectionsAndItsButtonsAct)
     EXPECT_EQ(kinds(*d, 4), (std::vector<DetailRow>{DetailRow::NewsHeader, DetailRow::News, DetailRow::MoreNews}));
     EXPECT_EQ(kinds(*d, 5), (std::vector<DetailRow>{DetailRow::CategoryButtons, DetailRow::HouseTypeStrip}));
     EXPECT_EQ(kinds(*d, 6), (std::vector<DetailRow>{DetailRow::Map, DetailRow::DriveRoute}));
+    // The rows of their own class come as that class, known by its name.
+    const std::pair<platform::IndexPath, const char*> own[] = {
+        {{1, 0}, "AlreadyTableViewCell"}, {{2, 0}, "InfoTableViewCell"}, {{4, 1}, "NewsTableViewCell"},
+        {{6, 0}, "PropertyDetails7Cell"}};
+    for (const auto& [path, name] : own) {
+        d->mainTableView()->scrollToRow(path, platform::TableViewScrollPosition::Top, false);
+        processEvents();
+        platform::TableViewCell* cell = d->mainTableView()->cellForRowAtIndexPath(path);
+        ASSERT_TRUE(cell) << name;
+        EXPECT_STREQ(cell->metaObject()->className(), (std::string("property::") + name).c_str());
+        EXPECT_EQ(cell->reuseIdentifier(), QString::fromLatin1(name));
+    }
     // The location row's map is on the building, which has its pin.
     d->mainTableView()->scrollToRow(platform::IndexPath{6, 0}, platform::TableViewScrollPosition::Top, false);
     processEvents();
@@ -146,11 +355,14 @@ TEST_F(BuildingDetailTest, FailedLoadsShowTheRetryViewAndIdleButtonsUntilARetryW
         {"json list", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::JsonList; })},
         {"null data", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::NullData; })},
         {"refused", fault([](devserver::Fault& f) { f.errcode = 1003; })},
+        {"past the timeout", fault([](devserver::Fault& f) { f.delayMs = 1500; })},
     };
     for (const auto& [name, f] : cases) {
         SCOPED_TRACE(name);
         server.setFault("home/housedetail", f);
+        setApiTransferTimeoutMs(f.delayMs ? 300 : 0);
         auto d = open("1");
+        setApiTransferTimeoutMs(0);
         EXPECT_FALSE(d->record());
         EXPECT_FALSE(d->bgView()->isHidden());
         EXPECT_FALSE(d->nowRecommendButton()->isEnabled());

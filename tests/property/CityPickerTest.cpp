@@ -1,6 +1,7 @@
 // The city picker against the devserver: letters and index, search, the located city, choosing
 // a city, and a failed or refused list; the fixed-list picker opened directly.
 #include "PropertyServerFixture.h"
+#include "harness/Services.h"
 #include "platform/kits/LocationService.h"
 #include "platform/lists/SearchBar.h"
 #include "platform/views/AlertView.h"
@@ -10,6 +11,8 @@
 #include "property/city/CitySelectVC.h"
 #include "property/city/CitySelectViewController.h"
 #include "property/maps/LocationManager.h"
+
+#include <algorithm>
 
 using namespace qorvtest;
 using property::CitySelectViewController;
@@ -117,6 +120,49 @@ TEST_F(CityPickerTest, LocationFailureUnknownNameAndLeavingStopLocating)
     EXPECT_FALSE(lm.locationService().isRunning());
 }
 
+TEST_F(CityPickerTest, APositionWithoutACityEndsLikeAFailedFixAndARefreshTriesAgain)
+{
+    // Outside the map's place data (as every real fix outside the demo city is): no city is found.
+    platform::LocationSource::setFixedPosition(platform::Coordinate{0, 0});
+    auto picker = open();
+    ASSERT_TRUE(waitFor([&] { return !picker->groups().isEmpty() && picker->locationCityName() == "定位失败"; }));
+    processEvents();
+    auto& lm = property::LocationManager::shareLocationManger();
+    EXPECT_FALSE(lm.locationService().isRunning());
+    EXPECT_EQ(rowText(picker->tableview(), 0, 0), "定位失败");
+
+    // The row's refresh button locates again, now where the map knows the city.
+    platform::LocationSource::setFixedPosition(platform::Coordinate{30.663420, 104.072227});
+    ASSERT_TRUE(tap(picker->locateButton()));
+    ASSERT_TRUE(waitFor([&] { return picker->locationCityName() == "成都市"; }));
+    processEvents();
+    EXPECT_EQ(rowText(picker->tableview(), 0, 0), "成都市");
+    EXPECT_FALSE(lm.locationService().isRunning());
+}
+
+TEST_F(CityPickerTest, TouchingALetterOfTheIndexShowsItBrieflyAndScrollsToItsCities)
+{
+    auto picker = open();
+    ASSERT_TRUE(waitFor([&] { return !picker->groups().isEmpty() && !platform::ProgressHUD::isVisible(); }));
+    processEvents();
+    auto* table = picker->tableview();
+    ASSERT_TRUE(table->sectionIndexView());
+    const int x = int(picker->groups().letters.indexOf("X"));
+    ASSERT_GE(x, 0);
+    const QRectF letter = table->rectForSectionIndexTitle(x);
+    ASSERT_TRUE(tapAt(table, letter.center().toPoint()));
+    // The letter alone, no spinner and no mark, and only for a moment.
+    EXPECT_EQ(hudKind(), "text");
+    EXPECT_EQ(hudStatus(), "X");
+    EXPECT_FALSE(platform::ProgressHUD::isBlocking());
+    ASSERT_TRUE(waitFor([&] {
+        const auto rows = table->indexPathsForVisibleRows();
+        return std::find(rows.begin(), rows.end(), platform::IndexPath{x + 1, 0}) != rows.end();
+    }));
+    advance(platform::ProgressHUD::displayDuration("X") + 0.1);
+    EXPECT_EQ(hudKind(), "hidden");
+}
+
 TEST_F(CityPickerTest, ListFailuresKeepOnlyTheLocatedRowAndCrashNothing)
 {
     struct Case {
@@ -130,6 +176,7 @@ TEST_F(CityPickerTest, ListFailuresKeepOnlyTheLocatedRowAndCrashNothing)
         return f;
     };
     const Case cases[] = {
+        {"past the timeout", fault([](devserver::Fault& f) { f.delayMs = 3000; }), "网络错误,请稍后重试"},
         {"status 500", fault([](devserver::Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
         {"dropped", fault([](devserver::Fault& f) { f.drop = true; }), "网络错误,请稍后重试"},
         {"not json", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::NotJson; }), "网络错误,请稍后重试"},
@@ -140,7 +187,10 @@ TEST_F(CityPickerTest, ListFailuresKeepOnlyTheLocatedRowAndCrashNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.setFault("home/citylist", c.fault);
+        // The picker's client, made as it opens, gives up long before a held answer comes.
+        setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
         auto picker = open();
+        setApiTransferTimeoutMs(0);
         ASSERT_TRUE(waitFor([&] { return !platform::ProgressHUD::isVisible(); }));
         processEvents();
         EXPECT_TRUE(picker->groups().isEmpty());

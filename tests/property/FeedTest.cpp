@@ -247,27 +247,65 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
     EXPECT_EQ(asked("user/addcollectedhouse").back().at("addorrm"), "False");
     EXPECT_EQ(cell(i)->collectImageName(), "collect_n");
 
-    // A refused or failed toggle says so and leaves the flag, on screen and on the server.
+    // A refused, failed or unreadable toggle says so and leaves the flag as it was on screen; a
+    // refusal leaves it on the server too.
+    using Body = devserver::Fault::Body;
     struct Case {
         const char* name;
         devserver::Fault fault;
-        QString message;
+        const char* message;  // the alert's; "*" any
     };
-    devserver::Fault refused, dropped;
-    refused.errcode = 1003;
-    dropped.drop = true;
-    for (const Case& c : {Case{"refused", refused, devserver::kRefusalMessage}, Case{"dropped", dropped, "网络错误,请稍后重试"}}) {
+    const Case cases[] = {
+        {"past the timeout", qorvtest::fault([](auto& f) { f.delayMs = 3000; }), "网络错误,请稍后重试"},
+        {"status 500", qorvtest::fault([](auto& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
+        {"not JSON", qorvtest::fault([](auto& f) { f.body = Body::NotJson; }), "*"},
+        {"a JSON list", qorvtest::fault([](auto& f) { f.body = Body::JsonList; }), "*"},
+        {"refused", qorvtest::fault([](auto& f) { f.errcode = 1003; }), devserver::kRefusalMessage},
+        {"dropped", qorvtest::fault([](auto& f) { f.drop = true; }), "网络错误,请稍后重试"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The feed's client is made once: a short timeout reaches it through a new screen.
+        if (c.fault.delayMs) {
+            setApiTransferTimeoutMs(1000);
+            open();
+            ASSERT_TRUE(loaded(10));
+            setApiTransferTimeoutMs(0);
+        }
         server.setFault("user/addcollectedhouse", c.fault);
-        cell(i)->collectButton()->click();
+        ASSERT_TRUE(tap(cell(i)->collectButton()));
         ASSERT_TRUE(waitFor([&] { return alertShown() && settled(); }));
         EXPECT_EQ(alertTitle(), "提示");
-        EXPECT_EQ(alertMessage(), c.message);
+        if (std::string(c.message) != "*") {
+            EXPECT_EQ(alertMessage(), QString::fromUtf8(c.message));
+        }
         EXPECT_FALSE(feed->list()->rows()[size_t(i)].iscollected);
         EXPECT_EQ(cell(i)->collectImageName(), "collect_n");
-        EXPECT_FALSE(qorvtest::shopHolds(server, row.sid));
+        if (c.fault.errcode) {
+            EXPECT_FALSE(qorvtest::shopHolds(server, row.sid));
+        }
         platform::AlertView::dismissAll();
+        server.clearFaults();
+        // The server finishes what a late answer left behind: the toggle starts from its state.
+        if (c.fault.delayMs) waitFor([&] { return qorvtest::shopHolds(server, row.sid); }, 5000);
+        if (qorvtest::shopHolds(server, row.sid)) {
+            open();
+            ASSERT_TRUE(loaded(10));
+            ASSERT_TRUE(feed->list()->rows()[size_t(i)].iscollected);
+            ASSERT_TRUE(tap(cell(i)->collectButton()));
+            ASSERT_TRUE(waitFor([&] { return hudKind() == "success"; }));
+            ASSERT_FALSE(qorvtest::shopHolds(server, row.sid));
+        }
     }
+
+    // "data" null: the server took it; the answer says no more.
+    server.setFault("user/addcollectedhouse", qorvtest::fault([](auto& f) { f.body = Body::NullData; }));
+    ASSERT_TRUE(tap(cell(i)->collectButton()));
+    ASSERT_TRUE(waitFor([&] { return hudKind() == "success"; }));
+    EXPECT_EQ(hudStatus(), "楼盘已添加到您的店铺!");
+    EXPECT_TRUE(feed->list()->rows()[size_t(i)].iscollected);
+    EXPECT_EQ(cell(i)->collectImageName(), "collect_p");
+    EXPECT_TRUE(qorvtest::shopHolds(server, row.sid));
 }
 
 TEST_F(FeedTest, MessageBadgeCountsNewMessagesAndOpeningTheListClearsIt)
@@ -297,6 +335,46 @@ TEST_F(FeedTest, MessageBadgeCountsNewMessagesAndOpeningTheListClearsIt)
     processEvents(10);
     EXPECT_EQ(asked("home/getnewmsgno").back().at("lasttime"), "2099-01-01T00:00:00");
     EXPECT_EQ(item->badgeValue(), QString());
+}
+
+TEST_F(FeedTest, MessageBadgeStaysAsItWasAfterANoughtARefusalOrAFailure)
+{
+    // The feed's one client asks for the count: made now, it gives up after a second.
+    setApiTransferTimeoutMs(1000);
+    open();
+    ASSERT_TRUE(loaded(10));
+    setApiTransferTimeoutMs(0);
+    auto item = feed->leftCustomItem();
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(waitFor([&] { return item->badgeValue().has_value(); }));
+    const std::optional<QString> shown = item->badgeValue();
+    ASSERT_GE(shown->toInt(), 1);
+
+    using Body = devserver::Fault::Body;
+    const std::pair<const char*, devserver::Fault> cases[] = {
+        {"nought", qorvtest::fault([](auto& f) { f.rawBody = R"({"result":1,"errcode":0,"message":"","data":0})"; })},
+        {"refused", qorvtest::fault([](auto& f) { f.errcode = 1005; })},
+        {"data null", qorvtest::fault([](auto& f) { f.body = Body::NullData; })},
+        {"past the timeout", qorvtest::fault([](auto& f) { f.delayMs = 3000; })},
+        {"status 500", qorvtest::fault([](auto& f) { f.httpStatus = 500; })},
+        {"not JSON", qorvtest::fault([](auto& f) { f.body = Body::NotJson; })},
+        {"a JSON list", qorvtest::fault([](auto& f) { f.body = Body::JsonList; })},
+        {"dropped", qorvtest::fault([](auto& f) { f.drop = true; })},
+    };
+    for (const auto& [name, f] : cases) {
+        SCOPED_TRACE(name);
+        server.setFault("home/getnewmsgno", f);
+        const size_t counted = asked("home/getnewmsgno").size();
+        // Coming back to the feed asks again.
+        nav->pushViewController(std::make_shared<platform::ViewController>(), false);
+        nav->popViewController(false);
+        ASSERT_TRUE(waitFor([&] { return asked("home/getnewmsgno").size() > counted; }));
+        // Long enough for the answer, or for the client to give up on a late one.
+        waitFor([] { return false; }, f.delayMs ? 1500 : 300);
+        EXPECT_EQ(item->badgeValue(), shown);
+        EXPECT_FALSE(alertShown());
+        EXPECT_NE(hudKind(), "spinner");
+    }
 }
 
 TEST_F(FeedTest, ChosenCityMovesTheTitleAndLoadsPageOneAgainWithTheSameFields)
@@ -426,7 +504,9 @@ TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
             else EXPECT_EQ(alertMessage(), c.alert);
             EXPECT_EQ(feed->list()->networkErrorView()->isVisible(), c.placeholder);
             EXPECT_EQ(rows(), c.emptyList && !more ? 0 : 10);
-            if (c.emptyList && !more) EXPECT_TRUE(feed->list()->emptyView()->isVisible());
+            if (c.emptyList && !more) {
+                EXPECT_TRUE(feed->list()->emptyView()->isVisible());
+            }
             EXPECT_FALSE(feed->list()->header()->isRefreshing());
             EXPECT_FALSE(feed->list()->footer()->isRefreshing());
             for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("<null>") || t.contains("(null)"));

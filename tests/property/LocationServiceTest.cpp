@@ -55,6 +55,11 @@ struct Recorder : property::LocationManagerDelegate {
         calls << "nearby";
         places = p;
     }
+    void locationManagerReverseFailed(LocationManager&, int error) override
+    {
+        calls << "no address";
+        errorCode = error;
+    }
     void locationManagerPoiSearchAddressArray(LocationManager&, const QList<platform::PoiInfo>& p) override
     {
         calls << "poi";
@@ -117,16 +122,17 @@ TEST_F(LocationServiceTest, WithoutDelegateFixesStillAskForAddressesAndTheAnswer
     EXPECT_EQ(manager().lastLocation(), kFix);
 }
 
-TEST_F(LocationServiceTest, AReverseGeocodeThatFailsCallsNothingNotEvenTheErrorCallback)
+TEST_F(LocationServiceTest, AReverseGeocodeThatFailsSaysSoOnceAndNothingElse)
 {
     auto rec = std::make_shared<Recorder>();
     manager().setDelegate(rec);
-    // Outside the map data: the geocoder finds nothing.
+    // Outside the map data: the geocoder finds nothing, so no city will come for this fix.
     LocationSource::setFixedPosition(Coordinate{0, 0});
     manager().locationService().startUserLocationService();
     ASSERT_TRUE(waitFor([&] { return manager().codeSearch().lastReverseRequest().has_value(); }));
     processEvents();
-    EXPECT_EQ(rec->calls, QStringList({"update"}));
+    EXPECT_EQ(rec->calls, QStringList({"update", "no address"}));
+    EXPECT_EQ(rec->errorCode, platform::MapSearchNotFound);
 }
 
 TEST_F(LocationServiceTest, FailuresReachTheDelegateWithTheirCode)

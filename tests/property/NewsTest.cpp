@@ -12,6 +12,7 @@
 #include "platform/views/Image.h"
 #include "platform/views/ProgressHUD.h"
 #include "property/detail/BuildingNewsItem.h"
+#include "property/detail/DetailLinks.h"
 #include "property/detail/NewMovingViewController.h"
 #include "property/detail/ShopHtmlViewController.h"
 #include "support/ValidateHelper.h"
@@ -24,6 +25,7 @@
 
 using namespace qorvtest;
 using property::BuildingNewsItem;
+using property::DetailLinks;
 using property::NewMovingViewController;
 
 namespace {
@@ -149,9 +151,9 @@ TEST_F(NewsTest, PictureAddressesAndArticlePages)
     const BuildingNewsItem item = BuildingNewsItem::fromJson(QJsonObject{{"nid", 25}, {"ntitle", QJsonValue::Null}});
     EXPECT_EQ(item.nid, "25");
     EXPECT_EQ(item.ntitle, QString());
-    EXPECT_EQ(BuildingNewsItem::pageUrl("25"), base() + "/app/html/news.html?id=25&style=1");
+    EXPECT_EQ(DetailLinks::newsPage("25"), base() + "/app/html/news.html?id=25&style=1");
     // A server id cannot add fields to the page address.
-    EXPECT_EQ(BuildingNewsItem::pageUrl("1&style=2"), base() + "/app/html/news.html?id=1%26style%3D2&style=1");
+    EXPECT_EQ(DetailLinks::newsPage("1&style=2"), base() + "/app/html/news.html?id=1%26style%3D2&style=1");
 }
 
 TEST_F(NewsTest, ARowOpensItsArticleAndARowWithoutIdSaysSo)
@@ -164,7 +166,7 @@ TEST_F(NewsTest, ARowOpensItsArticleAndARowWithoutIdSaysSo)
     auto page = std::dynamic_pointer_cast<ui::HtmlViewController>(nav->topViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), QStringLiteral("动态详情"));
-    EXPECT_EQ(page->urlString(), BuildingNewsItem::pageUrl(first.nid));
+    EXPECT_EQ(page->urlString(), DetailLinks::newsPage(first.nid));
     nav->popViewController(false);
     processEvents();
 
@@ -230,7 +232,7 @@ TEST_F(NewsTest, EveryFaultOfTheListEndsItsIndicatorsKeepsTheRowsAndSaysWhatHapp
 TEST_F(NewsTest, ArticlePageKeepsItsOwnTitleShowsItsHistoryAndIgnoresAnAbortedLoad)
 {
     auto page = std::make_shared<property::ShopHtmlViewController>(QStringLiteral("文章标题"),
-                                                                   BuildingNewsItem::pageUrl("10"));
+                                                                   DetailLinks::newsPage("10"));
     nav = std::make_shared<platform::NavigationController>(page);
     app().setRootViewController(nav);
     processEvents();
@@ -241,7 +243,35 @@ TEST_F(NewsTest, ArticlePageKeepsItsOwnTitleShowsItsHistoryAndIgnoresAnAbortedLo
               platform::Image::named("page_prev_btn_disabled", size));
     EXPECT_EQ(page->goForwardButton()->currentBackgroundImage(),
               platform::Image::named("page_next_btn_disabled.png", size));
-    ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading() && settled(); }));
+    // The article itself, loaded (its title is the page's own).
+    ASSERT_TRUE(waitFor([&] { return page->webView()->title() == "楼盘动态" && !page->webView()->isLoading() && settled(); }));
+    const QUrl first = page->webView()->url();
+    EXPECT_FALSE(page->webView()->canGoBack());
+
+    // A link followed inside the article by a finger: the back button lights up, the forward one
+    // does not.
+    bool linkAdded = false;
+    page->webView()->evaluateJavaScript(QStringLiteral(
+        "var a = document.createElement('a'); a.href = '/app/html/news.html?id=11&style=1'; a.textContent = '下一篇';"
+        "a.style.cssText = 'position:fixed;left:0;top:0;width:100%;height:100%;display:block;z-index:9';"
+        "document.body.appendChild(a); true"),
+        [&](const QVariant& v) { linkAdded = v.toBool(); });
+    ASSERT_TRUE(waitFor([&] { return linkAdded; }));
+    ASSERT_TRUE(tap(page->webView()));
+    ASSERT_TRUE(waitFor([&] { return page->webView()->url() != first && !page->webView()->isLoading() && settled(); }));
+    EXPECT_TRUE(page->webView()->url().toString().contains("id=11"));
+    EXPECT_EQ(page->gobackButton()->currentBackgroundImage(), platform::Image::named("page_prev_btn_n.png", size));
+    EXPECT_EQ(page->goForwardButton()->currentBackgroundImage(),
+              platform::Image::named("page_next_btn_disabled.png", size));
+
+    // Back: the first article again, and now the way forward.
+    ASSERT_TRUE(tap(page->gobackButton()));
+    ASSERT_TRUE(waitFor([&] { return page->webView()->url() == first && !page->webView()->isLoading() && settled(); }));
+    EXPECT_EQ(page->gobackButton()->currentBackgroundImage(), platform::Image::named("page_prev_btn_disabled", size));
+    EXPECT_EQ(page->goForwardButton()->currentBackgroundImage(), platform::Image::named("page_next_btn_n.png", size));
+    ASSERT_TRUE(tap(page->goForwardButton()));
+    ASSERT_TRUE(waitFor([&] { return page->webView()->url() != first && !page->webView()->isLoading() && settled(); }));
+    EXPECT_TRUE(page->webView()->url().toString().contains("id=11"));
 
     // A load replaced by another one is not an error.
     page->didFailLoadWithError(*page->webView(), platform::WebView::cancelledError());

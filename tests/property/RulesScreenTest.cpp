@@ -103,6 +103,7 @@ TEST_F(RulesScreenTest, EveryFaultLeavesTheScreenCalmAndNeverShowsNull)
         set(f);
         return f;
     };
+    // failed: the exchange gave no rules, so the network-error placeholder offers a retry.
     const Case cases[] = {
         {"slower than the timeout", fault([](auto& f) { f.delayMs = 1500; }), false, ""},
         {"status 500", fault([](auto& f) { f.httpStatus = 500; }), false, ""},
@@ -118,18 +119,34 @@ TEST_F(RulesScreenTest, EveryFaultLeavesTheScreenCalmAndNeverShowsNull)
         const int before = server.requestCount("home/activityrule");
         auto screen = open("1", c.fault.delayMs > 0);
         waitForRequest(before);
-        if (c.alert || !c.text.isEmpty())
+        const bool failed = !c.alert && c.text.isEmpty();
+        if (failed)
+            ASSERT_TRUE(waitFor([&] { return findLabel(QStringLiteral("网络异常，请检查网络")) != nullptr; }, 5000));
+        else
             ASSERT_TRUE(waitFor([&] { return c.alert ? alertShown() : !screen->label()->text().isEmpty(); }));
-        else  // nothing to see: give the exchange the time it needs to end (the timeout's 400 ms)
-            waitFor([] { return false; }, c.fault.delayMs ? 700 : 150);
         EXPECT_EQ(alertShown(), c.alert);
-        if (c.alert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        if (c.alert) {
+            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        }
         EXPECT_EQ(screen->label()->text(), c.text);
+        if (!failed) {
+            EXPECT_FALSE(findLabel(QStringLiteral("网络异常，请检查网络")));
+        }
         for (const QString& t : visibleTexts()) {
             EXPECT_FALSE(t.contains("<null>"));
             EXPECT_FALSE(t.contains("(null)"));
         }
         platform::AlertView::dismissAll();
+        if (failed) {
+            // The placeholder's retry asks again; the rules it brings take the placeholder away.
+            server.clearFaults();
+            const int asked = server.requestCount("home/activityrule");
+            ASSERT_TRUE(tap(findButton(QStringLiteral("重新加载"))));
+            ASSERT_TRUE(waitFor([&] { return !screen->label()->text().isEmpty(); }));
+            EXPECT_TRUE(screen->label()->text().startsWith(QStringLiteral("1. 推荐客户须在带看前报备")));
+            EXPECT_FALSE(findLabel(QStringLiteral("网络异常，请检查网络")));
+            EXPECT_GT(server.requestCount("home/activityrule"), asked);
+        }
         app().setRootViewController(nullptr);
         processEvents();
     }

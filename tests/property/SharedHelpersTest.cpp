@@ -126,10 +126,28 @@ TEST(HouseListItem, ReadsEveryKeyAndToleratesMissingOrWrongKindValues)
     EXPECT_EQ(list[1].sid, "2");
 }
 
-TEST(Dial, OnlyDialCharactersReachTheDialler)
+TEST(Dial, TheNumberEndsAtTheFirstCharacterThatIsNoPartOfIt)
 {
-    EXPECT_EQ(support::Dial::urlFor("028-8888 6666"), "tel:028-88886666");
-    EXPECT_EQ(support::Dial::urlFor("+86 (28) 1234;ext=9"), "tel:+862812349");
-    EXPECT_EQ(support::Dial::urlFor("暂无"), "");
-    EXPECT_EQ(support::Dial::dialCharacters("tel://110?x=1"), "1101");
+    struct Case {
+        const char* text;
+        const char* url;
+    } cases[] = {
+        // Blanks, dashes and brackets belong to the number; they are written, not dialled.
+        {"028-8888 6666", "tel:028-88886666"},
+        {"+86 (28) 1234", "tel:+86281234"},
+        {"（028）88886666", "tel:02888886666"},
+        {"[028] 8888-6666", "tel:0288888-6666"},
+        // An extension, a second number or a note after it is never dialled as part of it.
+        {"028-80021074转8012", "tel:028-80021074"},
+        {"+86 (28) 1234;ext=9", "tel:+86281234"},
+        {"028-80021074,8012", "tel:028-80021074"},
+        {"028-80021074 / 13800138000", "tel:028-80021074"},
+        {"400-800-1234#2", "tel:400-800-1234"},
+        {"  13800138000  ", "tel:13800138000"},
+        {"暂无", ""},
+        {"", ""},
+        {"tel://110?x=1", ""},
+        {"电话:028-8888", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(support::Dial::urlFor(QString::fromUtf8(c.text)), c.url) << c.text;
 }

@@ -212,15 +212,26 @@ TEST_F(CarouselTest, TheTimerBelongsToItsBanner)
     clock().advanceSeconds(10);
 }
 
-TEST_F(CarouselTest, ViewerPutsTheImageHostOnlyBeforeAPath)
+TEST_F(CarouselTest, ViewerPutsTheImageHostAndOneSlashBeforeAPath)
 {
     const std::vector<std::pair<QString, QString>> cases = {
         {"/upload/house/1.jpg", base() + "/upload/house/1_medium.jpg"},
-        {"upload/a.png", base() + "upload/a_medium.png"},
+        {"upload/a.png", base() + "/upload/a_medium.png"},
+        {"//upload/b.png", base() + "/upload/b_medium.png"},
         {"http://img.example.com/upload/b.jpg", "http://img.example.com/upload/b_medium.jpg"},
         {"HTTPS://img.example.com/c.jpg", "HTTPS://img.example.com/c_medium.jpg"},
     };
     for (const auto& [path, want] : cases) EXPECT_EQ(ImageDetailView::imageUrlForPath(path), want) << path.toStdString();
+
+    // A path without its leading slash shows its picture, as one with it does.
+    auto* viewer = new ImageDetailView(QRectF(0, 0, 320, 568), {"upload/house/1.jpg", "/upload/house/2.jpg"}, 0,
+                                       app().window());
+    viewer->show();
+    ASSERT_EQ(viewer->imageViews().size(), 2u);
+    const QImage placeholder = platform::Image::named(QStringLiteral("default_image1"));
+    for (const auto& image : viewer->imageViews())
+        EXPECT_TRUE(waitFor([&] { return image && !image->image().isNull() && image->image() != placeholder; }, 5000));
+    delete viewer;
 }
 
 class ViewerTest : public CarouselTest {

@@ -8,6 +8,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
 #include "property/detail/BuildingNewsItem.h"
+#include "property/detail/DetailLinks.h"
 #include "property/detail/DetailViewController.h"
 #include "property/detail/NewMovingViewController.h"
 #include "property/detail/ShopHtmlViewController.h"
@@ -67,7 +68,7 @@ screens::Register news{42, "property-news", [](screens::TourContext& c) {
 
 screens::Register newsPage{43, "property-news-page", [](screens::TourContext& c) {
     auto page = std::make_shared<property::ShopHtmlViewController>(QStringLiteral("动态"),
-                                                                   property::BuildingNewsItem::pageUrl("10"));
+                                                                   property::DetailLinks::newsPage("10"));
     auto nav = pushed(page);
     qorvtest::waitFor([&] { return !page->webView()->isLoading() && !platform::ProgressHUD::isVisible(); }, 15000);
     qorvtest::waitFor([] { return false; }, 500);

@@ -53,8 +53,10 @@ public:
         QRectF textRect = fm.boundingRect(QRectF(0, 0, 10000, 1000), Qt::TextSingleLine, text);
         if (textRect.width() > maxText)
             textRect = fm.boundingRect(QRectF(0, 0, maxText, 1000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
-        const int w = int(std::ceil(std::max<qreal>(100, textRect.width() + 2 + 36)));
-        const int h = int(std::ceil(28 + 36 + (text.isEmpty() ? 0 : textRect.height() + 12) + 16));
+        const int w = int(std::ceil(std::max<qreal>(m_kind == ProgressHUD::Kind::Text ? 60 : 100, textRect.width() + 2 + 36)));
+        const int h = m_kind == ProgressHUD::Kind::Text
+                          ? int(std::ceil(16 + textRect.height() + 16))
+                          : int(std::ceil(28 + 36 + (text.isEmpty() ? 0 : textRect.height() + 12) + 16));
         resize(w, h);
         if (m_kind == ProgressHUD::Kind::Spinner) {
             m_spin = new QTimer(this);
@@ -94,7 +96,12 @@ protected:
             p.drawLine(c + QPointF(-11, -11), c + QPointF(11, 11));
             p.drawLine(c + QPointF(11, -11), c + QPointF(-11, 11));
         }
-        if (!m_text.isEmpty()) {
+        if (m_kind == ProgressHUD::Kind::Text) {
+            p.setPen(Qt::white);
+            p.setFont(Label::systemFont(15));
+            p.drawText(QRectF(18, 16, width() - 36, height() - 32),
+                       Qt::AlignCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere, m_text);
+        } else if (!m_text.isEmpty()) {
             p.setPen(Qt::white);
             p.setFont(Label::systemFont(15));
             p.drawText(QRectF(18, 28 + 36 + 12, width() - 36, height() - 28 - 36 - 12 - 16),
@@ -147,7 +154,7 @@ void ProgressHUD::present(Kind kind, const QString& status, bool blocking)
         overlay->raise();
         s.overlay = overlay;
     }
-    if (kind == Kind::Success || kind == Kind::Error) {
+    if (kind == Kind::Success || kind == Kind::Error || kind == Kind::Text) {
         s.hideTimer = Timer::after(displayDuration(status), [] { showCurrent(); });
     }
 }
@@ -183,6 +190,11 @@ void ProgressHUD::showErrorWithStatus(const QString& status)
 {
     hudState().spinners.clear();
     present(Kind::Error, status, false);
+}
+
+void ProgressHUD::showTextWithStatus(const QString& status)
+{
+    present(Kind::Text, status, false);
 }
 
 void ProgressHUD::dismiss(Ticket ticket)

@@ -17,10 +17,11 @@ class Overlay;
 // spinner belongs to whoever showed it: show() hands back a ticket, and dismiss(ticket) ends only
 // that spinner. While another spinner is still out the indicator goes on showing the newest of
 // them. A mark reports an answer that has come: it replaces every spinner out, and a spinner shown
-// later replaces the mark.
+// later replaces the mark. A text flashed alone (a letter touched in an index) shows for a moment
+// over whatever the indicator shows and then gives it back.
 class ProgressHUD {
 public:
-    enum class Kind { Hidden, Spinner, Success, Error };
+    enum class Kind { Hidden, Spinner, Success, Error, Text };
     // 0 is no ticket: dismissing it does nothing.
     using Ticket = quint64;
 
@@ -28,6 +29,9 @@ public:
     static Ticket showWithStatus(const QString& status) { return show(status, true); }
     static void showSuccessWithStatus(const QString& status);
     static void showErrorWithStatus(const QString& status);
+    // The text alone, no spinner and no mark, as long as a mark of it would stay; it ends no
+    // spinner, the newest one still out shows again after it.
+    static void showTextWithStatus(const QString& status);
     // Ends the spinner this ticket stands for; the others stay.
     static void dismiss(Ticket ticket);
     // Ends every spinner and any mark (for code that owns the whole indicator, such as leaving a

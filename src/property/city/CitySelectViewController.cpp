@@ -91,6 +91,17 @@ void CitySelectViewController::locationManagerCityName(LocationManager&, const Q
 
 void CitySelectViewController::locationManagerError(LocationManager&, const platform::LocationError&)
 {
+    locatingFailed();
+}
+
+void CitySelectViewController::locationManagerReverseFailed(LocationManager&, int)
+{
+    // A position whose city cannot be found ends like a fix that failed; the refresh tries again.
+    locatingFailed();
+}
+
+void CitySelectViewController::locatingFailed()
+{
     m_locationCityName = screenText(texts::kLocateFailed);
     stopLocating();
     if (m_tableview) m_tableview->reloadData();
@@ -98,7 +109,9 @@ void CitySelectViewController::locationManagerError(LocationManager&, const plat
 
 void CitySelectViewController::gethttpData()
 {
-    platform::ProgressHUD::show(screenText(texts::kWait));
+    // The answer ends this spinner only.
+    platform::ProgressHUD::dismiss(m_hud);
+    m_hud = platform::ProgressHUD::show(screenText(texts::kWait));
     if (!m_httpClient) {
         m_httpClient = api::HttpClient::create();
         m_httpClient->setDelegate(weakAs<CitySelectViewController>());
@@ -109,7 +122,8 @@ void CitySelectViewController::gethttpData()
 void CitySelectViewController::getHomeCitylistWithStatus(bool status, const api::Answer& result)
 {
     using support::Values;
-    platform::ProgressHUD::dismiss();
+    platform::ProgressHUD::dismiss(m_hud);
+    m_hud = 0;
     auto alert = [](const QString& message) {
         platform::AlertView::create(screenText(texts::kPrompt), message, nullptr, screenText(texts::kOk), {})->show();
     };
@@ -187,6 +201,8 @@ QStringList CitySelectViewController::sectionIndexTitlesForTableView(platform::T
 int CitySelectViewController::sectionForSectionIndexTitle(platform::TableView& table, const QString& title, int index)
 {
     if (title.isEmpty()) return 0;
+    // The touched letter, for a moment, where the finger does not hide it.
+    platform::ProgressHUD::showTextWithStatus(title);
     table.scrollToRow(platform::IndexPath::forRow(0, index + 1), platform::TableViewScrollPosition::Top, true);
     return index + 1;
 }

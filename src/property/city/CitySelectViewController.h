@@ -3,6 +3,7 @@
 #include "api/HttpClientDlegate.h"
 #include "platform/lists/SearchBar.h"
 #include "platform/lists/TableView.h"
+#include "platform/views/ProgressHUD.h"
 #include "property/city/CityList.h"
 #include "property/city/CitySelectDelegate.h"
 #include "property/maps/LocationManagerDelegate.h"
@@ -38,6 +39,7 @@ public:
     void getHomeCitylistWithStatus(bool status, const api::Answer& result) override;
     void locationManagerCityName(LocationManager&, const QString& cityName) override;
     void locationManagerError(LocationManager&, const platform::LocationError& error) override;
+    void locationManagerReverseFailed(LocationManager&, int error) override;
     void leftBarBtnAction(platform::Button* sender) override;
 
     QString locationCityName() const { return m_locationCityName; }
@@ -67,6 +69,7 @@ protected:
 private:
     void choose(const CityListItem& city);
     void stopLocating();
+    void locatingFailed();
     void showSearch(const QString& text);
 
     std::shared_ptr<api::HttpClient> m_httpClient;
@@ -78,6 +81,8 @@ private:
     QPointer<platform::TableView> m_results;
     QPointer<platform::SearchBar> m_searchBar;
     QPointer<platform::Button> m_locateButton;
+    // The spinner of the city list's request (one request at a time, on the screen's client).
+    platform::ProgressHUD::Ticket m_hud = 0;
 };
 
 }  // namespace property

@@ -112,6 +112,20 @@ QJsonArray BuildingDetailRecord::carouselArray() const
     return out;
 }
 
+QJsonArray BuildingDetailRecord::infoArray() const
+{
+    auto valueOrNull = [](const QJsonValue& v) { return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v; };
+    return {valueOrNull(commission), valueOrNull(guidereward), velmocoupon};
+}
+
+QJsonArray BuildingDetailRecord::thArray() const { return {averageprice, openingdate, deliverydate, address}; }
+
+QJsonArray BuildingDetailRecord::newsArray() const
+{
+    if (!stnew) return {};
+    return {stnew->ntitle, stnew->ncontent, stnew->nimg};
+}
+
 QString BuildingDetailRecord::customNumText() const { return customernum + QStringLiteral("人"); }
 
 bool BuildingDetailRecord::hasLocation() const

@@ -72,6 +72,12 @@ struct BuildingDetailRecord {
 
     // The carousel's list: the photos, then the intending clients and the brokers.
     QJsonArray carouselArray() const;
+    // What the screen hands its cells: [commission, viewing reward, coupon] of the rule (null
+    // where it has none), [average price, opening date, delivery date, address] and [news title,
+    // summary, picture] (empty without news).
+    QJsonArray infoArray() const;
+    QJsonArray thArray() const;
+    QJsonArray newsArray() const;
     // "5人"
     QString customNumText() const;
     // A position the map can show: both texts are numbers, the longitude text is at least three

@@ -1,10 +1,8 @@
 #include "property/detail/BuildingNewsItem.h"
 
-#include "platform/core/Config.h"
 #include "property/PictureAddress.h"
 #include "support/Values.h"
 
-#include <QUrl>
 
 namespace property {
 
@@ -29,13 +27,5 @@ BuildingNewsItem BuildingNewsItem::fromJson(const QJsonObject& r)
 }
 
 QString BuildingNewsItem::pictureUrl() const { return nimg.isEmpty() ? QString() : pictureAddress(nimg); }
-
-QString BuildingNewsItem::pageUrl(const QString& nid)
-{
-    QString host = platform::Config::current().imageHost();
-    while (host.endsWith(QLatin1Char('/'))) host.chop(1);
-    return host + QStringLiteral("/app/html/news.html?id=") + QString::fromLatin1(QUrl::toPercentEncoding(nid)) +
-           QStringLiteral("&style=1");
-}
 
 }  // namespace property

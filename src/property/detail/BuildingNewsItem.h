@@ -16,10 +16,9 @@ struct BuildingNewsItem {
 
     static BuildingNewsItem fromJson(const QJsonObject& record);
 
-    // The address the row's picture loads from; empty when the article has none.
+    // The address the row's picture loads from; empty when the article has none. (The article's
+    // page is DetailLinks::newsPage.)
     QString pictureUrl() const;
-    // The article's page: the image host, "/app/html/news.html", the id percent-encoded.
-    static QString pageUrl(const QString& nid);
 };
 
 }  // namespace property

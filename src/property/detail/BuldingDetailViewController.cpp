@@ -5,27 +5,29 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/lists/ScrollView.h"
 #include "platform/screens/NavigationController.h"
-#include "platform/views/ActionSheet.h"
-#include "platform/views/AlertView.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
 #include "property/ClientScreenHooks.h"
+#include "property/DialAlert.h"
 #include "property/PictureAddress.h"
 #include "property/PropertyStyle.h"
 #include "property/PropertyTexts.h"
 #include "property/RecordValues.h"
+#include "property/detail/AlreadyTableViewCell.h"
 #include "property/detail/DetailLinks.h"
 #include "property/detail/DetailTexts.h"
 #include "property/detail/DetailViewController.h"
+#include "property/detail/InfoTableViewCell.h"
 #include "property/detail/NewMovingViewController.h"
+#include "property/detail/NewsTableViewCell.h"
+#include "property/detail/PropertyDetails7Cell.h"
 #include "property/detail/ShopHtmlViewController.h"
 #include "property/detail/TtPicTableViewCell.h"
 #include "property/maps/LocationManager.h"
-#include "property/maps/MapService.h"
+#include "property/maps/RouteSheet.h"
 #include "property/maps/SurroundInfoViewController.h"
-#include "support/Dial.h"
 #include "support/Values.h"
 #include "ui/CustomTabBarController.h"
 #include "ui/HtmlViewController.h"
@@ -44,8 +46,20 @@ Q_LOGGING_CATEGORY(lcDetail, "qorv.property", QtInfoMsg)
 constexpr qreal kBottomBarHeight = 50;
 constexpr int kHouseTypePictureSize = 6;
 
-// Row kinds, one reuse identifier each, so a reused cell keeps only views of its own kind.
-QString identifierFor(DetailRow kind) { return QStringLiteral("detail%1").arg(int(kind)); }
+// Row kinds, one reuse identifier each, so a reused cell keeps only views of its own kind. The
+// cells of their own class are known by their class's name.
+QString identifierFor(DetailRow kind)
+{
+    switch (kind) {
+    case DetailRow::Carousel: return QStringLiteral("TtPicTableViewCell");
+    case DetailRow::Commission: return QString::fromLatin1(AlreadyTableViewCell::kReuseIdentifier);
+    case DetailRow::Facts: return QString::fromLatin1(InfoTableViewCell::kReuseIdentifier);
+    case DetailRow::Rules: return QStringLiteral("PointCell");
+    case DetailRow::News: return QString::fromLatin1(NewsTableViewCell::kReuseIdentifier);
+    case DetailRow::Map: return QString::fromLatin1(PropertyDetails7Cell::kReuseIdentifier);
+    default: return QStringLiteral("detail%1").arg(int(kind));
+    }
+}
 
 platform::Label* labelIn(platform::TableViewCell& cell, const QString& name, const QRectF& frame)
 {
@@ -80,19 +94,20 @@ void BuldingDetailViewController::viewDidLoad()
                                       platform::TableViewStyle::Grouped, root);
     m_table->setDataSource(this);
     m_table->setDelegate(this);
-    for (int k = int(DetailRow::Carousel); k <= int(DetailRow::DriveRoute); ++k) {
-        const auto kind = DetailRow(k);
+    m_table->registerCell(identifierFor(DetailRow::Carousel), [] { return new TtPicTableViewCell(); });
+    m_table->registerCell(identifierFor(DetailRow::Commission), [] { return new AlreadyTableViewCell(); });
+    m_table->registerCell(identifierFor(DetailRow::Facts), [] { return new InfoTableViewCell(); });
+    m_table->registerCell(identifierFor(DetailRow::Rules), [] { return new PointCell(); });
+    m_table->registerCell(identifierFor(DetailRow::News), [] { return new NewsTableViewCell(); });
+    m_table->registerCell(identifierFor(DetailRow::Map), [] { return new PropertyDetails7Cell(); });
+    // The other rows are plain cells, of the value-1 style where the row shows a value beside
+    // its title.
+    for (const DetailRow kind : {DetailRow::MyRecommended, DetailRow::Phone, DetailRow::NoNews, DetailRow::NewsHeader,
+                                 DetailRow::MoreNews, DetailRow::NoHouseTypes, DetailRow::CategoryButtons,
+                                 DetailRow::HouseTypeStrip, DetailRow::NoLocation, DetailRow::DriveRoute}) {
         const bool value1 = kind == DetailRow::MoreNews || kind == DetailRow::NoHouseTypes || kind == DetailRow::NoLocation ||
                             kind == DetailRow::DriveRoute || kind == DetailRow::CategoryButtons;
         const QString id = identifierFor(kind);
-        if (kind == DetailRow::Carousel) {
-            m_table->registerCell(id, [id] { return new TtPicTableViewCell(id); });
-            continue;
-        }
-        if (kind == DetailRow::Rules) {
-            m_table->registerCell(id, [id] { return new PointCell(id); });
-            continue;
-        }
         m_table->registerCell(id, [id, value1] {
             return new platform::TableViewCell(value1 ? platform::TableViewCellStyle::Value1
                                                       : platform::TableViewCellStyle::Default,
@@ -166,20 +181,22 @@ void BuldingDetailViewController::setButtonsEnabled(bool on)
 
 void BuldingDetailViewController::post()
 {
-    platform::ProgressHUD::show(screenText(texts::kDetailLoading));
+    const platform::ProgressHUD::Ticket hud = platform::ProgressHUD::show(screenText(texts::kDetailLoading));
     if (!m_httpClient) m_httpClient = api::HttpClient::create();
     QJsonObject values;
     values.insert("sid", m_lsid);
     auto self = sharedAs<BuldingDetailViewController>();
-    // The request holds the screen until it has answered, so its indicator always ends.
+    // The request holds the screen until it has answered, so its indicator always ends; the answer
+    // ends only its own spinner, never that of the screen the broker went on to.
     m_httpClient->postURLRequestWithValuesDictionary(
-        values, QStringLiteral("home/housedetail"), [self](const api::Answer& answer) { self->loaded(answer, true); },
-        [self](const api::HttpError&) { self->loaded(std::nullopt, false); });
+        values, QStringLiteral("home/housedetail"),
+        [self, hud](const api::Answer& answer) { self->loaded(hud, answer, true); },
+        [self, hud](const api::HttpError&) { self->loaded(hud, std::nullopt, false); });
 }
 
-void BuldingDetailViewController::loaded(const api::Answer& answer, bool ok)
+void BuldingDetailViewController::loaded(platform::ProgressHUD::Ticket hud, const api::Answer& answer, bool ok)
 {
-    platform::ProgressHUD::dismiss();
+    platform::ProgressHUD::dismiss(hud);
     auto record = ok ? BuildingDetailRecord::fromAnswer(answer) : std::nullopt;
     if (!record) {
         if (m_bgView) {
@@ -230,22 +247,23 @@ platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(plat
     const BuildingDetailRecord empty;
     const BuildingDetailRecord& r = m_record ? *m_record : empty;
     const qreal W = table.width();
-    auto* text = cell->textLabel();
-    text->setFontSize(14);
-    text->setTextColor(style::darkText());
+    // The cells of their own class lay out their own views; the plain rows use the title label.
+    const bool ownClass = spec->kind == DetailRow::Carousel || spec->kind == DetailRow::Commission ||
+                          spec->kind == DetailRow::Facts || spec->kind == DetailRow::Rules ||
+                          spec->kind == DetailRow::News || spec->kind == DetailRow::Map;
+    platform::Label* text = ownClass ? nullptr : cell->textLabel();
+    if (text) {
+        text->setFontSize(14);
+        text->setTextColor(style::darkText());
+    }
     cell->setAccessoryType(platform::TableViewCellAccessory::None);
     switch (spec->kind) {
     case DetailRow::Carousel:
         if (auto* carousel = dynamic_cast<TtPicTableViewCell*>(cell)) carousel->initWithImageArray(r.carouselArray());
         break;
-    case DetailRow::Commission: {
-        auto* line = labelIn(*cell, QStringLiteral("behindLable"), QRectF(15, 10, W - 30, 30));
-        line->setTextColor(style::red());
-        line->setText(DetailTexts::commissionLine(r.commission, r.guidereward));
-        labelIn(*cell, QStringLiteral("bottmLabl"), QRectF(15, 42, W - 30, 28))
-            ->setText(DetailTexts::couponLine(r.velmocoupon));
+    case DetailRow::Commission:
+        if (auto* commission = dynamic_cast<AlreadyTableViewCell*>(cell)) commission->initWithInformationArray(r.infoArray());
         break;
-    }
     case DetailRow::MyRecommended:
         text->setFontSize(15);
         text->setText(screenText(texts::kMyRecommended));
@@ -257,19 +275,9 @@ platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(plat
             count->setText(r.customNumText());
         }
         break;
-    case DetailRow::Facts: {
-        labelIn(*cell, QStringLiteral("areaMone"), QRectF(15, 10, W - 30, 24))
-            ->setText(QStringLiteral("均价：") + DetailTexts::averagePriceLine(r.averageprice));
-        labelIn(*cell, QStringLiteral("openTIme"), QRectF(15, 36, W - 30, 24))
-            ->setText(QStringLiteral("开盘：") + DetailTexts::fact(r.openingdate));
-        labelIn(*cell, QStringLiteral("getBulidingTime"), QRectF(15, 62, W - 30, 24))
-            ->setText(QStringLiteral("交房：") + DetailTexts::fact(r.deliverydate));
-        const QString address = DetailTexts::fact(r.address);
-        auto* a = labelIn(*cell, QStringLiteral("address"), QRectF(61, DetailTexts::addressTop(address), W - 61, 36));
-        a->setNumberOfLines(2);
-        a->setText(address);
+    case DetailRow::Facts:
+        if (auto* facts = dynamic_cast<InfoTableViewCell*>(cell)) facts->initWithInformationArray(r.thArray());
         break;
-    }
     case DetailRow::Phone:
         text->setFontSize(15);
         text->setTextColor(style::lightGreyText());
@@ -301,26 +309,10 @@ platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(plat
     case DetailRow::NewsHeader:
         text->setText(screenText(texts::kLatestNews));
         break;
-    case DetailRow::News: {
+    case DetailRow::News:
         cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
-        auto* picture = cell->contentView()->findChild<platform::ImageView*>(QStringLiteral("newsImage"));
-        if (!picture) {
-            picture = new platform::ImageView(QRectF(10, 10, 90, 70), cell->contentView());
-            picture->setObjectName(QStringLiteral("newsImage"));
-            picture->show();
-        }
-        picture->setImageNamed(QStringLiteral("default_image2"));
-        if (r.stnew) {
-            const QString url = pictureAddress(r.stnew->nimg);
-            if (!url.isEmpty()) ui::RemoteImage::setImageWithURL(picture, QUrl(url), picture);
-            labelIn(*cell, QStringLiteral("titleLabel"), QRectF(110, 8, W - 140, 22))->setText(r.stnew->ntitle);
-            auto* summary = labelIn(*cell, QStringLiteral("newsLabel"), QRectF(110, 32, W - 140, 52));
-            summary->setNumberOfLines(0);
-            summary->setFontSize(13);
-            summary->setText(r.stnew->ncontent);
-        }
+        if (auto* news = dynamic_cast<NewsTableViewCell*>(cell)) news->initWithInformationArray(r.newsArray());
         break;
-    }
     case DetailRow::MoreNews:
         text->setText(screenText(texts::kMoreNews));
         cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
@@ -340,7 +332,7 @@ platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(plat
         text->setText(screenText(texts::kNoLocation));
         break;
     case DetailRow::Map:
-        fillMapRow(*cell);
+        if (auto* map = dynamic_cast<PropertyDetails7Cell*>(cell)) fillMapRow(*map);
         break;
     case DetailRow::DriveRoute:
         cell->imageView()->setImageNamed(QStringLiteral("nh_bmk_car"));
@@ -391,9 +383,12 @@ void BuldingDetailViewController::fillHouseTypeRow(platform::TableViewCell& cell
         picture->setImageNamed(QStringLiteral("default_image1"));
         const QString url = pictureAddress(items[i].timg, kHouseTypePictureSize);
         if (!url.isEmpty()) ui::RemoteImage::setImageWithURL(picture, QUrl(url), picture);
+        // Two lines under the picture: "A户型 1室1厅1卫,67平米" is wider than it, and the area
+        // must show.
         auto* caption = new platform::Label(QRectF(5, 100, 150, 50), item);
         caption->setTextAlignment(Qt::AlignCenter);
         caption->setFontSize(15);
+        caption->setNumberOfLines(2);
         caption->setText(items[i].caption());
         auto* tap = new platform::Button(QRectF(5, 0, 150, 150), item);
         tap->setObjectName(QStringLiteral("houseType%1").arg(i));
@@ -403,30 +398,38 @@ void BuldingDetailViewController::fillHouseTypeRow(platform::TableViewCell& cell
     m_secr->show();
 }
 
-void BuldingDetailViewController::fillMapRow(platform::TableViewCell& cell)
+void BuldingDetailViewController::fillMapRow(PropertyDetails7Cell& cell)
 {
     const qreal W = m_table ? m_table->width() : view()->width();
-    auto* map = cell.contentView()->findChild<platform::MapView*>(QStringLiteral("lmkMapView"));
-    if (!map) {
-        map = new platform::MapView(QRectF(0, 0, W, 170), cell.contentView());
-        map->setObjectName(QStringLiteral("lmkMapView"));
+    // The screen's map, lent to the row that shows it (made again if a row it lay in has gone).
+    if (!m_mapView) {
+        m_mapView = new platform::View(QRectF(0, 0, W, 170), cell.lapView());
+        m_mapView->setObjectName(QStringLiteral("mapView"));
+        m_map = new platform::MapView(QRectF(0, 0, W, 170), m_mapView);
+        m_map->setObjectName(QStringLiteral("lmkMapView"));
         // The map only shows where the building is; a tap on the row opens the surroundings.
-        map->setScrollEnabled(false);
-        map->setZoomEnabled(false);
-        map->setAttribute(Qt::WA_TransparentForMouseEvents);
-        map->show();
+        m_map->setScrollEnabled(false);
+        m_map->setZoomEnabled(false);
+        m_map->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_mapView->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_map->show();
+        m_pin.reset();
     }
-    map->setGeometry(0, 0, int(W), 170);
-    map->setDelegate(weakAs<BuldingDetailViewController>());
-    if (m_pin) map->removeAnnotation(m_pin);
+    if (m_mapView->parentWidget() != cell.lapView()) m_mapView->setParent(cell.lapView());
+    m_mapView->setFrame(QRectF(0, 0, W, 170));
+    m_map->setGeometry(0, 0, int(W), 170);
+    m_mapView->show();
+    m_map->setDelegate(weakAs<BuldingDetailViewController>());
+    if (m_pin) m_map->removeAnnotation(m_pin);
+    m_pin.reset();
     if (!m_record || !m_record->hasLocation()) return;
     m_pin = std::make_shared<platform::PointAnnotation>();
     m_pin->coordinate = platform::Coordinate{support::Values::doubleValue(QJsonValue(m_record->latitude)),
                                              support::Values::doubleValue(QJsonValue(m_record->longitude))};
     m_pin->title = m_record->hname;
-    map->setCenterCoordinate(m_pin->coordinate);
-    map->setZoomLevel(14);
-    map->addAnnotation(m_pin);
+    m_map->setCenterCoordinate(m_pin->coordinate);
+    m_map->setZoomLevel(14);
+    m_map->addAnnotation(m_pin);
 }
 
 platform::AnnotationView* BuldingDetailViewController::viewForAnnotation(
@@ -501,16 +504,7 @@ void BuldingDetailViewController::didSelectRowAtIndexPath(platform::TableView& t
 
 void BuldingDetailViewController::call()
 {
-    const QString number = support::Dial::dialCharacters(m_record ? m_record->telephone : QString());
-    if (number.isEmpty()) return;
-    // As the phone does before dialling: the number, then the broker's choice.
-    auto alert = platform::AlertView::create(number, QString(), nullptr, screenText(texts::kCancel),
-                                             {screenText(texts::kCall)});
-    alert->onClick = [number](int index) {
-        if (index == 1)
-            if (auto* app = platform::Application::instance()) app->openURL(QUrl(support::Dial::urlFor(number)));
-    };
-    alert->show();
+    if (m_record) DialAlert::show(m_record->telephone);
 }
 
 void BuldingDetailViewController::openNewsPage()
@@ -535,21 +529,9 @@ void BuldingDetailViewController::openSurroundings()
 void BuldingDetailViewController::chooseNavigation()
 {
     if (!m_record || !m_record->hasLocation()) return;
-    auto sheet = platform::ActionSheet::create(screenText(texts::kChooseMap), nullptr, screenText(texts::kCancel),
-                                               QString(), {QStringLiteral("百度地图"), QStringLiteral("高德地图"),
-                                                QStringLiteral("系统自带地图")});
-    sheet->setTag(2);
-    const platform::Coordinate to{support::Values::doubleValue(QJsonValue(m_record->latitude)),
-                                  support::Values::doubleValue(QJsonValue(m_record->longitude))};
     std::optional<platform::Coordinate> from;
     if (m_deviceLocation) from = platform::Coordinate{m_deviceLocation->first, m_deviceLocation->second};
-    sheet->onClick = [to, from](int index) {
-        MapService service;
-        if (index == 0) service.openBaiduMap(to, QString());
-        else if (index == 1) service.openGaodeMap(to);
-        else if (index == 2) service.openSystemMap(from, to, QString());
-    };
-    sheet->show();
+    RouteSheet::show(m_record->latitude, m_record->longitude, from);
 }
 
 void BuldingDetailViewController::rightBarBtnAction(platform::Button*)

@@ -3,6 +3,7 @@
 #include "platform/kits/MapView.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/lists/TableView.h"
+#include "platform/views/ProgressHUD.h"
 #include "property/detail/BuildingDetailRecord.h"
 #include "property/detail/DetailLayout.h"
 #include "property/detail/PointCell.h"
@@ -24,6 +25,8 @@ class View;
 }  // namespace platform
 
 namespace property {
+
+class PropertyDetails7Cell;
 
 // One building of the operator (the class name's spelling is kept on purpose): photos, the
 // commission, the facts and telephone, the rules, the latest news, the house types and the
@@ -91,7 +94,7 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    void loaded(const api::Answer& answer, bool ok);
+    void loaded(platform::ProgressHUD::Ticket hud, const api::Answer& answer, bool ok);
     void setButtonsEnabled(bool on);
     // Places the table, the retry view and the bottom bar from the screen's current size.
     void layoutViews();
@@ -101,7 +104,7 @@ private:
     void openSurroundings();
     void fillCategoryRow(platform::TableViewCell& cell);
     void fillHouseTypeRow(platform::TableViewCell& cell);
-    void fillMapRow(platform::TableViewCell& cell);
+    void fillMapRow(PropertyDetails7Cell& cell);
 
     QString m_lsid;
     QString m_shreImage;
@@ -119,6 +122,9 @@ private:
     QPointer<platform::View> m_bottomBar;
     QPointer<platform::ScrollView> m_categoryStrip;
     QPointer<platform::ScrollView> m_secr;
+    // The location row's map: its container is lent to the row's cell.
+    QPointer<platform::View> m_mapView;
+    QPointer<platform::MapView> m_map;
     std::shared_ptr<platform::PointAnnotation> m_pin;
 };
 

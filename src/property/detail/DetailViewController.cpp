@@ -59,6 +59,14 @@ void DetailViewController::viewDidLoad()
         if (self) self->layoutLabel();
     });
 
+    m_wifi = new ui::wifiView(QRectF(0, 0, root->width(), root->height()), root);
+    m_wifi->setDelegate(weakAs<ui::wifiBtnDelegate>());
+    m_wifi->hide();
+    load();
+}
+
+void DetailViewController::load()
+{
     if (!m_http) m_http = api::HttpClient::create();
     const auto weak = weakAs<DetailViewController>();
     m_http->postURLRequestWithValuesDictionary(
@@ -76,6 +84,10 @@ void DetailViewController::show(const RulesOutcome& outcome)
 {
     switch (outcome.kind) {
     case RulesOutcome::Nothing:
+        if (m_wifi) {
+            m_wifi->show();
+            m_wifi->raise();
+        }
         return;
     case RulesOutcome::Refused:
         platform::AlertView::create(detailTexts::alertTitle(), outcome.text, nullptr, detailTexts::ok())->show();
@@ -87,11 +99,18 @@ void DetailViewController::show(const RulesOutcome& outcome)
     }
 }
 
+void DetailViewController::wifiBtnDelegateResult()
+{
+    if (m_wifi) m_wifi->hide();
+    load();
+}
+
 void DetailViewController::layoutLabel()
 {
     platform::View* root = viewIfLoaded();
     if (!root || !m_label || !m_scroll) return;
     m_scroll->setFrame(QRectF(0, 0, root->width(), root->height()));
+    if (m_wifi) m_wifi->setFrame(QRectF(0, 0, root->width(), root->height()));
     const qreal w = root->width() - 40;
     const QSizeF fit = m_label->sizeThatFits(QSizeF(w, 1e6));
     m_label->setFrame(QRectF(20, 10, w, fit.height()));

@@ -2,6 +2,7 @@
 
 #include "platform/screens/NavigationController.h"
 #include "platform/views/ProgressHUD.h"
+#include "property/detail/DetailLinks.h"
 #include "property/detail/NewMovingCell.h"
 #include "property/detail/RulesTexts.h"
 #include "ui/HtmlViewController.h"
@@ -80,7 +81,7 @@ void NewMovingViewController::openArticle(const BuildingNewsItem& item)
     }
     auto page = std::make_shared<ui::HtmlViewController>();
     page->setTitle(detailTexts::newsDetailTitle());
-    page->setUrlString(BuildingNewsItem::pageUrl(item.nid));
+    page->setUrlString(DetailLinks::newsPage(item.nid));
     if (auto nav = navigationController()) nav->pushViewController(page, true);
 }
 

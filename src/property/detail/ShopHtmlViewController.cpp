@@ -121,25 +121,31 @@ void ShopHtmlViewController::webViewDidStartLoad(platform::WebView&)
 {
     // Started after the broker went back: no indicator over the screen now showing.
     if (!parentViewController()) return;
-    platform::ProgressHUD::show(detailTexts::preparingPage(), false);
+    // One spinner for the page, whatever loads in it; it ends no other screen's.
+    platform::ProgressHUD::dismiss(m_hud);
+    m_hud = platform::ProgressHUD::show(detailTexts::preparingPage(), false);
+}
+
+void ShopHtmlViewController::endSpinner()
+{
+    platform::ProgressHUD::dismiss(m_hud);
+    m_hud = 0;
 }
 
 void ShopHtmlViewController::webViewDidFinishLoad(platform::WebView&)
 {
-    platform::ProgressHUD::dismiss();
+    endSpinner();
     setupToobar();
 }
 
 void ShopHtmlViewController::didFailLoadWithError(platform::WebView&, const QString& error)
 {
     setupToobar();
-    if (error == platform::WebView::cancelledError()) {
-        platform::ProgressHUD::dismiss();
-        return;
-    }
+    endSpinner();
+    if (error == platform::WebView::cancelledError()) return;
     platform::ProgressHUD::showErrorWithStatus(detailTexts::pageError().arg(error));
 }
 
-void ShopHtmlViewController::viewDidDisappear(bool) { platform::ProgressHUD::dismiss(); }
+void ShopHtmlViewController::viewDidDisappear(bool) { endSpinner(); }
 
 }  // namespace property

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/views/ProgressHUD.h"
 #include "platform/web/WebView.h"
 #include "ui/UIBaseViewController.h"
 
@@ -49,11 +50,14 @@ protected:
     void viewDidDisappear(bool animated) override;
 
 private:
+    void endSpinner();
     void layoutViews();
 
     QString m_lTitleString;
     QString m_lhtmlString;
     QPointer<platform::WebView> m_webView;
+    // The spinner of the page loading now, if any.
+    platform::ProgressHUD::Ticket m_hud = 0;
     QPointer<platform::View> m_toolbar;
     QPointer<platform::Button> m_gobackButton;
     QPointer<platform::Button> m_goForwardButton;

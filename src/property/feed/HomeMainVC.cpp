@@ -181,14 +181,18 @@ void HomeMainVC::collectActionWithlid(const QString& lid, int ltag)
     }
     const HouseListItem* row = m_list ? m_list->list().rowWithId(lid) : nullptr;
     const bool add = !(row && row->iscollected);
-    platform::ProgressHUD::show(screenText(texts::kWait));
+    // The answer echoes the tag (not the house id when the exchange failed): it ends this spinner.
+    m_collectHuds.emplace(ltag, platform::ProgressHUD::show(screenText(texts::kWait)));
     client().postuserAddcollectedhouseWithhouseId(lid, ltag, add);
 }
 
-void HomeMainVC::getuserAddcollectedhouseWithStatus(bool status, const api::Answer& result, int, const QString& houseId,
-                                                    bool addorrm)
+void HomeMainVC::getuserAddcollectedhouseWithStatus(bool status, const api::Answer& result, int ltag,
+                                                    const QString& houseId, bool addorrm)
 {
-    platform::ProgressHUD::dismiss();
+    if (const auto it = m_collectHuds.find(ltag); it != m_collectHuds.end()) {
+        platform::ProgressHUD::dismiss(it->second);
+        m_collectHuds.erase(it);
+    }
     if (!status) {
         alert(screenText(texts::kNetworkError));
     } else if (!result || support::Values::intValue(result->value("result")) != 1) {

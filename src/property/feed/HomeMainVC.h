@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/HttpClientDlegate.h"
+#include "platform/views/ProgressHUD.h"
 #include "property/HouseListItem.h"
 #include "property/city/CitySelectDelegate.h"
 #include "property/feed/HomeMainCell.h"
@@ -8,6 +9,7 @@
 #include "ui/TabRootScreen.h"
 
 #include <QPointer>
+#include <map>
 #include <memory>
 
 namespace api {
@@ -68,6 +70,8 @@ private:
     QPointer<QWidget> m_cityArrow;
     std::shared_ptr<ui::PagedListBinder<HouseListItem>> m_list;
     std::shared_ptr<api::HttpClient> m_httpClient;
+    // The spinners of the shop toggles still out, by the row tag their answers echo.
+    std::multimap<int, platform::ProgressHUD::Ticket> m_collectHuds;
 };
 
 }  // namespace property

@@ -69,7 +69,10 @@ void LocationManager::didFail(const platform::LocationError& e)
 
 void LocationManager::onReverse(const platform::ReverseGeoCodeResult& r, int error)
 {
-    if (error != platform::MapSearchNoError) return;
+    if (error != platform::MapSearchNoError) {
+        if (auto d = m_delegate.lock()) d->locationManagerReverseFailed(*this, error);
+        return;
+    }
     // Each call may replace the delegate (a screen that leaves in its handler): read it anew.
     if (auto d = m_delegate.lock()) d->locationManagerCityName(*this, r.city);
     if (auto d = m_delegate.lock()) d->locationManagerAddress(*this, r.streetName + r.streetNumber);

@@ -23,6 +23,9 @@ public:
     virtual void locationManagerCityName(LocationManager&, const QString& /*cityName*/) {}
     // The device could not be located.
     virtual void locationManagerError(LocationManager&, const platform::LocationError& /*error*/) {}
+    // A reverse-geocode answer that found no address (a position outside the map's place data):
+    // no city name will come for this fix, so a screen waiting for one ends as after a failed fix.
+    virtual void locationManagerReverseFailed(LocationManager&, int /*error*/) {}
     // A reverse-geocode answer: the places around the position.
     virtual void locationManagerReverseAddressArray(LocationManager&, const QList<platform::PoiInfo>& /*places*/) {}
     // Any answer to a place search, failed ones included (then with what the kit gave, often none).

@@ -4,20 +4,22 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/screens/NavigationController.h"
-#include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
+#include "property/ClientScreenHooks.h"
+#include "property/DialAlert.h"
 #include "property/RecordValues.h"
 #include "property/detail/BuildingDetailRecord.h"
 #include "property/detail/DetailLinks.h"
+#include "property/detail/NewMovingViewController.h"
+#include "property/detail/PropertyDetails7Cell.h"
 #include "property/detail/ShopHtmlViewController.h"
-#include "property/maps/MapService.h"
+#include "property/maps/RouteSheet.h"
 #include "property/older/OlderDetailTexts.h"
 #include "property/older/PropertyDetails2Cell.h"
 #include "property/older/PropertyDetails3Cell.h"
 #include "property/older/PropertyDetails5Cell.h"
-#include "support/Dial.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 #include "ui/HtmlViewController.h"
@@ -79,6 +81,7 @@ void PropertyDetailsViewController::viewDidLoad()
     m_table->registerCell(QString::fromLatin1(PropertyDetails4Cell::kReuseIdentifier), [] { return new PropertyDetails4Cell(); });
     m_table->registerCell(QString::fromLatin1(PropertyDetails5Cell::kReuseIdentifier), [] { return new PropertyDetails5Cell(); });
     m_table->registerCell(QString::fromLatin1(PropertyDetails6Cell::kReuseIdentifier), [] { return new PropertyDetails6Cell(); });
+    m_table->registerCell(QString::fromLatin1(PropertyDetails7Cell::kReuseIdentifier), [] { return new PropertyDetails7Cell(); });
 
     // The map container the location row shows; kept by the screen, lent to the row.
     m_mapView = new platform::View(root);
@@ -117,21 +120,27 @@ void PropertyDetailsViewController::layoutViews()
 
 void PropertyDetailsViewController::getData()
 {
-    platform::ProgressHUD::show(olderTexts::kPleaseWait);
+    const platform::ProgressHUD::Ticket hud = platform::ProgressHUD::show(olderTexts::kPleaseWait);
     if (!m_client) m_client = api::HttpClient::create();
     QJsonObject fields;
     fields.insert(QStringLiteral("sid"), m_lsid);
-    // The answer reaches the screen even after it was left: the blocks hold it.
+    // The answer reaches the screen even after it was left: the blocks hold it. It ends only its
+    // own spinner.
     auto self = sharedAs<PropertyDetailsViewController>();
     m_client->postURLRequestWithValuesDictionary(
         fields, QStringLiteral("home/housedetail"),
-        [self](const api::Answer& answer) { self->gethomeHousedetailWithStatus(true, answer); },
-        [self](const api::HttpError&) { self->gethomeHousedetailWithStatus(false, std::nullopt); });
+        [self, hud](const api::Answer& answer) {
+            platform::ProgressHUD::dismiss(hud);
+            self->gethomeHousedetailWithStatus(true, answer);
+        },
+        [self, hud](const api::HttpError&) {
+            platform::ProgressHUD::dismiss(hud);
+            self->gethomeHousedetailWithStatus(false, std::nullopt);
+        });
 }
 
 void PropertyDetailsViewController::gethomeHousedetailWithStatus(bool status, const api::Answer& result)
 {
-    platform::ProgressHUD::dismiss();
     m_answered = true;
     if (!status) {
         platform::AlertView::create(olderTexts::kTip, olderTexts::kNetworkError, nullptr, olderTexts::kOk)->show();
@@ -257,9 +266,9 @@ platform::TableViewCell* PropertyDetailsViewController::cellForRowAtIndexPath(pl
         return cell;
     }
     case OlderRow::Map: {
-        auto* cell = plainCell(table, QStringLiteral("PropertyDetails7Cell"), TableViewCellStyle::Default);
+        auto* cell = static_cast<PropertyDetails7Cell*>(table.dequeueReusableCell(QString::fromLatin1(PropertyDetails7Cell::kReuseIdentifier)));
         if (m_mapView) {
-            m_mapView->setParent(cell->contentView());
+            m_mapView->setParent(cell->lapView());
             m_mapView->setFrame(QRectF(0, 0, platform::Application::screenWidth(), 170));
             m_mapView->show();
         }
@@ -326,7 +335,15 @@ void PropertyDetailsViewController::fillCategoryButtons(platform::TableViewCell&
 void PropertyDetailsViewController::housetypeSelect(int tag)
 {
     m_housetypeIndex = kCategoryTagBase + clampedCategory(tag - kCategoryTagBase, int(m_record.categories.size()));
-    if (m_table) m_table->reloadSections({5}, platform::TableViewRowAnimation::Automatic);
+    // The reload builds the category bar anew, and the tapped button is one of its buttons: it
+    // runs once the button's click has returned, never under it.
+    QPointer<PropertyDetailsViewController> self = this;
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->m_table) self->m_table->reloadSections({5}, platform::TableViewRowAnimation::Automatic);
+        },
+        Qt::QueuedConnection);
 }
 
 void PropertyDetailsViewController::lPropertyActionWithNum(int num, const QString&)
@@ -354,10 +371,11 @@ void PropertyDetailsViewController::didSelectRowAtIndexPath(platform::TableView&
     switch (row->kind) {
     case OlderRow::RecommendedClients:
         if (m_record.hid.isEmpty()) platform::ProgressHUD::showErrorWithStatus(olderTexts::kNoHid);
-        else if (openers.recommendedClients) openers.recommendedClients(m_record.hid, QJsonValue(m_record.hname));
+        else if (const auto& make = ClientScreenHooks::installed().recommendedClients)
+            push(make(RecommendedClientsArgs{m_record.hid, QJsonValue(m_record.hname)}));
         break;
     case OlderRow::Telephone:
-        dialTelephone(m_record.telephone);
+        DialAlert::show(m_record.telephone);
         break;
     case OlderRow::NewsHeader:
     case OlderRow::NewsItem:
@@ -365,11 +383,11 @@ void PropertyDetailsViewController::didSelectRowAtIndexPath(platform::TableView&
         if (m_record.nid.isEmpty()) {
             platform::ProgressHUD::showErrorWithStatus(olderTexts::kNewsMissing);
         } else if (row->kind == OlderRow::NewsItem) {
-            if (auto nav = navigationController())
-                nav->pushViewController(std::make_shared<ShopHtmlViewController>(m_record.ntitle, DetailLinks::newsPage(m_record.nid)),
-                                        true);
-        } else if (openers.newsList) {
-            openers.newsList(m_record.rawHid);
+            push(std::make_shared<ShopHtmlViewController>(m_record.ntitle, DetailLinks::newsPage(m_record.nid)));
+        } else {
+            auto news = std::make_shared<NewMovingViewController>();
+            news->setLnid(textOf(m_record.rawHid));
+            push(news);
         }
         break;
     case OlderRow::Route:
@@ -386,26 +404,13 @@ void PropertyDetailsViewController::showRouteSheet()
         platform::ProgressHUD::showErrorWithStatus(olderTexts::kNoRoute);
         return;
     }
-    auto sheet = platform::ActionSheet::create(olderTexts::kMapSheetTitle, nullptr, olderTexts::kCancel, QString(),
-                                               {olderTexts::kBaiduMap, olderTexts::kGaodeMap, olderTexts::kSystemMap});
-    sheet->setTag(2);
-    std::weak_ptr<PropertyDetailsViewController> weak = sharedAs<PropertyDetailsViewController>();
-    sheet->onClick = [weak](int index) {
-        if (auto self = weak.lock()) self->navigate(index);
-    };
-    sheet->show();
+    RouteSheet::show(m_record.latitude, m_record.longitude, m_position);
 }
 
-void PropertyDetailsViewController::navigate(int index)
+void PropertyDetailsViewController::push(const std::shared_ptr<platform::ViewController>& screen)
 {
-    if (index < 0 || index > 2 || !m_record.hasLocation()) return;
-    // The record's coordinate is BD-09; the service converts it for the apps that expect GCJ-02.
-    const platform::Coordinate building{support::Values::doubleValue(QJsonValue(m_record.latitude)),
-                                        support::Values::doubleValue(QJsonValue(m_record.longitude))};
-    MapService service;
-    if (index == 0) service.openBaiduMap(building, QString());
-    else if (index == 1) service.openGaodeMap(building);
-    else service.openSystemMap(m_position, building, QString());
+    if (!screen) return;
+    if (auto nav = navigationController()) nav->pushViewController(screen, true);
 }
 
 void PropertyDetailsViewController::share()
@@ -427,19 +432,6 @@ void PropertyDetailsViewController::share()
                 qCInfo(lcOlder).noquote() << QStringLiteral("分享成功");
             }
         });
-}
-
-void PropertyDetailsViewController::dialTelephone(const QString& number)
-{
-    const QString url = support::Dial::urlFor(number);
-    if (url.isEmpty()) return;
-    // As the phone does before it dials, the number is shown first.
-    auto alert = platform::AlertView::create(QString(), support::Dial::dialCharacters(number), nullptr,
-                                             olderTexts::kCancel, {olderTexts::kCall});
-    alert->onClick = [url](int index) {
-        if (index == 1) platform::Application::instance()->openURL(QUrl(url));
-    };
-    alert->show();
 }
 
 void PropertyDetailsViewController::startLocating()
@@ -472,14 +464,16 @@ void PropertyDetailsViewController::nowRecommendAction()
     }
     // Nothing to recommend to until the building has loaded.
     if (!m_loaded) return;
-    if (openers.recommendClients) openers.recommendClients(m_record.hname, m_record.hid, m_lsid);
+    if (const auto& make = ClientScreenHooks::installed().recommendClients)
+        push(make(RecommendClientsArgs{m_record.hname, m_record.hid, m_lsid}));
 }
 
 void PropertyDetailsViewController::contactCarAction()
 {
     if (m_lsid.isEmpty() || !m_loaded) return;
-    if (openers.carBooking)
-        openers.carBooking(OlderCarBooking{true, m_lsid, m_record.hname, m_record.rawCid, m_record.rawHid});
+    // The form lets the broker pick the client.
+    if (const auto& make = ClientScreenHooks::installed().carBooking)
+        push(make(CarBookingArgs{m_lsid, m_record.hname, m_record.rawCid, m_record.rawHid, true}));
 }
 
 void PropertyDetailsViewController::leftBarBtnAction(platform::Button*)

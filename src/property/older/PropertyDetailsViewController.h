@@ -14,25 +14,15 @@
 
 #include <QJsonObject>
 #include <QPointer>
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace property {
 
-// The car booking a building leads to: the broker picks the client there.
-struct OlderCarBooking {
-    bool isnews = true;
-    QString lsid;
-    QString lhname;
-    QJsonValue cid;  // the record's values as received
-    QJsonValue hid;
-};
-
 // An older form of the building detail screen: one building's record in seven sections (banner
 // with counts, commission, facts and telephone, rules and selling points, latest news, house
-// types, location), with sharing, recommending clients and booking the viewing car. It passes
-// the same ids as the live detail screen.
+// types, location), with sharing, recommending clients and booking the viewing car. It opens the
+// client screens the way the live detail screen does (ClientScreenHooks), with the same ids.
 //
 // Open it with initWithValuesDic() and a values dictionary holding the building's "sid".
 class PropertyDetailsViewController : public ui::UIBaseViewController,
@@ -46,18 +36,6 @@ public:
     static std::shared_ptr<PropertyDetailsViewController> initWithValuesDic(const QJsonObject& values);
     PropertyDetailsViewController();
     ~PropertyDetailsViewController() override;
-
-    // Screens of other parts of the app that this one leads to; the opener wires those it has.
-    struct Openers {
-        // The clients already recommended to the building: its house id and its name as received.
-        std::function<void(const QString& hid, const QJsonValue& cityName)> recommendedClients;
-        // Recommending clients: the building's name, house id and sid.
-        std::function<void(const QString& name, const QString& hid, const QString& sid)> recommendClients;
-        std::function<void(const OlderCarBooking&)> carBooking;
-        // The building's news list, by its house id as received.
-        std::function<void(const QJsonValue& hid)> newsList;
-    };
-    Openers openers;
 
     QString lsid() const { return m_lsid; }
     const OlderDetailRecord& record() const { return m_record; }
@@ -101,10 +79,8 @@ private:
                                        platform::TableViewCellStyle style);
     void fillCategoryButtons(platform::TableViewCell& cell);
     void showRouteSheet();
-    // The map-app choice of the route sheet (0 the provider's app, 1 AMap, 2 the system map).
-    void navigate(int index);
+    void push(const std::shared_ptr<platform::ViewController>& screen);
     void share();
-    void dialTelephone(const QString& number);
     void startLocating();
     void layoutViews();
 

@@ -58,15 +58,15 @@ void NowPropertyViewController::selectRow(const HouseListItem& item)
 
 void NowPropertyViewController::recommend(const QString& sid)
 {
-    platform::ProgressHUD::show(t::kPleaseWait);
+    const platform::ProgressHUD::Ticket hud = platform::ProgressHUD::show(t::kPleaseWait);
     if (!m_recommendClient) m_recommendClient = api::HttpClient::create();
     QJsonObject fields;
     fields.insert(QStringLiteral("cid"), m_lcid);
     fields.insert(QStringLiteral("sid"), sid);
     auto self = sharedAs<NowPropertyViewController>();
     const QString cid = m_lcid;
-    auto done = [self, cid, sid](const MarkOutcome& out) {
-        platform::ProgressHUD::dismiss();
+    auto done = [self, cid, sid, hud](const MarkOutcome& out) {
+        platform::ProgressHUD::dismiss(hud);
         if (out.success) {
             platform::ProgressHUD::showSuccessWithStatus(out.text);
             if (auto d = self->m_delegate.lock()) d->propertyRecommended(cid, sid);

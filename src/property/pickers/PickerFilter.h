@@ -44,8 +44,6 @@ public:
     void choose(const QString& rowText);
     QString areaId() const { return m_areaId; }
     QString houseType() const { return m_houseType; }
-    // One text per filter state, for telling a page's answer from a newer filter's.
-    QString key() const { return m_areaId + QLatin1Char('|') + m_houseType; }
 
     // The district id a name maps to (empty when it maps to none).
     QString areaIdForName(const QString& name) const { return m_areaDict.value(name); }

@@ -4,6 +4,7 @@
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/ProgressHUD.h"
+#include "property/pickers/PickerOutcomes.h"
 #include "property/pickers/PickerTexts.h"
 #include "ui/UiStyle.h"
 
@@ -69,10 +70,21 @@ void PropertyPickerViewController::viewDidLoad()
     o.networkPlaceholder = pagePlaceholder();
     o.rowHeight = 109;
     o.sectionHeaderHeight = 10;
+    // A page the server refused by its "result" (a body that is no JSON object has none) is told
+    // apart from one refused by "errcode" alone: the recommending picker lays its network
+    // placeholder over the list for the first, and only an alert says the second.
+    o.judge = [weak = weakAs<PropertyPickerViewController>()](const api::Answer& answer) {
+        const ListAnswer read = readListAnswer(true, answer);
+        if (auto self = weak.lock()) self->m_pageRefusedByResult = !read.resultOk;
+        return read.accepted ? ui::PagedListOptions::Verdict::Rows : ui::PagedListOptions::Verdict::Refused;
+    };
     Binder::RowSettings rs;
     rs.parse = [](const QJsonObject& o) { return std::optional<HouseListItem>(HouseListItem::fromJson(o)); };
     rs.idOf = [](const HouseListItem& item) { return item.sid; };
     m_list = Binder::create(weakAs<PropertyPickerViewController>(), m_table, o, rs);
+    m_list->onOutcome = [weak = weakAs<PropertyPickerViewController>()](const ui::PageRequest&, const ui::PageOutcome& out) {
+        if (auto self = weak.lock()) self->pageOutcome(out);
+    };
     configureList(*m_list);
 
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
@@ -114,21 +126,27 @@ ui::RequestFields PropertyPickerViewController::requestFields() const
 
 void PropertyPickerViewController::homeArealist()
 {
-    platform::ProgressHUD::show(t::kPleaseWait);
+    const platform::ProgressHUD::Ticket hud = platform::ProgressHUD::show(t::kPleaseWait);
     if (!m_client) m_client = api::HttpClient::create();
     QJsonObject fields;
     fields.insert(QStringLiteral("cityid"), QStringLiteral("273"));
-    // The answer reaches the screen even after it was left: the blocks hold it.
+    // The answer reaches the screen even after it was left: the blocks hold it. It ends only its
+    // own spinner.
     auto self = sharedAs<PropertyPickerViewController>();
     m_client->postURLRequestWithValuesDictionary(
         fields, QStringLiteral("home/arealist"),
-        [self](const api::Answer& answer) { self->districtsAnswered(true, answer); },
-        [self](const api::HttpError&) { self->districtsAnswered(false, std::nullopt); });
+        [self, hud](const api::Answer& answer) {
+            platform::ProgressHUD::dismiss(hud);
+            self->districtsAnswered(true, answer);
+        },
+        [self, hud](const api::HttpError&) {
+            platform::ProgressHUD::dismiss(hud);
+            self->districtsAnswered(false, std::nullopt);
+        });
 }
 
 void PropertyPickerViewController::districtsAnswered(bool ok, const api::Answer& answer)
 {
-    platform::ProgressHUD::dismiss();
     const DistrictsOutcome out = ok ? m_filter.districtsAnswered(answer) : m_filter.districtsFailed();
     if (m_wifi) {
         m_wifi->setHidden(!out.showNetworkError);
@@ -136,6 +154,21 @@ void PropertyPickerViewController::districtsAnswered(bool ok, const api::Answer&
     }
     if (out.askFirstPage) getData();
     if (out.alert) platform::AlertView::create(t::kTip, out.alertMessage, nullptr, t::kOk)->show();
+}
+
+void PropertyPickerViewController::pageOutcome(const ui::PageOutcome& out)
+{
+    if (out.superseded) return;
+    // Rows that arrive are what the broker came for: no placeholder stays over them, whichever
+    // request it was shown for.
+    if (out.pageArrived && m_wifi) m_wifi->setHidden(true);
+    if (out.refused && m_pageRefusedByResult) {
+        if (ui::wifiView* wifi = m_list ? m_list->networkErrorView() : nullptr) {
+            wifi->setHidden(false);
+            wifi->raise();
+        }
+    }
+    m_pageRefusedByResult = false;
 }
 
 void PropertyPickerViewController::getData()

@@ -73,6 +73,7 @@ protected:
 private:
     ui::RequestFields requestFields() const;
     void districtsAnswered(bool ok, const api::Answer& answer);
+    void pageOutcome(const ui::PageOutcome& out);
     void layoutViews();
 
     PickerFilter m_filter;
@@ -82,6 +83,8 @@ private:
     QPointer<ui::wifiView> m_wifi;
     std::shared_ptr<Binder> m_list;
     std::shared_ptr<api::HttpClient> m_client;
+    // Whether the page answer being handled was refused by its "result".
+    bool m_pageRefusedByResult = false;
 };
 
 }  // namespace property

@@ -2,8 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/views/Animation.h"
-#include "platform/views/ProgressHUD.h"
-#include "property/pickers/PickerOutcomes.h"
+#include "api/HttpClient.h"
 
 #include <QEasingCurve>
 #include <QVariantAnimation>
@@ -36,6 +35,12 @@ void SalesEstateCell::addInformationWithDictionary(const HouseListItem& item)
     ShopMainCell::addInformationWithDictionary(item);
 }
 
+bool SalesEstateCell::isPending(const QString& sid) const
+{
+    const auto sale = m_sale.lock();
+    return sale && sale->isStarPending(sid);
+}
+
 void SalesEstateCell::show(const PropertyRowText& row)
 {
     ShopMainCell::show(row);
@@ -44,45 +49,36 @@ void SalesEstateCell::show(const PropertyRowText& row)
     layoutSubviews();
     m_star->setSelected(row.collected);
     // A change of this building that is still out keeps the star still, whichever cell shows it.
-    m_star->setEnabled(!m_pending.contains(m_sid));
+    m_star->setEnabled(!isPending(m_sid));
+}
+
+void SalesEstateCell::showStar(bool on, bool bounceIt)
+{
+    m_dict.insert(QStringLiteral("iscollected"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    m_star->setSelected(on);
+    m_star->setEnabled(!isPending(m_sid));
+    if (bounceIt) bounce();
 }
 
 void SalesEstateCell::startButtonClick()
 {
-    if (m_sid.isEmpty() || m_pending.contains(m_sid)) return;
-    if (!m_client) m_client = api::HttpClient::create();
+    const auto sale = m_sale.lock();
+    if (!sale || m_sid.isEmpty() || sale->isStarPending(m_sid)) return;
     const QString sid = m_sid;
     const bool wasOn = m_star->isSelected();
-    m_pending.insert(sid);
+    sale->starSent(sid);
     m_star->setEnabled(false);
-    // A destroyed cell gets nothing; the list (held weakly) still learns of an accepted change.
-    QPointer<SalesEstateCell> self = this;
-    std::weak_ptr<salesDelegate> sale = m_sale;
-    auto done = [self, sale, sid, wasOn](const StarOutcome& outcome) {
-        if (self) self->starAnswered(sid, wasOn, outcome.accepted, outcome.nowOn);
-        if (outcome.accepted)
-            if (auto s = sale.lock())
-                s->requestCollectInformationWithResult(outcome.nowOn ? QStringLiteral("1") : QStringLiteral("0"), sid);
-        // The star shows no indicator of its own; it never takes down the spinner of a page load.
-        if (platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Spinner) return;
-        if (outcome.mark.success) platform::ProgressHUD::showSuccessWithStatus(outcome.mark.text);
-        else platform::ProgressHUD::showErrorWithStatus(outcome.mark.text);
+    // A client for this change alone; the request in flight keeps it. The answer goes to the
+    // screen (held weakly), which finds the building's row whichever cell shows it by then.
+    auto client = api::HttpClient::create();
+    std::weak_ptr<salesDelegate> weak = m_sale;
+    auto done = [weak, sid](const StarOutcome& outcome) {
+        if (auto s = weak.lock()) s->starAnswered(sid, outcome);
     };
-    m_client->postURLRequestWithValuesDictionary(
+    client->postURLRequestWithValuesDictionary(
         starRequestFields(sid, wasOn), QStringLiteral("user/addcollectedhouse"),
         [done, wasOn](const api::Answer& answer) { done(property::starAnswered(wasOn, answer)); },
         [done, wasOn](const api::HttpError&) { done(starFailed(wasOn)); });
-}
-
-void SalesEstateCell::starAnswered(const QString& sid, bool /*wasOn*/, bool accepted, bool nowOn)
-{
-    m_pending.remove(sid);
-    if (sid != m_sid) return;  // the cell shows another building now
-    m_star->setEnabled(true);
-    if (!accepted) return;
-    m_dict.insert(QStringLiteral("iscollected"), nowOn ? QStringLiteral("1") : QStringLiteral("0"));
-    m_star->setSelected(nowOn);
-    if (nowOn) bounce();
 }
 
 void SalesEstateCell::bounce()

@@ -1,5 +1,6 @@
 #include "property/pickers/SalesEstateViewController.h"
 
+#include "platform/views/ProgressHUD.h"
 #include "property/pickers/PickerTexts.h"
 
 namespace property {
@@ -31,6 +32,23 @@ void SalesEstateViewController::configureList(Binder& binder)
                                         cell.setSale(sale);
                                         cell.addInformationWithDictionary(item);
                                     });
+}
+
+void SalesEstateViewController::starAnswered(const QString& sid, const StarOutcome& outcome)
+{
+    m_pendingStars.remove(sid);
+    if (outcome.accepted)
+        requestCollectInformationWithResult(outcome.nowOn ? QStringLiteral("1") : QStringLiteral("0"), sid);
+    if (platform::TableView* table = mainTable()) {
+        for (platform::TableViewCell* c : table->visibleCells()) {
+            auto* cell = dynamic_cast<SalesEstateCell*>(c);
+            if (!cell || cell->sid() != sid) continue;
+            const bool on = outcome.accepted ? outcome.nowOn : cell->startView()->isSelected();
+            cell->showStar(on, outcome.accepted && outcome.nowOn);
+        }
+    }
+    if (outcome.mark.success) platform::ProgressHUD::showSuccessWithStatus(outcome.mark.text);
+    else platform::ProgressHUD::showErrorWithStatus(outcome.mark.text);
 }
 
 void SalesEstateViewController::requestCollectInformationWithResult(const QString& state, const QString& sid)

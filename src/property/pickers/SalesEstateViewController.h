@@ -3,6 +3,7 @@
 #include "property/pickers/PropertyPickerViewController.h"
 #include "property/pickers/SalesEstateCell.h"
 
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -28,7 +29,14 @@ public:
     void setDelegate(std::weak_ptr<SalesEstateDelegate> delegate) { m_delegate = std::move(delegate); }
 
     // A star change the server accepted: the row's record follows, found by its sid.
-    void requestCollectInformationWithResult(const QString& state, const QString& sid) override;
+    void requestCollectInformationWithResult(const QString& state, const QString& sid);
+
+    // The stars, keyed by building.
+    bool isStarPending(const QString& sid) const override { return m_pendingStars.contains(sid); }
+    void starSent(const QString& sid) override { m_pendingStars.insert(sid); }
+    // Every answer reaches the building's record and each row that shows it, and the broker is
+    // told, whatever else is loading meanwhile.
+    void starAnswered(const QString& sid, const StarOutcome& outcome) override;
 
 protected:
     QString pickerTitle() const override;
@@ -40,6 +48,7 @@ protected:
 
 private:
     std::weak_ptr<SalesEstateDelegate> m_delegate;
+    QSet<QString> m_pendingStars;
 };
 
 }  // namespace property

@@ -7,11 +7,19 @@
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/ProgressHUD.h"
+#include "property/ClientScreenHooks.h"
+#include "property/detail/NewMovingViewController.h"
 #include "property/detail/ShopHtmlViewController.h"
+#include "property/maps/MapService.h"
+#include "platform/kits/MapApps.h"
+#include "harness/Services.h"
 #include "property/older/PropertyDetails6Cell.h"
 #include "property/older/PropertyDetailsViewController.h"
 #include "ui/HtmlViewController.h"
 
+#include <QJsonDocument>
+#include <QUrlQuery>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using devserver::Fault;
@@ -71,31 +79,49 @@ TEST_F(OlderDetailScreen, FullRecordAndItsActionsPassTheLiveScreensIds)
         EXPECT_FALSE(text.contains("元元")) << text.toStdString();
     }
 
-    QString clientsHid;
-    QJsonValue clientsName;
-    QStringList recommended;
-    std::optional<property::OlderCarBooking> car;
-    QJsonValue newsHid;
-    vc->openers.recommendedClients = [&](const QString& hid, const QJsonValue& name) { clientsHid = hid, clientsName = name; };
-    vc->openers.recommendClients = [&](const QString& name, const QString& hid, const QString& sid) {
-        recommended = {name, hid, sid};
+    std::vector<property::RecommendedClientsArgs> lists;
+    std::vector<property::RecommendClientsArgs> recommended;
+    std::vector<property::CarBookingArgs> cars;
+    property::ClientScreenHooks hooks;
+    hooks.recommendedClients = [&](const property::RecommendedClientsArgs& a) {
+        lists.push_back(a);
+        return std::make_shared<platform::ViewController>();
     };
-    vc->openers.carBooking = [&](const property::OlderCarBooking& b) { car = b; };
-    vc->openers.newsList = [&](const QJsonValue& hid) { newsHid = hid; };
+    hooks.recommendClients = [&](const property::RecommendClientsArgs& a) {
+        recommended.push_back(a);
+        return std::make_shared<platform::ViewController>();
+    };
+    hooks.carBooking = [&](const property::CarBookingArgs& a) {
+        cars.push_back(a);
+        return std::make_shared<platform::ViewController>();
+    };
+    property::ClientScreenHooks::install(hooks);
 
     tapRow(*vc, 1, 1);
-    EXPECT_EQ(clientsHid, "1001");
-    EXPECT_EQ(clientsName.toString(), vc->record().hname);
-    qorvtest::tap(vc->recommendButton());
-    EXPECT_EQ(recommended, (QStringList{vc->record().hname, "1001", "1"}));
-    qorvtest::tap(vc->carButton());
-    ASSERT_TRUE(car);
-    EXPECT_TRUE(car->isnews);
-    EXPECT_EQ(car->lsid, "1");
-    EXPECT_EQ(car->lhname, vc->record().hname);
-    EXPECT_EQ(car->hid.toString(), "1001");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].hid, "1001");
+    EXPECT_EQ(lists[0].cityName.toString(), vc->record().hname);
+    EXPECT_EQ(nav->viewControllers().size(), 3u);
+    nav->popViewController(false);
+    ASSERT_TRUE(qorvtest::tap(vc->recommendButton()));
+    ASSERT_EQ(recommended.size(), 1u);
+    EXPECT_EQ(recommended[0].propertyName, vc->record().hname);
+    EXPECT_EQ(recommended[0].hid, "1001");
+    EXPECT_EQ(recommended[0].sid, "1");
+    nav->popViewController(false);
+    ASSERT_TRUE(qorvtest::tap(vc->carButton()));
+    ASSERT_EQ(cars.size(), 1u);
+    EXPECT_TRUE(cars[0].isnews);
+    EXPECT_EQ(cars[0].sid, "1");
+    EXPECT_EQ(cars[0].hname, vc->record().hname);
+    EXPECT_EQ(cars[0].hid.toString(), "1001");
+    nav->popViewController(false);
     tapRow(*vc, 4, 2);
-    EXPECT_EQ(newsHid.toString(), "1001");
+    auto newsList = std::dynamic_pointer_cast<property::NewMovingViewController>(nav->topViewController());
+    ASSERT_TRUE(newsList);
+    EXPECT_EQ(newsList->lnid(), "1001");
+    nav->popViewController(false);
+    EXPECT_TRUE(qorvtest::waitFor([] { return !platform::ProgressHUD::isVisible(); }));
 
     // The news page, then a house type's page.
     tapRow(*vc, 4, 1);
@@ -128,7 +154,25 @@ TEST_F(OlderDetailScreen, CategoryChoiceShowsItsHouseTypesAndIsClamped)
     auto vc = open("3");
     ASSERT_EQ(vc->record().categories.size(), 2);
     EXPECT_EQ(vc->housetypeIndex(), 666);
-    vc->housetypeSelect(667);
+    // A finger on the second category's button: the bar it lies in is built anew for the choice,
+    // after the button's own click has returned.
+    vc->mainTable()->scrollToRow(platform::IndexPath{5, 0}, platform::TableViewScrollPosition::Top, false);
+    qorvtest::processEvents();
+    platform::TableViewCell* bar = vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{5, 0});
+    ASSERT_TRUE(bar);
+    platform::Button* second = qorvtest::findButtonWithTag(667, bar);
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(qorvtest::tap(second));
+    qorvtest::processEvents();
+    EXPECT_EQ(vc->housetypeIndex(), 667);
+    bar = vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{5, 0});
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(qorvtest::findButtonWithTag(667, bar));
+    EXPECT_TRUE(qorvtest::findButtonWithTag(667, bar)->isSelected());
+    EXPECT_FALSE(qorvtest::findButtonWithTag(666, bar)->isSelected());
+    // Tapped again, and the first one: each tap lands on a live button.
+    ASSERT_TRUE(qorvtest::tap(qorvtest::findButtonWithTag(667, bar)));
+    qorvtest::processEvents();
     EXPECT_EQ(vc->housetypeIndex(), 667);
     vc->mainTable()->scrollToRow(platform::IndexPath{5, 1}, platform::TableViewScrollPosition::Top, false);
     qorvtest::processEvents();
@@ -152,22 +196,37 @@ TEST_F(OlderDetailScreen, FaultsShowTheirAlertAndNoSections)
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), ""},
         {"JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), ""},
         {"refused", fault([](Fault& f) { f.errcode = 1004; }), devserver::kRefusalMessage},
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.setFault("home/housedetail", c.fault);
+        qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
         auto vc = open("1");
+        qorvtest::setApiTransferTimeoutMs(0);
         EXPECT_EQ(vc->numberOfSectionsInTableView(*vc->mainTable()), 0);
         ASSERT_TRUE(platform::AlertView::topAlert());
         EXPECT_EQ(platform::AlertView::topAlert()->title(), "提示");
-        if (c.message) EXPECT_EQ(platform::AlertView::topAlert()->message(), QString::fromUtf8(c.message));
+        if (c.message) {
+            EXPECT_EQ(platform::AlertView::topAlert()->message(), QString::fromUtf8(c.message));
+        }
         EXPECT_EQ(platform::ProgressHUD::kind(), platform::ProgressHUD::Kind::Hidden);
         // Nothing to recommend to or book before a record arrived.
         bool opened = false;
-        vc->openers.recommendClients = [&](const QString&, const QString&, const QString&) { opened = true; };
-        vc->nowRecommendAction();
-        EXPECT_FALSE(opened);
+        property::ClientScreenHooks hooks;
+        hooks.recommendClients = [&](const property::RecommendClientsArgs&) {
+            opened = true;
+            return std::make_shared<platform::ViewController>();
+        };
+        hooks.carBooking = [&](const property::CarBookingArgs&) {
+            opened = true;
+            return std::make_shared<platform::ViewController>();
+        };
+        property::ClientScreenHooks::install(hooks);
         platform::AlertView::dismissAll();
+        EXPECT_TRUE(qorvtest::tap(vc->recommendButton()));
+        EXPECT_TRUE(qorvtest::tap(vc->carButton()));
+        EXPECT_FALSE(opened);
         nav->popViewController(false);
     }
 
@@ -190,26 +249,53 @@ TEST_F(OlderDetailScreen, FaultsShowTheirAlertAndNoSections)
     EXPECT_EQ(qorvtest::hudStatus(), "数据有误,请刷新后重试!");
 }
 
-TEST_F(OlderDetailScreen, RouteSheetHandsTheBuildingToAMapApp)
+TEST_F(OlderDetailScreen, RouteSheetHandsTheBuildingToEachMapAppInItsOwnCoordinates)
 {
+    // Building 1 placed where the published conversion's figures are known.
+    QJsonObject answer = qorvtest::readBack(server, "home/housedetail", {{"sid", "1"}});
+    QJsonObject data = answer.value("data").toObject();
+    data.insert("coordinate", QJsonObject{{"latitude", "30.66"}, {"longitude", "104.07"}});
+    answer.insert("data", data);
+    server.setFault("home/housedetail", fault([&](Fault& f) {
+        f.rawBody = QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString();
+    }));
+    app().urlOpener().setAppInstalled("baidumap", true);
+    app().urlOpener().setAppInstalled("iosamap", true);
     auto vc = open("1");
     ASSERT_TRUE(vc->record().hasLocation());
-    tapRow(*vc, 6, 1);
-    auto sheet = platform::ActionSheet::topSheet();
-    ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->title(), "请选择导航地图");
-    EXPECT_EQ(sheet->buttonTitles(), (QStringList{"百度地图", "高德地图", "系统自带地图", "取消"}));
+    auto choose = [&](const char* title) {
+        tapRow(*vc, 6, 1);
+        auto sheet = platform::ActionSheet::topSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->title(), "请选择导航地图");
+        EXPECT_EQ(sheet->buttonTitles(), (QStringList{"百度地图", "高德地图", "系统自带地图", "取消"}));
+        ASSERT_TRUE(qorvtest::tapButton(QString::fromUtf8(title)));
+        qorvtest::processEvents();
+    };
+
     app().urlOpener().clear();
-    sheet->tapButton("高德地图");
-    qorvtest::processEvents();
-    // Either AMap gets the building's converted position or the broker is told it is missing.
-    const bool handed = !app().urlOpener().requests().isEmpty();
-    EXPECT_TRUE(handed || platform::AlertView::topAlert());
-    if (handed) {
-        const QString url = app().urlOpener().requests().last().toString();
-        EXPECT_TRUE(url.startsWith("iosamap://navi")) << url.toStdString();
-        EXPECT_FALSE(url.contains(vc->record().latitude)) << "not converted: " << url.toStdString();
-    }
+    choose("百度地图");
+    ASSERT_EQ(app().urlOpener().requests().size(), 1);
+    EXPECT_EQ(QUrlQuery(app().urlOpener().requests().front()).queryItemValue("location", QUrl::FullyDecoded),
+              "30.660000,104.070000");
+
+    app().urlOpener().clear();
+    choose("高德地图");
+    ASSERT_EQ(app().urlOpener().requests().size(), 1);
+    const QUrlQuery amap(app().urlOpener().requests().front());
+    EXPECT_EQ(amap.queryItemValue("lat"), "30.653894");
+    EXPECT_EQ(amap.queryItemValue("lon"), "104.063524");
+
+    const int before = platform::SystemMaps::requests().size();
+    choose("系统自带地图");
+    ASSERT_EQ(platform::SystemMaps::requests().size(), before + 1);
+    const auto& route = platform::SystemMaps::requests().last();
+    ASSERT_EQ(route.items.size(), 2);
+    char lat[32], lon[32];
+    std::snprintf(lat, sizeof lat, "%.6f", route.items[1].coordinate.latitude);
+    std::snprintf(lon, sizeof lon, "%.6f", route.items[1].coordinate.longitude);
+    EXPECT_STREQ(lat, "30.653894");
+    EXPECT_STREQ(lon, "104.063524");
 }
 
 TEST_F(OlderDetailScreen, ShareAndCallActLikeTheLiveScreen)
@@ -236,10 +322,9 @@ TEST_F(OlderDetailScreen, ShareAndCallActLikeTheLiveScreen)
     // The telephone row shows the number first and dials only its dial characters.
     app().urlOpener().clear();
     tapRow(*vc, 2, 1);
-    auto alert = platform::AlertView::topAlert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), vc->record().telephone);
-    alert->tapButton("呼叫");
+    ASSERT_TRUE(qorvtest::alertShown());
+    EXPECT_TRUE(qorvtest::alertTitle() == vc->record().telephone || qorvtest::alertMessage() == vc->record().telephone);
+    ASSERT_TRUE(qorvtest::tapAlertButton("呼叫"));
     ASSERT_EQ(app().urlOpener().requests().size(), 1);
     EXPECT_EQ(app().urlOpener().requests().front().toString(), "tel:" + vc->record().telephone);
 }

@@ -137,7 +137,6 @@ TEST(PickerFilter, RowTextsSetTheFilterTheyName)
         EXPECT_EQ(f.areaId(), QString::fromUtf8(s.area)) << s.text;
         EXPECT_EQ(f.houseType(), QString::fromUtf8(s.type)) << s.text;
     }
-    EXPECT_EQ(f.key(), "|3");
 }
 
 TEST(PropertyRow, PriceCommissionAndPictureLines)

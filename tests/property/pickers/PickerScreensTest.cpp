@@ -1,6 +1,7 @@
 // Both property pickers against the devserver: districts and filters, paging, faults, the
 // recommendation and the shop star.
 #include "property/PropertyServerFixture.h"
+#include "harness/Services.h"
 #include "harness/ListInput.h"
 #include "harness/Ui.h"
 #include "platform/screens/NavigationController.h"
@@ -10,6 +11,7 @@
 #include "clients/detail/ClientDetailViewController.h"
 #include "property/pickers/NowPropertyViewController.h"
 #include "property/pickers/SalesEstateViewController.h"
+#include "ui/DropDownListView.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,32 @@ protected:
         return vc.rows().size();
     }
 
+    // A choice made on the filter bar with a finger: its column's title, then the option.
+    template <class Screen>
+    bool chooseByFinger(Screen& vc, int section, const QString& text)
+    {
+        ui::DropDownListView* bar = vc.filterBar();
+        if (!bar || !qorvtest::tap(bar->titleButton(section))) return false;
+        qorvtest::processEvents();
+        const int row = int(vc.filter().column(section).indexOf(text));
+        if (row < 0 || !bar->mTableView()) return false;
+        bar->mTableView()->scrollToRow(platform::IndexPath{0, row}, platform::TableViewScrollPosition::None, false);
+        qorvtest::processEvents();
+        platform::TableViewCell* cell = bar->mTableView()->cellForRowAtIndexPath(platform::IndexPath{0, row});
+        return cell && qorvtest::tap(cell);
+    }
+
+    // Whether the broker's client 7 is still offered the building, as the server has it.
+    bool offeredToClient7(const QString& sid) const
+    {
+        const QJsonObject list = qorvtest::readBack(server, "home/houselist",
+                                                    {{"listtype", "2"}, {"cid", "7"}, {"areaid", ""}, {"housetype", "0"},
+                                                     {"iscollected", "0"}, {"pageindex", "1"}, {"pagesize", "1000"}});
+        for (const auto& v : list["data"].toObject()["item"].toArray())
+            if (v.toObject()["sid"].toVariant().toString() == sid) return true;
+        return false;
+    }
+
     static QStringList areas(const std::vector<HouseListItem>& rows)
     {
         QStringList out;
@@ -165,7 +193,9 @@ TEST_F(PickerScreens, ShopPickerListsDistributionPropertiesWithTheServersDistric
     EXPECT_FALSE(platform::AlertView::topAlert());
 }
 
-// Both pickers page by the wheel and the keys alone; a refused page is asked for again.
+// Both pickers page by the wheel and the keys alone; a failed page is asked for again. (The
+// recommending picker covers its list for a refused page; a page with an error but result 1
+// leaves it within reach.)
 TEST_F(PickerScreens, BothPickersPageByTheWheelAndTheKeys)
 {
     for (int kind = 0; kind < 2; ++kind) {
@@ -173,8 +203,11 @@ TEST_F(PickerScreens, BothPickersPageByTheWheelAndTheKeys)
         std::shared_ptr<property::PropertyPickerViewController> vc;
         if (kind == 0) vc = openRecommend("7");
         else vc = openShop();
-        qorvtest::checkPagingByInput(
-            {vc->list().get(), &server, "home/houselist", fault([](Fault& f) { f.errcode = 1; })});
+        const Fault failed = kind == 0 ? fault([](Fault& f) {
+            f.rawBody = R"({"result":1,"errcode":5,"message":"楼盘维护中","data":null})";
+        })
+                                       : fault([](Fault& f) { f.errcode = 1; });
+        qorvtest::checkPagingByInput({vc->list().get(), &server, "home/houselist", failed});
         nav->popViewController(false);
         qorvtest::processEvents();
     }
@@ -182,17 +215,23 @@ TEST_F(PickerScreens, BothPickersPageByTheWheelAndTheKeys)
 
 TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
 {
+    // recommendWifi: the recommending picker lays its network placeholder over the list for a
+    // failed exchange and for any answer whose "result" is not 1, and only then.
     struct Case {
         const char* name;
         Fault fault;
         const char* alert;      // the alert's message
-        bool recommendWifi;     // the recommending picker shows its network placeholder
+        bool recommendWifi;
     } cases[] = {
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试", true},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", true},
         {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试", true},
-        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "", false},
-        {"JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "", false},
-        {"refused", fault([](Fault& f) { f.errcode = 1; }), devserver::kRefusalMessage, false},
+        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "", true},
+        {"JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "", true},
+        {"refused", fault([](Fault& f) { f.errcode = 1; }), devserver::kRefusalMessage, true},
+        {"errcode with result 1", fault([](Fault& f) {
+             f.rawBody = R"({"result":1,"errcode":5,"message":"楼盘维护中","data":null})";
+         }), "楼盘维护中", false},
     };
     for (const Case& c : cases) {
         for (int kind = 0; kind < 2; ++kind) {
@@ -203,7 +242,10 @@ TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
             else vc = openShop();
             ASSERT_EQ(vc->rows().size(), 10u);
             server.setFault("home/houselist", c.fault);
+            // Each page has a client of its own: made now, it gives up before the server answers.
+            qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
             loadMore(*vc);
+            qorvtest::setApiTransferTimeoutMs(0);
             EXPECT_EQ(vc->rows().size(), 10u);
             ASSERT_TRUE(platform::AlertView::topAlert());
             EXPECT_EQ(platform::AlertView::topAlert()->title(), "提示");
@@ -236,14 +278,50 @@ TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
         }
     }
 
-    // A page 1 whose "data" is null is an empty list.
-    auto vc = openShop();
-    server.setFault("home/houselist", fault([](Fault& f) { f.body = Fault::Body::NullData; }));
-    pull(*vc);
-    EXPECT_TRUE(vc->rows().empty());
-    ASSERT_TRUE(vc->list()->emptyView());
-    EXPECT_FALSE(vc->list()->emptyView()->isHidden());
-    EXPECT_EQ(vc->list()->emptyView()->message(), "暂无数据");
+    // "data" null: a page 1 without rows is an empty list, a later one adds none and ends the paging.
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "data null, recommend" : "data null, shop");
+        server.clearFaults();
+        std::shared_ptr<property::PropertyPickerViewController> vc;
+        if (kind == 0) vc = openRecommend("7");
+        else vc = openShop();
+        ASSERT_EQ(vc->rows().size(), 10u);
+        server.setFault("home/houselist", fault([](Fault& f) { f.body = Fault::Body::NullData; }));
+        loadMore(*vc);
+        EXPECT_EQ(vc->rows().size(), 10u);
+        EXPECT_FALSE(platform::AlertView::topAlert());
+        EXPECT_TRUE(!vc->list()->networkErrorView() || vc->list()->networkErrorView()->isHidden());
+        pull(*vc);
+        EXPECT_TRUE(vc->rows().empty());
+        ASSERT_TRUE(vc->list()->emptyView());
+        EXPECT_FALSE(vc->list()->emptyView()->isHidden());
+        EXPECT_EQ(vc->list()->emptyView()->message(), kind == 0 ? "没有合适的楼盘" : "暂无数据");
+        EXPECT_FALSE(platform::AlertView::topAlert());
+        nav->popViewController(false);
+        qorvtest::processEvents();
+    }
+}
+
+TEST_F(PickerScreens, RecommendPickerRowsThatArriveTakeTheDistrictsPlaceholderAway)
+{
+    server.setFault("home/arealist", fault([](Fault& f) { f.drop = true; }));
+    auto vc = openRecommend("7");
+    ASSERT_FALSE(vc->districtsErrorView()->isHidden());
+    ASSERT_TRUE(vc->rows().empty());
+    platform::AlertView::dismissAll();
+    server.clearFaults();
+
+    // The filter bar stays usable above the placeholder: a choice brings page 1, and its rows
+    // take the placeholder away so that they can be seen and tapped.
+    ASSERT_TRUE(chooseByFinger(*vc, 0, "全部区域"));
+    EXPECT_TRUE(idle(*vc));
+    ASSERT_EQ(vc->rows().size(), 10u);
+    EXPECT_TRUE(vc->districtsErrorView()->isHidden());
+    vc->mainTable()->scrollToRow(platform::IndexPath{0, 0}, platform::TableViewScrollPosition::Top, false);
+    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::tap(vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{0, 0})));
+    ASSERT_TRUE(qorvtest::alertShown());
+    EXPECT_EQ(qorvtest::alertTitle(), "推荐楼盘");
 }
 
 TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
@@ -252,10 +330,12 @@ TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
         const char* name;
         Fault fault;
     } cases[] = {
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 6000; })},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; })},
         {"dropped", fault([](Fault& f) { f.drop = true; })},
         {"refused", fault([](Fault& f) { f.errcode = 1; })},
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; })},
+        {"JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; })},
     };
     for (const Case& c : cases) {
         for (int kind = 0; kind < 2; ++kind) {
@@ -263,11 +343,18 @@ TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
             server.clearFaults();
             server.setFault("home/arealist", c.fault);
             const int pagesBefore = server.requestCount("home/houselist");
+            // The picker's client is made with its first request, the districts, and keeps its
+            // timeout for the retry: short enough to give up on the held answer, long enough for
+            // an answer on a busy machine.
+            qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 1500 : 0);
             std::shared_ptr<property::PropertyPickerViewController> vc;
             if (kind == 0) vc = openRecommend("7");
             else vc = openShop();
+            qorvtest::setApiTransferTimeoutMs(0);
             ASSERT_TRUE(platform::AlertView::topAlert());
-            if (c.fault.errcode) EXPECT_EQ(platform::AlertView::topAlert()->message(), devserver::kRefusalMessage);
+            if (c.fault.errcode) {
+                EXPECT_EQ(platform::AlertView::topAlert()->message(), devserver::kRefusalMessage);
+            }
             EXPECT_EQ(server.requestCount("home/houselist"), pagesBefore);
             EXPECT_TRUE(vc->rows().empty());
             EXPECT_FALSE(vc->districtsErrorView()->isHidden());
@@ -283,6 +370,23 @@ TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
             nav->popViewController(false);
             qorvtest::processEvents();
         }
+    }
+
+    // "data" null: no districts, but no failure either: page 1 comes under every district.
+    server.setFault("home/arealist", fault([](Fault& f) { f.body = Fault::Body::NullData; }));
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "data null, recommend" : "data null, shop");
+        std::shared_ptr<property::PropertyPickerViewController> vc;
+        if (kind == 0) vc = openRecommend("7");
+        else vc = openShop();
+        EXPECT_FALSE(platform::AlertView::topAlert());
+        EXPECT_TRUE(vc->districtsErrorView()->isHidden());
+        EXPECT_EQ(vc->filter().column(0), QStringList{kind == 0 ? "全部区域" : "全部"});
+        EXPECT_EQ(vc->filter().column(1), (QStringList{"所有", "住宅", "商铺", "写字楼"}));
+        EXPECT_EQ(vc->rows().size(), 10u);
+        EXPECT_EQ(vc->filter().areaId(), "");
+        nav->popViewController(false);
+        qorvtest::processEvents();
     }
 }
 
@@ -339,6 +443,61 @@ TEST_F(PickerScreens, RecommendingAClientAsksThenReports)
     EXPECT_EQ(qorvtest::hudStatus(), "客户信息错误,请返回刷新后重试!");
     EXPECT_FALSE(platform::AlertView::topAlert());
     EXPECT_EQ(server.requestCount("customer/recommendcustomer"), sent);
+}
+
+TEST_F(PickerScreens, EveryFaultOfARecommendationSaysItFailedAndARefusalChangesNothing)
+{
+    using Body = Fault::Body;
+    struct Case {
+        const char* name;
+        Fault fault;
+        const char* error;  // the indicator's error; null: "推荐成功"
+    } cases[] = {
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "推荐失败"},
+        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "推荐失败"},
+        {"dropped", fault([](Fault& f) { f.drop = true; }), "推荐失败"},
+        {"not JSON", fault([](Fault& f) { f.body = Body::NotJson; }), "推荐失败或已达最大推荐次数"},
+        {"JSON list", fault([](Fault& f) { f.body = Body::JsonList; }), "推荐失败或已达最大推荐次数"},
+        {"refused", fault([](Fault& f) { f.errcode = 1006; }), "推荐失败或已达最大推荐次数"},
+        {"data null", fault([](Fault& f) { f.body = Body::NullData; }), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearFaults();
+        // The recommendation's client is made with the first recommendation of the screen.
+        auto vc = openRecommend("7");
+        ASSERT_FALSE(vc->rows().empty());
+        const QString sid = vc->rows()[0].sid;
+        ASSERT_TRUE(offeredToClient7(sid));
+        server.setFault("customer/recommendcustomer", c.fault);
+        qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
+        vc->mainTable()->scrollToRow(platform::IndexPath{0, 0}, platform::TableViewScrollPosition::Top, false);
+        qorvtest::processEvents();
+        ASSERT_TRUE(qorvtest::tap(vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{0, 0})));
+        ASSERT_TRUE(qorvtest::alertShown());
+        ASSERT_TRUE(qorvtest::tapAlertButton("确认"));
+        EXPECT_TRUE(qorvtest::waitFor([] { return platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner; }));
+        qorvtest::setApiTransferTimeoutMs(0);
+        EXPECT_EQ(qorvtest::hudKind(), c.error ? "error" : "success");
+        EXPECT_EQ(qorvtest::hudStatus(), QString::fromUtf8(c.error ? c.error : "推荐成功"));
+        EXPECT_FALSE(qorvtest::alertShown());
+        // The screen stays, with the property still listed.
+        EXPECT_EQ(nav->topViewController(), vc);
+        EXPECT_EQ(vc->rows()[0].sid, sid);
+        if (c.fault.errcode) {
+            EXPECT_TRUE(offeredToClient7(sid)) << "a refused recommendation was made";
+        }
+        if (!c.error) {
+            EXPECT_FALSE(offeredToClient7(sid));
+        }
+        // The server still makes a recommendation whose answer came too late; the next case
+        // starts once it has, on a building still offered.
+        if (c.fault.delayMs) {
+            EXPECT_TRUE(qorvtest::waitFor([&] { return !offeredToClient7(sid); }, 5000));
+        }
+        nav->popViewController(false);
+        qorvtest::processEvents();
+    }
 }
 
 namespace {
@@ -410,17 +569,45 @@ TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
         {fault([](Fault& f) { f.drop = true; }), "dropped"},
         {fault([](Fault& f) { f.httpStatus = 500; }), "status 500"},
         {fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "not JSON"},
+        {fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "JSON list"},
+        {fault([](Fault& f) { f.delayMs = 1500; }), "past the timeout"},
     };
     for (const Case& c : cases) {
         server.setFault("user/addcollectedhouse", c.fault);
+        // Each change goes out on a client of its own, made with the tap.
+        qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
         tapStar(cell);
+        qorvtest::setApiTransferTimeoutMs(0);
         EXPECT_FALSE(cell->startView()->isSelected()) << c.name;
         EXPECT_EQ(qorvtest::hudKind(), "error") << c.name;
         EXPECT_EQ(qorvtest::hudStatus(), "收藏失败，请重试") << c.name;
         EXPECT_FALSE(vc->list()->list().rowWithId(sid)->iscollected) << c.name;
-        EXPECT_FALSE(qorvtest::shopHolds(server, sid)) << c.name << ": the server added it";
+        if (!c.fault.delayMs) {
+            EXPECT_FALSE(qorvtest::shopHolds(server, sid)) << c.name << ": the server added it";
+        }
     }
+    // The server still made the change whose answer came too late: the list learns it with page 1.
     server.clearFaults();
+    ASSERT_TRUE(qorvtest::waitFor([&] { return qorvtest::shopHolds(server, sid); }, 5000));
+    vc->getData();
+    ASSERT_TRUE(idle(*vc));
+    cell = starCell(*vc, row);
+    ASSERT_EQ(cell->sid(), sid);
+    ASSERT_TRUE(cell->startView()->isSelected());
+    tapStar(cell);
+    ASSERT_FALSE(cell->startView()->isSelected());
+    ASSERT_FALSE(qorvtest::shopHolds(server, sid));
+
+    // "data" null: the server took the change; the star follows.
+    server.setFault("user/addcollectedhouse", fault([](Fault& f) { f.body = Fault::Body::NullData; }));
+    tapStar(cell);
+    EXPECT_TRUE(cell->startView()->isSelected());
+    EXPECT_EQ(qorvtest::hudStatus(), "收藏成功");
+    EXPECT_TRUE(qorvtest::shopHolds(server, sid));
+    server.clearFaults();
+    tapStar(cell);
+    ASSERT_FALSE(cell->startView()->isSelected());
+
     tapStar(cell);
     ASSERT_TRUE(cell->startView()->isSelected());
     server.setFault("user/addcollectedhouse", fault([](Fault& f) { f.errcode = 1; }));
@@ -430,6 +617,52 @@ TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
     EXPECT_TRUE(qorvtest::shopHolds(server, sid)) << "the server removed it";
 }
 
+TEST_F(PickerScreens, ShopStarIsKeyedByItsBuildingAndItsAnswerAlwaysReachesItsRow)
+{
+    auto vc = openShop();
+    const int row = firstOffRow(*vc);
+    ASSERT_GE(row, 0);
+    SalesEstateCell* first = starCell(*vc, row);
+    const QString sid = first->sid();
+    const int before = server.requestCount("user/addcollectedhouse");
+    // Held long enough that everything below happens while the change is out.
+    server.setFault("user/addcollectedhouse", fault([](Fault& f) { f.delayMs = 2500; }));
+    ASSERT_TRUE(qorvtest::tap(first->startView()));
+
+    // Page 1 again: the rows are laid out anew and the building lands in another cell, whose star
+    // is just as still.
+    ASSERT_TRUE(chooseByFinger(*vc, 0, "全部"));
+    ASSERT_TRUE(idle(*vc));
+    vc->mainTable()->scrollToRow(platform::IndexPath{0, row}, platform::TableViewScrollPosition::Top, false);
+    qorvtest::processEvents();
+    SalesEstateCell* again = starCell(*vc, row);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->sid(), sid);
+    ASSERT_NE(again, first) << "the building should show in another cell";
+    EXPECT_FALSE(again->startView()->isEnabled());
+    qorvtest::tap(again->startView());
+    qorvtest::processEvents();
+
+    // A page load is out when the answer comes: the answer still reaches the building's row, and
+    // the broker is told.
+    server.setFault("home/houselist", fault([](Fault& f) { f.delayMs = 4000; }));
+    ASSERT_TRUE(chooseByFinger(*vc, 1, "所有"));
+    ASSERT_TRUE(qorvtest::waitFor([&] { return qorvtest::hudKind() == "success"; }, 10000));
+    EXPECT_EQ(qorvtest::hudStatus(), "收藏成功");
+    EXPECT_EQ(server.requestCount("user/addcollectedhouse"), before + 1);
+    EXPECT_TRUE(vc->list()->list().rowWithId(sid)->iscollected);
+    EXPECT_TRUE(again->startView()->isSelected());
+    EXPECT_TRUE(again->startView()->isEnabled());
+    EXPECT_TRUE(qorvtest::shopHolds(server, sid));
+    // The page that was out agrees when it comes.
+    ASSERT_TRUE(idle(*vc));
+    server.clearFaults();
+    vc->mainTable()->scrollToRow(platform::IndexPath{0, row}, platform::TableViewScrollPosition::Top, false);
+    qorvtest::processEvents();
+    ASSERT_EQ(starCell(*vc, row)->sid(), sid);
+    EXPECT_TRUE(starCell(*vc, row)->startView()->isSelected());
+}
+
 TEST_F(PickerScreens, ShopStarAnswerReachesOnlyItsOwnBuilding)
 {
     auto vc = openShop();
@@ -437,7 +670,7 @@ TEST_F(PickerScreens, ShopStarAnswerReachesOnlyItsOwnBuilding)
     ASSERT_GE(row, 0);
     SalesEstateCell* cell = starCell(*vc, row);
     const QString sid = cell->sid();
-    server.setFault("user/addcollectedhouse", fault([](Fault& f) { f.delayMs = 300; }));
+    server.setFault("user/addcollectedhouse", fault([](Fault& f) { f.delayMs = 1000; }));
     ASSERT_TRUE(qorvtest::tap(cell->startView()));
 
     // While it is out the list turns to another district: the cell now shows another building.
@@ -446,12 +679,8 @@ TEST_F(PickerScreens, ShopStarAnswerReachesOnlyItsOwnBuilding)
     ASSERT_TRUE(reused);
     const bool reusedOn = reused->startView()->isSelected();
     ASSERT_NE(reused->sid(), sid);
-    // A page-load spinner up when the star's answer comes stays up.
-    platform::ProgressHUD::show("请稍候...");
-    EXPECT_TRUE(qorvtest::waitFor([&] { return server.requestCount("user/addcollectedhouse") > 0 && !cell->isPending(sid); }));
+    EXPECT_TRUE(qorvtest::waitFor([&] { return qorvtest::hudKind() == "success"; }));
     qorvtest::processEvents();
-    EXPECT_EQ(qorvtest::hudKind(), "spinner");
-    platform::ProgressHUD::dismiss();
     EXPECT_EQ(reused->startView()->isSelected(), reusedOn);
     EXPECT_TRUE(reused->startView()->isEnabled());
     EXPECT_EQ(vc->list()->list().rowWithId(reused->sid())->iscollected, reusedOn);
@@ -466,7 +695,7 @@ TEST_F(PickerScreens, ShopStarAnswerReachesOnlyItsOwnBuilding)
     qorvtest::processEvents();
     EXPECT_TRUE(qorvtest::waitFor([&] { return server.requestCount("user/addcollectedhouse") >= 2; }));
     // Let the delayed answer arrive.
-    qorvtest::waitFor([] { return false; }, 500);
+    qorvtest::waitFor([] { return false; }, 1200);
 }
 
 TEST_F(PickerScreens, RowCellLoadsTheSizedPictureAndForgetsItOnReuse)

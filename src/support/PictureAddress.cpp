@@ -1,15 +1,15 @@
-#include "property/PictureAddress.h"
+#include "support/PictureAddress.h"
 
 #include "platform/core/Config.h"
 #include "support/QVImageUtil.h"
 #include "support/ValidateHelper.h"
 
-namespace property {
+namespace support {
 
 QString pictureAddress(const QString& fromServer)
 {
     const QString value = fromServer.trimmed();
-    if (value.isEmpty() || support::ValidateHelper::isHttpHead(value))
+    if (value.isEmpty() || ValidateHelper::isHttpHead(value))
         return value;
     QString host = platform::Config::current().imageHost();
     while (host.endsWith(u'/'))
@@ -25,7 +25,7 @@ QString pictureAddress(const QString& fromServer, int sizeCode)
     const QString full = pictureAddress(fromServer);
     if (full.isEmpty())
         return full;
-    return support::QVImageUtil::getActImageUrl(full, sizeCode);
+    return QVImageUtil::getActImageUrl(full, sizeCode);
 }
 
-}  // namespace property
+}  // namespace support
