@@ -19,9 +19,9 @@ const QString kDefaultUser = QStringLiteral("default_user");
 QRectF centred(qreal cx, qreal cy, qreal w, qreal h) { return QRectF(cx - w / 2, cy - h / 2, w, h); }
 
 // A picture of a view drawn at a scale about its own centre, in the view's place.
-class ScaledPicture final : public QWidget {
+class ScaledCardPicture final : public QWidget {
 public:
-    ScaledPicture(const QPixmap& picture, const QRect& frame, QWidget* parent) : QWidget(parent), m_picture(picture)
+    ScaledCardPicture(const QPixmap& picture, const QRect& frame, QWidget* parent) : QWidget(parent), m_picture(picture)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(frame);
@@ -107,7 +107,7 @@ void CodeView::grow()
 {
     if (platform::Animation::isInstant()) return;
     // The card as laid out, drawn from a scale of 0 back to 1 in its place, under the close button.
-    auto* picture = new ScaledPicture(m_card->grab(), m_card->geometry(), this);
+    auto* picture = new ScaledCardPicture(m_card->grab(), m_card->geometry(), this);
     picture->stackUnder(m_card);
     m_growing = picture;
     m_card->hide();
@@ -117,7 +117,7 @@ void CodeView::grow()
         [self](double t) {
             if (!self) return;
             self->m_scale = t;
-            if (auto* p = static_cast<ScaledPicture*>(self->m_growing.data())) p->setScale(t);
+            if (auto* p = static_cast<ScaledCardPicture*>(self->m_growing.data())) p->setScale(t);
         },
         [self](bool) {
             if (!self) return;

@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+#include <utility>
+
 namespace earnings {
 
 namespace {
@@ -32,10 +34,11 @@ public:
 private:
     std::function<void()> m_layout;
 };
+
 // The answer of one request, whatever callback it comes through, to the function it was sent with.
-class AnswerRelay final : public api::HttpClientDlegate {
+class EarningsAnswerRelay final : public api::HttpClientDlegate {
 public:
-    explicit AnswerRelay(Answered answered) : m_answered(std::move(answered)) {}
+    explicit EarningsAnswerRelay(Answered answered) : m_answered(std::move(answered)) {}
 
 #define QORV_EARNINGS_RELAY(name) \
     void name(bool status, const api::Answer& result) override { deliver(status, result); }
@@ -61,7 +64,7 @@ private:
     Answered m_answered;
 };
 
-bool isPersonalKey(const QString& key)
+bool isPersonalLogField(const QString& key)
 {
     static const QStringList personal = {
         QStringLiteral("name"),     QStringLiteral("cname"),    QStringLiteral("nickname"), QStringLiteral("realname"),
@@ -72,25 +75,25 @@ bool isPersonalKey(const QString& key)
     return personal.contains(key, Qt::CaseInsensitive);
 }
 
-QJsonValue masked(const QJsonValue& value);
+QJsonValue maskedLogValue(const QJsonValue& value);
 
-QJsonObject maskedObject(const QJsonObject& object)
+QJsonObject maskedLogObject(const QJsonObject& object)
 {
     QJsonObject out;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const bool hide = isPersonalKey(it.key()) && !it.value().isNull() && !it.value().isUndefined()
+        const bool hide = isPersonalLogField(it.key()) && !it.value().isNull() && !it.value().isUndefined()
                           && !(it.value().isString() && it.value().toString().isEmpty());
-        out.insert(it.key(), hide ? QJsonValue(QStringLiteral("***")) : masked(it.value()));
+        out.insert(it.key(), hide ? QJsonValue(QStringLiteral("***")) : maskedLogValue(it.value()));
     }
     return out;
 }
 
-QJsonValue masked(const QJsonValue& value)
+QJsonValue maskedLogValue(const QJsonValue& value)
 {
-    if (value.isObject()) return maskedObject(value.toObject());
+    if (value.isObject()) return maskedLogObject(value.toObject());
     if (value.isArray()) {
         QJsonArray out;
-        for (const QJsonValue& v : value.toArray()) out.append(masked(v));
+        for (const QJsonValue& v : value.toArray()) out.append(maskedLogValue(v));
         return out;
     }
     return value;
@@ -101,7 +104,7 @@ QJsonValue masked(const QJsonValue& value)
 void sendRequest(const std::function<void(api::HttpClient&)>& send, Answered answered)
 {
     auto client = api::HttpClient::create();
-    auto relay = std::make_shared<AnswerRelay>(std::move(answered));
+    auto relay = std::make_shared<EarningsAnswerRelay>(std::move(answered));
     client->setDelegate(relay);
     // The request takes the relay (and with it `answered`) as it goes out; this copy covers the call.
     send(*client);
@@ -109,7 +112,7 @@ void sendRequest(const std::function<void(api::HttpClient&)>& send, Answered ans
 
 QString maskedForLog(const QJsonObject& object)
 {
-    return QString::fromUtf8(QJsonDocument(maskedObject(object)).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(QJsonDocument(maskedLogObject(object)).toJson(QJsonDocument::Compact));
 }
 
 void layoutOnResize(QWidget* root, std::function<void()> layout)

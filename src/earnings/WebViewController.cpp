@@ -21,7 +21,7 @@ using platform::ProgressHUD;
 
 namespace {
 // A bar icon drawn in one colour, its shape kept (as the bar tints its plain-style items).
-QImage tinted(const QImage& image, const QColor& color)
+QImage tintedBarIcon(const QImage& image, const QColor& color)
 {
     QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&out);
@@ -56,7 +56,7 @@ void WebViewController::viewDidLoad()
     QPointer<WebViewController> self = this;
     auto barButton = [&](const QString& image, const QColor& tint) {
         auto* b = new platform::Button(QRectF(0, 0, 30, 44));
-        b->setImage(tinted(platform::Image::named(image), tint));
+        b->setImage(tintedBarIcon(platform::Image::named(image), tint));
         b->addTarget([self, b] {
             if (self) self->barButtonClicked(b);
         });

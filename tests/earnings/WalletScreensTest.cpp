@@ -173,6 +173,29 @@ TEST_F(EarningsPageTest, EveryFaultEndsTheIndicatorsAndKeepsTheFigures)
     }
 }
 
+TEST_F(EarningsPageTest, EveryFaultOfTheQuietRefreshOnReturnShowsNothing)
+{
+    auto page = openPage();
+    const QString balance = shownBalance(*page);
+    for (const FaultCase& c : faultCases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tap(page->mainTableView()->cellForRowAtIndexPath({0, 1})));
+        ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() != nullptr; }));
+        auto list = top<AccountsBalanceViewController>();
+        ASSERT_TRUE(waitFor([&] { return !list->list()->paging().isRefreshing() && !hudVisible(); }));
+        setFault("wealth/getwallet", c);
+        const int before = count("wealth/getwallet");
+        ASSERT_TRUE(tap(backButton(*list)));
+        ASSERT_TRUE(waitFor([&] { return count("wealth/getwallet") > before; }));
+        clearFaults();
+        processEvents(10);
+        EXPECT_FALSE(alertShown());
+        EXPECT_FALSE(hudVisible());
+        EXPECT_EQ(shownBalance(*page), balance);
+        EXPECT_EQ(top<WealthMainVC>(), page);
+    }
+}
+
 TEST_F(EarningsPageTest, AQuietRefreshAndAShownOneThatCrossEachEndOnlyTheirOwn)
 {
     auto page = openPage();
