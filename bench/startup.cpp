@@ -1,7 +1,12 @@
-// Start-up of the app binary: from starting the process to its first screen's first paint, on
-// the first launch (the guide over the login screen) and on a later one (the login screen),
-// against a bare widget window painting its first frame. Needs a display (scripts/bench runs it
-// under Xvfb); the app's own folders and configuration are fresh temporary ones.
+// Start-up of the app binary, as the broker sees it:
+// - first paint: from starting the process to the login screen's first paint, on the first launch
+//   and on a later one, against a bare window drawing the login screen's texts in the app's font
+//   (startUp_baseline); a bare window without text (startUpBareWindow) shows the floor beneath;
+// - the guide ready: from starting the process on a first launch to the first paint on screen of
+//   the guide's loaded page, against a bare program showing the same packaged page in a web view
+//   (startUpGuideReady_baseline), so the figure is what the app adds to the web engine.
+// Needs a display (scripts/bench runs it under Xvfb); the app's own folders and configuration are
+// fresh temporary ones.
 //
 //   xvfb-run -a -s "-noreset" env QT_QPA_PLATFORM=xcb bench_startup
 //
@@ -26,11 +31,16 @@ struct Launch {
     bool quit = false;
 };
 
+// What the reporter waits for: the first paint of any window, or of a loaded web page.
+enum class Paint { First, Page };
+
 // Starts the program with the first-paint reporter preloaded and waits for its paint and its quit.
-Launch secondsToFirstPaint(const QString& program, const QStringList& args, const QString& home)
+Launch secondsToFirstPaint(const QString& program, const QStringList& args, const QString& home,
+                           Paint paint = Paint::First)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LD_PRELOAD", QORV_FIRST_PAINT);
+    env.insert("QORV_REPORT_PAINT", paint == Paint::Page ? "page" : "first");
     env.insert("XDG_CONFIG_HOME", home + "/config");
     env.insert("XDG_DATA_HOME", home + "/data");
     env.insert("XDG_CACHE_HOME", home + "/cache");
@@ -63,7 +73,8 @@ Launch secondsToFirstPaint(const QString& program, const QStringList& args, cons
     return launch;
 }
 
-void launch(benchmark::State& state, const QString& program, const QString& dataDir, bool fresh)
+void launch(benchmark::State& state, const QString& program, const QString& dataDir, bool fresh,
+            Paint paint = Paint::First)
 {
     for (auto _ : state) {
         QTemporaryDir home;
@@ -71,7 +82,7 @@ void launch(benchmark::State& state, const QString& program, const QString& data
         const QStringList args = program != QORV_APP
             ? QStringList{}
             : QStringList{"--data-dir", data, "--cache-dir", home.path() + "/caches"};
-        const Launch launch = secondsToFirstPaint(program, args, home.path());
+        const Launch launch = secondsToFirstPaint(program, args, home.path(), paint);
         if (launch.seconds < 0) {
             state.SkipWithError("no first paint");
             break;
@@ -90,20 +101,27 @@ void startUpLaterLaunch(benchmark::State& state)
 {
     QTemporaryDir data;
     QTemporaryDir home;
-    // The first launch leaves the guide behind.
-    secondsToFirstPaint(QORV_APP, {"--data-dir", data.path(), "--cache-dir", home.path() + "/caches"}, home.path());
+    // The first launch leaves the guide behind once it has shown it.
+    secondsToFirstPaint(QORV_APP, {"--data-dir", data.path(), "--cache-dir", home.path() + "/caches"}, home.path(),
+                        Paint::Page);
     launch(state, QORV_APP, data.path(), false);
 }
 
-void startUp_baseline(benchmark::State& state) { launch(state, QORV_BARE_WINDOW, QString(), true); }
+void startUp_baseline(benchmark::State& state) { launch(state, QORV_TEXT_WINDOW, QString(), true); }
 
-// Not a goal: the bare window with the login screen's texts, to tell the font library's share.
-void startUpTextWindow(benchmark::State& state) { launch(state, QORV_TEXT_WINDOW, QString(), true); }
+// Not a goal: the floor beneath the text window, to tell the font library's share.
+void startUpBareWindow(benchmark::State& state) { launch(state, QORV_BARE_WINDOW, QString(), true); }
+
+void startUpGuideReady(benchmark::State& state) { launch(state, QORV_APP, QString(), true, Paint::Page); }
+
+void startUpGuideReady_baseline(benchmark::State& state) { launch(state, QORV_WEB_VIEW, QString(), true, Paint::Page); }
 
 BENCHMARK(startUpFirstLaunch)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(startUpLaterLaunch)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(startUp_baseline)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(startUpTextWindow)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(startUpBareWindow)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(startUpGuideReady)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(startUpGuideReady_baseline)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,3 +1,29 @@
+# Build cost. The libraries are unity builds: a dozen files compiled as one, so the headers they
+# share and the templates they instantiate are compiled once per batch instead of once per file;
+# a batch of 12 still leaves the biggest library in several pieces for two cores. The headers
+# nearly every file includes are precompiled once in qorv_platform, reused by the other libraries
+# and the app, and once more with GoogleTest in qorv_testharness for the test programs. The set is
+# kept small on purpose: each compile maps the whole precompiled header and pays for its pages, so
+# a header with the widget and painting classes cost more than it saved.
+option(QORV_UNITY "Compile the libraries in batches (unity builds)" ON)
+set(QORV_UNITY_BATCH 12)
+set(QORV_PCH_HEADERS
+  <algorithm> <functional> <memory> <optional> <vector>
+  <QJsonArray> <QJsonDocument> <QJsonObject> <QObject> <QPointer> <QString> <QStringList> <QUrl>)
+
+# qorv_automoc(TARGET file...): moc runs for a target only when one of its files declares a
+# Q_OBJECT or Q_GADGET class; otherwise it would scan every file and compile an empty result.
+function(qorv_automoc target)
+  foreach(f IN LISTS ARGN)
+    file(STRINGS ${f} hits REGEX "Q_OBJECT|Q_GADGET" LIMIT_COUNT 1)
+    if(hits)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # qorv_library(NAME DIRS dir... [EXCLUDE file...] LIBS lib...)
 # Builds a static library from every source below the given folders, so that adding a file needs
 # no edit here.
@@ -20,6 +46,18 @@ function(qorv_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${Q_LIBS})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${QORV_UNITY} UNITY_BUILD_BATCH_SIZE ${QORV_UNITY_BATCH})
+  qorv_automoc(${name} ${srcs})
+endfunction()
+
+# qorv_reuse_pch(TARGET... FROM origin): the targets compile with origin's precompiled header.
+# Their compile options and the definitions the header sees must match origin's; GCC says
+# (-Winvalid-pch) when they do not and then parses the header as usual.
+function(qorv_reuse_pch)
+  cmake_parse_arguments(Q "" "FROM" "" ${ARGN})
+  foreach(t IN LISTS Q_UNPARSED_ARGUMENTS)
+    target_precompile_headers(${t} REUSE_FROM ${Q_FROM})
+  endforeach()
 endfunction()
 
 # qorv_test_folder(NAME DIR LIBS lib...)
@@ -30,21 +68,25 @@ function(qorv_test_folder name dir)
   if(NOT srcs)
     return()
   endif()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
   add_executable(${name} ${srcs})
+  qorv_automoc(${name} ${srcs} ${headers})
   target_link_libraries(${name} PRIVATE qorv_testharness ${Q_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  qorv_reuse_pch(${name} FROM qorv_testharness)
   # NO_PRETTY_VALUES: a parameterised case keeps the name its generator gives it; otherwise
   # CMake glues gtest's printout of the parameter (raw bytes for a struct) onto the test name.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES TIMEOUT 300)
 endfunction()
 
-# qorv_module(NAME DEFINE MACRO SOURCES file... LIBS lib...)
+# qorv_module(NAME DEFINE MACRO LOADER file SOURCES file... LIBS lib...)
 # A module loaded at run time by qorv_platform (see platform/core/ModuleLoader.h): built beside
 # the app, copied beside the test and benchmark programs, always built with qorv_platform, whose
-# code finds its file name in MACRO.
+# LOADER file finds its file name in MACRO. Only that file is given MACRO, so that the library's
+# precompiled header stays usable by the others.
 function(qorv_module name)
-  cmake_parse_arguments(Q "" "DEFINE" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(Q "" "DEFINE;LOADER" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${Q_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${Q_LIBS})
@@ -54,6 +96,7 @@ function(qorv_module name)
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${dir}
       COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${name}> ${CMAKE_BINARY_DIR}/${dir}/)
   endforeach()
-  target_compile_definitions(qorv_platform PRIVATE ${Q_DEFINE}="$<TARGET_FILE_NAME:${name}>")
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/${Q_LOADER} APPEND PROPERTY
+               COMPILE_DEFINITIONS ${Q_DEFINE}="$<TARGET_FILE_NAME:${name}>")
   add_dependencies(qorv_platform ${name})
 endfunction()

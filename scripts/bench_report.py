@@ -16,8 +16,9 @@ RATIO_GOALS = {
     "BM_HouselistRoundTrip/real_time": 1.2,
     "diskHit": 1.2,
     "plainQr": 3.0,
-    "startUpFirstLaunch/manual_time": 1.5,
-    "startUpLaterLaunch/manual_time": 1.5,
+    "startUpFirstLaunch/manual_time": 1.15,
+    "startUpLaterLaunch/manual_time": 1.15,
+    "startUpGuideReady/manual_time": 1.2,
 }
 # figure name -> (counter, greatest growth over the baseline in that counter's unit)
 GROWTH_GOALS = {
@@ -27,7 +28,12 @@ GROWTH_GOALS = {
 SHARED_BASELINES = {
     "startUpFirstLaunch": "startUp_baseline",
     "startUpLaterLaunch": "startUp_baseline",
-    "startUpTextWindow": "startUp_baseline",
+    "startUpBareWindow": "startUp_baseline",
+}
+# what a baseline is, where the figure's name does not say it: the baseline's first part -> words
+BASELINE_LABELS = {
+    "startUp_baseline": "text window",
+    "startUpGuideReady_baseline": "web view",
 }
 
 
@@ -88,7 +94,8 @@ def main():
                 ratio = seconds(b) / seconds(base)
                 goal = RATIO_GOALS.get(name)
                 verdict = "" if goal is None else f" (goal <= {goal:g}x, {'at goal' if ratio <= goal else 'ABOVE goal'})"
-                print(f"  {name:44} {show_time(seconds(b)):>12} vs baseline {show_time(seconds(base)):>12}"
+                label = BASELINE_LABELS.get(baseline_name(name).partition("/")[0], "baseline")
+                print(f"  {name:44} {show_time(seconds(b)):>12} vs {label} {show_time(seconds(base)):>12}"
                       f" -> {ratio:5.2f}x{verdict}")
             else:
                 print(f"  {name:44} {show_time(seconds(b)):>12}")

@@ -14,6 +14,7 @@ inline const QString kSaving = QStringLiteral("正在保存");
 inline const QString kSaveFailed = QStringLiteral("保存失败");
 inline const QString kNext = QStringLiteral("下一步");
 inline const QString kDone = QStringLiteral("完成");
+inline const QString kLoggingIn = QStringLiteral("正在登录,请稍候...");
 
 inline const QString kEnterPhone = QStringLiteral("请输入手机号");
 inline const QString kBadPhone = QStringLiteral("请输入正确的手机号");

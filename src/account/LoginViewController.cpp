@@ -32,6 +32,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcLogin, "qorv.account")
 
@@ -135,7 +136,38 @@ void LoginViewController::viewDidLoad()
     });
     m_userName->setText(support::Session::loginName());
     m_userPasswrod->setText(support::Session::typedPassword());
+    auto& store = support::SettingsStore::instance();
+    if (!store.secretsLoaded()) {
+        std::weak_ptr<LoginViewController> weak = weakAs<LoginViewController>();
+        store.whenSecretsLoaded([weak] {
+            if (auto s = weak.lock()) s->secretsArrived();
+        });
+    }
     shouldUpdata();
+}
+
+void LoginViewController::secretsArrived()
+{
+    const bool signIn = std::exchange(m_autoLoginWaiting, false);
+    stopWaitingForSecrets();
+    if (m_byHand || m_customTabBarCtrl) return;
+    if (m_userPasswrod->text().isEmpty()) m_userPasswrod->setText(support::Session::typedPassword());
+    if (signIn) atouLogin();
+}
+
+void LoginViewController::signingInByHand()
+{
+    m_byHand = true;
+    m_autoLoginWaiting = false;
+    stopWaitingForSecrets();
+}
+
+void LoginViewController::stopWaitingForSecrets()
+{
+    // Only the waiting indicator goes: a login's own spinner or a message stays.
+    if (ProgressHUD::kind() == ProgressHUD::Kind::Spinner && !ProgressHUD::isBlocking() &&
+        ProgressHUD::status() == texts::kLoggingIn)
+        ProgressHUD::dismiss();
 }
 
 void LoginViewController::viewWillAppear(bool)
@@ -165,6 +197,7 @@ void LoginViewController::moveViewToY(qreal y, double duration)
 void LoginViewController::textFieldDidBeginEditing(platform::TextField& field)
 {
     m_lastEdited = &field;
+    signingInByHand();
     // The form goes up for an on-screen keyboard only; with none there is nothing to make room for.
     if (platform::Keyboard::coveredHeight() > 0 && platform::Application::screenWidth() <= 320 &&
         view()->frame().y() >= 0)
@@ -203,6 +236,7 @@ void LoginViewController::resultString(const QString& text)
 
 void LoginViewController::loginAction()
 {
+    signingInByHand();
     m_userName->resignFirstResponder();
     m_userPasswrod->resignFirstResponder();
     moveViewToY(0, 0.5);
@@ -225,7 +259,7 @@ void LoginViewController::loginAction()
         ProgressHUD::showErrorWithStatus(QStringLiteral("请输入账号密码"));
         return;
     }
-    ProgressHUD::showWithStatus(QStringLiteral("正在登录,请稍候..."));
+    ProgressHUD::showWithStatus(texts::kLoggingIn);
     client().postLoginWithUserName(name, ValidateHelper::myThreedMD5(password));
 }
 
@@ -259,6 +293,14 @@ void LoginViewController::atouLogin()
     // A slow version check may answer after the broker has signed in by hand: the screens they are
     // already using stay, rather than being swapped for a fresh set under their finger.
     if (m_customTabBarCtrl) return;
+    if (!support::SettingsStore::instance().secretsLoaded()) {
+        // The stored password is still on its way from the keyring: the sign-in follows it when it
+        // comes, unless the broker begins by hand. The form stays usable meanwhile.
+        if (m_byHand) return;
+        m_autoLoginWaiting = true;
+        if (!m_userName->text().isEmpty()) ProgressHUD::show(texts::kLoggingIn, false);
+        return;
+    }
     if (!m_userName->text().isEmpty() && !m_userPasswrod->text().isEmpty()) loginSuccess();
 }
 

@@ -67,6 +67,8 @@ public:
     bool isUpdateCheckDone() const { return m_updateCheckDone; }
     // True once the last store check has come to its end.
     bool isStoreCheckDone() const { return m_storeCheckDone; }
+    // True while the automatic sign-in waits for the stored password from the keyring.
+    bool isAutoLoginWaiting() const { return m_autoLoginWaiting; }
 
 protected:
     QString analyticsPageName() const override { return title(); }
@@ -78,6 +80,12 @@ private:
     api::HttpClient& client();
     void storeVersionAnswered(const QJsonValue& answer);
     void moveViewToY(qreal y, double duration);
+    // The stored secrets arrived from the keyring after the screen had loaded.
+    void secretsArrived();
+    // The broker has begun signing in by hand: the stored password no longer fills the form and
+    // no automatic sign-in follows it.
+    void signingInByHand();
+    void stopWaitingForSecrets();
 
     QPointer<platform::View> m_mainView;
     QPointer<platform::TextField> m_userName;
@@ -92,6 +100,8 @@ private:
     bool m_observing = false;
     bool m_updateCheckDone = false;
     bool m_storeCheckDone = false;
+    bool m_byHand = false;
+    bool m_autoLoginWaiting = false;
     QPointer<QNetworkAccessManager> m_storeLookup;
 };
 

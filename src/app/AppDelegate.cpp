@@ -18,11 +18,16 @@
 
 #include <QLoggingCategory>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace app {
 
@@ -38,6 +43,28 @@ QString configValue(const QString& key) { return platform::Config::current().val
 void step(const QString& what) { platform::CallLog::record(QStringLiteral("App.") + what); }
 
 QString textOf(const QVariant& v) { return v.typeId() == QMetaType::QString ? v.toString() : QString(); }
+
+// Runs an action once the watched view has painted for the first time, on the turn after that
+// paint, when it has reached the window.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch(QWidget* view, std::function<void()> action) : m_action(std::move(action))
+    {
+        view->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_action) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, std::exchange(m_action, nullptr));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
 }  // namespace
 
 AppDelegate* AppDelegate::shareAppDelegate()
@@ -122,14 +149,19 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
     app->cancelAllLocalNotifications();
     app->setApplicationIconBadgeNumber(0);
     step(QStringLiteral("badgeCleared"));
-    // 14. The guide, on the first launch only.
-    if (settings.flag(QStringLiteral("firstLaunch"))) {
-        m_guideViewCtrl = std::make_shared<GuideViewController>();
-        m_guideViewCtrl->show();
-        settings.setFlag(QStringLiteral("firstLaunch"), false);
-        step(QStringLiteral("guideShown"));
-    }
+    // 14. The guide, on the first launch only, once the login screen has painted: the broker sees
+    // the login screen at once, and the web engine and the guide's page load after that.
+    if (settings.flag(QStringLiteral("firstLaunch")))
+        m_firstPaintWatch = std::make_unique<FirstPaintWatch>(login->view(), [this] { showGuide(); });
     return true;
+}
+
+void AppDelegate::showGuide()
+{
+    m_guideViewCtrl = std::make_shared<GuideViewController>();
+    m_guideViewCtrl->show();
+    support::SettingsStore::instance().setFlag(QStringLiteral("firstLaunch"), false);
+    step(QStringLiteral("guideShown"));
 }
 
 void AppDelegate::startUsageAnalytics()

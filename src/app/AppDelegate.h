@@ -3,6 +3,7 @@
 #include "app/GuideViewController.h"
 #include "platform/core/Application.h"
 
+#include <QObject>
 #include <QVariantMap>
 #include <memory>
 
@@ -49,8 +50,11 @@ private:
     void startUsageAnalytics();
     void initializePlat();
     void initMapKit(const QString& bundleIdentifier);
+    void showGuide();
 
     std::shared_ptr<GuideViewController> m_guideViewCtrl;
+    // Waits for the login screen's first paint on a first launch; goes with the delegate.
+    std::unique_ptr<QObject> m_firstPaintWatch;
     bool m_mapStarted = false;
 };
 

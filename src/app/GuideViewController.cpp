@@ -98,11 +98,26 @@ void GuideViewController::show()
     if (m_animating || v->parentWidget()) return;
     QWidget* window = hostWindow();
     if (!window) return;
+    // Just outside the window the page is drawn but nothing of it shows yet.
     v->setFrame(offScreen());
     v->setParent(window);
     v->show();
     v->raise();
     if (auto* app = platform::Application::instance()) app->raiseOverlays();
+    m_slidePending = true;
+    if (m_pageReady) slideIn();
+}
+
+void GuideViewController::pageReady()
+{
+    m_pageReady = true;
+    if (m_slidePending) slideIn();
+}
+
+void GuideViewController::slideIn()
+{
+    platform::View* v = view();
+    m_slidePending = false;
     m_animating = true;
     QPointer<GuideViewController> self = this;
     const QRectF target = onScreen();
@@ -117,6 +132,7 @@ void GuideViewController::hide()
 {
     platform::View* v = view();
     if (m_animating || !v->parentWidget()) return;
+    m_slidePending = false;
     m_animating = true;
     QPointer<GuideViewController> self = this;
     QPointer<platform::View> weakView = v;
@@ -183,6 +199,10 @@ void GuideViewController::didFailLoadWithError(platform::WebView&, const QString
         m_enter->show();
         m_enter->raise();
     }
+    // The error and the button need the guide on screen.
+    pageReady();
 }
+
+void GuideViewController::webViewDidPaintPage(platform::WebView&) { pageReady(); }
 
 }  // namespace app

@@ -10,15 +10,18 @@
 
 namespace app {
 
-// The first-launch guide: a full-screen bundled page that slides in over everything. A link in it
-// whose query has linkType=htmlclick and URL=home closes it. When the page cannot be loaded the
-// error is shown and a button of our own still lets the broker in.
+// The first-launch guide: a full-screen bundled page that slides in over everything once the page
+// has painted, so that it never slides in blank. A link in it whose query has linkType=htmlclick
+// and URL=home closes it. When the page cannot be loaded the error is shown and a button of our
+// own still lets the broker in.
 class GuideViewController : public platform::ViewController, public platform::WebViewDelegate {
     Q_OBJECT
 public:
     GuideViewController();
     ~GuideViewController() override;
 
+    // Lays the guide into the window just off its left edge, and slides it in as soon as its page
+    // has painted (or failed to load).
     void show();
     void hide();
     // Closes the guide (the page's closing link).
@@ -27,6 +30,8 @@ public:
     void loadWebPageWithString(const QString& urlString);
 
     bool animating() const { return m_animating; }
+    // True while the guide waits in the window for its page to paint before sliding in.
+    bool waitingForPage() const { return m_slidePending; }
     bool statusBarHidden() const { return m_statusBarHidden; }
     platform::WebView* webView() const { return m_webView; }
     platform::Button* enterButton() const { return m_enter; }
@@ -42,6 +47,7 @@ public:
                                     platform::WebViewNavigationType type) override;
     void webViewDidFinishLoad(platform::WebView& webView) override;
     void didFailLoadWithError(platform::WebView& webView, const QString& error) override;
+    void webViewDidPaintPage(platform::WebView& webView) override;
 
 protected:
     void loadView() override;
@@ -51,10 +57,14 @@ private:
     QRectF onScreen() const;
     QRectF offScreen() const;
     QWidget* hostWindow() const;
+    void pageReady();
+    void slideIn();
 
     QPointer<platform::WebView> m_webView;
     QPointer<platform::Button> m_enter;
     bool m_animating = false;
+    bool m_pageReady = false;
+    bool m_slidePending = false;
     bool m_statusBarHidden = false;
 };
 

@@ -99,28 +99,26 @@ int Launcher::run(int argc, char** argv)
     QDir().mkpath(options.cacheDir);
 
     platform::Application application(options);
-    // The settings file lives in the app's data folder; secrets go to the system keyring. They
-    // are read once, before the first screen; from then on nothing waits for the keyring.
+    // The settings file lives in the app's data folder; secrets go to the system keyring. The
+    // first screen never waits for the keyring: the stored secrets are read in the background and
+    // the login screen takes them when they arrive.
     const QString service = QStringLiteral("qorvagent/") + application.bundleIdentifier();
     auto secrets = std::make_shared<platform::KeychainSecretStore>(service);
-    secrets->load(support::SettingsStore::secretKeys(), [&application, &options, secrets] {
-        support::SettingsStore::instance().open(QDir(options.dataDir).filePath(QStringLiteral("settings.json")),
-                                                secrets);
-        support::ValidateHelper::setDocumentsFolder(options.dataDir);
-        support::ValidateHelper::setScreenWidth(options.screenSize.width());
-        // Lists remember when they were last refreshed in the settings store, as ISO text.
-        platform::RefreshHeader::setDateStore({
-            [](const QString& key) {
-                const QJsonValue v = support::ValidateHelper::readUserDefaultObjectValueForKey(key);
-                return v.isString() ? QDateTime::fromString(v.toString(), Qt::ISODateWithMs) : QDateTime();
-            },
-            [](const QString& key, const QDateTime& time) {
-                support::ValidateHelper::writeUserDefaultObjectValue(time.toString(Qt::ISODateWithMs), key);
-            },
-        });
-        application.setDelegate(std::make_shared<AppDelegate>());
-        application.launch();
+    support::SettingsStore::instance().open(QDir(options.dataDir).filePath(QStringLiteral("settings.json")), secrets);
+    support::ValidateHelper::setDocumentsFolder(options.dataDir);
+    support::ValidateHelper::setScreenWidth(options.screenSize.width());
+    // Lists remember when they were last refreshed in the settings store, as ISO text.
+    platform::RefreshHeader::setDateStore({
+        [](const QString& key) {
+            const QJsonValue v = support::ValidateHelper::readUserDefaultObjectValueForKey(key);
+            return v.isString() ? QDateTime::fromString(v.toString(), Qt::ISODateWithMs) : QDateTime();
+        },
+        [](const QString& key, const QDateTime& time) {
+            support::ValidateHelper::writeUserDefaultObjectValue(time.toString(Qt::ISODateWithMs), key);
+        },
     });
+    application.setDelegate(std::make_shared<AppDelegate>());
+    application.launch();
     QObject::connect(&qapp, &QApplication::aboutToQuit, [&application] {
         application.terminate();
         api::HttpClient::closeNetwork();

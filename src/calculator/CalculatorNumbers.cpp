@@ -16,7 +16,7 @@ bool isBlank(QChar c)
     return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f';
 }
 
-bool isDigit(QChar c)
+bool isAsciiDigit(QChar c)
 {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
@@ -41,7 +41,7 @@ double leadingNumber(QStringView text)
     bool anyDigit = false;
     for (; i < n; ++i) {
         const QChar c = text[i];
-        if (isDigit(c)) {
+        if (isAsciiDigit(c)) {
             digits.push_back(char(c.unicode()));
             anyDigit = true;
         } else if (c == u'.' && !point) {

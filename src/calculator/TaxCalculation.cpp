@@ -15,7 +15,7 @@ constexpr double kNotaryRate = 0.003;
 constexpr double kDeedTaxRate = 0.03;
 constexpr double kTitleFeeRate = 0.003;
 
-QString yuan(double value)
+QString twoDecimalYuan(double value)
 {
     return fixed(value, 2) + QString::fromUtf8(texts::kUnitYuan);
 }
@@ -48,8 +48,9 @@ CalculationOutcome computeTax(const QString& danJia, const QString& mianJi)
     for (const char* title : {texts::kRowTaxTotal, texts::kRowStampDuty, texts::kRowNotaryFee, texts::kRowDeedTax,
                               texts::kRowTitleFee, texts::kRowTradingFee})
         outcome.titles << QString::fromUtf8(title);
-    outcome.values << yuan(total) << yuan(total * kStampDutyRate) << yuan(total * kNotaryRate)
-                   << yuan(total * kDeedTaxRate) << yuan(total * kTitleFeeRate) << yuan(tradingFee(area));
+    outcome.values << twoDecimalYuan(total) << twoDecimalYuan(total * kStampDutyRate)
+                   << twoDecimalYuan(total * kNotaryRate) << twoDecimalYuan(total * kDeedTaxRate)
+                   << twoDecimalYuan(total * kTitleFeeRate) << twoDecimalYuan(tradingFee(area));
     return outcome;
 }
 

@@ -8,7 +8,7 @@ namespace calculator {
 
 namespace {
 
-bool isDigit(QChar c)
+bool isInputDigit(QChar c)
 {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
@@ -38,14 +38,14 @@ FilterDecision judgeUnitPrice(const QString& text)
     // length message.
     if (text.size() > 5)
         return refuse(texts::kFilterUnitPriceLength);
-    if (!std::all_of(text.begin(), text.end(), isDigit))
+    if (!std::all_of(text.begin(), text.end(), isInputDigit))
         return refuse(texts::kFilterDigitsOnly);
     return {};
 }
 
 FilterDecision judgeArea(const QString& text)
 {
-    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return isDigit(c) || c == u'.'; }))
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return isInputDigit(c) || c == u'.'; }))
         return refuse(texts::kFilterDigitsOnly);
     if (text.count(u'.') > 1)
         return refuse(nullptr);

@@ -87,7 +87,7 @@ void AccountsBalanceViewController::viewDidLoad()
     o.alertWhenFailed = true;
     o.unreadableShowsNetworkError = true;
     o.refreshDateKey = QStringLiteral("AccountsBalanceViewController");
-    o.loadMoreAtLastRow = true;
+    o.loadMoreAtScrollEnd = true;
     o.emptyText = texts::noIncome();
     o.rowHeight = AccountsBalance2Cell::kHeight;
     o.sectionHeaderHeight = 0.001;

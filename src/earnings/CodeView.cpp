@@ -14,7 +14,7 @@
 namespace earnings {
 
 namespace {
-const QString kDefaultUser = QStringLiteral("default_user");
+const QString kDefaultLogo = QStringLiteral("default_user");
 
 QRectF centred(qreal cx, qreal cy, qreal w, qreal h) { return QRectF(cx - w / 2, cy - h / 2, w, h); }
 
@@ -83,7 +83,7 @@ void CodeView::initApperance()
     m_logoImageView = new platform::ImageView(centred(cw * 9 / 55, cw * 9 / 55, side, side), m_card);
     m_logoImageView->setCornerRadius(side / 2);
     m_logoImageView->setContentMode(platform::ImageView::ContentMode::AspectFill);
-    m_logoImageView->setImageNamed(kDefaultUser);
+    m_logoImageView->setImageNamed(kDefaultLogo);
 
     const qreal right = cw * 9 / 55 + side / 2;
     const qreal lw = cw - right - 10;
@@ -136,7 +136,7 @@ void CodeView::userInfomationWith(const QJsonObject& profile)
     m_announceLab->setText(text("declaration"));
     m_nameLab->setText(cardNameLine(profile));
     ui::RemoteImage::cancelImageRequest(m_logoImageView);
-    m_logoImageView->setImageNamed(kDefaultUser);
+    m_logoImageView->setImageNamed(kDefaultLogo);
     const QString head = text("headimg");
     if (!head.isEmpty()) ui::RemoteImage::setImageWithURL(m_logoImageView, QUrl(head), m_logoImageView.data());
 }

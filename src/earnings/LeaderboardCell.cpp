@@ -13,7 +13,7 @@
 namespace earnings {
 
 namespace {
-const QString kDefaultPicture = QStringLiteral("default_image2");
+const QString kDefaultUserPicture = QStringLiteral("default_image2");
 }
 
 LeaderboardCell::LeaderboardCell()
@@ -49,7 +49,7 @@ void LeaderboardCell::fill(const RankingRow& row, int place, Ranking ranking)
     m_userName->setText(row.nickname);
     m_clientNum->setText(rankingCountText(row.count, ranking));
     ui::RemoteImage::cancelImageRequest(m_userImage);
-    m_userImage->setImageNamed(kDefaultPicture);
+    m_userImage->setImageNamed(kDefaultUserPicture);
     if (!row.picture.isEmpty()) ui::RemoteImage::setImageWithURL(m_userImage, QUrl(row.picture), m_userImage.data());
 }
 

@@ -37,7 +37,7 @@ void ActivityListViewController::viewDidLoad()
     o.alertWhenFailed = true;
     o.unreadableShowsNetworkError = true;
     o.refreshDateKey = QString::fromUtf8(metaObject()->className());
-    o.loadMoreAtLastRow = true;
+    o.loadMoreAtScrollEnd = true;
     o.emptyText = emptyText();
     o.rowHeight = SharePrizesCell::kHeight;
     m_list = ui::PagedListBinder<>::create(weakAs<ActivityListViewController>(), m_mainTable, o);

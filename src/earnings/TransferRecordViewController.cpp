@@ -29,7 +29,7 @@ void TransferRecordViewController::viewDidLoad()
     o.alertWhenFailed = true;
     o.unreadableShowsNetworkError = true;
     o.refreshDateKey = QStringLiteral("TransferRecordViewController");
-    o.loadMoreAtLastRow = true;
+    o.loadMoreAtScrollEnd = true;
     o.emptyText = texts::noRecords();
     o.rowHeight = TransferRecordCell::kHeight;
     o.sectionFooterHeight = 10;

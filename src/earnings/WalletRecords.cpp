@@ -17,7 +17,7 @@ using support::ValidateHelper;
 using support::Values;
 
 namespace {
-QString text(const QJsonObject& o, const char* key)
+QString fieldText(const QJsonObject& o, const char* key)
 {
     // A list or an object where text belongs shows nothing, never its printed form.
     const QJsonValue v = o.value(QLatin1String(key));
@@ -169,10 +169,10 @@ TransferState transferState(const QJsonValue& state)
 IncomeRow incomeRow(const QJsonObject& income, const QTimeZone& zone)
 {
     IncomeRow r;
-    r.id = text(income, "incomeid");
-    r.clientName = text(income, "cname");
-    r.houseName = text(income, "hname");
-    r.viewingCommission = text(income, "incometype") == QLatin1String("1");
+    r.id = fieldText(income, "incomeid");
+    r.clientName = fieldText(income, "cname");
+    r.houseName = fieldText(income, "hname");
+    r.viewingCommission = fieldText(income, "incometype") == QLatin1String("1");
     r.typeText = r.viewingCommission ? texts::viewingCommission() : texts::dealCommission();
     r.dateText = dateText(income.value(QStringLiteral("incomedate")), zone);
     r.amount = amountOf(income.value(QStringLiteral("commission")));
@@ -214,7 +214,7 @@ QString WithdrawalSelection::incomeIds() const
 
 WithdrawalRow withdrawalRow(const QJsonObject& income)
 {
-    return {text(income, "incomeid"), text(income, "hname"), text(income, "commission")};
+    return {fieldText(income, "incomeid"), fieldText(income, "hname"), fieldText(income, "commission")};
 }
 
 // ---- Withdrawal records ----
@@ -229,10 +229,10 @@ QString logoFor(const QString& bank)
 TransferRecord transferRecord(const QJsonObject& transfer, const QTimeZone& zone)
 {
     TransferRecord r;
-    r.bankName = text(transfer, "bankname");
+    r.bankName = fieldText(transfer, "bankname");
     r.logo = logoFor(r.bankName);
-    r.tailnum = text(transfer, "tailnum");
-    r.sum = text(transfer, "sum");
+    r.tailnum = fieldText(transfer, "tailnum");
+    r.sum = fieldText(transfer, "sum");
     r.dateText = dateText(transfer.value(QStringLiteral("transferdate")), zone);
     r.state = transferState(transfer.value(QStringLiteral("transferstate")));
     return r;
@@ -243,9 +243,9 @@ TransferRecord transferRecord(const QJsonObject& transfer, const QTimeZone& zone
 DebitCard debitCard(const QJsonObject& data)
 {
     DebitCard c;
-    c.bank = text(data, "bank");
-    c.holder = text(data, "name");
-    c.number = text(data, "bankcard");
+    c.bank = fieldText(data, "bank");
+    c.holder = fieldText(data, "name");
+    c.number = fieldText(data, "bankcard");
     c.logo = logoFor(c.bank);
     if (c.number.size() >= 4) c.tail = texts::tailPrefix() + c.number.right(4);
     return c;
@@ -289,9 +289,9 @@ QString cardFormError(const QString& bankId, const QString& number, const QStrin
 RankingRow rankingRow(const QJsonObject& broker, const QString& imageHost)
 {
     RankingRow r;
-    r.nickname = text(broker, "nickname");
-    r.count = text(broker, "num");
-    const QString picture = text(broker, "headimg");
+    r.nickname = fieldText(broker, "nickname");
+    r.count = fieldText(broker, "num");
+    const QString picture = fieldText(broker, "headimg");
     if (!picture.isEmpty()) {
         if (ValidateHelper::isHttpHead(picture)) {
             r.picture = picture;

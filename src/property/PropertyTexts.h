@@ -1,5 +1,12 @@
 #pragma once
 
+#include <QString>
+
+namespace property {
+// One of the texts below as a screen shows it.
+inline QString screenText(const char* text) { return QString::fromUtf8(text); }
+}  // namespace property
+
 // The property screens' own texts, byte for byte.
 namespace property::texts {
 

@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <utility>
+
 namespace support {
 
 namespace {
@@ -53,6 +55,9 @@ void SettingsStore::close()
     m_secrets.reset();
     m_values = QJsonObject();
     m_secretCache.clear();
+    ++m_secretsGeneration;
+    m_secretsLoaded = true;
+    m_whenSecretsLoaded.clear();
 }
 
 QStringList SettingsStore::secretKeys()
@@ -67,6 +72,9 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
     m_secrets = std::move(secrets);
     m_values = QJsonObject();
     m_secretCache.clear();
+    const quint64 generation = ++m_secretsGeneration;
+    m_secretsLoaded = !m_secrets;
+    m_whenSecretsLoaded.clear();
 
     QFile file(filePath);
     if (file.exists()) {
@@ -105,6 +113,32 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
     }
     if (moved)
         save();  // the secrets leave the file at once
+
+    // The first screen never waits for the keyring: its answer comes when it comes.
+    if (m_secrets)
+        m_secrets->load(secretKeys(), [this, generation] { secretsArrived(generation); });
+}
+
+void SettingsStore::secretsArrived(quint64 generation)
+{
+    if (generation != m_secretsGeneration || m_secretsLoaded)
+        return;
+    m_secretsLoaded = true;
+    // Taken out first: a callback that asks again runs at once.
+    auto waiting = std::exchange(m_whenSecretsLoaded, {});
+    for (auto& done : waiting)
+        done();
+}
+
+void SettingsStore::whenSecretsLoaded(std::function<void()> done)
+{
+    if (!done)
+        return;
+    if (m_secretsLoaded) {
+        done();
+        return;
+    }
+    m_whenSecretsLoaded.push_back(std::move(done));
 }
 
 QString SettingsStore::encodeSecret(const QJsonValue& value)
@@ -148,7 +182,9 @@ QJsonValue SettingsStore::read(const QString& key) const
             if (const auto text = m_secrets->read(key))
                 value = decodeSecret(*text);
         }
-        m_secretCache.insert(key, value);
+        // Read before the stored secrets arrived, the value is only for now.
+        if (m_secretsLoaded)
+            m_secretCache.insert(key, value);
         return value;
     }
     return m_values.value(key);  // Undefined when absent

@@ -6,7 +6,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QObject;
 
@@ -22,14 +24,23 @@ namespace support {
 // so that a burst of writes (as at start-up) costs one such save, the writes of one event-loop
 // turn are saved together at its end, and whatever is still unsaved is saved by flush(), by
 // open() and close(), and when the process ends. The secrets ("pa", "lpassword", "usercod") never reach the file: they go to the
-// secret store, and callers read and write them like any other key.
+// secret store, and callers read and write them like any other key. The secret store's stored
+// secrets are read in the background (a keyring may be slow, locked or silent): until they have
+// arrived a secret reads as what this run wrote, or as nothing.
 class SettingsStore {
 public:
     static SettingsStore& instance();
 
-    // Loads the file (a missing or unreadable file starts empty) and takes the secret store. Until
-    // it is called the store keeps everything in memory.
+    // Loads the file (a missing or unreadable file starts empty), takes the secret store and starts
+    // reading its stored secrets, without waiting for them. Until it is called the store keeps
+    // everything in memory.
     void open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets);
+    // True once the secret store's stored secrets have arrived (or it gave up on its storage), and
+    // whenever there is no secret store.
+    bool secretsLoaded() const { return m_secretsLoaded; }
+    // Runs done once the stored secrets have arrived: at once when they have. Forgotten by open()
+    // and close().
+    void whenSecretsLoaded(std::function<void()> done);
 
     // Stores the value under the key. An Undefined value or an empty key changes nothing.
     void write(const QString& key, const QJsonValue& value);
@@ -62,6 +73,7 @@ private:
     void saveSoon();
     static QString encodeSecret(const QJsonValue& value);
     static QJsonValue decodeSecret(const QString& text);
+    void secretsArrived(quint64 generation);
 
     QString m_path;
     QJsonObject m_values;
@@ -69,8 +81,12 @@ private:
     // Owns the pending save, so that a store gone or closed cancels it.
     std::unique_ptr<QObject> m_saveContext;
     std::shared_ptr<platform::SecretStore> m_secrets;
-    // Secrets already read or written this run, so that the keyring is asked once per key.
+    // Secrets written this run, and those read once the stored ones had arrived.
     mutable QHash<QString, QJsonValue> m_secretCache;
+    bool m_secretsLoaded = true;
+    // Counts the secret stores opened, so that a store's late answer reaches only its own open().
+    quint64 m_secretsGeneration = 0;
+    std::vector<std::function<void()>> m_whenSecretsLoaded;
 };
 
 }  // namespace support

@@ -20,7 +20,7 @@
 namespace ui {
 
 namespace {
-const QString kCellId = QStringLiteral("DropDownOption");
+const QString kOptionCellId = QStringLiteral("DropDownOption");
 const QString kNoTitle = QStringLiteral("--");
 
 QImage arrowImage(double angle)
@@ -177,8 +177,8 @@ void DropDownListView::makeListViews()
     if (!m_tableView) {
         m_tableView = new platform::TableView(QRectF(bar.x(), bar.bottom(), bar.width(), kListHeight),
                                               platform::TableViewStyle::Plain, host);
-        m_tableView->registerCell(kCellId, [] {
-            return new platform::TableViewCell(platform::TableViewCellStyle::Default, kCellId);
+        m_tableView->registerCell(kOptionCellId, [] {
+            return new platform::TableViewCell(platform::TableViewCellStyle::Default, kOptionCellId);
         });
         m_tableView->setRowHeight(kRowHeight);
         m_tableView->setBackgroundColor(Qt::white);
@@ -269,7 +269,7 @@ int DropDownListView::numberOfRowsInSection(platform::TableView&, int)
 platform::TableViewCell* DropDownListView::cellForRowAtIndexPath(platform::TableView& table,
                                                                  const platform::IndexPath& path)
 {
-    platform::TableViewCell* cell = table.dequeueReusableCell(kCellId);
+    platform::TableViewCell* cell = table.dequeueReusableCell(kOptionCellId);
     cell->setAccessoryType(platform::TableViewCellAccessory::None);
     cell->textLabel()->setFontSize(14);
     if (m_dataSource && m_currentExtendSection != -1)

@@ -7,7 +7,7 @@
 namespace ui {
 
 namespace {
-const QString kCellId = QStringLiteral("ExpendRow");
+const QString kRowCellId = QStringLiteral("ExpendRow");
 }
 
 ExpendTableView::ExpendTableView(const QRectF& frame, QWidget* parent) : platform::View(frame, parent)
@@ -17,8 +17,8 @@ ExpendTableView::ExpendTableView(const QRectF& frame, QWidget* parent) : platfor
     m_table->setScrollEnabled(false);
     m_table->setShowsVerticalScrollIndicator(false);
     m_table->setRowHeight(kRowHeight);
-    m_table->registerCell(kCellId, [] {
-        return new platform::TableViewCell(platform::TableViewCellStyle::Default, kCellId);
+    m_table->registerCell(kRowCellId, [] {
+        return new platform::TableViewCell(platform::TableViewCellStyle::Default, kRowCellId);
     });
     m_table->setDataSource(platform::WeakRef<platform::TableViewDataSource>::guarded(this, this));
     m_table->setDelegate(platform::WeakRef<platform::TableViewDelegate>::guarded(this, this));
@@ -39,7 +39,7 @@ void ExpendTableView::setDataAry(const QStringList& values)
 platform::TableViewCell* ExpendTableView::cellForRowAtIndexPath(platform::TableView& table,
                                                                 const platform::IndexPath& path)
 {
-    platform::TableViewCell* cell = table.dequeueReusableCell(kCellId);
+    platform::TableViewCell* cell = table.dequeueReusableCell(kRowCellId);
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     // A reused row keeps nothing of the row it showed before.
     const auto old = cell->contentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

@@ -9,23 +9,16 @@
 #include "support/QVImageUtil.h"
 #include "support/ValidateHelper.h"
 #include "ui/RemoteImage.h"
+#include "ui/UiTexts.h"
 
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace ui {
 
 namespace {
 constexpr int kMediumSize = 9;
-
-QString counterText(int page, int count)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%d/%d", page, count);
-    return QString::fromLatin1(buffer);
-}
 }  // namespace
 
 QString ImageDetailView::imageUrlForPath(const QString& path)
@@ -90,7 +83,7 @@ ImageDetailView::~ImageDetailView()
 void ImageDetailView::showCounter()
 {
     const int count = int(m_imageArray.size());
-    m_label->setText(counterText(m_index + 1, count));
+    m_label->setText(texts::pageCounter(m_index + 1, count));
 }
 
 void ImageDetailView::tapClick()

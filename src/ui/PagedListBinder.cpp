@@ -145,6 +145,7 @@ void PagedListBinderBase::refresh(const RequestFields& filter, std::optional<QSt
 
 void PagedListBinderBase::loadMore()
 {
+    m_askedThisScroll = true;
     start(pagingState().loadMore(), m_options.loadMoreHud);
 }
 
@@ -292,10 +293,20 @@ qreal PagedListBinderBase::heightForRowAtIndexPath(platform::TableView&, const p
     return m_options.rowHeight;
 }
 
-void PagedListBinderBase::willDisplayCell(platform::TableView&, platform::TableViewCell&, const platform::IndexPath& path)
+void PagedListBinderBase::scrollViewWillBeginDragging(platform::ScrollView&) { m_askedThisScroll = false; }
+
+void PagedListBinderBase::scrollViewDidEndDragging(platform::ScrollView& scrollView, bool willDecelerate)
 {
-    if (!m_options.loadMoreAtLastRow || m_options.pageSize == 0) return;
-    if (rowIndex(path) != rowCount() - 1) return;
+    if (!willDecelerate) loadMoreAtEnd(scrollView);
+}
+
+void PagedListBinderBase::scrollViewDidEndDecelerating(platform::ScrollView& scrollView) { loadMoreAtEnd(scrollView); }
+
+void PagedListBinderBase::loadMoreAtEnd(const platform::ScrollView& scrollView)
+{
+    if (!m_options.loadMoreAtScrollEnd || m_options.pageSize == 0 || m_askedThisScroll) return;
+    // The list's height and its offset reach the end of the content.
+    if (scrollView.height() + scrollView.contentOffset().y() < scrollView.contentSize().height()) return;
     const PagingState& p = paging();
     if (p.page() > 0 && p.hasMore() && !p.isRefreshing() && !p.isLoadingMore()) loadMore();
 }

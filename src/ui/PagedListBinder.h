@@ -95,8 +95,10 @@ struct PagedListOptions {
     bool loadMoreFooter = true;
     RefreshTexts footerTexts;
     QString noMoreDataText;  // empty: the footer's own
-    // Ask for the next page as soon as the last row comes into view, beside the footer.
-    bool loadMoreAtLastRow = false;
+    // Ask for the next page, beside the footer, when a scroll of the list comes to rest with its
+    // end in view: a drag let go there, a fling or a bounce settling, a wheel turn, a key. Once a
+    // scroll: a page already asked for in it (the footer's) is not asked again.
+    bool loadMoreAtScrollEnd = false;
 
     // The empty-list placeholder's text (empty: no placeholder) and the network-error placeholder.
     QString emptyText;
@@ -154,7 +156,9 @@ public:
     qreal heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
     qreal heightForHeaderInSection(platform::TableView&, int) override { return m_options.sectionHeaderHeight; }
     qreal heightForFooterInSection(platform::TableView&, int) override { return m_options.sectionFooterHeight; }
-    void willDisplayCell(platform::TableView&, platform::TableViewCell&, const platform::IndexPath&) override;
+    void scrollViewWillBeginDragging(platform::ScrollView&) override;
+    void scrollViewDidEndDragging(platform::ScrollView&, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(platform::ScrollView&) override;
     void didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
     void wifiBtnDelegateResult() override;
 
@@ -184,6 +188,7 @@ private:
     void answered(const PageRequest& request, platform::ProgressHUD::Ticket hud, bool ok, const api::Answer& answer);
     void apply(const PageRequest& request, const PageOutcome& out);
     void loadMoreFromFooter();
+    void loadMoreAtEnd(const platform::ScrollView& scrollView);
 
     std::weak_ptr<void> m_owner;
     QPointer<platform::TableView> m_table;
@@ -192,6 +197,8 @@ private:
     QPointer<NoResurceView> m_empty;
     QPointer<wifiView> m_wifi;
     int m_configured = 0;
+    // A next page was asked for during the scroll under way.
+    bool m_askedThisScroll = false;
 };
 
 template <class Row = QJsonObject>

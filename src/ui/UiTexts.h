@@ -17,6 +17,8 @@ inline QString ok() { return QStringLiteral("确定"); }
 inline QString notice() { return QStringLiteral("提示"); }
 inline QString networkFailed() { return QStringLiteral("网络错误,请稍后重试"); }
 inline QString tapped() { return QStringLiteral("点击"); }
+// A picture gallery's place: "3/10".
+inline QString pageCounter(int page, int count) { return QStringLiteral("%1/%2").arg(page).arg(count); }
 }  // namespace texts
 
 }  // namespace ui

@@ -6,22 +6,15 @@
 #include "platform/views/PageControl.h"
 #include "platform/lists/ScrollView.h"
 #include "platform/core/Timer.h"
+#include "ui/UiTexts.h"
 
 #include <QEvent>
 #include <QHideEvent>
-#include <cstdio>
 
 namespace ui {
 
 namespace {
 const QString kTimerOut = QStringLiteral("timerOut");
-
-QString counterText(int page, int count)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%d/%d", page, count);
-    return QString::fromLatin1(buffer);
-}
 }  // namespace
 
 WQScrollerView::WQScrollerView(const QStringList& imageNameArr, const QStringList& titleStrArr, float height,
@@ -67,7 +60,7 @@ WQScrollerView::WQScrollerView(const QStringList& imageNameArr, const QStringLis
     m_titleLabel->setBackgroundColor(Qt::transparent);
 
     m_numberLabel = new platform::Label(QRectF(W - 105, h - 30, 100, 30), this);
-    m_numberLabel->setText(counterText(1, m_lcountPage));
+    m_numberLabel->setText(texts::pageCounter(1, m_lcountPage));
     m_numberLabel->setFontSize(14, true);
     m_numberLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_numberLabel->setTextColor(Qt::white);
@@ -115,7 +108,7 @@ void WQScrollerView::changeView()
     if (m_lcountPage <= 1) return;
     m_page = m_page + 1 == m_lcountPage ? 0 : m_page + 1;
     m_pageControl->setCurrentPage(m_page);
-    m_numberLabel->setText(counterText(m_page + 1, m_lcountPage));
+    m_numberLabel->setText(texts::pageCounter(m_page + 1, m_lcountPage));
     m_imageSV->setContentOffset(QPointF(qreal(platform::Application::screenWidth()) * m_page, 0), true);
 }
 

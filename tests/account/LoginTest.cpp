@@ -11,7 +11,11 @@
 #include "support/Session.h"
 #include "support/ValidateHelper.h"
 
+#include <QSet>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 namespace accounttest {
 namespace {
@@ -201,6 +205,120 @@ TEST_F(LoginTest, ALateVersionAnswerAfterASignInByHandKeepsTheScreensInUse)
     processEvents();
     EXPECT_EQ(login->customTabBarCtrl(), tabs);
     EXPECT_EQ(tabs->selectedIndex(), 2);
+}
+
+// A keyring slow to answer: it holds the secrets stored before, and reads give them only once it
+// has answered (keys written meanwhile read as written, as in the keyring store).
+class LateKeyring : public platform::SecretStore {
+public:
+    explicit LateKeyring(std::shared_ptr<platform::MemorySecretStore> kept) : m_kept(std::move(kept)) {}
+    std::optional<QString> read(const QString& key) override
+    {
+        if (!m_answered && !m_written.contains(key)) return std::nullopt;
+        return m_kept->read(key);
+    }
+    bool write(const QString& key, const QString& text) override
+    {
+        m_written.insert(key);
+        return m_kept->write(key, text);
+    }
+    bool remove(const QString& key) override
+    {
+        m_written.insert(key);
+        return m_kept->remove(key);
+    }
+    void load(const QStringList&, std::function<void()> done) override { m_done = std::move(done); }
+    // The keyring answers; one that gave up answers with nothing, its secrets held in memory only.
+    void answer(bool gaveUp = false)
+    {
+        if (gaveUp) m_kept = std::make_shared<platform::MemorySecretStore>();
+        m_answered = true;
+        if (auto done = std::exchange(m_done, nullptr)) done();
+    }
+
+private:
+    std::shared_ptr<platform::MemorySecretStore> m_kept;
+    QSet<QString> m_written;
+    bool m_answered = false;
+    std::function<void()> m_done;
+};
+
+class LateKeyringTest : public AccountFixture {
+protected:
+    // The broker signed in on an earlier run; this run's keyring answers when told.
+    std::shared_ptr<LateKeyring> storedSignInBehindALateKeyring()
+    {
+        auto& store = support::SettingsStore::instance();
+        auto kept = std::make_shared<platform::MemorySecretStore>();
+        store.open(dataDir() + "/settings.json", kept);
+        support::Session::signIn(kDemoPhone, kDemoPassword, QJsonObject{{"userid", "1"}});
+        auto keyring = std::make_shared<LateKeyring>(kept);
+        store.open(dataDir() + "/settings.json", keyring);
+        return keyring;
+    }
+    static bool waitingIndicatorShown()
+    {
+        return hudKind() == "spinner" && hudStatus() == "正在登录,请稍候..." && !platform::ProgressHUD::isBlocking();
+    }
+};
+
+TEST_F(LateKeyringTest, StoredSecretsThatArriveLateSignInAutomatically)
+{
+    auto keyring = storedSignInBehindALateKeyring();
+    const int before = server().requestCount("user/login");
+    startLogin();
+    // The version check allows the automatic sign-in; it waits for the password, over a usable form.
+    EXPECT_FALSE(inTabs());
+    EXPECT_EQ(login->userName()->text(), kDemoPhone);
+    EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
+    EXPECT_TRUE(waitingIndicatorShown());
+
+    keyring->answer();
+    processEvents();
+    EXPECT_TRUE(inTabs());
+    EXPECT_EQ(login->userPasswrod()->text(), kDemoPassword);
+    EXPECT_EQ(server().requestCount("user/login"), before);
+    EXPECT_FALSE(waitingIndicatorShown());
+}
+
+TEST_F(LateKeyringTest, NoAutomaticSignInFollowsOnceTheBrokerBeganByHandOrTheKeyringGaveUp)
+{
+    enum class Before { TapTheName, TypeAndSignIn, Nothing };
+    struct Row {
+        const char* name;
+        Before before;
+        bool keyringGivesUp;
+        QString passwordAfter;
+    } rows[] = {
+        {"the broker taps the name field", Before::TapTheName, false, ""},
+        {"the broker signs in by hand with a wrong password", Before::TypeAndSignIn, false, "wrong-one"},
+        {"the keyring gives up", Before::Nothing, true, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::AlertView::dismissAll();
+        platform::ProgressHUD::reset();
+        auto keyring = storedSignInBehindALateKeyring();
+        startLogin();
+        ASSERT_TRUE(waitingIndicatorShown());
+        if (row.before == Before::TapTheName) {
+            ASSERT_TRUE(tap(login->userName()));
+            EXPECT_TRUE(login->userName()->hasFocus());
+            EXPECT_FALSE(waitingIndicatorShown());
+        } else if (row.before == Before::TypeAndSignIn) {
+            ASSERT_TRUE(tap(login->userPasswrod()));
+            QTest::keyClicks(login->userPasswrod(), "wrong-one");
+            ASSERT_TRUE(tap(login->loginBtn()));
+            ASSERT_TRUE(waitFor([] { return alertShown(); }));
+            EXPECT_EQ(alertMessage(), "用户名或密码错误");
+            ASSERT_TRUE(tapAlertButton("确定"));
+        }
+        keyring->answer(row.keyringGivesUp);
+        processEvents();
+        EXPECT_FALSE(inTabs());
+        EXPECT_EQ(login->userPasswrod()->text(), row.passwordAfter);
+        EXPECT_FALSE(waitingIndicatorShown());
+    }
 }
 
 TEST_F(LoginTest, StoredNameWithoutPasswordStaysOnTheLoginScreen)

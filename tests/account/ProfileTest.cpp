@@ -56,7 +56,9 @@ class MePageTest : public AccountFixture {
 protected:
     void SetUp() override
     {
-        serverTag = "profile";  // profile saving changes the demo broker
+        // Profile saving changes the demo broker: each case has a server of its own, so that
+        // none sees what another saved, whatever order they run in.
+        serverTag = QStringLiteral("profile-") + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
         AccountFixture::SetUp();
     }
     void TearDown() override
@@ -202,6 +204,8 @@ TEST_F(MePageTest, TapsOnTheTablesReachTheirRows)
 {
     openMePage();
     platform::TableView* table = me->mainTable();
+    // The profile's load blocks touches until it is answered.
+    ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
     ASSERT_TRUE(tap(table->cellForRowAtIndexPath(platform::IndexPath::forRow(4, 1))));
     processEvents();
     EXPECT_TRUE(std::dynamic_pointer_cast<account::SystemSettingsMainViewController>(meNav->topViewController()));

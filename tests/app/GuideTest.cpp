@@ -62,7 +62,14 @@ TEST_F(GuideTest, ShowAndHideChangeNothingWhileSlidingOrAlreadyThere)
     guide->hide();  // not on screen: nothing
     EXPECT_FALSE(guide->animating());
     guide->show();
-    EXPECT_TRUE(guide->animating());
+    // Just off the window's left edge until its page has painted; only then it slides in.
+    EXPECT_TRUE(guide->waitingForPage());
+    EXPECT_FALSE(guide->animating());
+    EXPECT_EQ(guide->view()->parentWidget(), app().window());
+    EXPECT_EQ(guide->view()->geometry(), QRect(-320, 0, 320, 568));
+    guide->show();  // already in the window: nothing
+    ASSERT_TRUE(waitFor([&] { return guide->animating(); }));
+    EXPECT_TRUE(guide->webView()->hasPaintedPage());
     guide->hide();  // sliding in: nothing
     advance(0.5);
     EXPECT_FALSE(guide->animating());

@@ -11,10 +11,12 @@
 #include "platform/screens/NavigationController.h"
 #include "platform/kits/PushClient.h"
 #include "platform/kits/ShareKit.h"
+#include "platform/web/WebView.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
 #include "account/LoginViewController.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QJsonArray>
@@ -68,6 +70,9 @@ protected:
 TEST_F(StartupTest, TheFirstStartRunsEveryStepInOrderAndShowsTheGuide)
 {
     auto delegate = launch();
+    ASSERT_TRUE(waitFor([&] {
+        return delegate->guideViewCtrl() && delegate->guideViewCtrl()->view()->geometry() == QRect(0, 0, 320, 568);
+    }));
     const QStringList expected = {
         "App.bundleIdentifier", "App.window", "ShareKit.registerApp", "Analytics.setLogEnabled 1",
         "Analytics.setAppVersion 1.0.15.2", "Analytics.start policy=0 channel=", "Analytics.updateOnlineConfig",
@@ -96,6 +101,52 @@ TEST_F(StartupTest, TheFirstStartRunsEveryStepInOrderAndShowsTheGuide)
     EXPECT_EQ(guide->parentWidget(), app().window());
     EXPECT_EQ(guide->geometry(), QRect(0, 0, 320, 568));
     EXPECT_TRUE(delegate->guideViewCtrl()->statusBarHidden());
+}
+
+// The login screen paints first, as on any later start; the web engine and the guide's page load
+// after that, and the guide slides in over the login screen once its page has painted.
+TEST_F(StartupTest, TheLoginScreenPaintsFirstAndTheGuideSlidesInOverItsPaintedPage)
+{
+    struct Watch : QObject {
+        std::shared_ptr<AppDelegate> delegate;
+        bool loginPainted = false;
+        bool guideAtLoginPaint = true;
+        bool webViewAtLoginPaint = true;
+        bool guideEntered = false;
+        bool pagePaintedWhenEntering = false;
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            auto* app = platform::Application::instance();
+            if (!loginPainted && event->type() == QEvent::Paint && app->rootViewController()) {
+                auto nav = std::static_pointer_cast<platform::NavigationController>(app->rootViewController());
+                if (object == nav->viewControllers().front()->viewIfLoaded()) {
+                    loginPainted = true;
+                    guideAtLoginPaint = delegate->guideViewCtrl() != nullptr;
+                    webViewAtLoginPaint = !app->window()->findChildren<platform::WebView*>().isEmpty();
+                }
+            }
+            auto guide = delegate ? delegate->guideViewCtrl() : nullptr;
+            if (!guideEntered && guide && event->type() == QEvent::Move && object == guide->viewIfLoaded() &&
+                guide->view()->parentWidget() == app->window() && guide->view()->x() > -320) {
+                guideEntered = true;
+                pagePaintedWhenEntering = guide->webView()->hasPaintedPage();
+            }
+            return false;
+        }
+    } watch;
+    watch.delegate = std::make_shared<AppDelegate>();
+    qApp->installEventFilter(&watch);
+    app().setDelegate(watch.delegate);
+    app().launch();
+    const bool entered = waitFor([&] { return watch.guideEntered; });
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(watch.loginPainted);
+    EXPECT_FALSE(watch.guideAtLoginPaint);
+    EXPECT_FALSE(watch.webViewAtLoginPaint);
+    ASSERT_TRUE(entered);
+    EXPECT_TRUE(watch.pagePaintedWhenEntering);
+    EXPECT_EQ(watch.delegate->guideViewCtrl()->view()->geometry(), QRect(0, 0, 320, 568));
+    EXPECT_FALSE(SettingsStore::instance().flag("firstLaunch"));
 }
 
 // The window shows only once the login screen is its root: no bare window flashes first.

@@ -1,6 +1,7 @@
 // The client book against the devserver: the first appearance, both segments, every filter row,
 // paging and refresh, the new-message badge, late answers and every kind of server fault.
 #include "ClientScreensFixture.h"
+#include "harness/ListInput.h"
 #include "harness/Services.h"
 #include "clients/book/ClientMain2Cell.h"
 #include "clients/book/ClientMainCell.h"
@@ -247,7 +248,7 @@ TEST_F(ClientBookTest, PagesJoinTheirMonthsAndAnEmptyPageEndsThePaging)
     // 36 recommended clients: pages of 10, 10, 10 and 6, then an empty one.
     const std::vector<size_t> totals{20, 30, 36, 36};
     for (size_t i = 0; i < totals.size(); ++i) {
-        book->footerRereshing();
+        ASSERT_TRUE(wheel(book->mainTablew(), 100));
         settle(int(i) + 2);
         EXPECT_EQ(lastList().at("pageindex"), std::to_string(i + 2));
         EXPECT_EQ(book->rows().size(), totals[i]);
@@ -262,17 +263,24 @@ TEST_F(ClientBookTest, PagesJoinTheirMonthsAndAnEmptyPageEndsThePaging)
     for (size_t s = 1; s < groups.size(); ++s) EXPECT_GT(groups[s - 1].key, groups[s].key);
     EXPECT_EQ(book->mainTablew()->numberOfSections(), int(groups.size()));
     // Nothing more is asked for once a page came back empty...
-    book->footerRereshing();
+    wheel(book->mainTablew(), 100);
     processEvents();
     EXPECT_EQ(server.requestCount(kList), 5);
-    // ...until the list starts again from page 1.
-    book->headerRereshing();
+    // ...until the list starts again from page 1, pulled at its top.
+    wheel(book->mainTablew(), -300);
     settle(6);
     EXPECT_EQ(book->rows().size(), 10u);
-    book->footerRereshing();
+    wheel(book->mainTablew(), 100);
     settle(7);
     EXPECT_EQ(lastList().at("pageindex"), "2");
     EXPECT_FALSE(platform::RefreshHeader::of(book->mainTablew())->isRefreshing());
+}
+
+// The book pages by the wheel and the keys alone; a refused page is asked for again.
+TEST_F(ClientBookTest, PagesByTheWheelAndTheKeys)
+{
+    open();
+    checkPagingByInput({book->list(), &server, kList, fault([](Fault& f) { f.errcode = 1002; })});
 }
 
 TEST_F(ClientBookTest, ALateAnswerOfTheOtherSegmentIsDropped)
@@ -347,16 +355,27 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         }
     }
 
-    // A failed later page is asked for again.
+    // A failed later page is asked for again: by the placeholder's retry from page 1 where it
+    // covers the list, at the next turn of the wheel where it does not (a refusal).
     server.clearFaults();
     book->headerRereshing();
     settle(++lists);
     server.setFault(kList, fault([](Fault& f) { f.httpStatus = 500; }));
-    book->footerRereshing();
+    wheel(book->mainTablew(), 100);
     settle(++lists);
     EXPECT_EQ(book->rows().size(), 10u);
+    EXPECT_FALSE(book->networkErrorView()->isHidden());
+    EXPECT_FALSE(wheel(book->mainTablew(), 100));
     server.clearFaults();
-    book->footerRereshing();
+    ASSERT_TRUE(tap(book->networkErrorView()->reloadButton()));
+    settle(++lists);
+    EXPECT_EQ(lastList().at("pageindex"), "1");
+    server.setFault(kList, fault([](Fault& f) { f.errcode = 1002; }));
+    wheel(book->mainTablew(), 100);
+    settle(++lists);
+    ASSERT_TRUE(tapAlertButtonAtIndex(0));
+    server.clearFaults();
+    wheel(book->mainTablew(), 100);
     settle(++lists);
     EXPECT_EQ(lastList().at("pageindex"), "2");
     EXPECT_EQ(book->rows().size(), 20u);

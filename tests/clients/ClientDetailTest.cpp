@@ -261,7 +261,8 @@ TEST_F(ClientDetailTest, FaultsAlertAndKeepTheRecordAndNullDataLeaves)
         server.setFault(kDetail, c.fault);
         // Only the case that waits past the timeout gets a short one.
         detail->httpClient().setTransferTimeoutMs(c.fault.delayMs ? 400 : api::HttpClient::kTimeoutMs);
-        detail->getData();
+        // Pulled at the top with the wheel.
+        ASSERT_TRUE(wheel(detail->mainTable(), -6));
         answered(++requests);
         EXPECT_FALSE(hudVisible());
         EXPECT_EQ(alertTitle(), "提示");

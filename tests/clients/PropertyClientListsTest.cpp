@@ -6,10 +6,14 @@
 #include "clients/lists/MyRecommendViewController.h"
 #include "clients/lists/NewTableViewCell.h"
 #include "clients/lists/NowClientViewController.h"
+#include "clients/picker/SelectClientViewController.h"
+#include "harness/ListInput.h"
+#include "support/ValidateHelper.h"
 #include "harness/Services.h"
 #include "platform/lists/RefreshFooter.h"
 #include "platform/views/AlertView.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -181,21 +185,27 @@ TEST_F(PropertyClientListsTest, AClientRecommendedMeanwhileIsTheServersRefusal)
 TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
 {
     auto s = openRecommend();
-    // 39 clients are not recommended to this property: 10, 10, 10 and 9.
+    // 39 clients are not recommended to this property: 10, 10, 10 and 9, each page asked for by
+    // turning the wheel on to the end.
     for (int page = 2; page <= 4; ++page) {
-        s->getMoreData();
+        ASSERT_TRUE(wheel(s->mainTable(), 100));
         settle(s.get(), page);
         EXPECT_EQ(sent(kList).back().at("pageindex"), std::to_string(page));
     }
     EXPECT_EQ(s->rows().size(), 39u);
-    s->getMoreData();
+    wheel(s->mainTable(), 100);
+    drag(s->mainTable(), {160, 300}, {160, 100});
     processEvents();
     EXPECT_EQ(server.requestCount(kList), 4);
+    EXPECT_EQ(s->list()->footer()->statusText(), "没有更多数据了");
+    wheel(s->mainTable(), -200);
+    settle(s.get(), 5);
+    EXPECT_EQ(s->rows().size(), 10u);
 
     // A search asks for page 1 of what it finds; its cancel for page 1 of everyone again.
     const QString name = s->rows()[7].name;
     search(*s, name);
-    settle(s.get(), 5);
+    settle(s.get(), 6);
     EXPECT_EQ(sent(kList).back().at("cnamelike"), name.toStdString());
     EXPECT_EQ(sent(kList).back().at("pageindex"), "1");
     ASSERT_FALSE(s->rows().empty());
@@ -204,18 +214,71 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
     s->searchBarTextDidBeginEditing(*bar);
     EXPECT_EQ(bar->cancelButton()->title(), "取消");
     s->searchBarCancelButtonClicked(*bar);
-    settle(s.get(), 6);
+    settle(s.get(), 7);
     EXPECT_EQ(sent(kList).back().at("cnamelike"), "");
     EXPECT_EQ(s->rows().size(), 10u);
     // An empty search after an empty one sends nothing.
     search(*s, "");
     processEvents();
-    EXPECT_EQ(server.requestCount(kList), 6);
+    EXPECT_EQ(server.requestCount(kList), 7);
     // No match: the list says so.
     search(*s, "没有这个人");
-    settle(s.get(), 7);
+    settle(s.get(), 8);
     EXPECT_TRUE(s->rows().empty());
     EXPECT_FALSE(s->list()->emptyView()->isHidden());
+}
+
+// The three client lists of a property page by the wheel and the keys alone, and a refused page is
+// asked for again at the next turn. A dozen more clients are recommended to the property first,
+// so that the two lists of its recommended clients have a second page.
+TEST_F(PropertyClientListsTest, EachListPagesByTheWheelAndTheKeys)
+{
+    auto ask = [&](const QJsonObject& fields, const QString& path) {
+        auto client = api::HttpClient::create();
+        std::optional<QJsonObject> got;
+        bool done = false;
+        client->postURLRequestWithValuesDictionary(
+            fields, path, [&](const api::Answer& a) { got = a; done = true; }, [&](const api::HttpError&) { done = true; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return got.value_or(QJsonObject());
+    };
+    const QJsonArray candidates =
+        ask({{"hid", "1001"}, {"recommended", "0"}, {"cnamelike", ""}, {"statusfilter", "0"}, {"sort", "2"},
+             {"pageindex", "1"}, {"pagesize", "50"}},
+            "customer/getcustomerlist")
+            .value("data")
+            .toArray();
+    int added = 0;
+    for (const QJsonValue& c : candidates) {
+        const QString cid = support::ValidateHelper::judgeisNSStringNull(c.toObject().value("cid"), 1);
+        // One at a time: a client at its limit is refused and left out.
+        const QJsonObject a = ask({{"sid", "1"}, {"cid", cid}}, "customer/recommendcustomer");
+        if (a.value("result").toInt() == 1 && a.value("errcode").toInt() == 0) ++added;
+        if (added == 12) break;
+    }
+    ASSERT_EQ(added, 12);
+
+    const auto refused = fault([](Fault& f) { f.errcode = 1; });
+    {
+        SCOPED_TRACE("recommend clients");
+        auto s = openRecommend();
+        checkPagingByInput({s->list(), &server, kList, refused});
+    }
+    {
+        SCOPED_TRACE("recommended clients");
+        auto s = std::make_shared<Recording>();
+        s->setLhid("1001");
+        s->setCityName("玉林公馆");
+        show(s);
+        checkPagingByInput({s->list(), &server, kList, refused});
+    }
+    {
+        SCOPED_TRACE("the car booking's client picker");
+        auto s = std::make_shared<clients::SelectClientViewController>();
+        s->setHid("1001");
+        show(s);
+        checkPagingByInput({s->list(), &server, kList, refused});
+    }
 }
 
 TEST_F(PropertyClientListsTest, RecommendedClientsShowTheirStageAndOpenTheirDetails)
@@ -243,7 +306,7 @@ TEST_F(PropertyClientListsTest, RecommendedClientsShowTheirStageAndOpenTheirDeta
         f.rawBody = R"({"result":1,"errcode":0,"message":"","data":[{"id":"9","name":"无号","lateststatus":{"status":1}}]})";
         return f;
     }());
-    s->getData();
+    wheel(s->mainTable(), -6);
     settle(s.get(), 2);
     ASSERT_EQ(s->rows().size(), 1u);
     s->mainTable()->delegate()->didSelectRowAtIndexPath(*s->mainTable(), {0, 0});
@@ -278,7 +341,8 @@ TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
         // Only the case that waits past the timeout gets a short one: a slow machine must not turn
         // the other cases into timeouts.
         setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
-        s->getData();
+        // Pulled at the top with the wheel.
+        wheel(s->mainTable(), -6);
         settle(s.get(), ++requests);
         EXPECT_FALSE(hudVisible() && hudKind() == "spinner");
         if (c.message) {

@@ -80,7 +80,10 @@ protected:
         app->setDelegate(delegate);
         ASSERT_TRUE(app->launch());
         app->window()->show();
-        if (auto guide = delegate->guideViewCtrl()) guide->pressEnterButton();
+        // A first launch shows the guide once the login screen has painted.
+        if (support::SettingsStore::instance().flag("firstLaunch") &&
+            waitFor([&] { return delegate->guideViewCtrl() != nullptr; }))
+            delegate->guideViewCtrl()->pressEnterButton();
         processEvents();
         auto nav = std::dynamic_pointer_cast<platform::NavigationController>(app->rootViewController());
         ASSERT_TRUE(nav);

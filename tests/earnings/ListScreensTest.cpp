@@ -61,10 +61,11 @@ protected:
         EXPECT_TRUE(answered("wealth/getincomelist", before, settled(list)));
         return list;
     }
+    // The wheel turned on to the end of the list.
     void loadMore(AccountsBalanceViewController& list)
     {
         const int before = count("wealth/getincomelist");
-        list.list()->loadMore();
+        EXPECT_TRUE(wheel(list.mainTable(), 100));
         answered("wealth/getincomelist", before, [&] { return !list.list()->paging().isLoadingMore(); });
     }
 };
@@ -89,7 +90,7 @@ TEST_F(IncomeListTest, EveryIncomeComesPageByPageWithItsTransferState)
     EXPECT_EQ(list->list()->rows().size(), 24u);
     // The last page was short: no further page is asked for.
     const int before = count("wealth/getincomelist");
-    list->list()->loadMore();
+    wheel(list->mainTable(), 100);
     processEvents(10);
     EXPECT_EQ(count("wealth/getincomelist"), before);
 

@@ -156,7 +156,8 @@ TEST_F(EarningsPageTest, EveryFaultEndsTheIndicatorsAndKeepsTheFigures)
         SCOPED_TRACE(c.name);
         setFault("wealth/getwallet", c);
         const int before = count("wealth/getwallet");
-        ASSERT_TRUE(pullToRefresh(page->mainTableView()));
+        // Pulled at the top with the wheel.
+        ASSERT_TRUE(wheel(page->mainTableView(), -6));
         ASSERT_TRUE(answered("wealth/getwallet", before));
         EXPECT_FALSE(ProgressHUD::isVisible());
         EXPECT_FALSE(page->refreshControl()->isRefreshing());

@@ -27,6 +27,10 @@ namespace qorvtest {
 
 void resetProcessServices()
 {
+    // A request still out belongs to the case that sent it: its answer must not reach the screens,
+    // alerts or progress indicator of a later one. Nobody hears of it; the next request opens a
+    // fresh connection.
+    api::HttpClient::closeNetwork();
     platform::AlertView::dismissAll();
     platform::ActionSheet::dismissAll();
     platform::ProgressHUD::reset();

@@ -2,7 +2,8 @@
 
 namespace qorvtest {
 
-// Puts every process-wide service back to how a fresh process has it: the settings store (memory
+// Puts every process-wide service back to how a fresh process has it: the API's network (every
+// request still out is dropped unanswered), the settings store (memory
 // only, no file, no secret store), the configuration, the progress indicator, the notification
 // centre, the alert and action-sheet registries, the refresh date store, the image manager and
 // both image caches' memory, the outside-kit stand-ins and their call log, the timers, the clock,

@@ -17,6 +17,7 @@
 #include "platform/views/View.h"
 #include "platform/views/TextField.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScrollArea>
@@ -486,6 +487,32 @@ TEST_F(TabOrderTest, TabAndShiftTabMoveThroughTheFieldsInOrder)
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Tab);  // from a button: the next field
     EXPECT_EQ(window->focusWidget(), second);
+
+    // A focused button that goes (an alert's, answered) leaves the focus nowhere: no field starts
+    // an edit nobody asked for.
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    button->hide();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_FALSE(second->hasFocus());
+}
+
+// A search bar starts a search only when tapped: a window's focus looking for its first field
+// passes it over.
+TEST_F(TabOrderTest, TheFocusOfAShownWindowLeavesTheSearchBarAlone)
+{
+    QWidget* window = app().window();
+    auto* bar = new SearchBar(QRectF(0, 0, 320, 44), window);
+    bar->show();
+    window->activateWindow();
+    QWidget* focused = nullptr;
+    for (int i = 0; i < 20 && !focused; ++i) {
+        processEvents(1);
+        focused = QApplication::focusWidget();
+    }
+    EXPECT_FALSE(bar->isAncestorOf(QApplication::focusWidget()));
+    ASSERT_TRUE(tap(bar));
+    EXPECT_TRUE(bar->isAncestorOf(QApplication::focusWidget()));
 }
 
 }  // namespace

@@ -419,6 +419,19 @@ TEST_F(TableViewTest, KeysScrollTheFocusedListOrTheMainOne)
     // Each key is one whole drag.
     EXPECT_EQ(std::count(rows.events.begin(), rows.events.end(), "didEndDecelerating"), qsizetype(steps.size()));
 
+    // A focused button (a bar's back button) would spend the arrows on moving the focus: the
+    // list takes them.
+    auto* back = new Button(QRectF(0, 0, 60, 40), app().window());
+    back->show();
+    app().window()->activateWindow();
+    back->setFocus();
+    ASSERT_TRUE(waitFor([&] { return back->hasFocus(); }, 2000));
+    key(Qt::Key_Down);
+    EXPECT_EQ(table->contentOffset().y(), ScrollView::kKeyStep);
+    EXPECT_TRUE(back->hasFocus());
+    key(Qt::Key_Up);
+    delete back;
+
     // A smaller list laid over the lower part, with a text field in it that has the focus.
     auto smallRows = std::make_shared<Rows>();
     smallRows->fill({50});

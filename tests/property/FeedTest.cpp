@@ -3,6 +3,7 @@
 // page, the message badge, the city title, the row and recommend taps, every fault of the list
 // request, and the wider row layout.
 #include "PropertyServerFixture.h"
+#include "harness/ListInput.h"
 #include "harness/Services.h"
 #include "platform/core/Application.h"
 #include "platform/core/Config.h"
@@ -194,17 +195,11 @@ TEST_F(FeedTest, PagesOfTenThenFourThenNoneAndPullToRefreshReplaces)
     EXPECT_EQ(cell(0)->tag(), 99);
     EXPECT_EQ(cell(0)->propertyName()->text(), "[" + feed->list()->rows()[0].area + "]" + feed->list()->rows()[0].housename);
 
-    feed->getMoreData();
-    EXPECT_EQ(hudStatus(), "加载更多,请稍候...");
-    ASSERT_TRUE(loaded(14));
-    // A short page is not the end for the feed; an empty one is.
-    feed->getMoreData();
-    ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 3 && settled(); }));
-    EXPECT_EQ(rows(), 14);
-    EXPECT_TRUE(feed->list()->footer()->hasNoMoreData());
-    feed->getMoreData();
-    processEvents(10);
-    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "3"}));
+    // By the wheel and the keys: a refused page 2 is asked for again; a short page is not the end
+    // for the feed, an empty one is; a pull at the top replaces the rows and paging starts over.
+    checkPagingByInput({feed->list(), &server, "home/houselist", fault([](devserver::Fault& f) { f.errcode = 1001; })});
+    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "2", "3", "1"}));
+    EXPECT_EQ(rows(), 10);
     const auto first = asked("home/houselist").front();
     EXPECT_EQ(first.at("listtype"), "1");
     EXPECT_EQ(first.at("iscollected"), "0");
@@ -212,13 +207,15 @@ TEST_F(FeedTest, PagesOfTenThenFourThenNoneAndPullToRefreshReplaces)
     EXPECT_EQ(first.at("areaid"), "");
     EXPECT_EQ(first.at("pagesize"), "10");
 
-    // Pull to refresh: page 1 again replaces the rows and paging starts over.
-    feed->list()->header()->beginRefreshing();
-    ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 4 && settled(); }));
-    EXPECT_EQ(pagesAsked().back(), "1");
-    EXPECT_EQ(rows(), 10);
-    EXPECT_FALSE(feed->list()->header()->isRefreshing());
-    EXPECT_FALSE(feed->list()->footer()->hasNoMoreData());
+    // The eleventh building shows after wheel turns, under the feed's own progress text while
+    // its page is out.
+    server.setFault("home/houselist", fault([](devserver::Fault& f) { f.delayMs = 2000; }));
+    wheel(feed->mainTablew(), 100);
+    EXPECT_EQ(hudStatus(), "加载更多,请稍候...");
+    ASSERT_TRUE(loaded(14));
+    server.clearFaults();
+    wheel(feed->mainTablew(), 3);
+    EXPECT_TRUE(cell(10) && cell(10)->isVisible());
     for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("<null>") || t.contains("(null)")) << t.toStdString();
 }
 
@@ -240,8 +237,9 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
     EXPECT_EQ(cell(i)->collectImageName(), "collect_p");
 
     // A further page leaves the toggled row as it is; the next tap removes it.
-    feed->getMoreData();
+    wheel(feed->mainTablew(), 100);
     ASSERT_TRUE(loaded(14));
+    key(Qt::Key_Home);
     EXPECT_TRUE(feed->list()->rows()[size_t(i)].iscollected);
     cell(i)->collectButton()->click();
     ASSERT_TRUE(waitFor([&] { return asked("user/addcollectedhouse").size() == 2 && hudKind() == "success"; }));
@@ -416,8 +414,8 @@ TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
             server.setFault("home/houselist", c.fault);
             if (c.fault.delayMs) setApiTransferTimeoutMs(300);
             const size_t before = asked("home/houselist").size();
-            if (more) feed->getMoreData();
-            else feed->list()->header()->beginRefreshing();
+            // Turned to the end, or pulled at the top.
+            wheel(feed->mainTablew(), more ? 100 : -6);
             ASSERT_TRUE(waitFor([&] {
                 return asked("home/houselist").size() > before && settled() &&
                        (c.alert.isEmpty() || alertShown());
@@ -436,9 +434,10 @@ TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
             server.clearFaults();
             setApiTransferTimeoutMs(0);
 
-            // The failed page is asked for again, and the placeholder's retry starts from page 1.
-            if (more && !c.emptyList) {
-                feed->getMoreData();
+            // The failed page is asked for again at the next turn, unless the placeholder covers
+            // the list: its retry starts from page 1.
+            if (more && !c.emptyList && !c.placeholder) {
+                wheel(feed->mainTablew(), 100);
                 ASSERT_TRUE(loaded(14));
                 EXPECT_EQ(pagesAsked().back(), "2");
             } else if (c.placeholder) {

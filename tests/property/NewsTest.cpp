@@ -2,6 +2,7 @@
 // empty first page, picture addresses, opening an article, every fault of the list request, and
 // the article web page's toolbar and its quiet aborted loads.
 #include "harness/AppFixture.h"
+#include "harness/ListInput.h"
 #include "harness/Servers.h"
 #include "harness/Services.h"
 #include "harness/Ui.h"
@@ -104,19 +105,22 @@ TEST_F(NewsTest, PagesOfTenThenTheShortPageEndsThePaging)
 {
     open("1001");
     EXPECT_EQ(screen->title(), QStringLiteral("最新动态"));
-    ASSERT_TRUE(waitFor([&] { return rows() == 10; }));
+    ASSERT_TRUE(waitFor([&] { return rows() == 10 && settled(); }));
     EXPECT_FALSE(screen->list()->emptyView()->isVisible());
-    screen->getMoreData();
-    ASSERT_TRUE(waitFor([&] { return rows() == 14; }));
-    const int asked = server.requestCount("home/newslist");
-    screen->getMoreData();
-    processEvents(10);
-    EXPECT_EQ(server.requestCount("home/newslist"), asked);  // a short page was the last
-    // Pull to refresh: page 1 again replaces the rows.
-    screen->getData();
-    ASSERT_TRUE(waitFor([&] { return server.requestCount("home/newslist") == asked + 1 && settled(); }));
+    // By the wheel and the keys: a refused page 2 is asked for again, the short page 2 is the
+    // last, and a pull at the top replaces the rows with page 1.
+    checkPagingByInput({screen->list().get(), &server, "home/newslist", fault([](devserver::Fault& f) { f.errcode = 1; })});
+    EXPECT_EQ(lastPageAsked(server, "home/newslist"), "1");
     EXPECT_EQ(rows(), 10);
     for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("<null>") || t.contains("(null)"));
+
+    // A drag that shows the last row asks for the next page, as the wheel does.
+    platform::TableView* table = screen->list()->table();
+    const int asked = server.requestCount("home/newslist");
+    for (int i = 0; i < 12 && server.requestCount("home/newslist") == asked; ++i)
+        drag(table, {160, table->height() - 20}, {160, 20});
+    ASSERT_TRUE(waitFor([&] { return rows() == 14 && settled(); }));
+    EXPECT_EQ(lastPageAsked(server, "home/newslist"), "2");
 }
 
 TEST_F(NewsTest, ABuildingWithoutNewsShowsItsPlaceholder)
@@ -201,7 +205,8 @@ TEST_F(NewsTest, EveryFaultOfTheListEndsItsIndicatorsKeepsTheRowsAndSaysWhatHapp
         // Only this request's client waits less than the server's delay.
         if (c.fault.delayMs) setApiTransferTimeoutMs(300);
         const int before = server.requestCount("home/newslist");
-        screen->getData();
+        // Pulled at the top with the wheel.
+        wheel(screen->list()->table(), -6);
         ASSERT_TRUE(waitFor([&] {
             return server.requestCount("home/newslist") > before && settled() &&
                    (c.alert.isEmpty() || alertShown());

@@ -109,6 +109,51 @@ TEST_F(PagedListBinderTest, AppendingAPageLeavesTheCellsOnScreenAlone)
     EXPECT_LE(list->configuredCells(), 20);
 }
 
+// A list that asks at the end of a scroll asks when a scroll comes to rest with its end in view,
+// by a drag, the wheel or a key alike, once a scroll: not again at the end of a turn whose
+// arrival the footer already answered (a failed page waits for the next scroll), and not after a
+// reload that leaves the list standing at its end.
+TEST_F(PagedListBinderTest, AScrollComingToRestAtTheEndAsksForTheNextPageOnce)
+{
+    ui::PagedListOptions o;
+    o.loadMoreAtScrollEnd = true;
+    o.networkPlaceholder = false;  // a failed page leaves the list within reach
+    make(o);
+    auto pageAsked = [&](size_t k) { return pending[k].request.fields().value("pageindex"); };
+    list->refresh();
+    answer(0, 10);
+    const qreal end = table->maximumContentOffset().y();
+    ASSERT_GT(end, 10);
+    // A drag that stops short of the end asks nothing; one let go past it does, once.
+    drag(table, {160, 300}, {160, 300 - int(end) + 8});
+    EXPECT_EQ(pending.size(), 1u);
+    drag(table, {160, 300}, {160, 250});
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pageAsked(1), "2");
+    EXPECT_FALSE(list->footer()->isRefreshing());
+    answer(1, 10);
+
+    // The wheel's arrival asks through the footer; the page fails while the turn goes on, and
+    // the end of the turn asks nothing more.
+    wheel(table, 20, true);
+    ASSERT_EQ(pending.size(), 3u);
+    EXPECT_EQ(pageAsked(2), "3");
+    fail(2);
+    endWheelTurn();
+    EXPECT_EQ(pending.size(), 3u);
+    // The next scroll (a key) asks for it again.
+    key(Qt::Key_End);
+    ASSERT_EQ(pending.size(), 4u);
+    EXPECT_EQ(pageAsked(3), "3");
+    answer(3, 10);
+
+    // Page 1 again, the list still at its end: nothing until the next scroll.
+    table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+    list->refresh();
+    answer(4, 10);
+    EXPECT_EQ(pending.size(), 5u);
+}
+
 TEST_F(PagedListBinderTest, RefreshDuringALoadMoreEndsBothIndicatorsAndDropsTheLatePage)
 {
     make();

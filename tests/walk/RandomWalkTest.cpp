@@ -86,9 +86,11 @@ protected:
         app->setDelegate(delegate);
         ASSERT_TRUE(app->launch());
         app->window()->show();
-        if (auto guide = delegate->guideViewCtrl()) {
+        // A first launch shows the guide once the login screen has painted.
+        if (support::SettingsStore::instance().flag("firstLaunch") &&
+            waitFor([&] { return delegate->guideViewCtrl() != nullptr; })) {
             guideShown = true;
-            guide->pressEnterButton();
+            delegate->guideViewCtrl()->pressEnterButton();
         }
         processEvents();
         auto nav = std::dynamic_pointer_cast<platform::NavigationController>(app->rootViewController());

@@ -39,6 +39,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextStream>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <charconv>
@@ -543,6 +544,30 @@ void Walker::scrollOnePage(const Target& list)
     drag(s, QPoint(x, from), QPoint(x, std::max(10, from - s->height() * 2 / 3)));
 }
 
+void Walker::turnWheel(const Target& list, int notches)
+{
+    QWidget* win = appWindow();
+    if (!win || !list.widget) return;
+    // The pointer rests where the list was found; each notch goes to whatever lies there then.
+    for (int i = 0; i < std::abs(notches) && !m_failure; ++i) {
+        QPointer<QWidget> hit = win->childAt(list.point);
+        if (!hit) hit = win;
+        const QPointF local = hit->mapFrom(win, list.point);
+        QWheelEvent e(local, hit->mapToGlobal(local), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        timed(QStringLiteral("a wheel notch"), [&] { if (hit) qApp->notify(hit, &e); });
+    }
+}
+
+void Walker::pressKey(Qt::Key key)
+{
+    QPointer<QWidget> to = QApplication::focusWidget();
+    if (!to) to = appWindow();
+    if (!to) return;
+    timed(QStringLiteral("a key"), [&] { if (to) QTest::keyClick(to, key); });
+}
+
 void Walker::swipe(const Target& list)
 {
     auto* s = list.widget.data();
@@ -850,7 +875,23 @@ void Walker::step()
                 note(head + QStringLiteral("swipe across ") + t.what);
                 swipe(t);
             }});
+            choices.push_back({6, [&] {
+                const Target t = one(lists);
+                // Mostly on toward the end, now and then back up and past the top.
+                const int notches = pick(3) == 0 ? -(1 + pick(8)) : 1 + pick(12);
+                note(head + QStringLiteral("turn the wheel %1 over ").arg(notches) + t.what);
+                turnWheel(t, notches);
+            }});
         }
+        choices.push_back({4, [&] {
+            static const std::vector<std::pair<Qt::Key, const char*>> keys = {
+                {Qt::Key_PageDown, "Page Down"}, {Qt::Key_End, "End"}, {Qt::Key_PageUp, "Page Up"},
+                {Qt::Key_Home, "Home"}, {Qt::Key_Down, "Down"}};
+            // The keys that move lists, Page Down and End the likeliest.
+            const auto& [key, name] = keys[size_t(std::min(pick(7), 4))];
+            note(head + QStringLiteral("press ") + QString::fromLatin1(name));
+            pressKey(key);
+        }});
         choices.push_back({8, [&] {
             const double s = std::vector<double>{0.5, 1, 2, 5, 15, 30}[size_t(pick(6))];
             note(head + QStringLiteral("let %1 s pass").arg(s));

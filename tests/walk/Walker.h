@@ -55,7 +55,8 @@ struct WalkHooks {
 
 // Walks the running app at random: taps what a finger could reach (buttons, rows, tabs, bar items,
 // alert and sheet buttons, segments, switches), types into fields, goes back, pulls lists down,
-// scrolls them to the end, swipes, lets app time pass, delivers pushes and sends the app to the
+// scrolls them to the end, swipes, turns the mouse wheel over lists, presses the keys that move
+// lists (Page Down, End...), lets app time pass, delivers pushes and sends the app to the
 // background and back. After every action it waits until the server and the app have no request in
 // flight and checks the screen and what was sent. It knows no screen by name, so screens added
 // later are walked as they become reachable. To get everywhere in a few minutes it prefers controls
@@ -106,6 +107,10 @@ private:
     void scrollToEnd(const Target& list);
     void scrollOnePage(const Target& list);
     void swipe(const Target& list);
+    // Turns the mouse wheel over the list by `notches` (> 0 on toward its end).
+    void turnWheel(const Target& list, int notches);
+    // Presses and releases a key on the focused widget (the window when nothing has focus).
+    void pressKey(Qt::Key key);
     void letTimePass(double seconds);
     void deliverPush();
     void backgroundAndBack();

@@ -17,7 +17,7 @@ namespace {
 
 constexpr size_t kCacheLimit = 64u * 1024u * 1024u;
 
-struct Rng {
+struct PictureRng {
     uint64_t state;
     uint32_t next()
     {
@@ -36,7 +36,7 @@ uint64_t seedOf(const std::string& s)
     return v;
 }
 
-void drawBuilding(QPainter& p, int w, int h, Rng& rng)
+void drawBuilding(QPainter& p, int w, int h, PictureRng& rng)
 {
     QLinearGradient sky(0, 0, 0, h);
     const int hue = rng.range(180, 230);
@@ -65,7 +65,7 @@ void drawBuilding(QPainter& p, int w, int h, Rng& rng)
     }
 }
 
-void drawPlan(QPainter& p, int w, int h, Rng& rng)
+void drawPlan(QPainter& p, int w, int h, PictureRng& rng)
 {
     p.fillRect(0, 0, w, h, QColor(250, 250, 246));
     QPen wall(QColor(60, 60, 60));
@@ -86,7 +86,7 @@ void drawPlan(QPainter& p, int w, int h, Rng& rng)
     p.drawRect(QRectF(vx, outer.top(), outer.right() - vx, outer.height()));
 }
 
-void drawNews(QPainter& p, int w, int h, Rng& rng)
+void drawNews(QPainter& p, int w, int h, PictureRng& rng)
 {
     QLinearGradient g(0, 0, w, h);
     g.setColorAt(0, QColor::fromHsv(rng.range(0, 359), 120, 230));
@@ -100,7 +100,7 @@ void drawNews(QPainter& p, int w, int h, Rng& rng)
     }
 }
 
-void drawAvatar(QPainter& p, int w, int h, Rng& rng)
+void drawAvatar(QPainter& p, int w, int h, PictureRng& rng)
 {
     const QColor bg = QColor::fromHsv(rng.range(0, 359), 90, 235);
     p.fillRect(0, 0, w, h, bg);
@@ -184,7 +184,7 @@ std::string Images::render(const Request& r)
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        Rng rng{seedOf(r.basePath)};
+        PictureRng rng{seedOf(r.basePath)};
         if (r.basePath.find("/house/") != std::string::npos)
             drawBuilding(p, w, h, rng);
         else if (r.basePath.find("/type/") != std::string::npos)

@@ -10,7 +10,7 @@
 namespace devserver {
 namespace {
 
-std::string s(const QJsonValue& v)
+std::string valueText(const QJsonValue& v)
 {
     if (v.isString())
         return v.toString().toStdString();
@@ -56,11 +56,11 @@ std::string queryBox(const std::multimap<std::string, std::string>& q)
 
 std::string buildingBox(const QJsonObject& b)
 {
-    std::string out = "<div class=\"box\"><img src=\"" + htmlEscape(s(b["imgurl"])) + "\" alt=\"\">";
-    out += "<h2>" + htmlEscape(s(b["housename"])) + "</h2>";
-    out += para("均价：", s(b["averageprice"]));
-    out += para("地址：", s(b["address"]));
-    out += para("卖点：", s(b["housesellingpoint"]));
+    std::string out = "<div class=\"box\"><img src=\"" + htmlEscape(valueText(b["imgurl"])) + "\" alt=\"\">";
+    out += "<h2>" + htmlEscape(valueText(b["housename"])) + "</h2>";
+    out += para("均价：", valueText(b["averageprice"]));
+    out += para("地址：", valueText(b["address"]));
+    out += para("卖点：", valueText(b["housesellingpoint"]));
     return out + "</div>\n";
 }
 
@@ -100,10 +100,10 @@ std::optional<std::string> renderPage(const Api& api, const std::string& path,
         auto t = api.houseType(param(q, "ID"));
         std::string body = "<h1>户型详情</h1>\n";
         if (t) {
-            body += "<div class=\"box\"><img src=\"" + htmlEscape(s((*t)["timg"])) + "\" alt=\"\">";
-            body += para("楼盘：", s((*t)["hname"]));
-            body += para("户型：", s((*t)["typecode"]) + " " + s((*t)["tname"]));
-            body += para("面积：", s((*t)["tarea"])) + "</div>\n";
+            body += "<div class=\"box\"><img src=\"" + htmlEscape(valueText((*t)["timg"])) + "\" alt=\"\">";
+            body += para("楼盘：", valueText((*t)["hname"]));
+            body += para("户型：", valueText((*t)["typecode"]) + " " + valueText((*t)["tname"]));
+            body += para("面积：", valueText((*t)["tarea"])) + "</div>\n";
         } else {
             body += "<p>户型不存在</p>\n";
         }
@@ -113,9 +113,9 @@ std::optional<std::string> renderPage(const Api& api, const std::string& path,
         auto shop = api.shop(param(q, "markcode"));
         std::string body = "<h1>经纪人微店</h1>\n";
         if (shop) {
-            body += para("经纪人：", s((*shop)["nickname"]));
-            body += para("电话：", s((*shop)["phone"]));
-            body += para("宣言：", s((*shop)["declaration"]));
+            body += para("经纪人：", valueText((*shop)["nickname"]));
+            body += para("电话：", valueText((*shop)["phone"]));
+            body += para("宣言：", valueText((*shop)["declaration"]));
             const QJsonArray list = (*shop)["buildings"].toArray();
             if (list.isEmpty())
                 body += "<p>店铺里还没有楼盘</p>\n";
@@ -141,12 +141,12 @@ std::optional<std::string> renderPage(const Api& api, const std::string& path,
         if (!a) {
             body += "<p>活动不存在</p>\n";
         } else if (rule) {
-            body += "<pre>" + htmlEscape(s((*a)["rule"])) + "</pre>\n";
+            body += "<pre>" + htmlEscape(valueText((*a)["rule"])) + "</pre>\n";
         } else {
-            body += "<div class=\"box\"><img src=\"" + htmlEscape(s((*a)["img"])) + "\" alt=\"\">";
-            body += "<h2>" + htmlEscape(s((*a)["title"])) + "</h2>";
-            body += para("楼盘：", s((*a)["hname"]));
-            body += para("奖励：", s((*a)["reward"]));
+            body += "<div class=\"box\"><img src=\"" + htmlEscape(valueText((*a)["img"])) + "\" alt=\"\">";
+            body += "<h2>" + htmlEscape(valueText((*a)["title"])) + "</h2>";
+            body += para("楼盘：", valueText((*a)["hname"]));
+            body += para("奖励：", valueText((*a)["reward"]));
             body += para("状态：", (*a)["open"].toBool() ? "进行中" : "已结束") + "</div>\n";
         }
         return page(rule ? "活动规则" : "分享活动", body + queryBox(q));
@@ -155,10 +155,10 @@ std::optional<std::string> renderPage(const Api& api, const std::string& path,
         auto n = api.news(param(q, "id"));
         std::string body;
         if (n) {
-            body += "<h1>" + htmlEscape(s((*n)["ntitle"])) + "</h1>\n";
-            body += "<p class=\"muted\">" + htmlEscape(s((*n)["npublishedtime"])) + "</p>\n";
-            body += "<img src=\"" + htmlEscape(s((*n)["nimg"])) + "\" alt=\"\">\n";
-            body += "<p>" + htmlEscape(s((*n)["ncontent"])) + "</p>\n";
+            body += "<h1>" + htmlEscape(valueText((*n)["ntitle"])) + "</h1>\n";
+            body += "<p class=\"muted\">" + htmlEscape(valueText((*n)["npublishedtime"])) + "</p>\n";
+            body += "<img src=\"" + htmlEscape(valueText((*n)["nimg"])) + "\" alt=\"\">\n";
+            body += "<p>" + htmlEscape(valueText((*n)["ncontent"])) + "</p>\n";
         } else {
             body += "<h1>楼盘动态</h1>\n<p>文章不存在</p>\n";
         }

@@ -49,8 +49,11 @@ screens::Register guide{10, "shell-guide", [](screens::TourContext& c) {
     auto delegate = std::make_shared<app::AppDelegate>();
     app->setDelegate(delegate);
     app->launch();
-    qorvtest::waitFor([&] { return delegate->guideViewCtrl() && !delegate->guideViewCtrl()->webView()->isLoading(); },
-                      15000);
+    // The guide slides in once the login screen and then its own page have painted.
+    qorvtest::waitFor([&] {
+        auto guide = delegate->guideViewCtrl();
+        return guide && !guide->webView()->isLoading() && !guide->waitingForPage() && !guide->animating();
+    }, 15000);
     qorvtest::processEvents(20);
     // The login screen's update alert lies under the guide on a phone; keep the guide in view.
     platform::AlertView::dismissAll();

@@ -11,7 +11,7 @@ namespace clients {
 
 namespace {
 constexpr qreal kSearchBarHeight = 44;
-const std::vector<ClientListItem> kNoRows;
+const std::vector<ClientListItem> kNoListRows;
 }  // namespace
 
 ClientListScreen::~ClientListScreen()
@@ -19,7 +19,7 @@ ClientListScreen::~ClientListScreen()
     if (m_searchBar) m_searchBar->setDelegate(nullptr);
 }
 
-const std::vector<ClientListItem>& ClientListScreen::rows() const { return m_list ? m_list->rows() : kNoRows; }
+const std::vector<ClientListItem>& ClientListScreen::rows() const { return m_list ? m_list->rows() : kNoListRows; }
 
 QRectF ClientListScreen::tableFrame(const QRectF& bounds) const
 {
@@ -48,6 +48,8 @@ void ClientListScreen::viewDidLoad()
     ui::PagedListOptions o;
     o.pageSize = ClientListQuery::kPageSize;
     o.moreOnlyWhenLastFull = true;
+    // The next page is asked for when a scroll comes to rest at the end, however it was scrolled.
+    o.loadMoreAtScrollEnd = true;
     o.judge = [](const api::Answer& answer) {
         switch (ClientListPage::fromAnswer(answer).kind) {
         case ClientListPage::Kind::Rows: return ui::PagedListOptions::Verdict::Rows;

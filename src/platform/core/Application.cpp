@@ -27,6 +27,13 @@ protected:
     bool focusNextPrevChild(bool next) override
     {
         QWidget* from = QApplication::focusWidget();
+        // Qt moves the focus on this way too when the focused widget is hidden (a closed alert's
+        // button, a screen that was left): then it goes nowhere, since a field that got it would
+        // start an edit nobody asked for (a search bar's stops its list from scrolling).
+        if (from && from != this && isAncestorOf(from) && !from->isVisible()) {
+            from->clearFocus();
+            return true;
+        }
         if (!from || (from != this && !isAncestorOf(from))) from = this;
         QWidget* w = from;
         for (;;) {

@@ -44,10 +44,10 @@ private:
 };
 
 // Secrets in the system keyring (qtkeychain), never waited for: load() reads the keys once at
-// start, reads are served from memory, and writes change memory at once and reach the keyring in
-// order in the background, one job at a time. When the keyring does not answer (no session bus,
-// no secret service) or fails, the store keeps secrets in memory for the rest of the run and says
-// so once.
+// start, in the background, reads are served from memory, and writes change memory at once and
+// reach the keyring in order in the background, one job at a time. When the keyring does not
+// answer (no session bus, no secret service, a service that never replies) or fails, the store
+// keeps secrets in memory for the rest of the run and says so once.
 class KeychainSecretStore : public SecretStore {
 public:
     explicit KeychainSecretStore(const QString& service);

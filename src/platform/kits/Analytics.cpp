@@ -10,19 +10,19 @@
 namespace platform {
 
 namespace {
-struct State {
+struct AnalyticsState {
     bool started = false;
     QStringList events;
 };
-State& state()
+AnalyticsState& analyticsState()
 {
-    static State s;
+    static AnalyticsState s;
     return s;
 }
 
 void write(const QString& line)
 {
-    state().events.push_back(line);
+    analyticsState().events.push_back(line);
     auto* app = Application::instance();
     if (!app || app->dataDir().isEmpty()) return;
     QDir().mkpath(app->dataDir());
@@ -45,7 +45,7 @@ void Analytics::setAppVersion(const QString& version)
 
 void Analytics::startWithAppkey(const QString& appKey, int reportPolicy, const QString& channelId)
 {
-    state().started = !appKey.isEmpty();
+    analyticsState().started = !appKey.isEmpty();
     CallLog::record(QStringLiteral("Analytics.start policy=%1 channel=%2").arg(reportPolicy).arg(channelId));
 }
 
@@ -53,8 +53,8 @@ void Analytics::updateOnlineConfig() { CallLog::record(QStringLiteral("Analytics
 
 void Analytics::beginLogPageView(const QString& title) { write(QStringLiteral("begin ") + title); }
 void Analytics::endLogPageView(const QString& title) { write(QStringLiteral("end ") + title); }
-bool Analytics::isStarted() { return state().started; }
-QStringList Analytics::events() { return state().events; }
-void Analytics::reset() { state() = State(); }
+bool Analytics::isStarted() { return analyticsState().started; }
+QStringList Analytics::events() { return analyticsState().events; }
+void Analytics::reset() { analyticsState() = AnalyticsState(); }
 
 }  // namespace platform

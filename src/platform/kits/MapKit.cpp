@@ -8,14 +8,14 @@
 namespace platform {
 
 namespace {
-struct State {
+struct MapKitState {
     bool fail = false;
     bool started = false;
     QString key;
 };
-State& state()
+MapKitState& mapKitState()
 {
-    static State s;
+    static MapKitState s;
     return s;
 }
 }  // namespace
@@ -23,18 +23,18 @@ State& state()
 bool MapKit::start(const QString& accessKey)
 {
     CallLog::record(QStringLiteral("MapKit.start"));
-    state().key = accessKey;
-    state().started = !state().fail && !accessKey.isEmpty();
-    return state().started;
+    mapKitState().key = accessKey;
+    mapKitState().started = !mapKitState().fail && !accessKey.isEmpty();
+    return mapKitState().started;
 }
 
-void MapKit::setStartShouldFail(bool fail) { state().fail = fail; }
-bool MapKit::isStarted() { return state().started; }
-QString MapKit::accessKey() { return state().key; }
+void MapKit::setStartShouldFail(bool fail) { mapKitState().fail = fail; }
+bool MapKit::isStarted() { return mapKitState().started; }
+QString MapKit::accessKey() { return mapKitState().key; }
 
 void MapKit::reset()
 {
-    state() = State();
+    mapKitState() = MapKitState();
     LocationSource::reset();
     SystemLocationManager::reset();
     PoiSearch::reset();

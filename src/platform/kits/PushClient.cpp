@@ -5,22 +5,22 @@
 namespace platform {
 
 namespace {
-struct State {
+struct PushState {
     int types = 0;
     QByteArray token;
     int badge = -1;
     int handed = 0;
 };
-State& state()
+PushState& pushState()
 {
-    static State s;
+    static PushState s;
     return s;
 }
 }  // namespace
 
 void PushClient::registerForRemoteNotificationTypes(int types)
 {
-    state().types = types;
+    pushState().types = types;
     CallLog::record(QStringLiteral("Push.register"));
 }
 
@@ -28,27 +28,27 @@ void PushClient::handleLaunchOptions(const QVariantMap&) { CallLog::record(QStri
 
 void PushClient::registerDeviceToken(const QByteArray& token)
 {
-    state().token = token;
+    pushState().token = token;
     CallLog::record(QStringLiteral("Push.deviceToken"));
 }
 
 void PushClient::handleRemoteNotification(const QVariantMap&)
 {
-    ++state().handed;
+    ++pushState().handed;
     CallLog::record(QStringLiteral("Push.handle"));
 }
 
 void PushClient::setBadge(int badge)
 {
-    state().badge = badge;
+    pushState().badge = badge;
     CallLog::record(QStringLiteral("Push.setBadge"));
 }
 
-int PushClient::registeredTypes() { return state().types; }
-QByteArray PushClient::deviceToken() { return state().token; }
-int PushClient::badge() { return state().badge; }
-int PushClient::handedOver() { return state().handed; }
+int PushClient::registeredTypes() { return pushState().types; }
+QByteArray PushClient::deviceToken() { return pushState().token; }
+int PushClient::badge() { return pushState().badge; }
+int PushClient::handedOver() { return pushState().handed; }
 
-void PushClient::reset() { state() = State(); }
+void PushClient::reset() { pushState() = PushState(); }
 
 }  // namespace platform

@@ -11,16 +11,16 @@ namespace platform {
 
 namespace {
 
-struct KitState {
+struct ShareKitState {
     QString appKey;
     std::optional<ShareKit::Sheet> lastSheet;
     ShareKit::Responder responder;
     std::weak_ptr<ActionSheet> sheet;
 };
 
-KitState& state()
+ShareKitState& shareKitState()
 {
-    static KitState s;
+    static ShareKitState s;
     return s;
 }
 
@@ -53,7 +53,7 @@ ShareContent ShareContent::forTarget(ShareTarget target) const
 
 void ShareKit::registerApp(const QString& key)
 {
-    state().appKey = key;
+    shareKitState().appKey = key;
     CallLog::record(QStringLiteral("ShareKit.registerApp"));
 }
 
@@ -70,7 +70,7 @@ bool ShareKit::handleOpenURL(const QUrl& url)
     return false;
 }
 
-QString ShareKit::registeredAppKey() { return state().appKey; }
+QString ShareKit::registeredAppKey() { return shareKitState().appKey; }
 
 QString ShareKit::targetName(ShareTarget target)
 {
@@ -89,8 +89,8 @@ QString ShareKit::targetName(ShareTarget target)
 void ShareKit::showShareSheet(const QList<ShareTarget>& targets, const ShareContent& content,
                               ShareCompletion completion)
 {
-    if (auto old = state().sheet.lock()) old->dismiss();
-    state().lastSheet = Sheet{targets, content};
+    if (auto old = shareKitState().sheet.lock()) old->dismiss();
+    shareKitState().lastSheet = Sheet{targets, content};
     CallLog::record(QStringLiteral("ShareKit.showShareSheet"));
 
     QStringList titles;
@@ -109,7 +109,7 @@ void ShareKit::showShareSheet(const QList<ShareTarget>& targets, const ShareCont
         const ShareTarget target = targets.at(index);
         const ShareContent shared = content.forTarget(target);
         CallLog::record(QStringLiteral("ShareKit.share ") + QString::number(int(target)));
-        if (auto responder = state().responder) {
+        if (auto responder = shareKitState().responder) {
             finish(target, responder(target, shared));
             return;
         }
@@ -122,17 +122,17 @@ void ShareKit::showShareSheet(const QList<ShareTarget>& targets, const ShareCont
         ProgressHUD::showSuccessWithStatus(QStringLiteral("链接已复制"));
         finish(target, Outcome{ShareState::Cancel, {}});
     };
-    state().sheet = sheet;
+    shareKitState().sheet = sheet;
     sheet->show();
 }
 
-std::optional<ShareKit::Sheet> ShareKit::lastSheet() { return state().lastSheet; }
+std::optional<ShareKit::Sheet> ShareKit::lastSheet() { return shareKitState().lastSheet; }
 
 bool ShareKit::chooseTarget(ShareTarget target)
 {
-    auto sheet = state().sheet.lock();
-    if (!sheet || !sheet->isVisible() || !state().lastSheet) return false;
-    const int index = int(state().lastSheet->targets.indexOf(target));
+    auto sheet = shareKitState().sheet.lock();
+    if (!sheet || !sheet->isVisible() || !shareKitState().lastSheet) return false;
+    const int index = int(shareKitState().lastSheet->targets.indexOf(target));
     if (index < 0) return false;
     sheet->tapButtonAtIndex(index);
     return true;
@@ -140,7 +140,7 @@ bool ShareKit::chooseTarget(ShareTarget target)
 
 bool ShareKit::cancelSheet()
 {
-    auto sheet = state().sheet.lock();
+    auto sheet = shareKitState().sheet.lock();
     if (!sheet || !sheet->isVisible()) return false;
     sheet->tapButtonAtIndex(sheet->cancelButtonIndex());
     return true;
@@ -148,16 +148,16 @@ bool ShareKit::cancelSheet()
 
 bool ShareKit::isSheetVisible()
 {
-    auto sheet = state().sheet.lock();
+    auto sheet = shareKitState().sheet.lock();
     return sheet && sheet->isVisible();
 }
 
-void ShareKit::setResponder(Responder responder) { state().responder = std::move(responder); }
+void ShareKit::setResponder(Responder responder) { shareKitState().responder = std::move(responder); }
 
 void ShareKit::reset()
 {
-    if (auto sheet = state().sheet.lock()) sheet->dismiss();
-    state() = KitState{};
+    if (auto sheet = shareKitState().sheet.lock()) sheet->dismiss();
+    shareKitState() = ShareKitState{};
 }
 
 }  // namespace platform

@@ -5,8 +5,15 @@
 #include "platform/views/View.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QPointer>
@@ -121,8 +128,19 @@ private:
     bool m_stolen = false;
 };
 
-// The scrolling keys that no widget took (nothing holds the focus, or the focused control and the
-// views around it do not scroll) reach the window last: they go to its main list.
+// Controls that use the scrolling keys themselves (text, sliders, spin boxes, scroll areas).
+bool keepsItsKeys(QWidget* w)
+{
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractSlider*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<ScrollView*>(w);
+}
+
+// The scrolling keys (arrows up and down, Page Up/Down, Home, End) scroll lists:
+// - a focused control that would spend them otherwise (a button moves the focus with the arrows)
+//   passes them to the list it lies in, or to the main list;
+// - the keys that nothing took on their way up to the window (nothing has the focus, or the
+//   focused field and the views around it do not scroll) go to the window's main list.
 class ListKeys : public QObject {
 public:
     static void install()
@@ -138,8 +156,6 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
         if (ev->type() != QEvent::KeyPress || m_routing || !obj->isWidgetType()) return false;
-        auto* w = static_cast<QWidget*>(obj);
-        if (!w->isWindow()) return false;
         auto* key = static_cast<QKeyEvent*>(ev);
         switch (key->key()) {
         case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
@@ -148,9 +164,21 @@ protected:
         default:
             return false;
         }
-        ScrollView* list = ScrollView::mainScrollView(w);
-        // A list that had the key already and passed it on is not asked again.
-        if (!list || list->isAncestorOf(QApplication::focusWidget()) || list == QApplication::focusWidget()) return false;
+        auto* w = static_cast<QWidget*>(obj);
+        QWidget* focus = QApplication::focusWidget();
+        ScrollView* list = nullptr;
+        if (w->isWindow()) {
+            list = ScrollView::mainScrollView(w);
+            // A list that had the key already on its way up is not asked again.
+            if (list && focus && (list == focus || list->isAncestorOf(focus))) return false;
+        } else if (w == focus && !keepsItsKeys(w)) {
+            for (QWidget* p = w->parentWidget(); p && !list; p = p->parentWidget()) {
+                auto* s = qobject_cast<ScrollView*>(p);
+                if (s && s->isScrollEnabled() && s->scrollsVertically()) list = s;
+            }
+            if (!list) list = ScrollView::mainScrollView(w->window());
+        }
+        if (!list) return false;
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
         m_routing = true;
         QCoreApplication::sendEvent(list, &copy);

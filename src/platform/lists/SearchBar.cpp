@@ -16,6 +16,10 @@ SearchBar::SearchBar(QWidget* parent) : View(parent)
     m_field->setDelegate(this);
     m_field->setReturnKeyType(TextField::ReturnKey::Search);
     m_field->setFontSize(14);
+    // Searching starts with a tap on the bar, as on the phone: a desktop's focus that passes to
+    // the first field of a window (on showing a screen or hiding another) must not start it, as
+    // the lists stop scrolling while a search is typed.
+    m_field->setFocusPolicy(Qt::ClickFocus);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; border-radius: 5px; padding-left: 2px; }"));
     // The magnifier at the start of the field.
     QPixmap glass(28, 28);

@@ -17,26 +17,26 @@ namespace platform {
 
 namespace {
 
-struct Spinner {
+struct HudSpinner {
     ProgressHUD::Ticket ticket = 0;
     QString status;
     bool blocking = true;
 };
 
-struct State {
+struct HudState {
     ProgressHUD::Kind kind = ProgressHUD::Kind::Hidden;
     QString status;
     bool blocking = true;
     QPointer<Overlay> overlay;
     std::shared_ptr<Timer> hideTimer;
     // Spinners still out, oldest first; the newest is the one shown when no mark is.
-    std::vector<Spinner> spinners;
+    std::vector<HudSpinner> spinners;
     ProgressHUD::Ticket lastTicket = 0;
 };
 
-State& state()
+HudState& hudState()
 {
-    static State s;
+    static HudState s;
     return s;
 }
 
@@ -111,7 +111,7 @@ private:
 
 void clearOverlay()
 {
-    State& s = state();
+    HudState& s = hudState();
     if (s.overlay) {
         s.overlay->hide();
         s.overlay->deleteLater();
@@ -125,7 +125,7 @@ double ProgressHUD::displayDuration(const QString& text) { return 0.06 * double(
 
 void ProgressHUD::present(Kind kind, const QString& status, bool blocking)
 {
-    State& s = state();
+    HudState& s = hudState();
     if (s.hideTimer) {
         s.hideTimer->invalidate();
         s.hideTimer.reset();
@@ -155,42 +155,42 @@ void ProgressHUD::present(Kind kind, const QString& status, bool blocking)
 // Shows the newest spinner still out, or hides.
 void ProgressHUD::showCurrent()
 {
-    const State& s = state();
+    const HudState& s = hudState();
     if (s.spinners.empty()) {
         present(Kind::Hidden, QString(), true);
         return;
     }
-    const Spinner top = s.spinners.back();
+    const HudSpinner top = s.spinners.back();
     present(Kind::Spinner, top.status, top.blocking);
 }
 
 ProgressHUD::Ticket ProgressHUD::show(const QString& status, bool blocking)
 {
-    State& s = state();
+    HudState& s = hudState();
     const Ticket ticket = ++s.lastTicket;
-    s.spinners.push_back(Spinner{ticket, status, blocking});
+    s.spinners.push_back(HudSpinner{ticket, status, blocking});
     present(Kind::Spinner, status, blocking);
     return ticket;
 }
 
 void ProgressHUD::showSuccessWithStatus(const QString& status)
 {
-    state().spinners.clear();
+    hudState().spinners.clear();
     present(Kind::Success, status, false);
 }
 
 void ProgressHUD::showErrorWithStatus(const QString& status)
 {
-    state().spinners.clear();
+    hudState().spinners.clear();
     present(Kind::Error, status, false);
 }
 
 void ProgressHUD::dismiss(Ticket ticket)
 {
     if (ticket == 0) return;
-    State& s = state();
+    HudState& s = hudState();
     const auto it = std::find_if(s.spinners.begin(), s.spinners.end(),
-                                 [ticket](const Spinner& sp) { return sp.ticket == ticket; });
+                                 [ticket](const HudSpinner& sp) { return sp.ticket == ticket; });
     if (it == s.spinners.end()) return;
     const bool shown = std::next(it) == s.spinners.end() && s.kind == Kind::Spinner;
     s.spinners.erase(it);
@@ -199,22 +199,22 @@ void ProgressHUD::dismiss(Ticket ticket)
 
 void ProgressHUD::dismiss()
 {
-    State& s = state();
+    HudState& s = hudState();
     s.spinners.clear();
     present(Kind::Hidden, QString(), true);
 }
 
 bool ProgressHUD::isPending(Ticket ticket)
 {
-    const State& s = state();
+    const HudState& s = hudState();
     return ticket != 0 && std::any_of(s.spinners.begin(), s.spinners.end(),
-                                      [ticket](const Spinner& sp) { return sp.ticket == ticket; });
+                                      [ticket](const HudSpinner& sp) { return sp.ticket == ticket; });
 }
 
-bool ProgressHUD::isVisible() { return state().kind != Kind::Hidden; }
-ProgressHUD::Kind ProgressHUD::kind() { return state().kind; }
-QString ProgressHUD::status() { return state().status; }
-bool ProgressHUD::isBlocking() { return state().kind != Kind::Hidden && state().blocking; }
+bool ProgressHUD::isVisible() { return hudState().kind != Kind::Hidden; }
+ProgressHUD::Kind ProgressHUD::kind() { return hudState().kind; }
+QString ProgressHUD::status() { return hudState().status; }
+bool ProgressHUD::isBlocking() { return hudState().kind != Kind::Hidden && hudState().blocking; }
 
 void ProgressHUD::reset()
 {

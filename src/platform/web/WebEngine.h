@@ -35,6 +35,9 @@ struct WebPageHooks {
     // Asked before any page or frame loads; false refuses it.
     std::function<bool(const QUrl&, WebViewNavigationType, bool isMainFrame)> navigation;
     std::function<void(const WebLoadChange&)> loading;
+    // The page drew its first frame since a load succeeded: what the load brought is on the page,
+    // also while the view lies outside the window, where nothing of it shows yet.
+    std::function<void()> painted;
 };
 
 // One page of the web engine, in a widget of its own.

@@ -22,6 +22,11 @@ WebView::WebView(QWidget* parent) : QWidget(parent)
             return decide(url, type, isMainFrame);
         };
         hooks.loading = [this](const WebLoadChange& change) { onLoadingChanged(change); };
+        hooks.painted = [this] {
+            if (m_loading || m_pagePainted) return;
+            m_pagePainted = true;
+            if (m_delegate) m_delegate->webViewDidPaintPage(*this);
+        };
         m_page = e->createPage(this, std::move(hooks));
         layout->addWidget(m_page->widget());
     }
@@ -156,6 +161,7 @@ void WebView::onLoadingChanged(const WebLoadChange& change)
     switch (change.status) {
     case WebLoadChange::Started:
         m_loading = true;
+        m_pagePainted = false;
         if (m_delegate) m_delegate->webViewDidStartLoad(*this);
         break;
     case WebLoadChange::Succeeded:

@@ -24,6 +24,8 @@ public:
     virtual void webViewDidStartLoad(WebView&) {}
     virtual void webViewDidFinishLoad(WebView&) {}
     virtual void didFailLoadWithError(WebView&, const QString& /*error*/) {}
+    // The page that finished loading has drawn its first frame (also off screen).
+    virtual void webViewDidPaintPage(WebView&) {}
 };
 
 // A web page view over QtWebEngine. Only http, https and the app's own bundled pages (qrc:) load;
@@ -49,6 +51,8 @@ public:
     void reload();
     void stopLoading();
     bool isLoading() const { return m_loading; }
+    // True once the page that last finished loading has drawn its first frame.
+    bool hasPaintedPage() const { return m_pagePainted; }
     bool canGoBack() const;
     void goBack();
     bool canGoForward() const;
@@ -76,6 +80,7 @@ private:
     WebViewDelegate* m_delegate = nullptr;
     std::unique_ptr<WebPage> m_page;
     bool m_loading = false;
+    bool m_pagePainted = false;
     bool m_htmlPending = false;
     bool m_scalesToFit = false;
     std::shared_ptr<Timer> m_timeout;

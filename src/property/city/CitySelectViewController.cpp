@@ -17,7 +17,6 @@ namespace property {
 namespace {
 constexpr int kLocateButtonTag = 2;
 const QString kCellIdentifier = QStringLiteral("CellIdentifier");
-QString t(const char* text) { return QString::fromUtf8(text); }
 }  // namespace
 
 CitySelectViewController::CitySelectViewController() = default;
@@ -27,7 +26,7 @@ platform::Button* CitySelectViewController::locateButton() const { return m_loca
 
 void CitySelectViewController::viewDidLoad()
 {
-    setTitle(t(texts::kCityTitle));
+    setTitle(screenText(texts::kCityTitle));
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
     platform::View* root = view();
     root->setBackgroundColor(Qt::white);
@@ -76,7 +75,7 @@ void CitySelectViewController::stopLocating()
 
 void CitySelectViewController::locationStart()
 {
-    m_locationCityName = t(texts::kLocating);
+    m_locationCityName = screenText(texts::kLocating);
     if (m_tableview) m_tableview->reloadData();
     auto& lm = LocationManager::shareLocationManger();
     lm.setDelegate(weakAs<CitySelectViewController>());
@@ -92,14 +91,14 @@ void CitySelectViewController::locationManagerCityName(LocationManager&, const Q
 
 void CitySelectViewController::locationManagerError(LocationManager&, const platform::LocationError&)
 {
-    m_locationCityName = t(texts::kLocateFailed);
+    m_locationCityName = screenText(texts::kLocateFailed);
     stopLocating();
     if (m_tableview) m_tableview->reloadData();
 }
 
 void CitySelectViewController::gethttpData()
 {
-    platform::ProgressHUD::show(t(texts::kWait));
+    platform::ProgressHUD::show(screenText(texts::kWait));
     if (!m_httpClient) {
         m_httpClient = api::HttpClient::create();
         m_httpClient->setDelegate(weakAs<CitySelectViewController>());
@@ -112,11 +111,11 @@ void CitySelectViewController::getHomeCitylistWithStatus(bool status, const api:
     using support::Values;
     platform::ProgressHUD::dismiss();
     auto alert = [](const QString& message) {
-        platform::AlertView::create(t(texts::kPrompt), message, nullptr, t(texts::kOk), {})->show();
+        platform::AlertView::create(screenText(texts::kPrompt), message, nullptr, screenText(texts::kOk), {})->show();
     };
     // A body that is no JSON object is no answer at all.
     if (!status || !result) {
-        alert(t(texts::kNetworkError));
+        alert(screenText(texts::kNetworkError));
         return;
     }
     if (Values::intValue(result->value("result")) != 1 || Values::intValue(result->value("errcode")) != 0) {
@@ -206,7 +205,7 @@ QWidget* CitySelectViewController::viewForHeaderInSection(platform::TableView& t
     label->setFontSize(15);
     if (section == 0) {
         label->setTextColor(style::headerText());
-        label->setText(t(texts::kLocatedCityHeader));
+        label->setText(screenText(texts::kLocatedCityHeader));
     } else if (section - 1 < int(m_groups.groups.size()) && !m_groups.groups[size_t(section - 1)].empty()) {
         label->setText(m_groups.groups[size_t(section - 1)].front().letter);
     }
@@ -222,7 +221,7 @@ void CitySelectViewController::didSelectRowAtIndexPath(platform::TableView& tabl
     }
     if (path.section == 0) {
         if (m_groups.isEmpty()) {
-            platform::ProgressHUD::showErrorWithStatus(t(texts::kNoMatchingCity));
+            platform::ProgressHUD::showErrorWithStatus(screenText(texts::kNoMatchingCity));
             return;
         }
         if (auto city = m_groups.matchLocated(m_locationCityName)) choose(*city);

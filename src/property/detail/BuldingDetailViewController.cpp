@@ -42,8 +42,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcDetail, "qorv.property", QtInfoMsg)
 
 constexpr qreal kBottomBarHeight = 50;
-constexpr int kListPictureSize = 6;
-QString t(const char* text) { return QString::fromUtf8(text); }
+constexpr int kHouseTypePictureSize = 6;
 
 // Row kinds, one reuse identifier each, so a reused cell keeps only views of its own kind.
 QString identifierFor(DetailRow kind) { return QStringLiteral("detail%1").arg(int(kind)); }
@@ -64,7 +63,7 @@ platform::Label* labelIn(platform::TableViewCell& cell, const QString& name, con
 
 BuldingDetailViewController::BuldingDetailViewController(const QString& lsid) : m_lsid(lsid)
 {
-    setTitle(t(texts::kDetailTitle));
+    setTitle(screenText(texts::kDetailTitle));
     m_layout = DetailLayout::forRecord(BuildingDetailRecord{});
 }
 
@@ -72,8 +71,9 @@ BuldingDetailViewController::~BuldingDetailViewController() = default;
 
 void BuldingDetailViewController::viewDidLoad()
 {
-    setTitle(t(texts::kDetailTitle));
-    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), t(texts::kShareButton));
+    setTitle(screenText(texts::kDetailTitle));
+    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(),
+                                      screenText(texts::kShareButton));
     platform::View* root = view();
     root->setBackgroundColor(ui::style::listBackground());
     m_table = new platform::TableView(QRectF(0, 0, root->width(), root->height() - kBottomBarHeight),
@@ -105,13 +105,13 @@ void BuldingDetailViewController::viewDidLoad()
     m_bottomBar = bar;
     bar->setBackgroundColor(Qt::white);
     m_recommendButton = new platform::Button(QRectF(10, 7, root->width() / 2 - 15, 36), bar);
-    m_recommendButton->setTitle(t(texts::kRecommendButton));
+    m_recommendButton->setTitle(screenText(texts::kRecommendButton));
     m_recommendButton->setTitleColor(Qt::white);
     m_recommendButton->setBackgroundColor(style::red());
     m_recommendButton->setCornerRadius(4);
     m_recommendButton->addTarget([this] { nowRecommendAction(); });
     m_carButton = new platform::Button(QRectF(root->width() / 2 + 5, 7, root->width() / 2 - 15, 36), bar);
-    m_carButton->setTitle(t(texts::kCarButton));
+    m_carButton->setTitle(screenText(texts::kCarButton));
     m_carButton->setTitleColor(Qt::white);
     m_carButton->setBackgroundColor(ui::style::accent());
     m_carButton->setCornerRadius(4);
@@ -121,7 +121,7 @@ void BuldingDetailViewController::viewDidLoad()
     m_bgView = new platform::View(QRectF(0, 0, root->width(), root->height() - kBottomBarHeight), root);
     m_bgView->setBackgroundColor(ui::style::listBackground());
     m_resetBtn = new platform::Button(QRectF(root->width() / 2 - 60, 160, 120, 40), m_bgView);
-    m_resetBtn->setTitle(t(texts::kRetry));
+    m_resetBtn->setTitle(screenText(texts::kRetry));
     m_resetBtn->setTitleColor(ui::style::accent());
     m_resetBtn->setBorder(1, ui::style::accent());
     m_resetBtn->setCornerRadius(4);
@@ -166,7 +166,7 @@ void BuldingDetailViewController::setButtonsEnabled(bool on)
 
 void BuldingDetailViewController::post()
 {
-    platform::ProgressHUD::show(t(texts::kDetailLoading));
+    platform::ProgressHUD::show(screenText(texts::kDetailLoading));
     if (!m_httpClient) m_httpClient = api::HttpClient::create();
     QJsonObject values;
     values.insert("sid", m_lsid);
@@ -248,7 +248,7 @@ platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(plat
     }
     case DetailRow::MyRecommended:
         text->setFontSize(15);
-        text->setText(t(texts::kMyRecommended));
+        text->setText(screenText(texts::kMyRecommended));
         cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
         {
             auto* count = labelIn(*cell, QStringLiteral("customNum"), QRectF(W - 80, 0, 50, 44));
@@ -273,14 +273,15 @@ platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(plat
     case DetailRow::Phone:
         text->setFontSize(15);
         text->setTextColor(style::lightGreyText());
-        text->setText(t(texts::kPhone));
+        text->setText(screenText(texts::kPhone));
         cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
         labelIn(*cell, QStringLiteral("tel"), QRectF(80, 0, W - 130, 44))->setText(r.telephone);
         break;
     case DetailRow::Rules:
         if (auto* rules = dynamic_cast<PointCell*>(cell)) {
             rules->initViewDct(r.activityRule);
-            rules->initViewWithSellPoint(r.housesellingpoint.isEmpty() ? t(texts::kNone) : r.housesellingpoint);
+            rules->initViewWithSellPoint(r.housesellingpoint.isEmpty() ? screenText(texts::kNone)
+                                                                       : r.housesellingpoint);
             rules->sellPointLab()->setFontSize(15);
             rules->setDelegate(weakAs<BuldingDetailViewController>());
             // A cell made afresh starts on the rules tab: show the tab the screen has.
@@ -295,10 +296,10 @@ platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(plat
         break;
     case DetailRow::NoNews:
         text->setTextColor(style::lightGreyText());
-        text->setText(t(texts::kNoNews));
+        text->setText(screenText(texts::kNoNews));
         break;
     case DetailRow::NewsHeader:
-        text->setText(t(texts::kLatestNews));
+        text->setText(screenText(texts::kLatestNews));
         break;
     case DetailRow::News: {
         cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
@@ -321,12 +322,12 @@ platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(plat
         break;
     }
     case DetailRow::MoreNews:
-        text->setText(t(texts::kMoreNews));
+        text->setText(screenText(texts::kMoreNews));
         cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
         break;
     case DetailRow::NoHouseTypes:
         text->setTextColor(style::lightGreyText());
-        text->setText(t(texts::kNoHouseTypes));
+        text->setText(screenText(texts::kNoHouseTypes));
         break;
     case DetailRow::CategoryButtons:
         fillCategoryRow(*cell);
@@ -336,14 +337,14 @@ platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(plat
         break;
     case DetailRow::NoLocation:
         text->setTextColor(style::lightGreyText());
-        text->setText(t(texts::kNoLocation));
+        text->setText(screenText(texts::kNoLocation));
         break;
     case DetailRow::Map:
         fillMapRow(*cell);
         break;
     case DetailRow::DriveRoute:
         cell->imageView()->setImageNamed(QStringLiteral("nh_bmk_car"));
-        text->setText(t(texts::kDriveRoute));
+        text->setText(screenText(texts::kDriveRoute));
         cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
         break;
     }
@@ -388,7 +389,7 @@ void BuldingDetailViewController::fillHouseTypeRow(platform::TableViewCell& cell
         auto* item = new platform::View(QRectF(160.0 * qreal(i), 0, 160, 150), m_secr);
         auto* picture = new platform::ImageView(QRectF(5, 0, 150, 100), item);
         picture->setImageNamed(QStringLiteral("default_image1"));
-        const QString url = pictureAddress(items[i].timg, kListPictureSize);
+        const QString url = pictureAddress(items[i].timg, kHouseTypePictureSize);
         if (!url.isEmpty()) ui::RemoteImage::setImageWithURL(picture, QUrl(url), picture);
         auto* caption = new platform::Label(QRectF(5, 100, 150, 50), item);
         caption->setTextAlignment(Qt::AlignCenter);
@@ -450,7 +451,7 @@ void BuldingDetailViewController::request(int houseTypeIndex)
     if (houseTypeIndex < 0 || houseTypeIndex >= int(types.size())) return;
     auto page = std::make_shared<ui::HtmlViewController>();
     page->setUrlString(DetailLinks::houseTypePage(types[size_t(houseTypeIndex)].tid));
-    page->setTitle(t(texts::kHouseTypePage));
+    page->setTitle(screenText(texts::kHouseTypePage));
     pushScreen(page);
 }
 
@@ -462,7 +463,7 @@ void BuldingDetailViewController::didSelectRowAtIndexPath(platform::TableView& t
     switch (spec->kind) {
     case DetailRow::MyRecommended:
         if (m_record->hid.isEmpty())
-            platform::ProgressHUD::showErrorWithStatus(t(texts::kRecommendedDataError));
+            platform::ProgressHUD::showErrorWithStatus(screenText(texts::kRecommendedDataError));
         else if (const auto& make = ClientScreenHooks::installed().recommendedClients)
             pushScreen(make(RecommendedClientsArgs{m_record->hid, m_record->hnameRaw}));
         break;
@@ -503,7 +504,8 @@ void BuldingDetailViewController::call()
     const QString number = support::Dial::dialCharacters(m_record ? m_record->telephone : QString());
     if (number.isEmpty()) return;
     // As the phone does before dialling: the number, then the broker's choice.
-    auto alert = platform::AlertView::create(number, QString(), nullptr, t(texts::kCancel), {t(texts::kCall)});
+    auto alert = platform::AlertView::create(number, QString(), nullptr, screenText(texts::kCancel),
+                                             {screenText(texts::kCall)});
     alert->onClick = [number](int index) {
         if (index == 1)
             if (auto* app = platform::Application::instance()) app->openURL(QUrl(support::Dial::urlFor(number)));
@@ -514,7 +516,7 @@ void BuldingDetailViewController::call()
 void BuldingDetailViewController::openNewsPage()
 {
     if (!m_record || !m_record->stnew || m_record->stnew->nid.isEmpty()) {
-        platform::ProgressHUD::showErrorWithStatus(t(texts::kNewsUnavailable));
+        platform::ProgressHUD::showErrorWithStatus(screenText(texts::kNewsUnavailable));
         return;
     }
     pushScreen(std::make_shared<ShopHtmlViewController>(m_record->stnew->ntitle, DetailLinks::newsPage(m_record->stnew->nid)));
@@ -524,7 +526,7 @@ void BuldingDetailViewController::openSurroundings()
 {
     if (!m_record || !m_record->hasLocation()) return;
     auto map = std::make_shared<SurroundInfoViewController>();
-    map->setTitle(t(texts::kSurroundings));
+    map->setTitle(screenText(texts::kSurroundings));
     map->setX(float(support::Values::doubleValue(QJsonValue(m_record->latitude))));
     map->setY(float(support::Values::doubleValue(QJsonValue(m_record->longitude))));
     pushScreen(map);
@@ -533,8 +535,8 @@ void BuldingDetailViewController::openSurroundings()
 void BuldingDetailViewController::chooseNavigation()
 {
     if (!m_record || !m_record->hasLocation()) return;
-    auto sheet = platform::ActionSheet::create(t(texts::kChooseMap), nullptr, t(texts::kCancel), QString(),
-                                               {QStringLiteral("百度地图"), QStringLiteral("高德地图"),
+    auto sheet = platform::ActionSheet::create(screenText(texts::kChooseMap), nullptr, screenText(texts::kCancel),
+                                               QString(), {QStringLiteral("百度地图"), QStringLiteral("高德地图"),
                                                 QStringLiteral("系统自带地图")});
     sheet->setTag(2);
     const platform::Coordinate to{support::Values::doubleValue(QJsonValue(m_record->latitude)),
@@ -559,7 +561,7 @@ void BuldingDetailViewController::rightBarBtnAction(platform::Button*)
         DetailLinks::shareTargets(), DetailLinks::shareContent(*m_record, m_lsid, markCode, m_shreImage),
         [](platform::ShareTarget, platform::ShareState state, const platform::ShareError& error) {
             if (state == platform::ShareState::Fail) {
-                platform::ProgressHUD::showErrorWithStatus(t(texts::kShareFailed));
+                platform::ProgressHUD::showErrorWithStatus(screenText(texts::kShareFailed));
                 qCInfo(lcDetail).noquote() << QStringLiteral("分享失败,错误码:%1,错误描述:%2").arg(error.code).arg(error.description);
             } else if (state == platform::ShareState::Success) {
                 qCInfo(lcDetail).noquote() << QStringLiteral("分享成功");

@@ -12,7 +12,7 @@
 
 namespace property {
 
-namespace t = detail::texts;
+namespace detailTexts = detail::texts;
 
 RulesOutcome RulesOutcome::fromAnswer(bool ok, const api::Answer& answer)
 {
@@ -28,7 +28,7 @@ RulesOutcome RulesOutcome::fromAnswer(bool ok, const api::Answer& answer)
     const QJsonValue data = answer->value("data");
     if (data.isString() && !data.toString().trimmed().isEmpty()) out.text = data.toString();
     else if (data.isDouble()) out.text = support::Values::formatShortest(data.toDouble());
-    else out.text = t::none();
+    else out.text = detailTexts::none();
     return out;
 }
 
@@ -40,8 +40,8 @@ DetailViewController::~DetailViewController() = default;
 
 void DetailViewController::viewDidLoad()
 {
-    setTitle(t::rulesTitle());
-    navigationItem().title = t::rulesTitle();
+    setTitle(detailTexts::rulesTitle());
+    navigationItem().title = detailTexts::rulesTitle();
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
     platform::View* root = view();
     root->setBackgroundColor(Qt::white);
@@ -78,7 +78,7 @@ void DetailViewController::show(const RulesOutcome& outcome)
     case RulesOutcome::Nothing:
         return;
     case RulesOutcome::Refused:
-        platform::AlertView::create(t::alertTitle(), outcome.text, nullptr, t::ok())->show();
+        platform::AlertView::create(detailTexts::alertTitle(), outcome.text, nullptr, detailTexts::ok())->show();
         return;
     case RulesOutcome::Rules:
         if (m_label) m_label->setText(outcome.text);

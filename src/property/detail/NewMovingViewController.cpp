@@ -8,15 +8,15 @@
 
 namespace property {
 
-namespace t = detail::texts;
+namespace detailTexts = detail::texts;
 
 NewMovingViewController::NewMovingViewController() = default;
 NewMovingViewController::~NewMovingViewController() = default;
 
 void NewMovingViewController::viewDidLoad()
 {
-    setTitle(t::newsTitle());
-    navigationItem().title = t::newsTitle();
+    setTitle(detailTexts::newsTitle());
+    navigationItem().title = detailTexts::newsTitle();
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
     platform::View* root = view();
     const QColor background(235, 234, 236);
@@ -35,13 +35,15 @@ void NewMovingViewController::viewDidLoad()
     o.idKey = QStringLiteral("nid");
     o.pageSize = 10;
     o.moreOnlyWhenLastFull = true;
+    // The next page is asked for when a scroll comes to rest at the end, however it was scrolled.
+    o.loadMoreAtScrollEnd = true;
     o.check = ui::PagedListOptions::Check::ResultAndErrcode;
     o.alertWhenRefused = true;
     o.alertWhenFailed = true;
     o.networkPlaceholder = false;
-    o.emptyText = t::noNews();
-    o.refreshHud = t::pleaseWait();
-    o.loadMoreHud = t::pleaseWait();
+    o.emptyText = detailTexts::noNews();
+    o.refreshHud = detailTexts::pleaseWait();
+    o.loadMoreHud = detailTexts::pleaseWait();
     o.refreshDateKey = QStringLiteral("NewMovingViewController");
     o.rowHeight = NewMovingCell::kHeight;
     o.sectionHeaderHeight = 10;
@@ -73,11 +75,11 @@ void NewMovingViewController::getMoreData()
 void NewMovingViewController::openArticle(const BuildingNewsItem& item)
 {
     if (item.nid.isEmpty()) {
-        platform::ProgressHUD::showErrorWithStatus(t::newsDetailFailed());
+        platform::ProgressHUD::showErrorWithStatus(detailTexts::newsDetailFailed());
         return;
     }
     auto page = std::make_shared<ui::HtmlViewController>();
-    page->setTitle(t::newsDetailTitle());
+    page->setTitle(detailTexts::newsDetailTitle());
     page->setUrlString(BuildingNewsItem::pageUrl(item.nid));
     if (auto nav = navigationController()) nav->pushViewController(page, true);
 }

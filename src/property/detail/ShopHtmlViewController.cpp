@@ -9,7 +9,7 @@
 
 namespace property {
 
-namespace t = detail::texts;
+namespace detailTexts = detail::texts;
 
 ShopHtmlViewController::ShopHtmlViewController(const QString& title, const QString& htmlUrl)
     : m_lTitleString(title), m_lhtmlString(htmlUrl)
@@ -26,8 +26,8 @@ ShopHtmlViewController::~ShopHtmlViewController()
 
 void ShopHtmlViewController::viewDidLoad()
 {
-    setTitle(t::newsDetailTitle());
-    navigationItem().title = t::newsDetailTitle();
+    setTitle(detailTexts::newsDetailTitle());
+    navigationItem().title = detailTexts::newsDetailTitle();
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
     platform::View* root = view();
     root->setBackgroundColor(Qt::white);
@@ -121,7 +121,7 @@ void ShopHtmlViewController::webViewDidStartLoad(platform::WebView&)
 {
     // Started after the broker went back: no indicator over the screen now showing.
     if (!parentViewController()) return;
-    platform::ProgressHUD::show(t::preparingPage(), false);
+    platform::ProgressHUD::show(detailTexts::preparingPage(), false);
 }
 
 void ShopHtmlViewController::webViewDidFinishLoad(platform::WebView&)
@@ -137,7 +137,7 @@ void ShopHtmlViewController::didFailLoadWithError(platform::WebView&, const QStr
         platform::ProgressHUD::dismiss();
         return;
     }
-    platform::ProgressHUD::showErrorWithStatus(t::pageError().arg(error));
+    platform::ProgressHUD::showErrorWithStatus(detailTexts::pageError().arg(error));
 }
 
 void ShopHtmlViewController::viewDidDisappear(bool) { platform::ProgressHUD::dismiss(); }

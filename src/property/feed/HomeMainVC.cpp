@@ -26,15 +26,14 @@ namespace property {
 namespace {
 constexpr qreal kNavigationBarHeight = 44;
 constexpr int kTagBase = 99;
-QString t(const char* text) { return QString::fromUtf8(text); }
 
 void alert(const QString& message)
 {
-    platform::AlertView::create(t(texts::kPrompt), message, nullptr, t(texts::kOk), {})->show();
+    platform::AlertView::create(screenText(texts::kPrompt), message, nullptr, screenText(texts::kOk), {})->show();
 }
 }  // namespace
 
-HomeMainVC::HomeMainVC() { setTitle(t(texts::kFeedTitle)); }
+HomeMainVC::HomeMainVC() { setTitle(screenText(texts::kFeedTitle)); }
 HomeMainVC::~HomeMainVC() = default;
 
 ui::RequestFields HomeMainVC::feedFilter()
@@ -55,7 +54,7 @@ api::HttpClient& HomeMainVC::client()
 
 void HomeMainVC::viewDidLoad()
 {
-    setTitle(t(texts::kFeedTitle));
+    setTitle(screenText(texts::kFeedTitle));
     platform::View* root = view();
     root->setBackgroundColor(ui::style::listBackground());
     m_table = new platform::TableView(QRectF(0, 0, root->width(), root->height()), platform::TableViewStyle::Plain, root);
@@ -74,12 +73,12 @@ void HomeMainVC::viewDidLoad()
         if (!items.isArray()) return std::nullopt;
         return items.toArray();
     };
-    o.refreshHud = t(texts::kWait);
-    o.loadMoreHud = t(texts::kFeedLoadMore);
+    o.refreshHud = screenText(texts::kWait);
+    o.loadMoreHud = screenText(texts::kFeedLoadMore);
     o.refreshDateKey = QStringLiteral("table");
-    o.headerTexts = {t(texts::kPull), t(texts::kRelease), t(texts::kRefreshing)};
-    o.footerTexts = {t(texts::kPullUp), t(texts::kRelease), t(texts::kRefreshing)};
-    o.emptyText = t(texts::kFeedEmpty);
+    o.headerTexts = {screenText(texts::kPull), screenText(texts::kRelease), screenText(texts::kRefreshing)};
+    o.footerTexts = {screenText(texts::kPullUp), screenText(texts::kRelease), screenText(texts::kRefreshing)};
+    o.emptyText = screenText(texts::kFeedEmpty);
     o.networkPlaceholder = true;
     o.rowHeight = FeedLogic::rowHeight(screenWidth);
 
@@ -164,7 +163,7 @@ void HomeMainVC::getMoreData()
 void HomeMainVC::rowTapped(const HouseListItem& row)
 {
     if (row.sid.isEmpty()) {
-        platform::ProgressHUD::showErrorWithStatus(t(texts::kDataError));
+        platform::ProgressHUD::showErrorWithStatus(screenText(texts::kDataError));
         return;
     }
     auto detail = std::make_shared<BuldingDetailViewController>(row.sid);
@@ -177,12 +176,12 @@ void HomeMainVC::collectActionWithlid(const QString& lid, int ltag)
 {
     // A row without a building id cannot be put in the shop.
     if (lid.isEmpty()) {
-        platform::ProgressHUD::showErrorWithStatus(t(texts::kDataError));
+        platform::ProgressHUD::showErrorWithStatus(screenText(texts::kDataError));
         return;
     }
     const HouseListItem* row = m_list ? m_list->list().rowWithId(lid) : nullptr;
     const bool add = !(row && row->iscollected);
-    platform::ProgressHUD::show(t(texts::kWait));
+    platform::ProgressHUD::show(screenText(texts::kWait));
     client().postuserAddcollectedhouseWithhouseId(lid, ltag, add);
 }
 
@@ -191,12 +190,13 @@ void HomeMainVC::getuserAddcollectedhouseWithStatus(bool status, const api::Answ
 {
     platform::ProgressHUD::dismiss();
     if (!status) {
-        alert(t(texts::kNetworkError));
+        alert(screenText(texts::kNetworkError));
     } else if (!result || support::Values::intValue(result->value("result")) != 1) {
         // A body that is no JSON object is a refusal without a message.
         alert(result ? support::ValidateHelper::judgeisNSStringNull(result->value("message"), 1) : QString());
     } else {
-        platform::ProgressHUD::showSuccessWithStatus(t(addorrm ? texts::kAddedToShop : texts::kRemovedFromShop));
+        platform::ProgressHUD::showSuccessWithStatus(
+            screenText(addorrm ? texts::kAddedToShop : texts::kRemovedFromShop));
         if (m_list) {
             // The row is found by its building id: it may have moved since the tap.
             auto& list = m_list->list();
@@ -219,7 +219,7 @@ void HomeMainVC::nowRecommendActionWithlid(const QString& lid, int ltag)
         if (!row) row = m_list->list().rowAt(ltag - kTagBase);
     }
     if (!row || row->houseid.isEmpty()) {
-        platform::ProgressHUD::showErrorWithStatus(t(texts::kRecommendDataError));
+        platform::ProgressHUD::showErrorWithStatus(screenText(texts::kRecommendDataError));
         return;
     }
     const auto& make = ClientScreenHooks::installed().recommendClients;

@@ -12,7 +12,7 @@
 
 namespace property {
 
-namespace t = maps::texts;
+namespace mapTexts = maps::texts;
 
 platform::Coordinate bd09ToGcj02(const platform::Coordinate& bd09)
 {
@@ -58,7 +58,7 @@ void MapService::openBaiduMap(const platform::Coordinate& coordinate, const QStr
         platform::MapNavigation::openBaiduMapNavigation(para);
         return;
     }
-    platform::AlertView::create(t::baiduMissing(), QString(), nullptr, t::ok())->show();
+    platform::AlertView::create(mapTexts::baiduMissing(), QString(), nullptr, mapTexts::ok())->show();
 }
 
 void MapService::openGaodeMap(const platform::Coordinate& coordinate) { openAMAPURL(bd09ToGcj02(coordinate)); }
@@ -69,7 +69,7 @@ void MapService::openAMAPURL(const platform::Coordinate& gcj02)
         if (auto* o = opener()) o->openURL(amapUrl(getApplicationName(), getApplicationScheme(), gcj02));
         return;
     }
-    platform::AlertView::create(t::alertTitle(), t::amapMissing(), nullptr, t::cancel())->show();
+    platform::AlertView::create(mapTexts::alertTitle(), mapTexts::amapMissing(), nullptr, mapTexts::cancel())->show();
 }
 
 void MapService::openSystemMap(const std::optional<platform::Coordinate>& from, const platform::Coordinate& to,
@@ -80,7 +80,7 @@ void MapService::openSystemMap(const std::optional<platform::Coordinate>& from, 
         start.isCurrentLocation = false;
         start.coordinate = bd09ToGcj02(*from);
     }
-    start.name = t::myLocation();
+    start.name = mapTexts::myLocation();
     platform::SystemMaps::MapItem end;
     end.coordinate = bd09ToGcj02(to);
     end.name = title;

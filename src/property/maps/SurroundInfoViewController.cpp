@@ -14,7 +14,7 @@
 
 namespace property {
 
-namespace t = maps::texts;
+namespace mapTexts = maps::texts;
 
 namespace {
 const QColor kSelectedRed(237, 36, 44);
@@ -40,8 +40,8 @@ void SurroundInfoViewController::viewDidLoad()
 {
     platform::View* root = view();
     root->setBackgroundColor(Qt::white);
-    setTitle(t::surroundTitle());
-    navigationItem().title = t::surroundTitle();
+    setTitle(mapTexts::surroundTitle());
+    navigationItem().title = mapTexts::surroundTitle();
 
     auto* backButton = new platform::Button(QRectF(0, 0, 20, 40));
     backButton->setImageNamed(QStringLiteral("back_n"));
@@ -153,8 +153,8 @@ void SurroundInfoViewController::search(int index)
     option.location = {double(m_x), double(m_y)};
     option.pageIndex = 1;
     option.pageCapacity = kPageCapacity;
-    if (m_poiSearch->poiSearchNearBy(option)) qInfo().noquote() << t::searchSent();
-    else qInfo().noquote() << t::searchRefused();
+    if (m_poiSearch->poiSearchNearBy(option)) qInfo().noquote() << mapTexts::searchSent();
+    else qInfo().noquote() << mapTexts::searchRefused();
 }
 
 void SurroundInfoViewController::searchAnswered(const platform::PoiResult& result, int error)
@@ -167,7 +167,7 @@ void SurroundInfoViewController::searchAnswered(const platform::PoiResult& resul
     }
     m_mapView->removeAnnotations(places);
     if (error == platform::MapSearchNotFound) {
-        platform::ProgressHUD::showSuccessWithStatus(t::noSurroundings());
+        platform::ProgressHUD::showSuccessWithStatus(mapTexts::noSurroundings());
         return;
     }
     for (const platform::PoiInfo& info : result.poiInfoList) {

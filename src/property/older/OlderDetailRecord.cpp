@@ -11,7 +11,7 @@
 
 namespace property {
 
-namespace t = older::texts;
+namespace olderTexts = older::texts;
 using support::ValidateHelper;
 using support::Values;
 
@@ -32,9 +32,9 @@ QString wholeNumber(const QJsonValue& v)
 QString commissionText(const QJsonValue& v)
 {
     // No commission at all reads "0元", as the empty record shows it.
-    if (textOf(v).isEmpty()) return QStringLiteral("0") + t::kYuan;
+    if (textOf(v).isEmpty()) return QStringLiteral("0") + olderTexts::kYuan;
     if (CommissionText::isRate(v)) return CommissionText::percent(v, 2);
-    return ValidateHelper::judgeisNSStringNull(v, 2) + t::kYuan;
+    return ValidateHelper::judgeisNSStringNull(v, 2) + olderTexts::kYuan;
 }
 
 }  // namespace
@@ -48,8 +48,8 @@ OlderDetailRecord readOlderDetail(const QJsonObject& data)
     r.rawCid = data.value(QStringLiteral("cid"));
     r.brokernum = wholeNumber(data.value(QStringLiteral("brokernum")));
     r.intentioncustomer = wholeNumber(data.value(QStringLiteral("intentioncustomer")));
-    r.customerCount = t::kPeople.arg(wholeNumber(data.value(QStringLiteral("customernum"))));
-    r.commissionLine = t::kCommissionLine.arg(
+    r.customerCount = olderTexts::kPeople.arg(wholeNumber(data.value(QStringLiteral("customernum"))));
+    r.commissionLine = olderTexts::kCommissionLine.arg(
         commissionText(data.value(QStringLiteral("commission"))),
         ValidateHelper::judgeisNSStringNull(data.value(QStringLiteral("guidereward")), 2));
     r.averageprice = text(data, "averageprice");
@@ -109,9 +109,9 @@ std::vector<OlderHouseType> OlderDetailRecord::houseTypes(int category) const
         const QJsonObject o = v.toObject();
         OlderHouseType h;
         const QString hname = text(o, "hname");
-        h.hname = hname.isEmpty() ? t::kUnknown : hname;
+        h.hname = hname.isEmpty() ? olderTexts::kUnknown : hname;
         const QString tname = text(o, "tname");
-        h.tname = tname.isEmpty() ? t::kUnknown : tname;
+        h.tname = tname.isEmpty() ? olderTexts::kUnknown : tname;
         h.area = wholeNumber(o.value(QStringLiteral("tarea")));
         h.pictureUrl = pictureAddress(text(o, "timg"), 6);
         h.tid = text(o, "tid");
@@ -132,23 +132,23 @@ std::vector<std::vector<OlderRowSpec>> olderDetailSections(const OlderDetailReco
     if (!answered) return s;
     s.push_back({{OlderRow::Banner, 161, {}, {}}});
     s.push_back({{OlderRow::Commission, 67, r.commissionLine, {}},
-                 {OlderRow::RecommendedClients, 44, t::kMyClients, r.customerCount}});
-    s.push_back({{OlderRow::Facts, 123, {}, {}}, {OlderRow::Telephone, 44, t::kTelephone, r.telephone}});
+                 {OlderRow::RecommendedClients, 44, olderTexts::kMyClients, r.customerCount}});
+    s.push_back({{OlderRow::Facts, 123, {}, {}}, {OlderRow::Telephone, 44, olderTexts::kTelephone, r.telephone}});
     s.push_back({{OlderRow::Rules, -1, {}, {}}});
     if (r.hasNews)
-        s.push_back({{OlderRow::NewsHeader, 44, t::kLatestNews, {}},
+        s.push_back({{OlderRow::NewsHeader, 44, olderTexts::kLatestNews, {}},
                      {OlderRow::NewsItem, 91, r.ntitle, r.ncontent},
-                     {OlderRow::MoreNews, 44, t::kMoreNews, {}}});
+                     {OlderRow::MoreNews, 44, olderTexts::kMoreNews, {}}});
     else
-        s.push_back({{OlderRow::NoNews, 44, t::kNoNews, {}}});
+        s.push_back({{OlderRow::NoNews, 44, olderTexts::kNoNews, {}}});
     if (r.hasHouseTypes())
         s.push_back({{OlderRow::CategoryButtons, 44, {}, {}}, {OlderRow::HouseTypeStrip, 152, {}, {}}});
     else
-        s.push_back({{OlderRow::NoHouseTypes, 44, t::kNoHouseTypes, {}}});
+        s.push_back({{OlderRow::NoHouseTypes, 44, olderTexts::kNoHouseTypes, {}}});
     if (r.hasLocation())
-        s.push_back({{OlderRow::Map, 170, {}, {}}, {OlderRow::Route, 44, t::kRoute, {}}});
+        s.push_back({{OlderRow::Map, 170, {}, {}}, {OlderRow::Route, 44, olderTexts::kRoute, {}}});
     else
-        s.push_back({{OlderRow::NoLocation, 44, t::kNoLocation, {}}});
+        s.push_back({{OlderRow::NoLocation, 44, olderTexts::kNoLocation, {}}});
     return s;
 }
 

@@ -28,7 +28,7 @@
 
 namespace property {
 
-namespace t = older::texts;
+namespace olderTexts = older::texts;
 
 namespace {
 Q_LOGGING_CATEGORY(lcOlder, "qorv.property.older", QtInfoMsg)
@@ -62,8 +62,9 @@ PropertyDetailsViewController::~PropertyDetailsViewController()
 
 void PropertyDetailsViewController::viewDidLoad()
 {
-    setTitle(t::kTitle);
-    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), t::kShareButton);
+    setTitle(olderTexts::kTitle);
+    initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(),
+                                      olderTexts::kShareButton);
     platform::View* root = view();
     root->setBackgroundColor(ui::style::listBackground());
 
@@ -116,7 +117,7 @@ void PropertyDetailsViewController::layoutViews()
 
 void PropertyDetailsViewController::getData()
 {
-    platform::ProgressHUD::show(t::kPleaseWait);
+    platform::ProgressHUD::show(olderTexts::kPleaseWait);
     if (!m_client) m_client = api::HttpClient::create();
     QJsonObject fields;
     fields.insert(QStringLiteral("sid"), m_lsid);
@@ -133,14 +134,15 @@ void PropertyDetailsViewController::gethomeHousedetailWithStatus(bool status, co
     platform::ProgressHUD::dismiss();
     m_answered = true;
     if (!status) {
-        platform::AlertView::create(t::kTip, t::kNetworkError, nullptr, t::kOk)->show();
+        platform::AlertView::create(olderTexts::kTip, olderTexts::kNetworkError, nullptr, olderTexts::kOk)->show();
         return;
     }
     const QJsonObject a = result.value_or(QJsonObject());
     if (support::Values::intValue(a.value(QStringLiteral("result"))) != 1
         || support::Values::intValue(a.value(QStringLiteral("errcode"))) != 0 || !result) {
-        platform::AlertView::create(t::kTip, support::ValidateHelper::judgeisNSStringNull(a.value(QStringLiteral("message")), 1),
-                                    nullptr, t::kOk)
+        platform::AlertView::create(olderTexts::kTip,
+                                    support::ValidateHelper::judgeisNSStringNull(a.value(QStringLiteral("message")), 1),
+                                    nullptr, olderTexts::kOk)
             ->show();
         return;
     }
@@ -339,7 +341,7 @@ void PropertyDetailsViewController::apartmentSelectHouseApartAid(const QString& 
     auto nav = navigationController();
     if (!nav) return;
     auto page = std::make_shared<ui::HtmlViewController>();
-    page->setTitle(t::kHouseTypeTitle);
+    page->setTitle(olderTexts::kHouseTypeTitle);
     page->setUrlString(DetailLinks::houseTypePage(tid));
     nav->pushViewController(page, true);
 }
@@ -351,7 +353,7 @@ void PropertyDetailsViewController::didSelectRowAtIndexPath(platform::TableView&
     if (!row) return;
     switch (row->kind) {
     case OlderRow::RecommendedClients:
-        if (m_record.hid.isEmpty()) platform::ProgressHUD::showErrorWithStatus(t::kNoHid);
+        if (m_record.hid.isEmpty()) platform::ProgressHUD::showErrorWithStatus(olderTexts::kNoHid);
         else if (openers.recommendedClients) openers.recommendedClients(m_record.hid, QJsonValue(m_record.hname));
         break;
     case OlderRow::Telephone:
@@ -361,7 +363,7 @@ void PropertyDetailsViewController::didSelectRowAtIndexPath(platform::TableView&
     case OlderRow::NewsItem:
     case OlderRow::MoreNews:
         if (m_record.nid.isEmpty()) {
-            platform::ProgressHUD::showErrorWithStatus(t::kNewsMissing);
+            platform::ProgressHUD::showErrorWithStatus(olderTexts::kNewsMissing);
         } else if (row->kind == OlderRow::NewsItem) {
             if (auto nav = navigationController())
                 nav->pushViewController(std::make_shared<ShopHtmlViewController>(m_record.ntitle, DetailLinks::newsPage(m_record.nid)),
@@ -381,11 +383,11 @@ void PropertyDetailsViewController::didSelectRowAtIndexPath(platform::TableView&
 void PropertyDetailsViewController::showRouteSheet()
 {
     if (!m_record.hasLocation()) {
-        platform::ProgressHUD::showErrorWithStatus(t::kNoRoute);
+        platform::ProgressHUD::showErrorWithStatus(olderTexts::kNoRoute);
         return;
     }
-    auto sheet = platform::ActionSheet::create(t::kMapSheetTitle, nullptr, t::kCancel, QString(),
-                                               {t::kBaiduMap, t::kGaodeMap, t::kSystemMap});
+    auto sheet = platform::ActionSheet::create(olderTexts::kMapSheetTitle, nullptr, olderTexts::kCancel, QString(),
+                                               {olderTexts::kBaiduMap, olderTexts::kGaodeMap, olderTexts::kSystemMap});
     sheet->setTag(2);
     std::weak_ptr<PropertyDetailsViewController> weak = sharedAs<PropertyDetailsViewController>();
     sheet->onClick = [weak](int index) {
@@ -418,7 +420,7 @@ void PropertyDetailsViewController::share()
         DetailLinks::shareTargets(), content,
         [](platform::ShareTarget, platform::ShareState state, const platform::ShareError& error) {
             if (state == platform::ShareState::Fail) {
-                platform::ProgressHUD::showErrorWithStatus(t::kShareFailed);
+                platform::ProgressHUD::showErrorWithStatus(olderTexts::kShareFailed);
                 qCWarning(lcOlder).noquote()
                     << QStringLiteral("分享失败,错误码:%1,错误描述:%2").arg(error.code).arg(error.description);
             } else if (state == platform::ShareState::Success) {
@@ -432,8 +434,8 @@ void PropertyDetailsViewController::dialTelephone(const QString& number)
     const QString url = support::Dial::urlFor(number);
     if (url.isEmpty()) return;
     // As the phone does before it dials, the number is shown first.
-    auto alert = platform::AlertView::create(QString(), support::Dial::dialCharacters(number), nullptr, t::kCancel,
-                                             {t::kCall});
+    auto alert = platform::AlertView::create(QString(), support::Dial::dialCharacters(number), nullptr,
+                                             olderTexts::kCancel, {olderTexts::kCall});
     alert->onClick = [url](int index) {
         if (index == 1) platform::Application::instance()->openURL(QUrl(url));
     };
@@ -454,10 +456,10 @@ void PropertyDetailsViewController::startLocating()
     };
     m_locator->didFailWithError = [self](const platform::LocationError& e) {
         if (!self) return;
-        const QString message = e.code == platform::LocationError::Denied          ? t::kLocationDenied
-                                : e.code == platform::LocationError::LocationUnknown ? t::kNoPosition
+        const QString message = e.code == platform::LocationError::Denied          ? olderTexts::kLocationDenied
+                                : e.code == platform::LocationError::LocationUnknown ? olderTexts::kNoPosition
                                                                                      : QString();
-        platform::AlertView::create(t::kLocationFailed, message, nullptr, t::kLocationOk)->show();
+        platform::AlertView::create(olderTexts::kLocationFailed, message, nullptr, olderTexts::kLocationOk)->show();
     };
     m_locator->startUpdatingLocation();
 }
@@ -465,7 +467,7 @@ void PropertyDetailsViewController::startLocating()
 void PropertyDetailsViewController::nowRecommendAction()
 {
     if (m_lsid.isEmpty()) {
-        platform::ProgressHUD::showErrorWithStatus(t::kNoBuilding);
+        platform::ProgressHUD::showErrorWithStatus(olderTexts::kNoBuilding);
         return;
     }
     // Nothing to recommend to until the building has loaded.

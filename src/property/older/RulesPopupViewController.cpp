@@ -16,8 +16,8 @@
 namespace property {
 
 namespace {
-const QColor kRed(255, 80, 80);
-const QColor kGrey(171, 171, 171);
+const QColor kMakeSureRed(255, 80, 80);
+const QColor kUntickedGrey(171, 171, 171);
 
 // The dimmed backdrop: a press outside the card closes it; a moving touch is only logged.
 class Backdrop : public platform::View {
@@ -170,10 +170,13 @@ void FirstView2ViewController::styleCard()
 {
     m_contentView->setCornerRadius(5);
     m_makeSure->setCornerRadius(5);
-    m_makeSure->setBackgroundColor(kRed);
+    m_makeSure->setBackgroundColor(kMakeSureRed);
 }
 
-void FirstView2ViewController::checkChanged(bool ticked) { m_makeSure->setBackgroundColor(ticked ? kRed : kGrey); }
+void FirstView2ViewController::checkChanged(bool ticked)
+{
+    m_makeSure->setBackgroundColor(ticked ? kMakeSureRed : kUntickedGrey);
+}
 
 void FirstView2ViewController::confirmed(bool ticked)
 {
@@ -183,8 +186,8 @@ void FirstView2ViewController::confirmed(bool ticked)
 void FirstViewController::styleCard()
 {
     m_contentView->setCornerRadius(5);
-    m_nikeBtn->setBorder(0.5, kGrey);
-    m_makeSure->setBackgroundColor(kRed);
+    m_nikeBtn->setBorder(0.5, kUntickedGrey);
+    m_makeSure->setBackgroundColor(kMakeSureRed);
 }
 
 void FirstViewController::checkChanged(bool ticked)

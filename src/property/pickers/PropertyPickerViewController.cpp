@@ -56,6 +56,8 @@ void PropertyPickerViewController::viewDidLoad()
     o.path = QStringLiteral("home/houselist");
     o.pageSize = 10;
     o.moreOnlyWhenLastFull = true;
+    // The next page is asked for when a scroll comes to rest at the end, however it was scrolled.
+    o.loadMoreAtScrollEnd = true;
     o.check = ui::PagedListOptions::Check::ResultAndErrcode;
     o.alertWhenRefused = true;
     o.alertWhenFailed = true;

@@ -9,8 +9,8 @@ namespace property {
 
 namespace {
 const QColor kTitle = platform::rgb(51, 51, 51);
-const QColor kGrey = platform::rgb(136, 136, 136);
-const QColor kRed = platform::rgb(255, 80, 80);
+const QColor kDetailGrey = platform::rgb(136, 136, 136);
+const QColor kMoneyRed = platform::rgb(255, 80, 80);
 }  // namespace
 
 ShopMainCell::ShopMainCell() : ShopMainCell(kReuseIdentifier, PropertyRowStyle::Plain) {}
@@ -27,13 +27,13 @@ ShopMainCell::ShopMainCell(const char* reuseIdentifier, PropertyRowStyle style)
     m_title->setTextColor(kTitle);
     m_detail = new platform::Label(contentView());
     m_detail->setFontSize(13);
-    m_detail->setTextColor(kGrey);
+    m_detail->setTextColor(kDetailGrey);
     m_money = new platform::Label(contentView());
     m_money->setFontSize(14, true);
-    m_money->setTextColor(kRed);
+    m_money->setTextColor(kMoneyRed);
     m_time = new platform::Label(contentView());
     m_time->setFontSize(12);
-    m_time->setTextColor(kGrey);
+    m_time->setTextColor(kDetailGrey);
 }
 
 void ShopMainCell::addInformationWithDictionary(const HouseListItem& item) { show(propertyRowText(item, m_style)); }

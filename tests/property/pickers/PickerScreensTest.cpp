@@ -1,6 +1,7 @@
 // Both property pickers against the devserver: districts and filters, paging, faults, the
 // recommendation and the shop star.
 #include "property/PropertyServerFixture.h"
+#include "harness/ListInput.h"
 #include "harness/Ui.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
@@ -67,10 +68,18 @@ protected:
         ADD_FAILURE() << "no filter row " << text.toStdString();
     }
 
+    // The wheel turned on to the end of the list.
     template <class Screen>
     void loadMore(Screen& vc)
     {
-        vc.list()->loadMore();
+        EXPECT_TRUE(qorvtest::wheel(vc.mainTable(), 100));
+        EXPECT_TRUE(idle(vc));
+    }
+    // A wheel pull at the top: page 1 again.
+    template <class Screen>
+    void pull(Screen& vc)
+    {
+        EXPECT_TRUE(qorvtest::wheel(vc.mainTable(), -(int(vc.mainTable()->contentOffset().y() / 60) + 6)));
         EXPECT_TRUE(idle(vc));
     }
 
@@ -156,6 +165,21 @@ TEST_F(PickerScreens, ShopPickerListsDistributionPropertiesWithTheServersDistric
     EXPECT_FALSE(platform::AlertView::topAlert());
 }
 
+// Both pickers page by the wheel and the keys alone; a refused page is asked for again.
+TEST_F(PickerScreens, BothPickersPageByTheWheelAndTheKeys)
+{
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "recommend" : "shop");
+        std::shared_ptr<property::PropertyPickerViewController> vc;
+        if (kind == 0) vc = openRecommend("7");
+        else vc = openShop();
+        qorvtest::checkPagingByInput(
+            {vc->list().get(), &server, "home/houselist", fault([](Fault& f) { f.errcode = 1; })});
+        nav->popViewController(false);
+        qorvtest::processEvents();
+    }
+}
+
 TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
 {
     struct Case {
@@ -196,10 +220,17 @@ TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
                 EXPECT_FALSE(text.contains("null")) << text.toStdString();
             platform::AlertView::dismissAll();
 
-            // The failed page is asked for again once the server answers.
+            // The failed page is asked for again at the next turn once the server answers. Where
+            // the placeholder covers the list, a filter choice is the way on: page 1 again.
             server.clearFaults();
-            loadMore(*vc);
-            EXPECT_EQ(vc->rows().size(), 20u);
+            if (kind == 0 && c.recommendWifi) {
+                choose(*vc, "所有");
+                EXPECT_EQ(vc->rows().size(), 10u);
+                EXPECT_TRUE(vc->list()->networkErrorView()->isHidden());
+            } else {
+                loadMore(*vc);
+                EXPECT_EQ(vc->rows().size(), 20u);
+            }
             nav->popViewController(false);
             qorvtest::processEvents();
         }
@@ -208,8 +239,7 @@ TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
     // A page 1 whose "data" is null is an empty list.
     auto vc = openShop();
     server.setFault("home/houselist", fault([](Fault& f) { f.body = Fault::Body::NullData; }));
-    vc->getData();
-    EXPECT_TRUE(idle(*vc));
+    pull(*vc);
     EXPECT_TRUE(vc->rows().empty());
     ASSERT_TRUE(vc->list()->emptyView());
     EXPECT_FALSE(vc->list()->emptyView()->isHidden());
@@ -285,8 +315,7 @@ TEST_F(PickerScreens, RecommendingAClientAsksThenReports)
     EXPECT_EQ(qorvtest::hudStatus(), "推荐成功");
     // The screen stays and the property stays listed until page 1 loads again.
     EXPECT_EQ(vc->rows()[0].sid, sid);
-    vc->getData();
-    ASSERT_TRUE(idle(*vc));
+    pull(*vc);
     EXPECT_NE(vc->rows()[0].sid, sid);
 
     // Already recommended: the server refuses.

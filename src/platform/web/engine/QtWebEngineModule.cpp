@@ -6,12 +6,16 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <utility>
 
 namespace {
 
@@ -87,6 +91,7 @@ public:
                 change.aborted = info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() == -3;
                 break;
             }
+            if (change.status == WebLoadChange::Succeeded) awaitFrame();
             m_hooks.loading(change);
         });
     }
@@ -118,6 +123,26 @@ public:
     void setBackgroundColor(const QColor& color) override { m_page->setBackgroundColor(color); }
 
 private:
+    // The engine draws into a Qt Quick widget inside the view, rendered whether or not any of it
+    // is on screen; its next rendered frame is the loaded page's first.
+    void awaitFrame()
+    {
+        m_awaitingFrame = true;
+        for (QQuickWidget* surface : m_view->findChildren<QQuickWidget*>()) {
+            if (surface->property(kWatched).toBool()) continue;
+            surface->setProperty(kWatched, true);
+            QObject::connect(surface->quickWindow(), &QQuickWindow::afterRendering, m_page, [this] {
+                if (!std::exchange(m_awaitingFrame, false)) return;
+                // Told after the frame, not in the middle of drawing it.
+                QMetaObject::invokeMethod(m_page, [this] {
+                    if (m_hooks.painted) m_hooks.painted();
+                }, Qt::QueuedConnection);
+            }, Qt::DirectConnection);
+        }
+    }
+
+    static constexpr const char* kWatched = "qorvFramesWatched";
+    bool m_awaitingFrame = false;
     WebPageHooks m_hooks;
     QPointer<QWebEngineView> m_view;
     QPointer<Page> m_page;
