@@ -180,8 +180,8 @@ TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
 {
     auto list = openList();
     server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.delayMs = 200; return f; }());
-    list->balanceOutAction();
-    list->balanceOutAction();
+    ASSERT_TRUE(tap(list->balanceOut()));
+    tap(list->balanceOut());  // the check is out: the second tap may land on its indicator
     ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
     processEvents(10);
     EXPECT_EQ(count("wealth/getdebitcardinfo"), 1);
@@ -192,7 +192,7 @@ TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
 
     // Any errcode but 0 and 1000 is the server's message, and no withdrawal screen.
     server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.errcode = 5; return f; }());
-    list->balanceOutAction();
+    ASSERT_TRUE(tap(list->balanceOut()));
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 1, checked(list)));
     EXPECT_EQ(alertTitle(), "提示");
     EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
@@ -201,7 +201,7 @@ TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
 
     // A failed check closes the list and says so.
     server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.drop = true; return f; }());
-    list->balanceOutAction();
+    ASSERT_TRUE(tap(list->balanceOut()));
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 2, checked(list)));
     EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
     EXPECT_EQ(nav->topViewController(), root);
@@ -212,14 +212,14 @@ TEST_F(IncomeListTest, WithoutACardTheAlertOffersToAddOne)
     signIn(kNoCardBroker);
     auto list = openList();
     ASSERT_FALSE(list->list()->rows().empty());
-    list->balanceOutAction();
+    ASSERT_TRUE(tap(list->balanceOut()));
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 0, checked(list)));
     EXPECT_EQ(alertMessage(), "您还没有添加银行卡,请先添加银行卡！");
     ASSERT_TRUE(tapAlertButton("取消"));
     processEvents();
     EXPECT_EQ(top<AccountsBalanceViewController>(), list);
 
-    list->balanceOutAction();
+    ASSERT_TRUE(tap(list->balanceOut()));
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 1, checked(list)));
     ASSERT_TRUE(tapAlertButton("添加银行卡"));
     processEvents();

@@ -430,7 +430,7 @@ TEST_F(EarningsPageTest, ABrokerWithoutACardGetsTheFormInAddModeAndComesBackToTh
     EXPECT_EQ(form->lbankNameField()->text(), "");
 
     // No bank yet: refused before anything is sent.
-    form->balanceOkAction();
+    ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
     EXPECT_EQ(hudStatus(), "请选择您的所在银行!");
     EXPECT_EQ(count("wealth/adddebitcard"), 0);
 
@@ -447,7 +447,7 @@ TEST_F(EarningsPageTest, ABrokerWithoutACardGetsTheFormInAddModeAndComesBackToTh
     typeInto(form->lbankNumField(), "6222020200112233445");
     typeInto(form->lbankNum2Field(), "6222020200112233445");
     const int before = count("wealth/adddebitcard");
-    form->balanceOkAction();
+    ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
     ASSERT_TRUE(answered("wealth/adddebitcard", before));
     EXPECT_EQ(hudStatus(), "银行卡新增成功!");
     processEvents(10);
@@ -523,7 +523,7 @@ TEST_F(BankCardTest, TheCardIsShownAndEveryBankOfTheListCanReplaceIt)
         typeInto(form->lbankNum2Field(), number);
         const int saves = count("wealth/adddebitcard");
         const int loads = count("wealth/getdebitcardinfo");
-        form->balanceOkAction();
+        ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
         ASSERT_TRUE(answered("wealth/adddebitcard", saves));
         ASSERT_TRUE(waitFor([&] { return count("wealth/getdebitcardinfo") > loads; }));
         ASSERT_TRUE(waitFor([&] { return view->bankName()->text() == bank; }));
@@ -549,7 +549,7 @@ TEST_F(BankCardTest, TheFormChecksInOrderAndKeepsWhatWasTypedAfterARefusal)
     for (const auto& c : cases) {
         form->lbankNumField()->setText(c.number);
         form->lbankNum2Field()->setText(c.repeat);
-        form->balanceOkAction();
+        ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
         EXPECT_EQ(hudStatus(), c.error);
         EXPECT_EQ(hudKind(), "error");
     }
@@ -558,7 +558,7 @@ TEST_F(BankCardTest, TheFormChecksInOrderAndKeepsWhatWasTypedAfterARefusal)
     // Seven digits pass here; the server refuses them and the entries stay.
     form->lbankNumField()->setText("1234567");
     form->lbankNum2Field()->setText("1234567");
-    form->balanceOkAction();
+    ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
     ASSERT_TRUE(answered("wealth/adddebitcard", 0));
     EXPECT_TRUE(alertShown());
     EXPECT_EQ(alertMessage(), "请输入正确的银行卡号");
@@ -639,6 +639,13 @@ protected:
         EXPECT_TRUE(answered("wealth/getincomelist", before));
         return screen;
     }
+    // A real tap on the apply button, which stands under the rows (the list scrolled to its end).
+    bool tapApply(BalanceOutViewController& screen)
+    {
+        if (!wheel(screen.mainTable(), 20)) return false;
+        processEvents();
+        return tap(findButton(QStringLiteral("余额转出"), screen.view()));
+    }
 };
 
 TEST_F(WithdrawalTest, NothingTickedOrANothingTotalIsRefusedBeforeSending)
@@ -647,18 +654,18 @@ TEST_F(WithdrawalTest, NothingTickedOrANothingTotalIsRefusedBeforeSending)
     ASSERT_GT(screen->rowCount(), 2);
     processEvents();
     EXPECT_EQ(screen->totalShown(), "共计  0.00");
-    screen->balanceOkAction();
+    ASSERT_TRUE(tapApply(*screen));
     EXPECT_EQ(alertMessage(), "对不起,请先选择佣金项目");
     platform::AlertView::dismissAll();
 
     // Ticked and unticked again: the total is exactly nothing and still nothing goes out.
-    screen->toggleRow(0);
-    screen->toggleRow(1);
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
     EXPECT_NE(screen->totalShown(), "共计  0.00");
-    screen->toggleRow(1);
-    screen->toggleRow(0);
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
     EXPECT_EQ(screen->totalShown(), "共计  0.00");
-    screen->balanceOkAction();
+    ASSERT_TRUE(tapApply(*screen));
     EXPECT_EQ(alertMessage(), "对不起,请先选择佣金项目");
     EXPECT_EQ(count("wealth/accounttransfer"), 0);
 }
@@ -668,7 +675,7 @@ TEST_F(WithdrawalTest, SeveralIncomesGoOutWithTheirExactSumOnceAndTheListAndFigu
     // From the income list, as the broker gets there.
     auto incomes = push(AccountsBalanceViewController::init());
     ASSERT_TRUE(answered("wealth/getincomelist", 0, [&] { return !incomes->list()->paging().isRefreshing(); }));
-    incomes->balanceOutAction();
+    ASSERT_TRUE(tap(incomes->balanceOut()));
     ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
     auto screen = top<BalanceOutViewController>();
     ASSERT_TRUE(answered("wealth/getincomelist", 1));
@@ -679,7 +686,7 @@ TEST_F(WithdrawalTest, SeveralIncomesGoOutWithTheirExactSumOnceAndTheListAndFigu
     qint64 cents = 0;
     QStringList ids;
     for (int row : {0, 1, 2}) {
-        screen->toggleRow(row);
+        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, row}));
         cents += amountOf(open[row].toObject().value("commission")).cents;
         ids << open[row].toObject().value("incomeid").toString();
     }
@@ -688,8 +695,8 @@ TEST_F(WithdrawalTest, SeveralIncomesGoOutWithTheirExactSumOnceAndTheListAndFigu
 
     // A second tap while the application is out sends nothing more.
     server->setFault("wealth/accounttransfer", [] { devserver::Fault f; f.delayMs = 200; return f; }());
-    screen->balanceOkAction();
-    screen->balanceOkAction();
+    ASSERT_TRUE(tapApply(*screen));
+    tap(findButton(QStringLiteral("余额转出"), screen->view()));  // lands on the indicator, or is ignored
     ASSERT_TRUE(answered("wealth/accounttransfer", 0));
     EXPECT_EQ(count("wealth/accounttransfer"), 1);
     EXPECT_EQ(alertTitle(), "转账申请提交成功!");
@@ -732,7 +739,7 @@ TEST_F(WithdrawalTest, ARefusedApplicationKeepsTheTicksAndNothingChangesOnTheSer
     const QByteArray before = heldByServer(*server);
     server->setFault("wealth/accounttransfer", [] { devserver::Fault f; f.errcode = 7; return f; }());
     const int lists = count("wealth/getincomelist");
-    screen->balanceOkAction();
+    ASSERT_TRUE(tapApply(*screen));
     ASSERT_TRUE(answered("wealth/accounttransfer", 0));
     EXPECT_FALSE(ProgressHUD::isVisible());
     EXPECT_EQ(alertTitle(), "提示");
