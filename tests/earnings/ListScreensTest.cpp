@@ -318,8 +318,8 @@ TEST_F(LeaderboardTest, BothRankingsWithMedalsNumbersAndPictures)
     const QString base = QString::fromStdString(server->baseUrl());
     EXPECT_EQ(board->list()->rows().front().picture, base + "/upload/avatar/r1.jpg");
 
-    board->segmentedControl()->setSelectedSegmentIndex(1);
-    board->segmentSelected();
+    auto* segments = board->segmentedControl();
+    ASSERT_TRUE(tapAt(segments, segments->rectForSegment(1).center().toPoint()));
     // The clients ranking never stands under the viewings label, not even until the answer.
     EXPECT_TRUE(board->list()->rows().empty());
     EXPECT_EQ(board->mainTable()->numberOfRowsInSection(0), 0);
