@@ -336,6 +336,8 @@ TEST_F(LeaderboardTest, ALateAnswerForTheOtherRankingIsDropped)
     auto board = push(LeaderboardViewController::init());
     ASSERT_TRUE(waitFor([&] { return count("wealth/getrankinglist") == 1; }));
     server->clearFaults();
+    // The indicator covers the bar while the first ranking loads, so no tap reaches the segment;
+    // the switch is made as the control would make it.
     board->segmentedControl()->setSelectedSegmentIndex(1);
     board->segmentSelected();
     ASSERT_TRUE(waitFor([&] { return count("wealth/getrankinglist") == 2; }));
