@@ -310,7 +310,10 @@ TEST_F(ShareReportTest, ARowsShareIsNeverReported)
 
 TEST_F(ShareReportTest, AReportThatFailsShowsNothing)
 {
+    const int pages = count("/qorv/html/share-detail.html");
     auto detail = openDetail();
+    // Its load has started and ended before the shares: the page's own indicator is not read as theirs.
+    ASSERT_TRUE(waitFor([&] { return count("/qorv/html/share-detail.html") > pages; }));
     ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading() && !hudVisible(); }));
     respond(ShareState::Success);
     for (const FaultCase& c : faultCases()) {
