@@ -27,15 +27,6 @@ AccountsBalanceViewController::AccountsBalanceViewController()
     setTitle(texts::incomeTitle());
 }
 
-api::HttpClient& AccountsBalanceViewController::client()
-{
-    if (!m_httpClient) {
-        m_httpClient = api::HttpClient::create();
-        m_httpClient->setDelegate(weakAs<AccountsBalanceViewController>());
-    }
-    return *m_httpClient;
-}
-
 void AccountsBalanceViewController::loadView()
 {
     auto* root = pageRoot();
@@ -94,6 +85,7 @@ void AccountsBalanceViewController::viewDidLoad()
     o.pageSize = 10;
     o.moreOnlyWhenLastFull = true;
     o.alertWhenFailed = true;
+    o.unreadableShowsNetworkError = true;
     o.refreshDateKey = QStringLiteral("AccountsBalanceViewController");
     o.loadMoreAtScrollEnd = true;
     o.emptyText = texts::noIncome();
@@ -136,13 +128,18 @@ void AccountsBalanceViewController::balanceOutAction()
 {
     if (m_checkingCard) return;
     m_checkingCard = true;
-    client().postwealthgetdebitcardinfo();
+    // Working, without words: the answer ends this indicator and no other.
+    const ProgressHUD::Ticket ticket = ProgressHUD::show();
+    sendRequest([](api::HttpClient& c) { c.postwealthgetdebitcardinfo(); },
+                [self = sharedAs<AccountsBalanceViewController>(), ticket](bool status, const api::Answer& result) {
+                    ProgressHUD::dismiss(ticket);
+                    self->cardChecked(status, result);
+                });
 }
 
-void AccountsBalanceViewController::getwealthgetdebitcardinfoWithStatus(bool status, const api::Answer& result)
+void AccountsBalanceViewController::cardChecked(bool status, const api::Answer& result)
 {
     m_checkingCard = false;
-    ProgressHUD::dismiss();
     const CardCheckOutcome check = cardCheck(status, result);
     switch (check.kind) {
     case CardCheck::Failed:
@@ -178,10 +175,13 @@ void AccountsBalanceViewController::BalanceOutWithRefresh(bool refresh)
     if (!refresh) return;
     getData();
     // The figures at the top came from the earnings page; money has moved since.
-    client().postuserGetwallet();
+    sendRequest([](api::HttpClient& c) { c.postuserGetwallet(); },
+                [self = sharedAs<AccountsBalanceViewController>()](bool status, const api::Answer& result) {
+                    self->walletAnswered(status, result);
+                });
 }
 
-void AccountsBalanceViewController::getuserGetwalletWithStatus(bool status, const api::Answer& result)
+void AccountsBalanceViewController::walletAnswered(bool status, const api::Answer& result)
 {
     // The list's own answer tells of any trouble; the figures simply stay when this one fails.
     const Judged j = judge(status, result);

@@ -15,9 +15,7 @@ namespace earnings {
 
 // "账户详情": the balance and total income, then every income page by page with its transfer
 // state. The withdraw button checks for a bound card first; "转账记录" opens the records.
-class AccountsBalanceViewController : public ui::UIBaseViewController,
-                                      public api::HttpClientDlegate,
-                                      public BalanceOutDelegate {
+class AccountsBalanceViewController : public ui::UIBaseViewController, public BalanceOutDelegate {
     Q_OBJECT
 public:
     AccountsBalanceViewController();
@@ -33,10 +31,9 @@ public:
     void leftBarBtnAction(platform::Button* sender) override;
     void rightBarBtnAction(platform::Button* sender) override;
     void getData();
-    // The withdraw button: asks whether a card is bound. A tap while the check runs is ignored.
+    // The withdraw button: asks whether a card is bound, under the indicator without text. A tap
+    // while the check runs is ignored.
     void balanceOutAction();
-    void getwealthgetdebitcardinfoWithStatus(bool status, const api::Answer& result) override;
-    void getuserGetwalletWithStatus(bool status, const api::Answer& result) override;
     void BalanceOutWithRefresh(bool refresh) override;
 
     ui::PagedListBinder<IncomeRow>* list() const { return m_list.get(); }
@@ -51,12 +48,12 @@ protected:
     void viewDidLoad() override;
 
 private:
-    api::HttpClient& client();
+    void cardChecked(bool status, const api::Answer& result);
+    void walletAnswered(bool status, const api::Answer& result);
     void showRowsState();
 
     QString m_lBalance;
     QString m_lCumulativeRevenue;
-    std::shared_ptr<api::HttpClient> m_httpClient;
     std::shared_ptr<ui::PagedListBinder<IncomeRow>> m_list;
     QPointer<platform::TableView> m_mainTable;
     QPointer<platform::Label> m_alancelabel;

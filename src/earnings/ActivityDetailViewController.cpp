@@ -46,6 +46,7 @@ ActivityDetailViewController::~ActivityDetailViewController()
         m_webView->setDelegate(nullptr);
         m_webView->stopLoading();
     }
+    endLoadIndicators();
 }
 
 void ActivityDetailViewController::loadView()
@@ -82,7 +83,13 @@ void ActivityDetailViewController::viewWillDisappear(bool animated)
 {
     ui::UIBaseViewController::viewWillDisappear(animated);
     // A page still loading leaves no indicator over the next screen.
-    ProgressHUD::dismiss();
+    endLoadIndicators();
+}
+
+void ActivityDetailViewController::endLoadIndicators()
+{
+    for (ProgressHUD::Ticket t : m_loadTickets) ProgressHUD::dismiss(t);
+    m_loadTickets.clear();
 }
 
 void ActivityDetailViewController::webViewDidStartLoad(platform::WebView&)
@@ -90,18 +97,27 @@ void ActivityDetailViewController::webViewDidStartLoad(platform::WebView&)
     // The page can start after the broker went back while the screen lives on a moment: its
     // indicator would then stand over the list until the hidden page ends.
     if (!parentViewController()) return;
-    ProgressHUD::show(texts::preparingData());
+    // The bar stays usable under it: going back while a slow page loads works at once.
+    m_loadTickets.push_back(ProgressHUD::show(texts::preparingData(), false));
 }
 
 void ActivityDetailViewController::webViewDidFinishLoad(platform::WebView&)
 {
-    ProgressHUD::dismiss();
+    // The page is there: whatever was still loading for it has ended too.
+    endLoadIndicators();
 }
 
 void ActivityDetailViewController::didFailLoadWithError(platform::WebView&, const QString& error)
 {
-    // A load that a newer one replaced has not failed.
-    if (error == platform::WebView::cancelledError()) return;
+    if (error == platform::WebView::cancelledError()) {
+        // Stopped: replaced by a newer load (whose indicator stays), or ended with nothing to show.
+        if (!m_loadTickets.empty()) {
+            ProgressHUD::dismiss(m_loadTickets.front());
+            m_loadTickets.pop_front();
+        }
+        return;
+    }
+    endLoadIndicators();
     ProgressHUD::showErrorWithStatus(texts::loadError().arg(error));
 }
 

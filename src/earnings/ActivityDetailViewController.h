@@ -2,11 +2,13 @@
 
 #include "api/HttpClient.h"
 #include "platform/kits/ShareKit.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/web/WebView.h"
 #include "ui/UIBaseViewController.h"
 
 #include <QPointer>
 #include <QString>
+#include <deque>
 
 #include "platform/views/Button.h"
 
@@ -15,6 +17,10 @@ namespace earnings {
 // "活动详情": one reward activity as the operator's web page, the share button, and "规则" for
 // its rules. Each share that completes is reported to the server with the activity's id and the
 // target's number; a cancelled or failed share reports nothing.
+//
+// While a page loads the indicator says so, without blocking touches: a slow page never keeps the
+// broker from going back. Every load this screen starts ends its own indicator, however it ends
+// (finished, failed, or stopped with nothing shown, as a download link or an empty answer is).
 class ActivityDetailViewController : public ui::UIBaseViewController, public platform::WebViewDelegate {
     Q_OBJECT
 public:
@@ -56,6 +62,9 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    // Ends the indicators of every load still out.
+    void endLoadIndicators();
+
     QString m_lactivityid;
     QString m_name;
     QString m_sharUrl;
@@ -63,6 +72,9 @@ private:
     std::shared_ptr<api::HttpClient> m_httpClient;
     QPointer<platform::WebView> m_webView;
     QPointer<platform::Button> m_shareButton;
+    // The indicators of the loads started and not yet ended, oldest first: a load that a newer
+    // one replaced ends (stopped) before or after the newer one starts.
+    std::deque<platform::ProgressHUD::Ticket> m_loadTickets;
 };
 
 // "活动规则": the activity's rules as a web page; nothing is shown while it loads or if it fails.

@@ -39,15 +39,6 @@ BalanceOutViewController::BalanceOutViewController()
     setTitle(texts::withdrawalTitle());
 }
 
-api::HttpClient& BalanceOutViewController::client()
-{
-    if (!m_httpClient) {
-        m_httpClient = api::HttpClient::create();
-        m_httpClient->setDelegate(weakAs<BalanceOutViewController>());
-    }
-    return *m_httpClient;
-}
-
 void BalanceOutViewController::loadView()
 {
     auto* root = pageRoot();
@@ -76,13 +67,19 @@ void BalanceOutViewController::leftBarBtnAction(platform::Button*)
 
 void BalanceOutViewController::getData()
 {
-    ProgressHUD::showWithStatus(texts::pleaseWait());
-    client().postwealthGetincomelistWithistransferred(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("100"));
+    const ProgressHUD::Ticket ticket = ProgressHUD::showWithStatus(texts::pleaseWait());
+    sendRequest(
+        [](api::HttpClient& c) {
+            c.postwealthGetincomelistWithistransferred(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("100"));
+        },
+        [self = sharedAs<BalanceOutViewController>(), ticket](bool status, const api::Answer& result) {
+            ProgressHUD::dismiss(ticket);
+            self->getwealthGetincomelistWithStatus(status, result);
+        });
 }
 
 void BalanceOutViewController::getwealthGetincomelistWithStatus(bool status, const api::Answer& result)
 {
-    ProgressHUD::dismiss();
     const Judged j = judge(status, result);
     switch (j.verdict) {
     case Verdict::Failed:
@@ -90,11 +87,12 @@ void BalanceOutViewController::getwealthGetincomelistWithStatus(bool status, con
     case Verdict::Refused: showTip(j.message); return;
     case Verdict::Accepted: break;
     }
-    const QJsonArray items = j.data.toArray();
-    if (!items.isEmpty()) {
+    // A list replaces the rows, an empty one too (asked again after a lost application, what
+    // was applied for is gone); a null one leaves them.
+    if (j.data.isArray()) {
         m_rows.clear();
         m_incomes.clear();
-        for (const QJsonValue& v : items) {
+        for (const QJsonValue& v : j.data.toArray()) {
             if (!v.isObject()) continue;
             m_incomes.push_back(v.toObject());
             m_rows.push_back(withdrawalRow(m_incomes.back()));
@@ -183,19 +181,31 @@ void BalanceOutViewController::balanceOkAction()
         return;
     }
     m_applying = true;
-    ProgressHUD::showWithStatus(texts::pleaseWait());
+    const ProgressHUD::Ticket ticket = ProgressHUD::showWithStatus(texts::pleaseWait());
     // The sum sent is the exact total the label shows.
-    client().postwealthAccounttransferWithincomeids(m_selection.incomeIds(), m_selection.totalText());
+    sendRequest([ids = m_selection.incomeIds(), sum = m_selection.totalText()](
+                    api::HttpClient& c) { c.postwealthAccounttransferWithincomeids(ids, sum); },
+                [self = sharedAs<BalanceOutViewController>(), ticket](bool status, const api::Answer& result) {
+                    ProgressHUD::dismiss(ticket);
+                    self->getwealthAccounttransferWithStatus(status, result);
+                });
 }
 
 void BalanceOutViewController::getwealthAccounttransferWithStatus(bool status, const api::Answer& result)
 {
     m_applying = false;
-    ProgressHUD::dismiss();
     const Judged j = judgeApplication(status, result);
     switch (j.verdict) {
     case Verdict::Failed:
-    case Verdict::Unreadable: showNetworkError(); return;
+    case Verdict::Unreadable:
+        // Whether the server took the application is unknown: nothing stays ticked for a second
+        // application, and the list shows what is still open.
+        m_selection = WithdrawalSelection();
+        sunBalance();
+        if (m_mainTable) m_mainTable->reloadData();
+        getData();
+        showNetworkError();
+        return;
     case Verdict::Refused: showTip(j.message); return;
     case Verdict::Accepted: break;
     }

@@ -35,7 +35,9 @@ public:
     void getwealthGetincomelistWithStatus(bool status, const api::Answer& result) override;
     // Ticks or unticks the income of a row.
     void toggleRow(int row);
-    // The "余额转出" button. A tap while an application is out is ignored.
+    // The "余额转出" button. A tap while an application is out is ignored. When its answer is lost
+    // (the exchange failed or could not be read) the server may have taken the application: the
+    // ticks are cleared and the incomes asked for again, so nothing is applied for twice.
     void balanceOkAction();
     void getwealthAccounttransferWithStatus(bool status, const api::Answer& result) override;
 
@@ -62,7 +64,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    api::HttpClient& client();
     void sunBalance();
 
     std::weak_ptr<BalanceOutDelegate> m_delegate;
@@ -71,7 +72,6 @@ private:
     WithdrawalSelection m_selection;
     bool m_applying = false;
     QString m_totalText;
-    std::shared_ptr<api::HttpClient> m_httpClient;
     QPointer<platform::TableView> m_mainTable;
     QPointer<platform::Label> m_label1;
     QPointer<ui::NoResurceView> m_placeholder;

@@ -8,8 +8,8 @@
 #include "property/RecordValues.h"
 #include "ui/RemoteImage.h"
 
+#include <QPainter>
 #include <QUrl>
-#include <QVariantAnimation>
 
 namespace earnings {
 
@@ -17,6 +17,37 @@ namespace {
 const QString kDefaultLogo = QStringLiteral("default_user");
 
 QRectF centred(qreal cx, qreal cy, qreal w, qreal h) { return QRectF(cx - w / 2, cy - h / 2, w, h); }
+
+// A picture of a view drawn at a scale about its own centre, in the view's place.
+class ScaledCardPicture final : public QWidget {
+public:
+    ScaledCardPicture(const QPixmap& picture, const QRect& frame, QWidget* parent) : QWidget(parent), m_picture(picture)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(frame);
+    }
+    void setScale(qreal scale)
+    {
+        m_scale = scale;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_scale <= 0) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(width() / 2.0, height() / 2.0);
+        p.scale(m_scale, m_scale);
+        p.translate(-width() / 2.0, -height() / 2.0);
+        p.drawPixmap(QRectF(rect()), m_picture, QRectF(m_picture.rect()));
+    }
+
+private:
+    QPixmap m_picture;
+    qreal m_scale = 0;
+};
 }  // namespace
 
 CodeView::CodeView(const QString&, const QRectF& frame, QWidget* parent) : platform::View(frame, parent)
@@ -75,22 +106,25 @@ void CodeView::initApperance()
 void CodeView::grow()
 {
     if (platform::Animation::isInstant()) return;
-    const QRect full = m_card->geometry();
-    auto* anim = new QVariantAnimation(this);
-    anim->setDuration(500);
-    anim->setStartValue(0.0);
-    anim->setEndValue(1.0);
-    QPointer<platform::View> card = m_card;
-    connect(anim, &QVariantAnimation::valueChanged, this, [card, full](const QVariant& v) {
-        if (!card) return;
-        const qreal s = v.toReal();
-        const QSizeF size(full.width() * s, full.height() * s);
-        card->setGeometry(QRectF(QPointF(full.center()) - QPointF(size.width() / 2, size.height() / 2), size).toRect());
-    });
-    connect(anim, &QVariantAnimation::finished, this, [card, full] {
-        if (card) card->setGeometry(full);
-    });
-    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    // The card as laid out, drawn from a scale of 0 back to 1 in its place, under the close button.
+    auto* picture = new ScaledCardPicture(m_card->grab(), m_card->geometry(), this);
+    picture->stackUnder(m_card);
+    m_growing = picture;
+    m_card->hide();
+    QPointer<CodeView> self = this;
+    platform::Animation::animateValue(
+        0.5,
+        [self](double t) {
+            if (!self) return;
+            self->m_scale = t;
+            if (auto* p = static_cast<ScaledCardPicture*>(self->m_growing.data())) p->setScale(t);
+        },
+        [self](bool) {
+            if (!self) return;
+            self->m_scale = 1;
+            if (self->m_card) self->m_card->show();
+            if (self->m_growing) self->m_growing->deleteLater();
+        });
 }
 
 void CodeView::userInfomationWith(const QJsonObject& profile)

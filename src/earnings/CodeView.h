@@ -13,6 +13,9 @@ namespace earnings {
 // The shop's QR card, laid over the whole window: a dimmed backdrop and a white card that grows
 // from the middle, with the broker's picture, name and city, declaration, the QR code of the shop
 // page and its caption. A tap anywhere closes it.
+//
+// The card grows as a whole: it is laid out once at its full size and drawn scaled from 0 to 1
+// about its centre (text, code and picture with it), never laid out small.
 class CodeView : public platform::View {
     Q_OBJECT
 public:
@@ -32,6 +35,8 @@ public:
     platform::Label* nameLab() const { return m_nameLab; }
     platform::Label* announceLab() const { return m_announceLab; }
     platform::Label* captionLab() const { return m_caption; }
+    // The scale the card is drawn at: 0 to 1 while it grows, then 1.
+    qreal cardScale() const { return m_scale; }
 
 private:
     void initApperance();
@@ -44,6 +49,8 @@ private:
     QPointer<platform::Label> m_nameLab;
     QPointer<platform::Label> m_announceLab;
     QPointer<platform::Label> m_caption;
+    QPointer<QWidget> m_growing;  // the card's picture, drawn scaled while it grows
+    qreal m_scale = 1;
 };
 
 }  // namespace earnings

@@ -10,7 +10,11 @@
 #include "ui/CustomTabBarController.h"
 
 #include <QEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
+
+#include <utility>
 
 namespace earnings {
 
@@ -30,7 +34,86 @@ public:
 private:
     std::function<void()> m_layout;
 };
+
+// The answer of one request, whatever callback it comes through, to the function it was sent with.
+class EarningsAnswerRelay final : public api::HttpClientDlegate {
+public:
+    explicit EarningsAnswerRelay(Answered answered) : m_answered(std::move(answered)) {}
+
+#define QORV_EARNINGS_RELAY(name) \
+    void name(bool status, const api::Answer& result) override { deliver(status, result); }
+    QORV_EARNINGS_RELAY(getuserGetwalletWithStatus)
+    QORV_EARNINGS_RELAY(getwealthAccounttransferWithStatus)
+    QORV_EARNINGS_RELAY(getwealthGetincomelistWithStatus)
+    QORV_EARNINGS_RELAY(getwealthGettransferlistWithStatus)
+    QORV_EARNINGS_RELAY(getwealthgetdebitcardinfoWithStatus)
+    QORV_EARNINGS_RELAY(getwealthAdddebitcardWithStatus)
+    QORV_EARNINGS_RELAY(getwealthGetsharinglistWithStatus)
+    QORV_EARNINGS_RELAY(getwealthShareactivityWithStatus)
+    QORV_EARNINGS_RELAY(getwealthgetrankinglistWithStatus)
+    QORV_EARNINGS_RELAY(getShopInformationWithStatus)
+    QORV_EARNINGS_RELAY(getAlreadyBuildingsWithStatus)
+#undef QORV_EARNINGS_RELAY
+
+private:
+    void deliver(bool status, const api::Answer& result)
+    {
+        // One answer per request.
+        if (auto f = std::exchange(m_answered, nullptr)) f(status, result);
+    }
+    Answered m_answered;
+};
+
+bool isPersonalLogField(const QString& key)
+{
+    static const QStringList personal = {
+        QStringLiteral("name"),     QStringLiteral("cname"),    QStringLiteral("nickname"), QStringLiteral("realname"),
+        QStringLiteral("username"), QStringLiteral("lname"),    QStringLiteral("lnickname"), QStringLiteral("phone"),
+        QStringLiteral("tel"),      QStringLiteral("mobile"),   QStringLiteral("telephone"), QStringLiteral("email"),
+        QStringLiteral("bankcard"), QStringLiteral("idcard"),   QStringLiteral("idnumber"), QStringLiteral("headimg"),
+    };
+    return personal.contains(key, Qt::CaseInsensitive);
+}
+
+QJsonValue maskedLogValue(const QJsonValue& value);
+
+QJsonObject maskedLogObject(const QJsonObject& object)
+{
+    QJsonObject out;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const bool hide = isPersonalLogField(it.key()) && !it.value().isNull() && !it.value().isUndefined()
+                          && !(it.value().isString() && it.value().toString().isEmpty());
+        out.insert(it.key(), hide ? QJsonValue(QStringLiteral("***")) : maskedLogValue(it.value()));
+    }
+    return out;
+}
+
+QJsonValue maskedLogValue(const QJsonValue& value)
+{
+    if (value.isObject()) return maskedLogObject(value.toObject());
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue& v : value.toArray()) out.append(maskedLogValue(v));
+        return out;
+    }
+    return value;
+}
+
 }  // namespace
+
+void sendRequest(const std::function<void(api::HttpClient&)>& send, Answered answered)
+{
+    auto client = api::HttpClient::create();
+    auto relay = std::make_shared<EarningsAnswerRelay>(std::move(answered));
+    client->setDelegate(relay);
+    // The request takes the relay (and with it `answered`) as it goes out; this copy covers the call.
+    send(*client);
+}
+
+QString maskedForLog(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(maskedLogObject(object)).toJson(QJsonDocument::Compact));
+}
 
 void layoutOnResize(QWidget* root, std::function<void()> layout)
 {

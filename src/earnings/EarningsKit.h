@@ -1,5 +1,8 @@
 #pragma once
 
+#include "api/HttpClient.h"
+
+#include <QJsonObject>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -27,6 +30,17 @@ void popScreen(platform::ViewController& screen);
 // True while `screen` is the top of its navigation stack: a late answer opens nothing over a
 // screen the broker has moved on to.
 bool isTopScreen(const platform::ViewController& screen);
+
+// Sends one request on a client of its own: `send` calls a request method on the client it is
+// given, and whichever delegate callback carries the answer, the answer goes to `answered`, so it
+// is never taken for the answer of another request of the same screen. The request holds its
+// client and `answered` (with what it captures) until the answer has come.
+using Answered = std::function<void(bool status, const api::Answer& answer)>;
+void sendRequest(const std::function<void(api::HttpClient&)>& send, Answered answered);
+
+// A profile or answer as one log line, with every value that names or reaches a person (names,
+// phone numbers, card and ID numbers, addresses of pictures of the person) shown as "***".
+QString maskedForLog(const QJsonObject& object);
 
 // Runs `layout` now and whenever `root` changes size (the navigation bar takes its share of the
 // screen only once the screen is shown).

@@ -38,6 +38,7 @@ void LeaderboardViewController::viewDidLoad()
     o.path = QStringLiteral("wealth/getrankinglist");
     o.pageSize = 0;  // the whole top ten in one answer
     o.alertWhenFailed = true;
+    o.unreadableShowsNetworkError = true;
     o.refreshDateKey = QStringLiteral("LeaderboardViewController");
     o.emptyText = texts::noRanking();
     o.rowHeight = LeaderboardCell::kHeight;

@@ -19,15 +19,6 @@ MyAccountsViewController::MyAccountsViewController()
     setTitle(texts::cardTitle());
 }
 
-api::HttpClient& MyAccountsViewController::client()
-{
-    if (!m_httpClient) {
-        m_httpClient = api::HttpClient::create();
-        m_httpClient->setDelegate(weakAs<MyAccountsViewController>());
-    }
-    return *m_httpClient;
-}
-
 void MyAccountsViewController::loadView()
 {
     auto* root = pageRoot();
@@ -62,13 +53,16 @@ void MyAccountsViewController::leftBarBtnAction(platform::Button*)
 
 void MyAccountsViewController::getData()
 {
-    ProgressHUD::showWithStatus(texts::pleaseWait());
-    client().postwealthgetdebitcardinfo();
+    const ProgressHUD::Ticket ticket = ProgressHUD::showWithStatus(texts::pleaseWait());
+    sendRequest([](api::HttpClient& c) { c.postwealthgetdebitcardinfo(); },
+                [self = sharedAs<MyAccountsViewController>(), ticket](bool status, const api::Answer& result) {
+                    ProgressHUD::dismiss(ticket);
+                    self->getwealthgetdebitcardinfoWithStatus(status, result);
+                });
 }
 
 void MyAccountsViewController::getwealthgetdebitcardinfoWithStatus(bool status, const api::Answer& result)
 {
-    ProgressHUD::dismiss();
     // Only "result" counts here: the card itself is what the page shows.
     const Judged j = judge(status, result, false);
     switch (j.verdict) {

@@ -39,10 +39,8 @@ protected:
     void viewDidLoad() override;
 
 private:
-    api::HttpClient& client();
 
     QJsonObject m_lDataDic;
-    std::shared_ptr<api::HttpClient> m_httpClient;
     QPointer<platform::ImageView> m_userImage;
     QPointer<platform::Label> m_userName;
     QPointer<platform::Label> m_bankName;

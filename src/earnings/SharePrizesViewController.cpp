@@ -35,7 +35,7 @@ void ActivityListViewController::viewDidLoad()
     o.idKey = QStringLiteral("aid");
     o.moreOnlyWhenLastFull = true;
     o.alertWhenFailed = true;
-    o.alertWhenUnreadable = false;  // an unreadable answer has no message to show
+    o.unreadableShowsNetworkError = true;
     o.refreshDateKey = QString::fromUtf8(metaObject()->className());
     o.loadMoreAtScrollEnd = true;
     o.emptyText = emptyText();

@@ -18,7 +18,6 @@
 #include "support/Values.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShare)
@@ -41,15 +40,6 @@ bool resultIsOne(const api::Answer& answer)
 ShopMainVC::ShopMainVC()
 {
     setTitle(texts::shopTitle());
-}
-
-api::HttpClient& ShopMainVC::client()
-{
-    if (!m_httpClient) {
-        m_httpClient = api::HttpClient::create();
-        m_httpClient->setDelegate(weakAs<ShopMainVC>());
-    }
-    return *m_httpClient;
 }
 
 void ShopMainVC::loadView()
@@ -162,7 +152,10 @@ void ShopMainVC::footerRereshing()
 
 void ShopMainVC::getDataWithUserInfo()
 {
-    client().postGetShopInformation();
+    sendRequest([](api::HttpClient& c) { c.postGetShopInformation(); },
+                [self = sharedAs<ShopMainVC>()](bool status, const api::Answer& result) {
+                    self->getShopInformationWithStatus(status, result);
+                });
 }
 
 void ShopMainVC::getShopInformationWithStatus(bool status, const api::Answer& result)
@@ -177,8 +170,8 @@ void ShopMainVC::getShopInformationWithStatus(bool status, const api::Answer& re
                 if (it.value().isNull()) it.value() = QString();
             m_userInfoDic = profile;
             storeShopProfile(profile);
-            qCInfo(lcShare).noquote() << QStringLiteral("店铺页面个人信息：%1").arg(
-                QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact)));
+            // The broker's name, number and picture stay out of the log.
+            qCInfo(lcShare).noquote() << QStringLiteral("店铺页面个人信息：%1").arg(maskedForLog(profile));
         }
     }
     userInformationWithCell();
@@ -221,14 +214,14 @@ void ShopMainVC::removeBuilding(const QString& sid)
         ProgressHUD::showErrorWithStatus(texts::removeFailed());
         return;
     }
-    ProgressHUD::show();
+    const ProgressHUD::Ticket ticket = ProgressHUD::show();
     // The answer removes the row with this sid wherever it stands by then (a refresh may have
     // moved it), never the row at the index that was swiped.
-    client().postURLRequestWithValuesDictionary(
+    api::HttpClient::create()->postURLRequestWithValuesDictionary(
         QJsonObject{{QStringLiteral("sid"), sid}, {QStringLiteral("addorrm"), QStringLiteral("False")}},
         QStringLiteral("user/addcollectedhouse"),
-        [self = sharedAs<ShopMainVC>(), sid](const api::Answer& answer) {
-            ProgressHUD::dismiss();
+        [self = sharedAs<ShopMainVC>(), sid, ticket](const api::Answer& answer) {
+            ProgressHUD::dismiss(ticket);
             if (!resultIsOne(answer)) {
                 ProgressHUD::showErrorWithStatus(texts::removeFailed());
                 return;
@@ -236,8 +229,8 @@ void ShopMainVC::removeBuilding(const QString& sid)
             ProgressHUD::showSuccessWithStatus(texts::removed());
             self->m_list->removeRow(sid);
         },
-        [](const api::HttpError&) {
-            ProgressHUD::dismiss();
+        [ticket](const api::HttpError&) {
+            ProgressHUD::dismiss(ticket);
             ProgressHUD::showErrorWithStatus(texts::removeFailed());
         });
 }

@@ -54,12 +54,10 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    api::HttpClient& client();
     void openBuilding(const QJsonObject& item);
     void userInformationWithCell();
     QWidget* addButtonView(qreal width);
 
-    std::shared_ptr<api::HttpClient> m_httpClient;
     std::shared_ptr<ui::PagedListBinder<>> m_list;
     QJsonObject m_userInfoDic;
     QPointer<platform::TableView> m_mainTable;

@@ -27,6 +27,7 @@ void TransferRecordViewController::viewDidLoad()
     o.pageSize = 10;
     o.moreOnlyWhenLastFull = true;
     o.alertWhenFailed = true;
+    o.unreadableShowsNetworkError = true;
     o.refreshDateKey = QStringLiteral("TransferRecordViewController");
     o.loadMoreAtScrollEnd = true;
     o.emptyText = texts::noRecords();

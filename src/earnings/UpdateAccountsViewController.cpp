@@ -35,15 +35,6 @@ std::shared_ptr<UpdateAccountsViewController> UpdateAccountsViewController::init
     return form;
 }
 
-api::HttpClient& UpdateAccountsViewController::client()
-{
-    if (!m_httpClient) {
-        m_httpClient = api::HttpClient::create();
-        m_httpClient->setDelegate(weakAs<UpdateAccountsViewController>());
-    }
-    return *m_httpClient;
-}
-
 void UpdateAccountsViewController::loadView()
 {
     auto* root = pageRoot();
@@ -193,14 +184,19 @@ void UpdateAccountsViewController::balanceOkAction()
         ProgressHUD::showErrorWithStatus(error);
         return;
     }
-    ProgressHUD::showWithStatus(texts::pleaseWait());
+    const ProgressHUD::Ticket ticket = ProgressHUD::showWithStatus(texts::pleaseWait());
     // The code stays empty: the server decides whether a change of card needs one.
-    client().postwealthAdddebitcardbankid(m_lbankid, m_lbankNum, QString());
+    sendRequest([id = m_lbankid, number = m_lbankNum](api::HttpClient& c) {
+                    c.postwealthAdddebitcardbankid(id, number, QString());
+                },
+                [self = sharedAs<UpdateAccountsViewController>(), ticket](bool status, const api::Answer& result) {
+                    ProgressHUD::dismiss(ticket);
+                    self->getwealthAdddebitcardWithStatus(status, result);
+                });
 }
 
 void UpdateAccountsViewController::getwealthAdddebitcardWithStatus(bool status, const api::Answer& result)
 {
-    ProgressHUD::dismiss();
     const Judged j = judge(status, result);
     switch (j.verdict) {
     case Verdict::Failed: showNetworkError(); return;

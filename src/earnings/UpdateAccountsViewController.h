@@ -66,7 +66,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    api::HttpClient& client();
     void initlData();
     void storeNumbers();
 
@@ -78,7 +77,6 @@ private:
     QString m_luserName;
     QString m_lbankNum;
     QString m_lbankNum2;
-    std::shared_ptr<api::HttpClient> m_httpClient;
     QPointer<platform::TableView> m_mainTable;
     QPointer<platform::TextField> m_luserNameField;
     QPointer<platform::TextField> m_lbankNameField;

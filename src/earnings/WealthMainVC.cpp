@@ -41,15 +41,6 @@ WealthMainVC::WealthMainVC()
     setTitle(texts::walletTitle());
 }
 
-api::HttpClient& WealthMainVC::client()
-{
-    if (!m_httpClient) {
-        m_httpClient = api::HttpClient::create();
-        m_httpClient->setDelegate(weakAs<WealthMainVC>());
-    }
-    return *m_httpClient;
-}
-
 void WealthMainVC::loadView()
 {
     auto* root = pageRoot();
@@ -88,25 +79,26 @@ void WealthMainVC::leftBarBtnAction(platform::Button*)
 
 void WealthMainVC::getData()
 {
-    ProgressHUD::showWithStatus(texts::pleaseWait());
+    const ProgressHUD::Ticket ticket = ProgressHUD::showWithStatus(texts::pleaseWait());
     if (m_refreshControl) m_refreshControl->beginRefreshing();
-    ++m_shownRequests;
-    client().postuserGetwallet();
+    sendRequest([](api::HttpClient& c) { c.postuserGetwallet(); },
+                [self = sharedAs<WealthMainVC>(), ticket](bool status, const api::Answer& result) {
+                    ProgressHUD::dismiss(ticket);
+                    self->walletAnswered(true, status, result);
+                });
 }
 
 void WealthMainVC::refreshQuietly()
 {
-    client().postuserGetwallet();
+    sendRequest([](api::HttpClient& c) { c.postuserGetwallet(); },
+                [self = sharedAs<WealthMainVC>()](bool status, const api::Answer& result) {
+                    self->walletAnswered(false, status, result);
+                });
 }
 
-void WealthMainVC::getuserGetwalletWithStatus(bool status, const api::Answer& result)
+void WealthMainVC::walletAnswered(bool shown, bool status, const api::Answer& result)
 {
-    const bool shown = m_shownRequests > 0;
-    if (shown) {
-        --m_shownRequests;
-        ProgressHUD::dismiss();
-        if (m_refreshControl) m_refreshControl->endRefreshing();
-    }
+    if (shown && m_refreshControl) m_refreshControl->endRefreshing();
     const Judged j = judge(status, result);
     switch (j.verdict) {
     case Verdict::Failed:
@@ -129,13 +121,18 @@ void WealthMainVC::checkBankCard()
 {
     if (m_checkingCard) return;
     m_checkingCard = true;
-    client().postwealthgetdebitcardinfo();
+    // Working, without words: the answer ends this indicator and no other.
+    const ProgressHUD::Ticket ticket = ProgressHUD::show();
+    sendRequest([](api::HttpClient& c) { c.postwealthgetdebitcardinfo(); },
+                [self = sharedAs<WealthMainVC>(), ticket](bool status, const api::Answer& result) {
+                    ProgressHUD::dismiss(ticket);
+                    self->cardChecked(status, result);
+                });
 }
 
-void WealthMainVC::getwealthgetdebitcardinfoWithStatus(bool status, const api::Answer& result)
+void WealthMainVC::cardChecked(bool status, const api::Answer& result)
 {
     m_checkingCard = false;
-    ProgressHUD::dismiss();
     const CardCheckOutcome check = cardCheck(status, result);
     switch (check.kind) {
     case CardCheck::Failed:

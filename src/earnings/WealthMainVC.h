@@ -2,6 +2,7 @@
 
 #include "api/HttpClient.h"
 #include "platform/lists/TableView.h"
+#include "platform/views/ProgressHUD.h"
 #include "ui/UIBaseViewController.h"
 
 #include <QPointer>
@@ -13,9 +14,9 @@ namespace earnings {
 // The wallet page "我的钱包": the withdrawable balance and the total income, and the doors to the
 // income list, the bank card, the shop preview, share-for-rewards and the distribution picker.
 // The figures are asked for when the page loads, on every pull and whenever the page comes back
-// into view (money may have moved below it).
+// into view (money may have moved below it). Each answer is handled as the answer of the request
+// that asked: a quiet refresh never ends the indicator of a shown one, nor speaks for it.
 class WealthMainVC : public ui::UIBaseViewController,
-                     public api::HttpClientDlegate,
                      public platform::TableViewDataSource,
                      public platform::TableViewDelegate {
     Q_OBJECT
@@ -28,10 +29,9 @@ public:
     // The figures again without the progress indicator (coming back to the page): a success
     // text left by the screen that closed stays readable, and a failure here says nothing.
     void refreshQuietly();
-    // The bank-card row: asks whether a card is bound. A tap while the check runs is ignored.
+    // The bank-card row: asks whether a card is bound, under the indicator without text. A tap
+    // while the check runs is ignored.
     void checkBankCard();
-    void getuserGetwalletWithStatus(bool status, const api::Answer& result) override;
-    void getwealthgetdebitcardinfoWithStatus(bool status, const api::Answer& result) override;
 
     QString lBalance() const { return m_lBalance; }
     QString lCumulativeRevenue() const { return m_lCumulativeRevenue; }
@@ -55,17 +55,17 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    api::HttpClient& client();
+    // The answer of a wallet request; `shown`: the request put up the indicator and the spinner.
+    void walletAnswered(bool shown, bool status, const api::Answer& result);
+    void cardChecked(bool status, const api::Answer& result);
     void openShopPreview();
 
     QString m_lBalance = QStringLiteral("0");
     QString m_lCumulativeRevenue = QStringLiteral("0");
-    std::shared_ptr<api::HttpClient> m_httpClient;
     QPointer<platform::TableView> m_mainTableView;
     QPointer<platform::RefreshControl> m_refreshControl;
     bool m_checkingCard = false;
     bool m_appeared = false;
-    int m_shownRequests = 0;  // wallet requests out that showed the progress indicator
 };
 
 }  // namespace earnings

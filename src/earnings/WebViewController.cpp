@@ -6,9 +6,11 @@
 #include "platform/core/Application.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/screens/BarButtonItem.h"
+#include "platform/views/Image.h"
 #include "platform/views/ProgressHUD.h"
 
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QUrl>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShare)
@@ -16,6 +18,19 @@ Q_DECLARE_LOGGING_CATEGORY(lcShare)
 namespace earnings {
 
 using platform::ProgressHUD;
+
+namespace {
+// A bar icon drawn in one colour, its shape kept (as the bar tints its plain-style items).
+QImage tintedBarIcon(const QImage& image, const QColor& color)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(out.rect(), color);
+    p.end();
+    return out;
+}
+}  // namespace
 
 WebViewController::WebViewController(const QString& url) : m_url(url)
 {
@@ -30,6 +45,7 @@ WebViewController::~WebViewController()
         m_webView->stopLoading();
     }
     if (m_wifi) m_wifi->setDelegate(static_cast<ui::wifiBtnDelegate*>(nullptr));
+    ProgressHUD::dismiss(m_reloadTicket);
 }
 
 void WebViewController::viewDidLoad()
@@ -38,16 +54,16 @@ void WebViewController::viewDidLoad()
     root->setBackgroundColor(Qt::white);
     navigationItem().title = title();
     QPointer<WebViewController> self = this;
-    auto barButton = [&](const QString& image) {
+    auto barButton = [&](const QString& image, const QColor& tint) {
         auto* b = new platform::Button(QRectF(0, 0, 30, 44));
-        b->setImageNamed(image);
+        b->setImage(tintedBarIcon(platform::Image::named(image), tint));
         b->addTarget([self, b] {
             if (self) self->barButtonClicked(b);
         });
         return b;
     };
-    m_back = barButton(QStringLiteral("back_n"));
-    m_share = barButton(QStringLiteral("share_p"));
+    m_back = barButton(QStringLiteral("back_n"), Qt::black);
+    m_share = barButton(QStringLiteral("share_p"), Qt::red);
     navigationItem().leftBarButtonItem = std::make_shared<platform::BarButtonItem>(m_back);
     navigationItem().rightBarButtonItem = std::make_shared<platform::BarButtonItem>(m_share);
     navigationItemChanged();
@@ -66,9 +82,18 @@ void WebViewController::viewDidLoad()
     layoutViews();
 
     // The first try is short, and shows no indicator.
+    load(kFirstLoadTimeout);
+}
+
+void WebViewController::load(std::optional<double> timeoutSeconds)
+{
     const QUrl url(m_url);
-    if (platform::WebView::isAllowedUrl(url)) m_webView->loadRequest(url, kFirstLoadTimeout);
-    else didFailLoadWithError(*m_webView, QString());
+    if (!m_webView || !platform::WebView::isAllowedUrl(url)) {
+        showNetworkError();
+        return;
+    }
+    if (timeoutSeconds) m_webView->loadRequest(url, *timeoutSeconds);
+    else m_webView->loadRequest(url);
 }
 
 void WebViewController::layoutViews()
@@ -80,18 +105,18 @@ void WebViewController::layoutViews()
 void WebViewController::viewWillAppear(bool animated)
 {
     platform::ViewController::viewWillAppear(animated);
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(std::exchange(m_reloadTicket, 0));
 }
 
 void WebViewController::viewWillDisappear(bool animated)
 {
     platform::ViewController::viewWillDisappear(animated);
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(std::exchange(m_reloadTicket, 0));
 }
 
 void WebViewController::webViewDidFinishLoad(platform::WebView&)
 {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(std::exchange(m_reloadTicket, 0));
     if (m_wifi) m_wifi->setHidden(true);
 }
 
@@ -99,7 +124,12 @@ void WebViewController::didFailLoadWithError(platform::WebView&, const QString& 
 {
     // A load replaced by a newer one is not a failure of the page.
     if (error == platform::WebView::cancelledError()) return;
-    ProgressHUD::dismiss();
+    showNetworkError();
+}
+
+void WebViewController::showNetworkError()
+{
+    ProgressHUD::dismiss(std::exchange(m_reloadTicket, 0));
     if (m_wifi) {
         m_wifi->setHidden(false);
         m_wifi->raise();
@@ -108,11 +138,10 @@ void WebViewController::didFailLoadWithError(platform::WebView&, const QString& 
 
 void WebViewController::wifiBtnDelegateResult()
 {
-    ProgressHUD::show(texts::pleaseWaitShort(), false);
-    const QUrl url(m_url);
+    ProgressHUD::dismiss(m_reloadTicket);
+    m_reloadTicket = ProgressHUD::show(texts::pleaseWaitShort(), false);
     // A slow network gets as long as any page load this time.
-    if (platform::WebView::isAllowedUrl(url) && m_webView) m_webView->loadRequest(url);
-    else didFailLoadWithError(*m_webView, QString());
+    load(std::nullopt);
 }
 
 void WebViewController::barButtonClicked(platform::Button* item)

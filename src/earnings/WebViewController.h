@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/screens/ViewController.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/web/WebView.h"
 #include "ui/wifiView.h"
 
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 #include "platform/views/Button.h"
 
@@ -49,12 +51,18 @@ protected:
 
 private:
     void layoutViews();
+    // Loads the page's address, with the first try's short timeout or as long as any page load
+    // (none given); an address that cannot load fails at once.
+    void load(std::optional<double> timeoutSeconds);
+    void showNetworkError();
 
     QString m_url;
     QPointer<platform::WebView> m_webView;
     QPointer<ui::wifiView> m_wifi;
     QPointer<platform::Button> m_back;
     QPointer<platform::Button> m_share;
+    // The reload's indicator while it is out.
+    platform::ProgressHUD::Ticket m_reloadTicket = 0;
 };
 
 }  // namespace earnings

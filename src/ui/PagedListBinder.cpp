@@ -194,7 +194,10 @@ void PagedListBinderBase::answered(const PageRequest& request, platform::Progres
     PageOutcome out;
     using Verdict = PagedListOptions::Verdict;
     Verdict verdict = Verdict::Failed;
-    if (ok && m_options.judge) {
+    const bool quietFailure = ok && !answer && m_options.unreadableShowsNetworkError;
+    if (quietFailure) {
+        verdict = Verdict::Failed;
+    } else if (ok && m_options.judge) {
         verdict = m_options.judge(answer);
     } else if (ok) {
         bool accepted = true;
@@ -224,7 +227,7 @@ void PagedListBinderBase::answered(const PageRequest& request, platform::Progres
         const QString message = answer ? support::ValidateHelper::judgeisNSStringNull(answer->value(QStringLiteral("message")), 1)
                                        : QString();
         platform::AlertView::create(texts::notice(), message, nullptr, texts::ok())->show();
-    } else if (failed && m_options.alertWhenFailed) {
+    } else if (failed && m_options.alertWhenFailed && !quietFailure) {
         platform::AlertView::create(texts::notice(), texts::networkFailed(), nullptr, texts::ok())->show();
     }
     if (out.pageArrived && onPage) onPage(request, answer);

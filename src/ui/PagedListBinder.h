@@ -74,6 +74,9 @@ struct PagedListOptions {
     std::function<Verdict(const api::Answer& answer)> judge;
     bool alertWhenRefused = true;   // "提示" with the answer's "message" and "确定"
     bool alertWhenUnreadable = true;  // also for a body that is no JSON object (an empty message)
+    // A body that is no JSON object is taken as a failed page, shown by the network-error
+    // placeholder alone: there is no message to show, and the exchange itself did not fail.
+    bool unreadableShowsNetworkError = false;
     bool alertWhenFailed = false;   // "提示" / "网络错误,请稍后重试" / "确定"
     // The answer's rows; by default "data" when it is a list (anything else: no rows).
     std::function<std::optional<QJsonArray>(const QJsonObject& answer)> rowsOf;

@@ -3,6 +3,7 @@
 #include "devserver/DevServer.h"
 #include "harness/AppFixture.h"
 #include "harness/Servers.h"
+#include "harness/Services.h"
 #include "harness/Ui.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
@@ -26,7 +27,16 @@ struct FaultCase {
     devserver::Fault fault;
     bool networkAlert;  // "网络错误,请稍后重试"
     bool messageAlert;  // the server's message
+    // An answer came that is not a JSON object: a list shows its network-error placeholder and
+    // no alert.
+    bool unreadable = false;
+    bool timedOut() const { return fault.delayMs > 0; }
+    bool nullData() const { return fault.body == devserver::Fault::Body::NullData; }
 };
+// How long the server sits on an answer "past the timeout", and the timeout the app's clients get
+// for that case only (a loaded machine must not turn the other cases into timeouts).
+inline constexpr int kLateAnswerMs = 1500;
+inline constexpr int kShortTimeoutMs = 400;
 inline std::vector<FaultCase> faultCases()
 {
     auto make = [](auto set) {
@@ -36,9 +46,10 @@ inline std::vector<FaultCase> faultCases()
     };
     using B = devserver::Fault::Body;
     return {
+        {"past the timeout", make([](auto& f) { f.delayMs = kLateAnswerMs; }), true, false},
         {"status 500", make([](auto& f) { f.httpStatus = 500; }), true, false},
-        {"not json", make([](auto& f) { f.body = B::NotJson; }), false, false},
-        {"json list", make([](auto& f) { f.body = B::JsonList; }), false, false},
+        {"not json", make([](auto& f) { f.body = B::NotJson; }), false, false, true},
+        {"json list", make([](auto& f) { f.body = B::JsonList; }), false, false, true},
         {"null data", make([](auto& f) { f.body = B::NullData; }), false, false},
         {"refused", make([](auto& f) { f.errcode = 7; }), false, true},
         {"dropped", make([](auto& f) { f.drop = true; }), true, false},
@@ -81,6 +92,21 @@ protected:
         support::ValidateHelper::writeUserDefaultObjectValue(QString::fromLatin1(phone), "lusername");
         support::ValidateHelper::writeUserDefaultObjectValue(
             support::ValidateHelper::myThreedMD5(QString::fromLatin1(qorvtest::kDemoPassword)), "lpassword");
+    }
+
+    // Sets the case's fault on the path, and a short timeout for the clients made from now on
+    // when the case waits past it (the default one otherwise).
+    void setFault(const char* path, const FaultCase& c)
+    {
+        server->setFault(path, c.fault);
+        qorvtest::setApiTransferTimeoutMs(c.timedOut() ? kShortTimeoutMs : 0);
+    }
+    // Clears every fault and the short timeout, and waits until the server holds no answer back.
+    void clearFaults()
+    {
+        server->clearFaults();
+        qorvtest::setApiTransferTimeoutMs(0);
+        qorvtest::waitFor([&] { return server->activeRequests() == 0; });
     }
 
     int count(const char* path) const { return server->requestCount(path); }

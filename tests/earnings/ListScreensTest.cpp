@@ -124,26 +124,26 @@ TEST_F(IncomeListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
     auto list = openList();
     for (const FaultCase& c : faultCases()) {
         SCOPED_TRACE(c.name);
-        const bool nullPage = QString(c.name) == "null data";
-        server->setFault("wealth/getincomelist", c.fault);
+        setFault("wealth/getincomelist", c);
         const int before = count("wealth/getincomelist");
         list->getData();
         ASSERT_TRUE(answered("wealth/getincomelist", before, settled(list)));
         EXPECT_FALSE(ProgressHUD::isVisible());
         EXPECT_FALSE(list->list()->paging().isRefreshing());
         // A null first page is an empty list; anything else leaves the rows as they were.
-        EXPECT_EQ(list->list()->rows().size(), nullPage ? 0u : 10u);
-        EXPECT_EQ(list->balanceOut()->isHidden(), nullPage);
-        if (c.networkAlert) {
-            EXPECT_TRUE(placeholderShown(list->list()->networkErrorView()));
-            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-        }
+        EXPECT_EQ(list->list()->rows().size(), c.nullData() ? 0u : 10u);
+        EXPECT_EQ(list->balanceOut()->isHidden(), c.nullData());
+        // A failed exchange and an answer that cannot be read show the network placeholder; only
+        // the failed exchange says so in an alert, and no alert is ever empty.
+        EXPECT_EQ(placeholderShown(list->list()->networkErrorView()), c.networkAlert || c.unreadable);
+        EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
+        if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
         if (c.messageAlert) {
             EXPECT_EQ(alertTitle(), "提示");
             EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         }
         platform::AlertView::dismissAll();
-        server->clearFaults();
+        clearFaults();
         const int reload = count("wealth/getincomelist");
         list->getData();
         ASSERT_TRUE(answered("wealth/getincomelist", reload, settled(list)));
@@ -151,12 +151,37 @@ TEST_F(IncomeListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
     }
 }
 
+TEST_F(IncomeListTest, ARowReusedForADealCommissionLosesTheBlueBadge)
+{
+    auto list = openList();
+    ASSERT_EQ(list->list()->rows().size(), 10u);
+    auto& table = *list->mainTable();
+    // The rows of a screen, then of the next one as the list is turned on: the cells of the first
+    // rows come back for later ones, viewing and deal commissions mixed.
+    std::set<bool> seen;
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        for (const platform::IndexPath& path : table.indexPathsForVisibleRows()) {
+            auto* cell = dynamic_cast<AccountsBalance2Cell*>(table.cellForRowAtIndexPath(path));
+            ASSERT_TRUE(cell);
+            const IncomeRow& row = list->list()->rows()[size_t(path.row)];
+            const QColor badge = cell->statusLab()->palette().color(QPalette::Window);
+            EXPECT_EQ(cell->statusLab()->text(), row.viewingCommission ? "带看佣金" : "成交佣金");
+            EXPECT_EQ(badge == QColor(Qt::blue), row.viewingCommission) << path.row;
+            seen.insert(row.viewingCommission);
+        }
+        ASSERT_TRUE(wheel(&table, 2));
+        processEvents();
+    }
+    EXPECT_EQ(seen, (std::set<bool>{false, true}));
+}
+
 TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
 {
     auto list = openList();
     server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.delayMs = 200; return f; }());
-    list->balanceOutAction();
-    list->balanceOutAction();
+    ASSERT_TRUE(tap(list->balanceOut()));
+    tap(list->balanceOut());  // the check is out: the second tap may land on its indicator
     ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
     processEvents(10);
     EXPECT_EQ(count("wealth/getdebitcardinfo"), 1);
@@ -167,7 +192,7 @@ TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
 
     // Any errcode but 0 and 1000 is the server's message, and no withdrawal screen.
     server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.errcode = 5; return f; }());
-    list->balanceOutAction();
+    ASSERT_TRUE(tap(list->balanceOut()));
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 1, checked(list)));
     EXPECT_EQ(alertTitle(), "提示");
     EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
@@ -176,7 +201,7 @@ TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
 
     // A failed check closes the list and says so.
     server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.drop = true; return f; }());
-    list->balanceOutAction();
+    ASSERT_TRUE(tap(list->balanceOut()));
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 2, checked(list)));
     EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
     EXPECT_EQ(nav->topViewController(), root);
@@ -187,14 +212,14 @@ TEST_F(IncomeListTest, WithoutACardTheAlertOffersToAddOne)
     signIn(kNoCardBroker);
     auto list = openList();
     ASSERT_FALSE(list->list()->rows().empty());
-    list->balanceOutAction();
+    ASSERT_TRUE(tap(list->balanceOut()));
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 0, checked(list)));
     EXPECT_EQ(alertMessage(), "您还没有添加银行卡,请先添加银行卡！");
     ASSERT_TRUE(tapAlertButton("取消"));
     processEvents();
     EXPECT_EQ(top<AccountsBalanceViewController>(), list);
 
-    list->balanceOutAction();
+    ASSERT_TRUE(tap(list->balanceOut()));
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 1, checked(list)));
     ASSERT_TRUE(tapAlertButton("添加银行卡"));
     processEvents();
@@ -245,19 +270,22 @@ TEST_F(TransferRecordsTest, NoRecordsShowTheirPlaceholderAndFaultsKeepTheRows)
     ASSERT_TRUE(answered("wealth/gettransferlist", 1, settled(records)));
     for (const FaultCase& c : faultCases()) {
         SCOPED_TRACE(c.name);
-        server->setFault("wealth/gettransferlist", c.fault);
+        setFault("wealth/gettransferlist", c);
         const int before = count("wealth/gettransferlist");
         records->getData();
         ASSERT_TRUE(answered("wealth/gettransferlist", before, settled(records)));
         EXPECT_FALSE(ProgressHUD::isVisible());
-        EXPECT_EQ(records->list()->rows().size(), QString(c.name) == "null data" ? 0u : 3u);
-        if (c.networkAlert) EXPECT_TRUE(placeholderShown(records->list()->networkErrorView()));
+        EXPECT_EQ(records->list()->rows().size(), c.nullData() ? 0u : 3u);
+        EXPECT_EQ(placeholderShown(records->list()->networkErrorView()), c.networkAlert || c.unreadable);
+        EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
+        if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
         if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         platform::AlertView::dismissAll();
-        server->clearFaults();
+        clearFaults();
         const int reload = count("wealth/gettransferlist");
         records->getData();
         ASSERT_TRUE(answered("wealth/gettransferlist", reload, settled(records)));
+        EXPECT_FALSE(placeholderShown(records->list()->networkErrorView()));
     }
 }
 
@@ -290,8 +318,8 @@ TEST_F(LeaderboardTest, BothRankingsWithMedalsNumbersAndPictures)
     const QString base = QString::fromStdString(server->baseUrl());
     EXPECT_EQ(board->list()->rows().front().picture, base + "/upload/avatar/r1.jpg");
 
-    board->segmentedControl()->setSelectedSegmentIndex(1);
-    board->segmentSelected();
+    auto* segments = board->segmentedControl();
+    ASSERT_TRUE(tapAt(segments, segments->rectForSegment(1).center().toPoint()));
     // The clients ranking never stands under the viewings label, not even until the answer.
     EXPECT_TRUE(board->list()->rows().empty());
     EXPECT_EQ(board->mainTable()->numberOfRowsInSection(0), 0);
@@ -303,21 +331,25 @@ TEST_F(LeaderboardTest, BothRankingsWithMedalsNumbersAndPictures)
 
 TEST_F(LeaderboardTest, ALateAnswerForTheOtherRankingIsDropped)
 {
-    server->setFault("wealth/getrankinglist", [] { devserver::Fault f; f.delayMs = 300; return f; }());
+    // The clients ranking is held for seconds; the viewings ranking asked after it answers at once.
+    server->setFault("wealth/getrankinglist", [] { devserver::Fault f; f.delayMs = 3000; return f; }());
     auto board = push(LeaderboardViewController::init());
     ASSERT_TRUE(waitFor([&] { return count("wealth/getrankinglist") == 1; }));
+    server->clearFaults();
+    // The indicator covers the bar while the first ranking loads, so no tap reaches the segment;
+    // the switch is made as the control would make it.
     board->segmentedControl()->setSelectedSegmentIndex(1);
     board->segmentSelected();
     ASSERT_TRUE(waitFor([&] { return count("wealth/getrankinglist") == 2; }));
-    // Whatever arrives first, the rows shown are only ever the viewings ranking.
-    ASSERT_TRUE(waitFor([&] {
-        for (const RankingRow& r : board->list()->rows())
-            EXPECT_NE(r.count, "150");
-        return !board->list()->rows().empty();
-    }, 8000));
-    processEvents(10);
+    ASSERT_TRUE(waitFor([&] { return !board->list()->rows().empty(); }));
     EXPECT_EQ(board->list()->rows().front().count, "90");
-    EXPECT_FALSE(ProgressHUD::isVisible());
+    // The clients ranking arrives last: it ends its own indicator and changes nothing else.
+    EXPECT_TRUE(hudVisible());
+    ASSERT_TRUE(waitFor([&] { return !hudVisible(); }));
+    processEvents(10);
+    for (const RankingRow& r : board->list()->rows()) EXPECT_NE(r.count, "150");
+    EXPECT_EQ(board->list()->rows().front().count, "90");
+    EXPECT_EQ(countAt(*board, 0), "带看客户: 90人/次");
 }
 
 TEST_F(LeaderboardTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
@@ -326,21 +358,23 @@ TEST_F(LeaderboardTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
     ASSERT_TRUE(answered("wealth/getrankinglist", 0, settled(board)));
     for (const FaultCase& c : faultCases()) {
         SCOPED_TRACE(c.name);
-        server->setFault("wealth/getrankinglist", c.fault);
+        setFault("wealth/getrankinglist", c);
         const int before = count("wealth/getrankinglist");
         board->getData();
         ASSERT_TRUE(answered("wealth/getrankinglist", before, settled(board)));
         EXPECT_FALSE(ProgressHUD::isVisible());
-        const bool nullPage = QString(c.name) == "null data";
-        EXPECT_EQ(board->list()->rows().size(), nullPage ? 0u : 10u);
-        EXPECT_EQ(placeholderShown(board->list()->emptyView()), nullPage);
-        if (c.networkAlert) EXPECT_TRUE(placeholderShown(board->list()->networkErrorView()));
+        EXPECT_EQ(board->list()->rows().size(), c.nullData() ? 0u : 10u);
+        EXPECT_EQ(placeholderShown(board->list()->emptyView()), c.nullData());
+        EXPECT_EQ(placeholderShown(board->list()->networkErrorView()), c.networkAlert || c.unreadable);
+        EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
+        if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
         if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         platform::AlertView::dismissAll();
-        server->clearFaults();
+        clearFaults();
         const int reload = count("wealth/getrankinglist");
         board->getData();
         ASSERT_TRUE(answered("wealth/getrankinglist", reload, settled(board)));
+        EXPECT_FALSE(placeholderShown(board->list()->networkErrorView()));
     }
 }
 

@@ -132,26 +132,41 @@ TEST_F(RewardListTest, EmptyListsSayTheirOwnMessage)
 
 TEST_F(RewardListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
 {
-    auto screen = open(SharePrizesViewController::init());
-    for (const FaultCase& c : faultCases()) {
-        SCOPED_TRACE(c.name);
-        server->setFault("wealth/getsharinglist", c.fault);
-        const int before = count("wealth/getsharinglist");
-        screen->getData();
-        ASSERT_TRUE(answered("wealth/getsharinglist", before, settled(screen)));
-        EXPECT_NE(hudKind(), "spinner");
-        const bool nullData = std::string(c.name) == "null data";
-        EXPECT_EQ(screen->list()->rows().size(), nullData ? 0u : 6u);
-        EXPECT_EQ(!screen->list()->networkErrorView()->isHidden(), c.networkAlert);
-        EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
-        if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-        if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
-        platform::AlertView::dismissAll();
-        server->clearFaults();
-        const int again = count("wealth/getsharinglist");
-        screen->getData();
-        ASSERT_TRUE(answered("wealth/getsharinglist", again, settled(screen)));
-        EXPECT_EQ(screen->list()->rows().size(), 6u);
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<ActivityListViewController>()> make;
+        size_t rows;
+    } screens[] = {
+        {"sharing for rewards", [] { return SharePrizesViewController::init(); }, 6},
+        {"my rewards", [] { return MySharePrizesViewController::init(); }, 2},
+    };
+    for (const auto& s : screens) {
+        auto screen = open(s.make());
+        ASSERT_EQ(screen->list()->rows().size(), s.rows);
+        for (const FaultCase& c : faultCases()) {
+            SCOPED_TRACE(std::string(s.name) + ", " + c.name);
+            setFault("wealth/getsharinglist", c);
+            const int before = count("wealth/getsharinglist");
+            screen->getData();
+            ASSERT_TRUE(answered("wealth/getsharinglist", before, settled(screen)));
+            EXPECT_NE(hudKind(), "spinner");
+            EXPECT_EQ(screen->list()->rows().size(), c.nullData() ? 0u : s.rows);
+            // A failed exchange and an answer that cannot be read show the network placeholder;
+            // only the failed exchange says so in an alert.
+            EXPECT_EQ(!screen->list()->networkErrorView()->isHidden(), c.networkAlert || c.unreadable);
+            EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
+            if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+            if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+            platform::AlertView::dismissAll();
+            clearFaults();
+            const int again = count("wealth/getsharinglist");
+            screen->getData();
+            ASSERT_TRUE(answered("wealth/getsharinglist", again, settled(screen)));
+            EXPECT_EQ(screen->list()->rows().size(), s.rows);
+            EXPECT_TRUE(screen->list()->networkErrorView()->isHidden());
+        }
+        nav->popToRootViewController(false);
+        processEvents();
     }
 }
 
@@ -293,6 +308,31 @@ TEST_F(ShareReportTest, ARowsShareIsNeverReported)
     EXPECT_TRUE(reports().empty());
 }
 
+TEST_F(ShareReportTest, AReportThatFailsShowsNothing)
+{
+    const int pages = count("/qorv/html/share-detail.html");
+    auto detail = openDetail();
+    // Its load has started and ended before the shares: the page's own indicator is not read as theirs.
+    ASSERT_TRUE(waitFor([&] { return count("/qorv/html/share-detail.html") > pages; }));
+    ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading() && !hudVisible(); }));
+    respond(ShareState::Success);
+    for (const FaultCase& c : faultCases()) {
+        SCOPED_TRACE(c.name);
+        setFault("wealth/shareactivity", c);
+        const int before = count("wealth/shareactivity");
+        ASSERT_TRUE(tap(detail->shareButton()));
+        ASSERT_TRUE(platform::ShareKit::chooseTarget(ShareTarget::QQ));
+        ASSERT_TRUE(waitFor([&] { return count("wealth/shareactivity") > before; }));
+        clearFaults();
+        processEvents(10);
+        // The share is done for the broker whatever became of its report.
+        EXPECT_FALSE(alertShown());
+        EXPECT_FALSE(hudVisible());
+        EXPECT_EQ(count("wealth/shareactivity"), before + 1);
+        EXPECT_EQ(top<ActivityDetailViewController>(), detail);
+    }
+}
+
 // ---- The activity page and its rules ----
 
 TEST_F(ShareReportTest, TheActivityPageLoadsUnderItsIndicatorAndLeadsToItsRules)
@@ -348,6 +388,40 @@ TEST_F(ShareReportTest, AFailingPageSaysWhyAndGoingBackWhileLoadingLeavesNoIndic
     detail->leftBarBtnAction(nullptr);
     ASSERT_TRUE(waitFor([&] { return detail->webView()->isLoading(); }, 20000));
     EXPECT_FALSE(hudVisible()) << hudStatus().toStdString();
+}
+
+TEST_F(ShareReportTest, GoingBackWhileThePageLoadsTakesARealTapAtOnce)
+{
+    server->setFault("/qorv/html/share-detail.html", [] { devserver::Fault f; f.delayMs = 5000; return f; }());
+    auto list = open(SharePrizesViewController::init());
+    ASSERT_TRUE(tap(list->mainTable()->cellForRowAtIndexPath({0, 0})));
+    ASSERT_TRUE(waitFor([&] { return top<ActivityDetailViewController>() != nullptr; }));
+    auto detail = top<ActivityDetailViewController>();
+    ASSERT_TRUE(waitFor([&] { return hudStatus() == "亲,准备数据中,请稍候..."; }));
+    ASSERT_TRUE(detail->webView()->isLoading());
+    // The bar is usable under the page's indicator: the back button takes the press.
+    QWidget* back = detail->navigationItem().leftBarButtonItem->customView();
+    ASSERT_TRUE(tap(back));
+    processEvents();
+    EXPECT_EQ(top<SharePrizesViewController>(), list);
+    EXPECT_FALSE(hudVisible());
+    // The list underneath is usable at once.
+    ASSERT_TRUE(tap(list->mainTable()->cellForRowAtIndexPath({0, 1})));
+    ASSERT_TRUE(waitFor([&] { return top<ActivityDetailViewController>() != nullptr; }));
+    EXPECT_EQ(top<ActivityDetailViewController>()->lactivityid(), "2");
+}
+
+TEST_F(ShareReportTest, ALoadThatEndsWithNothingToShowEndsItsIndicator)
+{
+    // An empty answer: the page load stops without a page and without an error.
+    server->setFault("/qorv/html/share-detail.html", [] { devserver::Fault f; f.httpStatus = 204; return f; }());
+    const int before = count("/qorv/html/share-detail.html");
+    auto detail = openDetail();
+    ASSERT_TRUE(waitFor([&] { return count("/qorv/html/share-detail.html") > before; }));
+    ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading(); }));
+    processEvents(10);
+    EXPECT_TRUE(waitFor([] { return !hudVisible(); }, 5000)) << hudStatus().toStdString();
+    EXPECT_EQ(top<ActivityDetailViewController>(), detail);
 }
 
 }  // namespace

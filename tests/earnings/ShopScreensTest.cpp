@@ -8,6 +8,8 @@
 #include "earnings/ShopUserCell.h"
 #include "earnings/WebViewController.h"
 #include "platform/core/Application.h"
+#include "platform/core/ModuleLoader.h"
+#include "platform/views/Animation.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/Button.h"
@@ -21,6 +23,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <ZXing/ReadBarcode.h>
 #include <ZXing/TextUtfEncoding.h>
 
@@ -209,14 +212,17 @@ TEST_F(ShopPageTest, ARefusedOrFailedRemovalKeepsTheRow)
     auto page = openShop();
     ASSERT_TRUE(qorvtest::shopHolds(*server, "6"));
     for (const FaultCase& c : faultCases()) {
-        if (std::string(c.name) == "null data") continue;  // "result" 1: that one is a removal
+        if (c.nullData()) continue;  // "result" 1: that one is a removal
         SCOPED_TRACE(c.name);
-        server->setFault("user/addcollectedhouse", c.fault);
+        setFault("user/addcollectedhouse", c);
         const int before = count("user/addcollectedhouse");
         page->removeBuilding("6");
         ASSERT_TRUE(answered("user/addcollectedhouse", before, [] { return hudKind() == "error"; }));
         EXPECT_EQ(hudStatus(), "删除失败，请重试");
         EXPECT_TRUE(sids(*page).contains("6"));
+        clearFaults();
+        // Only an answer the server sat on past the timeout went on to remove it.
+        if (c.timedOut()) break;
         EXPECT_TRUE(qorvtest::shopHolds(*server, "6")) << "the server removed it";
         ProgressHUD::dismiss();
     }
@@ -227,19 +233,18 @@ TEST_F(ShopPageTest, EveryListFaultEndsTheIndicatorsAndKeepsTheRows)
     auto page = openShop();
     for (const FaultCase& c : faultCases()) {
         SCOPED_TRACE(c.name);
-        server->setFault("home/houselist", c.fault);
+        setFault("home/houselist", c);
         refresh(page);
         processEvents(10);
         EXPECT_FALSE(page->list()->paging().isRefreshing());
         EXPECT_NE(hudKind(), "spinner");
-        const bool nullData = std::string(c.name) == "null data";
         // "data" null is an accepted, empty first page; every other fault keeps the rows.
-        EXPECT_EQ(page->list()->rows().size(), nullData ? 0u : 6u);
-        EXPECT_EQ(page->list()->networkErrorView()->isHidden(), nullData);
+        EXPECT_EQ(page->list()->rows().size(), c.nullData() ? 0u : 6u);
+        EXPECT_EQ(page->list()->networkErrorView()->isHidden(), c.nullData());
         EXPECT_EQ(alertShown(), c.networkAlert);
         if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
         platform::AlertView::dismissAll();
-        server->clearFaults();
+        clearFaults();
         refresh(page);
         EXPECT_EQ(page->list()->rows().size(), 6u);
         EXPECT_TRUE(page->list()->networkErrorView()->isHidden());
@@ -247,15 +252,78 @@ TEST_F(ShopPageTest, EveryListFaultEndsTheIndicatorsAndKeepsTheRows)
     // A failing profile changes nothing on the row.
     for (const FaultCase& c : faultCases()) {
         SCOPED_TRACE(c.name);
-        server->setFault("user/getuserinfo", c.fault);
+        setFault("user/getuserinfo", c);
         const int before = count("user/getuserinfo");
         page->getDataWithUserInfo();
         answered("user/getuserinfo", before);
+        clearFaults();
         processEvents(10);
         EXPECT_EQ(page->userCell()->nameLable()->text(), "晓明看房");
         EXPECT_FALSE(alertShown());
         EXPECT_EQ(storedText("declaration"), "专注成都新房五年，真诚服务每一位客户。");
     }
+}
+
+TEST_F(ShopPageTest, TheFooterAsksForTheNextPageAfterAShortOneAndAgainForAFailedOne)
+{
+    auto page = openShop();
+    ASSERT_EQ(page->list()->rows().size(), 6u);  // a short first page
+    auto pagesAsked = [&] {
+        QStringList out;
+        for (const auto& r : server->requests())
+            if (r.path == "home/houselist") out << QString::fromStdString(r.fields.at("pageindex"));
+        return out;
+    };
+    server->clearRequests();
+    // Turned to its end, the list asks for page 2 all the same; it fails, and the placeholder
+    // covers the page.
+    server->setFault("home/houselist", [] { devserver::Fault f; f.httpStatus = 500; return f; }());
+    ASSERT_TRUE(wheel(page->mainTable(), 20));
+    ASSERT_TRUE(waitFor([&] { return alertShown(); }));
+    EXPECT_EQ(pagesAsked(), QStringList{"2"});
+    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+    EXPECT_EQ(sids(*page), (QStringList{"1", "2", "3", "6", "8", "11"}));
+    ASSERT_TRUE(tapAlertButton("确定"));
+    server->clearFaults();
+    ASSERT_FALSE(page->list()->networkErrorView()->isHidden());
+
+    // Its reload brings page 1 back, and the next turn to the end asks for page 2 again.
+    ASSERT_TRUE(tapButton(QStringLiteral("重新加载")));
+    ASSERT_TRUE(waitFor([&] { return page->list()->networkErrorView()->isHidden() && !hudVisible(); }));
+    EXPECT_EQ(pagesAsked(), (QStringList{"2", "1"}));
+    ASSERT_TRUE(wheel(page->mainTable(), 20));
+    ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 3 && !page->list()->paging().isLoadingMore(); }))
+        << pagesAsked().join(',').toStdString();
+    EXPECT_EQ(pagesAsked(), (QStringList{"2", "1", "2"}));
+    // An empty page 2 leaves the list as it was.
+    EXPECT_EQ(sids(*page), (QStringList{"1", "2", "3", "6", "8", "11"}));
+    EXPECT_FALSE(alertShown());
+}
+
+TEST_F(ShopPageTest, TheProfileLogLineKeepsThePersonOut)
+{
+    QStringList lines;
+    static QStringList* sink = nullptr;
+    sink = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (sink) sink->append(m);
+    });
+    auto page = openShop();
+    qInstallMessageHandler(previous);
+    sink = nullptr;
+    QStringList profile;
+    for (const QString& l : lines)
+        if (l.startsWith(QStringLiteral("店铺页面个人信息："))) profile << l;
+    ASSERT_FALSE(profile.isEmpty());
+    for (const QString& l : profile) {
+        // The line stays, with what the shop shows of itself; the person's name, number and
+        // picture do not.
+        EXPECT_TRUE(l.contains(QStringLiteral("专注成都新房五年"))) << l.toStdString();
+        EXPECT_TRUE(l.contains(QStringLiteral("***"))) << l.toStdString();
+        for (const char* personal : {"13800138000", "晓明看房", "/upload/avatar/1.jpg"})
+            EXPECT_FALSE(l.contains(QString::fromUtf8(personal))) << l.toStdString();
+    }
+    EXPECT_EQ(page->userCell()->telLable()->text(), "[成都市]13800138000");
 }
 
 TEST_F(ShopPageTest, AProfileWithoutDeclarationLeavesNoEarlierOne)
@@ -349,6 +417,37 @@ TEST_F(ShopPageTest, TheQrCardCoversTheAppWithTheShopsCodeAndClosesOnAnyTap)
     EXPECT_FALSE(shownCard());
 }
 
+TEST_F(ShopPageTest, TheQrCardGrowsAsAWholeFromItsCentre)
+{
+    auto page = openShop();
+    platform::Animation::setInstant(false);
+    ASSERT_TRUE(tap(page->userCell()->codeButton()));
+    processEvents();
+    CodeView* card = shownCard();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->cardScale(), 0);
+    clock().advance(250);
+    processEvents();
+    // Halfway the card is drawn smaller, laid out as it will stand: its parts keep their sizes.
+    EXPECT_GT(card->cardScale(), 0.1);
+    EXPECT_LT(card->cardScale(), 0.9);
+    EXPECT_EQ(card->card()->size(), QSize(220, 334));
+    EXPECT_EQ(card->qrImageView()->size(), QSize(180, 180));
+    EXPECT_EQ(card->nameLab()->size(), QSize(146, 20));
+    // What the window shows: white about the card's centre, the dimmed backdrop at its corners.
+    const QImage shot = platform::Application::instance()->window()->grab().toImage();
+    const QRect full = card->card()->geometry().translated(card->mapTo(card->window(), QPoint(0, 0)));
+    const qreal dpr = shot.devicePixelRatio();
+    auto at = [&](QPoint p) { return QColor(shot.pixel(QPoint(int(p.x() * dpr), int(p.y() * dpr)))); };
+    EXPECT_GT(at(full.center() + QPoint(0, -40)).lightness(), 240);
+    EXPECT_LT(at(full.topLeft() + QPoint(6, 6)).lightness(), 240);
+    clock().advance(400);
+    processEvents();
+    EXPECT_EQ(card->cardScale(), 1);
+    EXPECT_TRUE(card->card()->isVisible());
+    EXPECT_EQ(card->card()->size(), QSize(220, 334));
+}
+
 // ---- The shop preview ----
 
 class ShopPreviewTest : public ShopPageTest {
@@ -400,6 +499,51 @@ TEST_F(ShopPreviewTest, TheFirstTryGivesUpAfterTwoSecondsAndTheReloadWaitsLonger
     EXPECT_EQ(hudStatus(), "请稍后...");
     ASSERT_TRUE(waitFor([&] { return preview->networkErrorView()->isHidden(); }));
     EXPECT_FALSE(hudVisible());
+}
+
+TEST_F(ShopPreviewTest, TheBarIconsAreBlackAndRed)
+{
+    auto preview = openPreview();
+    const struct {
+        platform::Button* button;
+        QColor colour;
+    } icons[] = {{preview->backButton(), Qt::black}, {preview->shareButton(), Qt::red}};
+    for (const auto& icon : icons) {
+        SCOPED_TRACE(icon.colour.name().toStdString());
+        const QImage image = icon.button->currentImage();
+        ASSERT_FALSE(image.isNull());
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() < 128) continue;
+                ++drawn;
+                EXPECT_EQ(c.rgb(), icon.colour.rgb()) << x << "," << y;
+                if (c.rgb() != icon.colour.rgb()) return;
+            }
+        EXPECT_GT(drawn, 10);
+    }
+}
+
+TEST_F(ShopPreviewTest, WithoutTheWebModuleThePageFailsAndItsReloadFailsAgain)
+{
+    // A program folder without the web module: no page can be shown.
+    QTemporaryDir empty;
+    platform::ModuleLoader::setFolderForTesting(empty.path());
+    struct Restore {
+        ~Restore() { platform::ModuleLoader::setFolderForTesting(QString()); }
+    } restore;
+    auto preview = openPreview();
+    processEvents();
+    EXPECT_FALSE(preview->networkErrorView()->isHidden());
+    EXPECT_FALSE(hudVisible());
+    ASSERT_TRUE(tapButton(QStringLiteral("重新加载")));
+    processEvents();
+    EXPECT_FALSE(preview->networkErrorView()->isHidden());
+    EXPECT_FALSE(hudVisible());
+    ASSERT_TRUE(tap(preview->backButton()));
+    processEvents();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
 TEST_F(ShopPreviewTest, TheBarButtonsGoBackAndShareThePageShown)

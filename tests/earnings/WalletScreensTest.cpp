@@ -14,10 +14,16 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 
-#include <QJsonDocument>
+#include "earnings/BalanceOutCell.h"
 #include "earnings/SharePrizesViewController.h"
 #include "earnings/WebViewController.h"
+#include "platform/views/Button.h"
 #include "property/pickers/SalesEstateViewController.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <set>
 
 namespace earningstest {
 namespace {
@@ -30,6 +36,39 @@ using platform::ProgressHUD;
 struct Figures {
     QString balance, gross;
 };
+
+// The back button of a screen's bar.
+QWidget* backButton(platform::ViewController& screen)
+{
+    const auto& item = screen.navigationItem().leftBarButtonItem;
+    return item ? item->customView() : nullptr;
+}
+
+// A finger's pull of a list from near its top, far enough to refresh it.
+bool pullToRefresh(QWidget* table)
+{
+    return drag(table, {160, 100}, {160, 300});
+}
+
+// A real tap on the row of a table (scrolled into view first by the wheel when it is not shown).
+bool tapRow(platform::TableView& table, platform::IndexPath path)
+{
+    for (int turns = 0; !table.cellForRowAtIndexPath(path) && turns < 20; ++turns) {
+        const auto rows = table.indexPathsForVisibleRows();
+        const bool below = rows.empty() || path.section > rows.back().section
+                           || (path.section == rows.back().section && path.row > rows.back().row);
+        wheel(&table, below ? 1 : -1);
+        processEvents();
+    }
+    return tap(table.cellForRowAtIndexPath(path));
+}
+
+// A held answer: the devserver sits on it for `ms` and then gives `then`.
+devserver::Fault held(int ms, devserver::Fault then = {})
+{
+    then.delayMs = ms;
+    return then;
+}
 
 class EarningsPageTest : public EarningsFixture {
 protected:
@@ -51,6 +90,17 @@ protected:
         auto* cell = dynamic_cast<WealthMainCell*>(page.mainTableView()->cellForRowAtIndexPath({0, 0}));
         return cell ? cell->balance()->text() : QString("(no cell)");
     }
+public:
+    std::shared_ptr<WealthMainVC> openPageForTest() { return openPage(); }
+    std::shared_ptr<AccountsBalanceViewController> openIncomesForTest()
+    {
+        const int before = count("wealth/getincomelist");
+        auto list = push(AccountsBalanceViewController::init());
+        EXPECT_TRUE(answered("wealth/getincomelist", before, [&] { return !list->list()->paging().isRefreshing(); }));
+        return list;
+    }
+
+protected:
     QString shownGross(WealthMainVC& page)
     {
         auto* cell = page.mainTableView()->cellForRowAtIndexPath({0, 1});
@@ -104,7 +154,7 @@ TEST_F(EarningsPageTest, EveryFaultEndsTheIndicatorsAndKeepsTheFigures)
     ASSERT_NE(balance, "0");
     for (const FaultCase& c : faultCases()) {
         SCOPED_TRACE(c.name);
-        server->setFault("wealth/getwallet", c.fault);
+        setFault("wealth/getwallet", c);
         const int before = count("wealth/getwallet");
         // Pulled at the top with the wheel.
         ASSERT_TRUE(wheel(page->mainTableView(), -6));
@@ -113,13 +163,120 @@ TEST_F(EarningsPageTest, EveryFaultEndsTheIndicatorsAndKeepsTheFigures)
         EXPECT_FALSE(page->refreshControl()->isRefreshing());
         EXPECT_EQ(page->lBalance(), balance);
         EXPECT_EQ(shownBalance(*page), balance);
-        const bool network = c.networkAlert || QString(c.name) == "not json" || QString(c.name) == "json list";
+        // No readable answer, no figures: the page says the network failed.
+        const bool network = c.networkAlert || c.unreadable;
         EXPECT_EQ(alertShown() && alertMessage() == "网络错误,请稍后重试", network);
         EXPECT_EQ(alertShown() && alertTitle() == "提示" && !network, c.messageAlert);
         if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         platform::AlertView::dismissAll();
         for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("null")) << t.toStdString();
+        clearFaults();
     }
+}
+
+TEST_F(EarningsPageTest, EveryFaultOfTheQuietRefreshOnReturnShowsNothing)
+{
+    auto page = openPage();
+    const QString balance = shownBalance(*page);
+    for (const FaultCase& c : faultCases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tap(page->mainTableView()->cellForRowAtIndexPath({0, 1})));
+        ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() != nullptr; }));
+        auto list = top<AccountsBalanceViewController>();
+        ASSERT_TRUE(waitFor([&] { return !list->list()->paging().isRefreshing() && !hudVisible(); }));
+        setFault("wealth/getwallet", c);
+        const int before = count("wealth/getwallet");
+        ASSERT_TRUE(tap(backButton(*list)));
+        ASSERT_TRUE(waitFor([&] { return count("wealth/getwallet") > before; }));
+        clearFaults();
+        processEvents(10);
+        EXPECT_FALSE(alertShown());
+        EXPECT_FALSE(hudVisible());
+        EXPECT_EQ(shownBalance(*page), balance);
+        EXPECT_EQ(top<WealthMainVC>(), page);
+    }
+}
+
+TEST_F(EarningsPageTest, AQuietRefreshAndAShownOneThatCrossEachEndOnlyTheirOwn)
+{
+    auto page = openPage();
+    ASSERT_TRUE(tap(page->mainTableView()->cellForRowAtIndexPath({0, 1})));
+    ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() != nullptr; }));
+    auto list = top<AccountsBalanceViewController>();
+    ASSERT_TRUE(waitFor([&] { return !list->list()->paging().isRefreshing() && !hudVisible(); }));
+
+    // Back on the page, the figures are asked for quietly; that answer comes after a second with
+    // figures of its own.
+    devserver::Fault quiet;
+    quiet.rawBody = R"({"result": 1, "errcode": 0, "message": "", "data": {"balance": 1.23, "gross": 4.56}})";
+    server->setFault("wealth/getwallet", held(1000, quiet));
+    int before = count("wealth/getwallet");
+    ASSERT_TRUE(tap(backButton(*list)));
+    ASSERT_TRUE(waitFor([&] { return count("wealth/getwallet") > before; }));
+    EXPECT_EQ(top<WealthMainVC>(), page);
+    EXPECT_FALSE(hudVisible());
+
+    // Meanwhile the broker pulls: that request shows the indicator and is refused seconds later.
+    devserver::Fault refused;
+    refused.errcode = 7;
+    server->setFault("wealth/getwallet", held(3000, refused));
+    before = count("wealth/getwallet");
+    ASSERT_TRUE(pullToRefresh(page->mainTableView()));
+    ASSERT_TRUE(waitFor([&] { return count("wealth/getwallet") > before; }));
+    EXPECT_EQ(hudStatus(), "请稍候...");
+
+    // The quiet answer shows its figures and leaves the pull's indicator and spinner alone.
+    ASSERT_TRUE(waitFor([&] { return shownBalance(*page) == "1.23"; }));
+    EXPECT_EQ(hudKind(), "spinner");
+    EXPECT_EQ(hudStatus(), "请稍候...");
+    EXPECT_TRUE(page->refreshControl()->isRefreshing());
+    EXPECT_FALSE(alertShown());
+
+    // The pull's own answer ends them and tells its refusal.
+    ASSERT_TRUE(waitFor([&] { return alertShown(); }));
+    EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+    EXPECT_FALSE(hudVisible());
+    EXPECT_FALSE(page->refreshControl()->isRefreshing());
+    EXPECT_EQ(shownBalance(*page), "1.23");
+}
+
+TEST_F(EarningsPageTest, AWithdrawalShowsTheNewBalanceWhenThePageComesBack)
+{
+    auto page = openPage();
+    const qint64 balance = amountOf(QJsonValue(page->lBalance())).cents;
+    ASSERT_GT(balance, 0);
+
+    // Income list, withdraw, two incomes ticked and applied for, all by taps.
+    ASSERT_TRUE(tap(page->mainTableView()->cellForRowAtIndexPath({0, 0})));
+    ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() != nullptr; }));
+    auto list = top<AccountsBalanceViewController>();
+    ASSERT_TRUE(waitFor([&] { return !list->list()->paging().isRefreshing() && !hudVisible(); }));
+    ASSERT_TRUE(tap(list->balanceOut()));
+    ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
+    auto screen = top<BalanceOutViewController>();
+    ASSERT_TRUE(waitFor([&] { return screen->rowCount() > 0 && !hudVisible(); }));
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
+    const qint64 sum = screen->selection().totalCents();
+    ASSERT_GT(sum, 0);
+    // The button stands under the rows.
+    ASSERT_TRUE(wheel(screen->mainTable(), 20));
+    processEvents();
+    auto* apply = findButton(QStringLiteral("余额转出"), screen->view());
+    ASSERT_TRUE(apply);
+    const int applications = count("wealth/accounttransfer");
+    ASSERT_TRUE(tap(apply));
+    ASSERT_TRUE(answered("wealth/accounttransfer", applications, [] { return alertShown(); }));
+    EXPECT_EQ(alertTitle(), "转账申请提交成功!");
+    // The income list reloads under the alert.
+    ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() == list && !hudVisible(); }));
+    ASSERT_TRUE(tapAlertButton("确定"));
+
+    // Back on the earnings page, its balance is the server's new one.
+    ASSERT_TRUE(tap(backButton(*list)));
+    ASSERT_TRUE(waitFor([&] { return shownBalance(*page) == formatCents(balance - sum); }))
+        << shownBalance(*page).toStdString() << " after " << formatCents(sum).toStdString();
+    EXPECT_EQ(top<WealthMainVC>(), page);
 }
 
 TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
@@ -161,6 +318,102 @@ TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
     EXPECT_FALSE(page->isCheckingCard());
 }
 
+// The two buttons that check for a bound card: the earnings page's "我的账户" row and the income
+// list's withdraw button, each tapped on its screen.
+struct CardCheckSite {
+    const char* name;
+    std::function<std::shared_ptr<platform::ViewController>(EarningsPageTest&)> open;
+    std::function<bool(platform::ViewController&)> tapCheck;
+    // Where a bound card leads.
+    std::function<bool(const std::shared_ptr<platform::ViewController>&)> opened;
+    bool failedCheckShowsError;  // the indicator's error (else the network alert)
+};
+std::vector<CardCheckSite> cardCheckSites()
+{
+    return {
+        {"earnings page",
+         [](EarningsPageTest& t) -> std::shared_ptr<platform::ViewController> { return t.openPageForTest(); },
+         [](platform::ViewController& s) {
+             return tap(dynamic_cast<WealthMainVC&>(s).mainTableView()->cellForRowAtIndexPath({1, 0}));
+         },
+         [](const std::shared_ptr<platform::ViewController>& s) {
+             return std::dynamic_pointer_cast<MyAccountsViewController>(s) != nullptr;
+         },
+         true},
+        {"income list",
+         [](EarningsPageTest& t) -> std::shared_ptr<platform::ViewController> { return t.openIncomesForTest(); },
+         [](platform::ViewController& s) { return tap(dynamic_cast<AccountsBalanceViewController&>(s).balanceOut()); },
+         [](const std::shared_ptr<platform::ViewController>& s) {
+             return std::dynamic_pointer_cast<BalanceOutViewController>(s) != nullptr;
+         },
+         false},
+    };
+}
+
+TEST_F(EarningsPageTest, TheCardChecksShowTheyAreWorkingAndEndOnlyTheirOwnIndicator)
+{
+    for (const CardCheckSite& site : cardCheckSites()) {
+        SCOPED_TRACE(site.name);
+        auto screen = site.open(*this);
+        // Another screen's request is out and shows its own indicator (one that lets touches by).
+        const ProgressHUD::Ticket other = ProgressHUD::show(QStringLiteral("别处加载中"), false);
+        devserver::Fault refused;
+        refused.errcode = 5;
+        server->setFault("wealth/getdebitcardinfo", held(2000, refused));
+        const int before = count("wealth/getdebitcardinfo");
+        ASSERT_TRUE(site.tapCheck(*screen));
+        ASSERT_TRUE(waitFor([&] { return count("wealth/getdebitcardinfo") > before; }));
+        // Working, without words, while the check is out; a second tap lands on the indicator.
+        EXPECT_EQ(hudKind(), "spinner");
+        EXPECT_EQ(hudStatus(), "");
+        EXPECT_FALSE(site.tapCheck(*screen));
+        ASSERT_TRUE(waitFor([] { return alertShown(); }));
+        EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        EXPECT_EQ(count("wealth/getdebitcardinfo"), before + 1);
+        // The check's answer ended its own indicator, not the other screen's.
+        EXPECT_TRUE(ProgressHUD::isPending(other));
+        EXPECT_EQ(hudStatus(), "别处加载中");
+        ProgressHUD::dismiss(other);
+        platform::AlertView::dismissAll();
+        clearFaults();
+        nav->popToRootViewController(false);
+        processEvents();
+    }
+}
+
+TEST_F(EarningsPageTest, EveryFaultOfTheCardChecks)
+{
+    for (const CardCheckSite& site : cardCheckSites()) {
+        for (const FaultCase& c : faultCases()) {
+            SCOPED_TRACE(std::string(site.name) + ", " + c.name);
+            auto screen = site.open(*this);
+            setFault("wealth/getdebitcardinfo", c);
+            const int before = count("wealth/getdebitcardinfo");
+            ASSERT_TRUE(site.tapCheck(*screen));
+            ASSERT_TRUE(answered("wealth/getdebitcardinfo", before, [] { return hudKind() != "spinner"; }));
+            processEvents(10);
+            if (c.nullData()) {
+                // "result" 1 and "errcode" 0 with nothing else: a card is bound.
+                EXPECT_TRUE(site.opened(nav->topViewController()));
+            } else if (c.messageAlert) {
+                EXPECT_EQ(nav->topViewController(), screen);
+                EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+            } else {
+                // No answer that can be read: the screen closes and says why.
+                EXPECT_NE(nav->topViewController(), screen);
+                if (site.failedCheckShowsError) EXPECT_EQ(hudStatus(), "获取银行卡信息失败,请稍后重试!");
+                else EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+            }
+            ProgressHUD::dismiss();
+            platform::AlertView::dismissAll();
+            clearFaults();
+            ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
+            nav->popToRootViewController(false);
+            processEvents();
+        }
+    }
+}
+
 TEST_F(EarningsPageTest, ABrokerWithoutACardGetsTheFormInAddModeAndComesBackToThePage)
 {
     signIn(kNoCardBroker);
@@ -177,7 +430,7 @@ TEST_F(EarningsPageTest, ABrokerWithoutACardGetsTheFormInAddModeAndComesBackToTh
     EXPECT_EQ(form->lbankNameField()->text(), "");
 
     // No bank yet: refused before anything is sent.
-    form->balanceOkAction();
+    ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
     EXPECT_EQ(hudStatus(), "请选择您的所在银行!");
     EXPECT_EQ(count("wealth/adddebitcard"), 0);
 
@@ -194,7 +447,7 @@ TEST_F(EarningsPageTest, ABrokerWithoutACardGetsTheFormInAddModeAndComesBackToTh
     typeInto(form->lbankNumField(), "6222020200112233445");
     typeInto(form->lbankNum2Field(), "6222020200112233445");
     const int before = count("wealth/adddebitcard");
-    form->balanceOkAction();
+    ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
     ASSERT_TRUE(answered("wealth/adddebitcard", before));
     EXPECT_EQ(hudStatus(), "银行卡新增成功!");
     processEvents(10);
@@ -270,7 +523,7 @@ TEST_F(BankCardTest, TheCardIsShownAndEveryBankOfTheListCanReplaceIt)
         typeInto(form->lbankNum2Field(), number);
         const int saves = count("wealth/adddebitcard");
         const int loads = count("wealth/getdebitcardinfo");
-        form->balanceOkAction();
+        ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
         ASSERT_TRUE(answered("wealth/adddebitcard", saves));
         ASSERT_TRUE(waitFor([&] { return count("wealth/getdebitcardinfo") > loads; }));
         ASSERT_TRUE(waitFor([&] { return view->bankName()->text() == bank; }));
@@ -296,7 +549,7 @@ TEST_F(BankCardTest, TheFormChecksInOrderAndKeepsWhatWasTypedAfterARefusal)
     for (const auto& c : cases) {
         form->lbankNumField()->setText(c.number);
         form->lbankNum2Field()->setText(c.repeat);
-        form->balanceOkAction();
+        ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
         EXPECT_EQ(hudStatus(), c.error);
         EXPECT_EQ(hudKind(), "error");
     }
@@ -305,7 +558,7 @@ TEST_F(BankCardTest, TheFormChecksInOrderAndKeepsWhatWasTypedAfterARefusal)
     // Seven digits pass here; the server refuses them and the entries stay.
     form->lbankNumField()->setText("1234567");
     form->lbankNum2Field()->setText("1234567");
-    form->balanceOkAction();
+    ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
     ASSERT_TRUE(answered("wealth/adddebitcard", 0));
     EXPECT_TRUE(alertShown());
     EXPECT_EQ(alertMessage(), "请输入正确的银行卡号");
@@ -317,7 +570,7 @@ TEST_F(BankCardTest, EveryFaultOfTheCardViewLeavesNothingWrongOnScreen)
 {
     for (const FaultCase& c : faultCases()) {
         SCOPED_TRACE(c.name);
-        server->setFault("wealth/getdebitcardinfo", c.fault);
+        setFault("wealth/getdebitcardinfo", c);
         const int before = count("wealth/getdebitcardinfo");
         auto view = push(MyAccountsViewController::init());
         ASSERT_TRUE(answered("wealth/getdebitcardinfo", before));
@@ -338,6 +591,40 @@ TEST_F(BankCardTest, EveryFaultOfTheCardViewLeavesNothingWrongOnScreen)
         platform::AlertView::dismissAll();
         nav->popToRootViewController(false);
         processEvents();
+        clearFaults();
+    }
+}
+
+TEST_F(BankCardTest, EveryFaultOfASaveKeepsTheFormAndTheCard)
+{
+    const QJsonObject card = ask("wealth/getdebitcardinfo").value("data").toObject();
+    ASSERT_EQ(card.value("bankcard").toString(), "6217850800012346677");
+    auto form = push(UpdateAccountsViewController::initForChanging(card));
+    processEvents();
+    typeInto(form->lbankNumField(), "6222020200112233445");
+    typeInto(form->lbankNum2Field(), "6222020200112233445");
+    for (const FaultCase& c : faultCases()) {
+        SCOPED_TRACE(c.name);
+        // "data" null with "result" 1 and "errcode" 0 is a saved card.
+        if (c.nullData()) continue;
+        auto boundCard = [&] {
+            return qorvtest::readBack(*server, "wealth/getdebitcardinfo")["data"].toObject()["bankcard"].toString();
+        };
+        const QString bound = boundCard();
+        setFault("wealth/adddebitcard", c);
+        const int before = count("wealth/adddebitcard");
+        ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
+        ASSERT_TRUE(answered("wealth/adddebitcard", before));
+        EXPECT_FALSE(hudVisible());
+        EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
+        if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        EXPECT_EQ(top<UpdateAccountsViewController>(), form);
+        EXPECT_EQ(form->lbankNumField()->text(), "6222020200112233445");
+        platform::AlertView::dismissAll();
+        clearFaults();
+        // Only an answer the server sat on past the timeout may have saved the card.
+        if (!c.timedOut()) EXPECT_EQ(boundCard(), bound);
     }
 }
 
@@ -352,6 +639,13 @@ protected:
         EXPECT_TRUE(answered("wealth/getincomelist", before));
         return screen;
     }
+    // A real tap on the apply button, which stands under the rows (the list scrolled to its end).
+    bool tapApply(BalanceOutViewController& screen)
+    {
+        if (!wheel(screen.mainTable(), 20)) return false;
+        processEvents();
+        return tap(findButton(QStringLiteral("余额转出"), screen.view()));
+    }
 };
 
 TEST_F(WithdrawalTest, NothingTickedOrANothingTotalIsRefusedBeforeSending)
@@ -360,18 +654,18 @@ TEST_F(WithdrawalTest, NothingTickedOrANothingTotalIsRefusedBeforeSending)
     ASSERT_GT(screen->rowCount(), 2);
     processEvents();
     EXPECT_EQ(screen->totalShown(), "共计  0.00");
-    screen->balanceOkAction();
+    ASSERT_TRUE(tapApply(*screen));
     EXPECT_EQ(alertMessage(), "对不起,请先选择佣金项目");
     platform::AlertView::dismissAll();
 
     // Ticked and unticked again: the total is exactly nothing and still nothing goes out.
-    screen->toggleRow(0);
-    screen->toggleRow(1);
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
     EXPECT_NE(screen->totalShown(), "共计  0.00");
-    screen->toggleRow(1);
-    screen->toggleRow(0);
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
     EXPECT_EQ(screen->totalShown(), "共计  0.00");
-    screen->balanceOkAction();
+    ASSERT_TRUE(tapApply(*screen));
     EXPECT_EQ(alertMessage(), "对不起,请先选择佣金项目");
     EXPECT_EQ(count("wealth/accounttransfer"), 0);
 }
@@ -381,7 +675,7 @@ TEST_F(WithdrawalTest, SeveralIncomesGoOutWithTheirExactSumOnceAndTheListAndFigu
     // From the income list, as the broker gets there.
     auto incomes = push(AccountsBalanceViewController::init());
     ASSERT_TRUE(answered("wealth/getincomelist", 0, [&] { return !incomes->list()->paging().isRefreshing(); }));
-    incomes->balanceOutAction();
+    ASSERT_TRUE(tap(incomes->balanceOut()));
     ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
     auto screen = top<BalanceOutViewController>();
     ASSERT_TRUE(answered("wealth/getincomelist", 1));
@@ -392,7 +686,7 @@ TEST_F(WithdrawalTest, SeveralIncomesGoOutWithTheirExactSumOnceAndTheListAndFigu
     qint64 cents = 0;
     QStringList ids;
     for (int row : {0, 1, 2}) {
-        screen->toggleRow(row);
+        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, row}));
         cents += amountOf(open[row].toObject().value("commission")).cents;
         ids << open[row].toObject().value("incomeid").toString();
     }
@@ -401,8 +695,8 @@ TEST_F(WithdrawalTest, SeveralIncomesGoOutWithTheirExactSumOnceAndTheListAndFigu
 
     // A second tap while the application is out sends nothing more.
     server->setFault("wealth/accounttransfer", [] { devserver::Fault f; f.delayMs = 200; return f; }());
-    screen->balanceOkAction();
-    screen->balanceOkAction();
+    ASSERT_TRUE(tapApply(*screen));
+    tap(findButton(QStringLiteral("余额转出"), screen->view()));  // lands on the indicator, or is ignored
     ASSERT_TRUE(answered("wealth/accounttransfer", 0));
     EXPECT_EQ(count("wealth/accounttransfer"), 1);
     EXPECT_EQ(alertTitle(), "转账申请提交成功!");
@@ -425,41 +719,159 @@ TEST_F(WithdrawalTest, SeveralIncomesGoOutWithTheirExactSumOnceAndTheListAndFigu
         << incomes->alancelabel()->text().toStdString();
 }
 
-TEST_F(WithdrawalTest, ARefusedOrFailedApplicationKeepsTheTicks)
+// The balance, the open incomes and the withdrawals as the server holds them.
+QByteArray heldByServer(const devserver::DevServer& server)
+{
+    return QJsonDocument(qorvtest::readBack(server, "wealth/getwallet")).toJson()
+           + QJsonDocument(qorvtest::readBack(server, "wealth/getincomelist",
+                                              {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "100"}}))
+                 .toJson()
+           + QJsonDocument(qorvtest::readBack(server, "wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}))
+                 .toJson();
+}
+
+TEST_F(WithdrawalTest, ARefusedApplicationKeepsTheTicksAndNothingChangesOnTheServer)
 {
     auto screen = openWithdrawal();
-    screen->toggleRow(0);
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
     const QString shown = screen->totalShown();
-    // The balance, the open incomes and the withdrawals as the server holds them.
-    auto held = [&] {
-        return QJsonDocument(qorvtest::readBack(*server, "wealth/getwallet")).toJson()
-               + QJsonDocument(qorvtest::readBack(*server, "wealth/getincomelist",
-                                                  {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "100"}}))
-                     .toJson()
-               + QJsonDocument(qorvtest::readBack(*server, "wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}))
-                     .toJson();
-    };
-    const QByteArray before = held();
+    ASSERT_NE(shown, "共计  0.00");
+    const QByteArray before = heldByServer(*server);
+    server->setFault("wealth/accounttransfer", [] { devserver::Fault f; f.errcode = 7; return f; }());
+    const int lists = count("wealth/getincomelist");
+    ASSERT_TRUE(tapApply(*screen));
+    ASSERT_TRUE(answered("wealth/accounttransfer", 0));
+    EXPECT_FALSE(ProgressHUD::isVisible());
+    EXPECT_EQ(alertTitle(), "提示");
+    EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+    EXPECT_EQ(heldByServer(*server), before) << "the server took the withdrawal";
+    EXPECT_EQ(top<BalanceOutViewController>(), screen);
+    // The broker may apply again for the same incomes.
+    EXPECT_EQ(screen->totalShown(), shown);
+    EXPECT_EQ(count("wealth/getincomelist"), lists);
+    EXPECT_FALSE(screen->isApplying());
+}
+
+TEST_F(WithdrawalTest, ALostAnswerClearsTheTicksAndAsksForTheOpenIncomesAgain)
+{
     for (const FaultCase& c : faultCases()) {
+        // A refusal is an answer; "data" null is an acceptance (the application reads nothing).
+        if (c.messageAlert || c.nullData()) continue;
         SCOPED_TRACE(c.name);
-        // A null "data" is still an acceptance: the application reads nothing from it.
-        if (QString(c.name) == "null data") continue;
-        server->setFault("wealth/accounttransfer", c.fault);
-        const int asked = count("wealth/accounttransfer");
-        screen->balanceOkAction();
-        ASSERT_TRUE(answered("wealth/accounttransfer", asked));
-        EXPECT_FALSE(ProgressHUD::isVisible());
-        EXPECT_TRUE(alertShown());  // never the success alert
+        auto screen = openWithdrawal();
+        ASSERT_GE(screen->rowCount(), 2);
+        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
+        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
+        ASSERT_NE(screen->totalShown(), "共计  0.00");
+        const QByteArray before = heldByServer(*server);
+        setFault("wealth/accounttransfer", c);
+        ASSERT_TRUE(wheel(screen->mainTable(), 20));
+        processEvents();
+        const int applications = count("wealth/accounttransfer");
+        const int lists = count("wealth/getincomelist");
+        ASSERT_TRUE(tap(findButton(QStringLiteral("余额转出"), screen->view())));
+        ASSERT_TRUE(answered("wealth/accounttransfer", applications, [] { return alertShown(); }));
         EXPECT_NE(alertTitle(), "转账申请提交成功!");
-        if (c.messageAlert) {
-            EXPECT_EQ(alertTitle(), "提示");
-            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
-        }
-        EXPECT_EQ(held(), before) << "the server took the withdrawal";
-        EXPECT_EQ(top<BalanceOutViewController>(), screen);
-        EXPECT_EQ(screen->totalShown(), shown);
-        EXPECT_FALSE(screen->isApplying());
+        EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        // Whatever became of the application, nothing is left ticked to be sent again, and the
+        // open incomes are asked for again.
+        ASSERT_TRUE(waitFor([&] { return count("wealth/getincomelist") > lists && !hudVisible(); }));
+        EXPECT_EQ(screen->totalShown(), "共计  0.00");
+        EXPECT_EQ(screen->selection().count(), 0);
+        for (platform::TableViewCell* cell : screen->mainTable()->visibleCells())
+            if (auto* row = dynamic_cast<BalanceOutCell*>(cell)) EXPECT_FALSE(row->selectedButton()->isSelected());
         platform::AlertView::dismissAll();
+        ASSERT_TRUE(wheel(screen->mainTable(), 20));
+        processEvents();
+        const int sent = count("wealth/accounttransfer");
+        ASSERT_TRUE(tap(findButton(QStringLiteral("余额转出"), screen->view())));
+        EXPECT_EQ(alertMessage(), "对不起,请先选择佣金项目");
+        processEvents(10);
+        EXPECT_EQ(count("wealth/accounttransfer"), sent);
+        platform::AlertView::dismissAll();
+        clearFaults();
+        // Only the answer the server sat on past the timeout went on to apply.
+        if (!c.timedOut()) EXPECT_EQ(heldByServer(*server), before) << "the server took the withdrawal";
+        nav->popToRootViewController(false);
+        processEvents();
+    }
+}
+
+TEST_F(WithdrawalTest, TicksFollowTheirIncomesOnReusedRows)
+{
+    auto screen = openWithdrawal();
+    const int rows = screen->rowCount();
+    ASSERT_GE(rows, 12);  // more than a screen
+    auto& table = *screen->mainTable();
+    ASSERT_TRUE(tapRow(table, {0, 0}));
+    ASSERT_TRUE(tapRow(table, {0, 2}));
+    ASSERT_TRUE(tapRow(table, {0, rows - 1}));  // turned to the end: the first rows' cells are reused
+    ASSERT_TRUE(tapRow(table, {0, rows - 2}));
+    ASSERT_TRUE(tapRow(table, {0, rows - 2}));  // and unticked again
+    const std::set<int> ticked = {0, 2, rows - 1};
+    EXPECT_EQ(screen->selection().count(), 3);
+    auto checkVisible = [&] {
+        const auto paths = table.indexPathsForVisibleRows();
+        ASSERT_FALSE(paths.empty());
+        for (const platform::IndexPath& path : paths) {
+            if (path.section != 0) continue;
+            auto* cell = dynamic_cast<BalanceOutCell*>(table.cellForRowAtIndexPath(path));
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->selectedButton()->isSelected(), ticked.count(path.row) > 0) << path.row;
+        }
+    };
+    checkVisible();
+    for (int turn = 0; turn < 4; ++turn) {
+        ASSERT_TRUE(wheel(&table, -2));
+        processEvents();
+        checkVisible();
+    }
+    EXPECT_TRUE(table.cellForRowAtIndexPath({0, 0}));
+}
+
+TEST_F(WithdrawalTest, TheSumSentIsTheTotalShownToTheCent)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> commissions;  // as the server sends them
+        const char* sum;
+    } cases[] = {
+        {"0.1 + 0.2", {"0.1", "0.2"}, "0.30"},
+        {"1,601.20", {"500", "500", "500", "100.1", "1.1"}, "1601.20"},
+        {"texts", {"\"0.10\"", "\"66739.14\"", "\"0.07\""}, "66739.31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString items;
+        for (size_t i = 0; i < c.commissions.size(); ++i)
+            items += QStringLiteral(R"(%1{"incomeid": "x%2", "hname": "楼盘%2", "commission": %3})")
+                         .arg(i ? "," : "")
+                         .arg(i)
+                         .arg(QString::fromUtf8(c.commissions[i]));
+        devserver::Fault list;
+        list.rawBody = QStringLiteral(R"({"result": 1, "errcode": 0, "data": [%1]})").arg(items).toStdString();
+        server->setFault("wealth/getincomelist", list);
+        // Refused, so nothing of the made-up incomes reaches the server's books.
+        server->setFault("wealth/accounttransfer", [] { devserver::Fault f; f.errcode = 7; return f; }());
+        auto screen = openWithdrawal();
+        ASSERT_EQ(screen->rowCount(), int(c.commissions.size()));
+        for (int row = 0; row < screen->rowCount(); ++row) ASSERT_TRUE(tapRow(*screen->mainTable(), {0, row}));
+        EXPECT_EQ(screen->totalShown(), QStringLiteral("共计  ") + c.sum);
+        ASSERT_TRUE(wheel(screen->mainTable(), 20));
+        processEvents();
+        server->clearRequests();
+        const int before = count("wealth/accounttransfer");
+        ASSERT_TRUE(tap(findButton(QStringLiteral("余额转出"), screen->view())));
+        ASSERT_TRUE(answered("wealth/accounttransfer", before, [] { return alertShown(); }));
+        const auto sent = server->requests();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].fields.at("sum"), c.sum);
+        EXPECT_EQ(std::count(sent[0].fields.at("incomeids").begin(), sent[0].fields.at("incomeids").end(), ','),
+                  long(c.commissions.size()));
+        platform::AlertView::dismissAll();
+        server->clearFaults();
+        nav->popToRootViewController(false);
+        processEvents();
     }
 }
 
@@ -467,17 +879,19 @@ TEST_F(WithdrawalTest, EveryFaultOfTheIncomeRequestLeavesAnEmptyScreenWithoutPla
 {
     for (const FaultCase& c : faultCases()) {
         SCOPED_TRACE(c.name);
-        server->setFault("wealth/getincomelist", c.fault);
+        setFault("wealth/getincomelist", c);
         auto screen = openWithdrawal();
         EXPECT_FALSE(ProgressHUD::isVisible());
         EXPECT_EQ(screen->rowCount(), 0);
         // A null list is an empty one: the placeholder says there is nothing to withdraw.
-        EXPECT_EQ(!screen->placeholder()->isHidden(), QString(c.name) == "null data");
-        EXPECT_EQ(alertShown(), QString(c.name) != "null data");
+        EXPECT_EQ(!screen->placeholder()->isHidden(), c.nullData());
+        EXPECT_EQ(alertShown(), !c.nullData());
         if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        else if (!c.nullData()) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
         platform::AlertView::dismissAll();
         nav->popToRootViewController(false);
         processEvents();
+        clearFaults();
     }
 }
 
