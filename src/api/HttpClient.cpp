@@ -96,20 +96,6 @@ bool isSecretField(const QString& key)
     return secrets.contains(key);
 }
 
-// Fields whose value names a person or reaches one: names, the broker's sign-in number, phone
-// numbers and addresses messages go to, a search by a client's name or number, bank cards and ID
-// numbers. The log is no place for them.
-bool isPersonalField(const QString& key)
-{
-    static const QStringList personal = {
-        QStringLiteral("name"),     QStringLiteral("realname"),  QStringLiteral("nickname"),
-        QStringLiteral("username"), QStringLiteral("phone"),     QStringLiteral("tel"),
-        QStringLiteral("mobile"),   QStringLiteral("receiver"),  QStringLiteral("email"),
-        QStringLiteral("cnamelike"), QStringLiteral("bankcard"), QStringLiteral("idcard"),
-        QStringLiteral("idnumber")};
-    return personal.contains(key, Qt::CaseInsensitive);
-}
-
 QByteArray acceptLanguage()
 {
     // The preferred languages in order, weighted 1, 0.9, 0.8 ... down to the first at 0.5.
@@ -158,6 +144,21 @@ void onNextTurn(std::function<void()> fn)
 }
 
 }  // namespace
+
+// Fields whose value names a person or reaches one: names, the broker's sign-in number, phone
+// numbers and addresses messages go to, a search by a client's name or number, bank cards, ID
+// numbers and a person's picture. The log is no place for them.
+bool isPersonalField(const QString& key)
+{
+    static const QStringList personal = {
+        QStringLiteral("name"),      QStringLiteral("cname"),     QStringLiteral("lname"),
+        QStringLiteral("realname"),  QStringLiteral("nickname"),  QStringLiteral("lnickname"),
+        QStringLiteral("username"),  QStringLiteral("phone"),     QStringLiteral("tel"),
+        QStringLiteral("telephone"), QStringLiteral("mobile"),    QStringLiteral("receiver"),
+        QStringLiteral("email"),     QStringLiteral("cnamelike"), QStringLiteral("bankcard"),
+        QStringLiteral("idcard"),    QStringLiteral("idnumber"),  QStringLiteral("headimg")};
+    return personal.contains(key, Qt::CaseInsensitive);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Building a request

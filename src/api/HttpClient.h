@@ -19,6 +19,10 @@ class QNetworkAccessManager;
 
 namespace api {
 
+// Whether a field's value names or reaches a person (a name, a number, a card, a picture): the
+// debug log shows such values as stars.
+bool isPersonalField(const QString& key);
+
 // The one way the app talks to the operator's server. Every screen that needs the server owns one
 // client (held by std::shared_ptr; make it with HttpClient::create()) and either sets itself as
 // the delegate and calls a request method, or sends a path and its fields through the generic

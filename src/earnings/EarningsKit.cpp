@@ -64,24 +64,13 @@ private:
     Answered m_answered;
 };
 
-bool isPersonalLogField(const QString& key)
-{
-    static const QStringList personal = {
-        QStringLiteral("name"),     QStringLiteral("cname"),    QStringLiteral("nickname"), QStringLiteral("realname"),
-        QStringLiteral("username"), QStringLiteral("lname"),    QStringLiteral("lnickname"), QStringLiteral("phone"),
-        QStringLiteral("tel"),      QStringLiteral("mobile"),   QStringLiteral("telephone"), QStringLiteral("email"),
-        QStringLiteral("bankcard"), QStringLiteral("idcard"),   QStringLiteral("idnumber"), QStringLiteral("headimg"),
-    };
-    return personal.contains(key, Qt::CaseInsensitive);
-}
-
 QJsonValue maskedLogValue(const QJsonValue& value);
 
 QJsonObject maskedLogObject(const QJsonObject& object)
 {
     QJsonObject out;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const bool hide = isPersonalLogField(it.key()) && !it.value().isNull() && !it.value().isUndefined()
+        const bool hide = api::isPersonalField(it.key()) && !it.value().isNull() && !it.value().isUndefined()
                           && !(it.value().isString() && it.value().toString().isEmpty());
         out.insert(it.key(), hide ? QJsonValue(QStringLiteral("***")) : maskedLogValue(it.value()));
     }
