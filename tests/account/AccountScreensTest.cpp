@@ -112,7 +112,8 @@ TEST(SettingsHelpersTest, CacheSizeAndServiceNumber)
     EXPECT_EQ(S::cacheSizeText(0), "0.00 MB");
     EXPECT_EQ(S::cacheSizeText(qint64(5) * 1024 * 1024 * 1024), "5120.00 MB");
     EXPECT_EQ(support::Dial::urlFor("400-820-8820"), "tel:400-820-8820");
-    EXPECT_EQ(support::Dial::urlFor("+86 400;x=1"), "tel:+864001");
+    // What follows the number (an extension, a parameter) is not dialled.
+    EXPECT_EQ(support::Dial::urlFor("+86 400;x=1"), "tel:+86400");
     EXPECT_EQ(support::Dial::urlFor(""), "");
 }
 
