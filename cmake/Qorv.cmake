@@ -1,12 +1,15 @@
 # Build cost. The libraries are unity builds: a dozen files compiled as one, so the headers they
 # share and the templates they instantiate are compiled once per batch instead of once per file;
-# a batch of 12 still leaves the biggest library in several pieces for two cores. The headers
+# a batch of 12 still leaves the biggest library in several pieces for two cores. The test programs
+# are batched too, in smaller batches: each of their files parses GoogleTest, Qt and the harness,
+# and a big batch would make one huge file that keeps one core busy after the other is done. The headers
 # nearly every file includes are precompiled once in qorv_platform, reused by the other libraries
 # and the app, and once more with GoogleTest in qorv_testharness for the test programs. The set is
 # kept small on purpose: each compile maps the whole precompiled header and pays for its pages, so
 # a header with the widget and painting classes cost more than it saved.
 option(QORV_UNITY "Compile the libraries in batches (unity builds)" ON)
 set(QORV_UNITY_BATCH 12)
+set(QORV_TEST_UNITY_BATCH 6)
 set(QORV_PCH_HEADERS
   <algorithm> <functional> <memory> <optional> <vector>
   <QJsonArray> <QJsonDocument> <QJsonObject> <QObject> <QPointer> <QString> <QStringList> <QUrl>)
@@ -74,6 +77,10 @@ function(qorv_test_folder name dir)
   target_link_libraries(${name} PRIVATE qorv_testharness ${Q_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   qorv_reuse_pch(${name} FROM qorv_testharness)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${QORV_UNITY} UNITY_BUILD_BATCH_SIZE ${QORV_TEST_UNITY_BATCH})
+  # A batch includes its test files as headers, and GCC then warns about every test whose fixture
+  # is file-private (anonymous namespace), which is exactly where a test file's fixture belongs.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # NO_PRETTY_VALUES: a parameterised case keeps the name its generator gives it; otherwise
   # CMake glues gtest's printout of the parameter (raw bytes for a struct) onto the test name.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES

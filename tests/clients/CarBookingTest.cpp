@@ -19,12 +19,12 @@ using clients::CarBooking;
 using clients::ContactShowingsCarViewController;
 using clients::SelectClientViewController;
 using clientstest::enter;
+using clientstest::kClientListPath;
 using devserver::Fault;
 
 namespace {
 
 const std::string kBook = "customer/contactcar";
-const std::string kList = "customer/getcustomerlist";
 
 QDateTime local(const char* text) { return QDateTime::fromString(QString::fromLatin1(text), "yyyy-MM-dd HH:mm:ss"); }
 
@@ -77,7 +77,7 @@ TEST(CarBookingLogic, ChecksInOrderAndSendsTheTimeItMeans)
     EXPECT_EQ(b.csex, "1");
 }
 
-class Opener : public platform::ViewController {};
+class BookingOpener : public platform::ViewController {};
 
 class CarBookingTest : public clientstest::ClientScreensFixture {
 protected:
@@ -86,7 +86,7 @@ protected:
         clientstest::ClientScreensFixture::SetUp();
         // A Tuesday morning, Beijing time.
         clock().set(local("2026-03-10 09:15:30").toMSecsSinceEpoch());
-        nav = platform::NavigationController::create(std::make_shared<Opener>());
+        nav = platform::NavigationController::create(std::make_shared<BookingOpener>());
         app().setRootViewController(nav);
     }
     void TearDown() override
@@ -216,14 +216,14 @@ TEST_F(CarBookingTest, FromAPropertyTheClientIsPickedFromItsRecommendedClients)
     EXPECT_EQ(alertMessage(), "请填写或选择客户姓名");
     platform::AlertView::dismissAll();
 
-    const int lists = server.requestCount(kList);
+    const int lists = server.requestCount(kClientListPath);
     tapRow(0, 0);
     auto picker = std::dynamic_pointer_cast<SelectClientViewController>(nav->topViewController());
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->title(), "选择客户");
-    ASSERT_TRUE(waitForRequests(kList, lists + 1));
+    ASSERT_TRUE(waitForRequests(kClientListPath, lists + 1));
     ASSERT_TRUE(waitFor([&] { return !picker->rows().empty(); }));
-    const auto asked = sent(kList).back();
+    const auto asked = sent(kClientListPath).back();
     EXPECT_EQ(asked.at("hid"), "1001");
     EXPECT_EQ(asked.at("recommended"), "3");
     EXPECT_EQ(asked.at("cnamelike"), "");
@@ -335,7 +335,7 @@ TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)
     processEvents();
     auto picker = std::dynamic_pointer_cast<SelectClientViewController>(nav->topViewController());
     ASSERT_TRUE(picker);
-    ASSERT_TRUE(waitForRequests(kList, 1));
+    ASSERT_TRUE(waitForRequests(kClientListPath, 1));
     ASSERT_TRUE(waitFor([&] { return !picker->rows().empty() && hudDone(); }));
     const auto chosen = picker->rows()[0];
     ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));

@@ -27,17 +27,13 @@
 
 using namespace qorvtest;
 using clients::ClientMainVC;
+using clientstest::kClientListPath;
+using clientstest::beijing;
 using devserver::Fault;
 
 namespace {
 
-const std::string kList = "customer/getcustomerlist";
 const std::string kBadge = "home/getnewmsgno";
-
-qint64 beijing(int y, int mo, int d, int h, int mi)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone("Asia/Shanghai")).toSecsSinceEpoch();
-}
 
 // A recommended client named `name` (also its ids) whose latest change came at `changed` (0: none).
 QJsonObject changedRow(const char* name, qint64 changed)
@@ -72,7 +68,7 @@ protected:
     // Waits until the list has answered `lists` requests in all and the indicator is done.
     void settle(int lists)
     {
-        ASSERT_TRUE(waitForRequests(kList, lists));
+        ASSERT_TRUE(waitForRequests(kClientListPath, lists));
         ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
         processEvents();
     }
@@ -100,14 +96,14 @@ protected:
     }
     void chooseFilterRow(int row)
     {
-        const int before = server.requestCount(kList);
+        const int before = server.requestCount(kClientListPath);
         auto* sheet = openFilter();
         ASSERT_TRUE(sheet);
         tapRow(sheet->table(), {0, row});
         if (row != 7) settle(before + 1);
         processEvents();
     }
-    std::map<std::string, std::string> lastList() const { return sent(kList).back(); }
+    std::map<std::string, std::string> lastList() const { return sent(kClientListPath).back(); }
     QStringList cids() const
     {
         QStringList out;
@@ -154,8 +150,8 @@ TEST_F(ClientBookTest, FirstAppearanceAsksOnceForPageOneThenOnceForTheBadge)
     // One of each (the two travel side by side, so the server may see either first).
     auto paths = sentPaths();
     std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(paths, (std::vector<std::string>{kList, kBadge}));
-    const auto list = sent(kList).front();
+    EXPECT_EQ(paths, (std::vector<std::string>{kClientListPath, kBadge}));
+    const auto list = sent(kClientListPath).front();
     for (const auto& [key, value] : std::map<std::string, std::string>{
              {"hid", ""}, {"recommended", "1"}, {"cnamelike", ""}, {"statusfilter", "0"}, {"iscommission", "2"},
              {"isguide", "2"}, {"sort", "2"}, {"pageindex", "1"}, {"pagesize", "10"}})
@@ -218,7 +214,7 @@ TEST_F(ClientBookTest, SegmentsSwapListsButtonsAndEmptyTexts)
     EXPECT_FALSE(book->isMenuShown());
 
     // Empty first pages show the placeholder text of their segment.
-    server.setFault(kList, [] { Fault f; f.body = Fault::Body::NullData; return f; }());
+    server.setFault(kClientListPath, [] { Fault f; f.body = Fault::Body::NullData; return f; }());
     book->headerRereshing();
     settle(3);
     EXPECT_TRUE(book->rows().empty());
@@ -267,10 +263,10 @@ TEST_F(ClientBookTest, EachFilterRowSendsItsValuesAndCancelChangesNothing)
     // "取消" sends nothing, keeps the rows, and keeps the filter chosen before.
     chooseFilterRow(5);
     const QStringList signedRows = cids();
-    const int before = server.requestCount(kList);
+    const int before = server.requestCount(kClientListPath);
     chooseFilterRow(7);
     processEvents();
-    EXPECT_EQ(server.requestCount(kList), before);
+    EXPECT_EQ(server.requestCount(kClientListPath), before);
     EXPECT_EQ(cids(), signedRows);
     book->headerRereshing();
     settle(before + 1);
@@ -328,7 +324,7 @@ TEST_F(ClientBookTest, PagesJoinTheirMonthsAndAnEmptyPageEndsThePaging)
     // Nothing more is asked for once a page came back empty...
     wheel(book->mainTablew(), 100);
     processEvents();
-    EXPECT_EQ(server.requestCount(kList), 5);
+    EXPECT_EQ(server.requestCount(kClientListPath), 5);
     // ...until the list starts again from page 1, pulled at its top.
     wheel(book->mainTablew(), -300);
     settle(6);
@@ -343,18 +339,18 @@ TEST_F(ClientBookTest, PagesJoinTheirMonthsAndAnEmptyPageEndsThePaging)
 TEST_F(ClientBookTest, PagesByTheWheelAndTheKeys)
 {
     open();
-    checkPagingByInput({book->list(), &server, kList, fault([](Fault& f) { f.errcode = 1002; })});
+    checkPagingByInput({book->list(), &server, kClientListPath, fault([](Fault& f) { f.errcode = 1002; })});
 }
 
 TEST_F(ClientBookTest, ALateAnswerOfTheOtherSegmentIsDropped)
 {
-    server.setFault(kList, [] { Fault f; f.delayMs = 300; return f; }());
+    server.setFault(kClientListPath, [] { Fault f; f.delayMs = 300; return f; }());
     book = std::make_shared<ClientMainVC>();
     nav = platform::NavigationController::create(book);
     app().setRootViewController(nav);
     processEvents();
     chooseSegment(1);
-    ASSERT_TRUE(waitForRequests(kList, 2));
+    ASSERT_TRUE(waitForRequests(kClientListPath, 2));
     ASSERT_TRUE(waitFor([&] { return book->rows().size() == 6; }));
     // Give the first answer every chance to land.
     waitFor([] { return false; }, 600);
@@ -394,12 +390,12 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         ASSERT_EQ(book->rows().size(), 10u);
         const QStringList before = cids();
 
-        server.setFault(kList, c.fault);
+        server.setFault(kClientListPath, c.fault);
         // Only the case that waits past the timeout gets a short one: a slow machine must not turn
         // the other cases into timeouts.
         setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         book->headerRereshing();
-        ASSERT_TRUE(waitForRequests(kList, ++lists));
+        ASSERT_TRUE(waitForRequests(kClientListPath, ++lists));
         ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
         processEvents();
         EXPECT_EQ(book->networkErrorView()->isHidden(), !c.network);
@@ -423,7 +419,7 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
     server.clearFaults();
     book->headerRereshing();
     settle(++lists);
-    server.setFault(kList, fault([](Fault& f) { f.httpStatus = 500; }));
+    server.setFault(kClientListPath, fault([](Fault& f) { f.httpStatus = 500; }));
     wheel(book->mainTablew(), 100);
     settle(++lists);
     EXPECT_EQ(book->rows().size(), 10u);
@@ -433,7 +429,7 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
     ASSERT_TRUE(tap(book->networkErrorView()->reloadButton()));
     settle(++lists);
     EXPECT_EQ(lastList().at("pageindex"), "1");
-    server.setFault(kList, fault([](Fault& f) { f.errcode = 1002; }));
+    server.setFault(kClientListPath, fault([](Fault& f) { f.errcode = 1002; }));
     wheel(book->mainTablew(), 100);
     settle(++lists);
     ASSERT_TRUE(tapAlertButtonAtIndex(0));
@@ -455,14 +451,14 @@ TEST_F(ClientBookTest, RowsOpenTheirClientAndRowsWithoutAnIdSaySo)
     EXPECT_EQ(detail->lcid(), first.cid);
     // Coming back loads page 1 again.
     ASSERT_TRUE(waitFor([] { return hudDone(); }));
-    const int lists = server.requestCount(kList);
+    const int lists = server.requestCount(kClientListPath);
     nav->popViewController(false);
     settle(lists + 1);
 
     const char* noCid =
         R"({"result":1,"errcode":0,"message":"","data":[{"id":"9","name":"无编号","phone":"13800000000",
             "lateststatus":{"status":2,"changetimeInt":1420000000}}]})";
-    server.setFault(kList, [&] { Fault f; f.rawBody = noCid; return f; }());
+    server.setFault(kClientListPath, [&] { Fault f; f.rawBody = noCid; return f; }());
     book->headerRereshing();
     settle(lists + 2);
     ASSERT_EQ(book->rows().size(), 1u);
@@ -487,7 +483,7 @@ TEST_F(ClientBookTest, MonthSectionsOnScreenFollowTheMonthGroups)
     // (the same day in UTC); 30 December 2014 is the year before; a row without a change time sits
     // in the month of second 0 of 1970, last. A later page joins the months shown and opens a new
     // one on top.
-    server.setFault(kList, pageOf({changedRow("a", beijing(2015, 2, 1, 0, 10)), changedRow("b", beijing(2015, 1, 31, 23, 30)),
+    server.setFault(kClientListPath, pageOf({changedRow("a", beijing(2015, 2, 1, 0, 10)), changedRow("b", beijing(2015, 1, 31, 23, 30)),
                                    changedRow("c", beijing(2015, 2, 3, 8, 0)), changedRow("e", beijing(2014, 12, 30, 9, 0)),
                                    changedRow("d", beijing(2015, 1, 2, 8, 0)), changedRow("f", 0),
                                    changedRow("h", beijing(2015, 2, 10, 8, 0)), changedRow("i", beijing(2015, 1, 15, 8, 0)),
@@ -504,7 +500,7 @@ TEST_F(ClientBookTest, MonthSectionsOnScreenFollowTheMonthGroups)
     EXPECT_EQ(unchanged->timer()->text(), "");
 
     // Page 2, asked for by turning the list to its end.
-    server.setFault(kList, pageOf({changedRow("g", beijing(2015, 3, 1, 8, 0)), changedRow("l", beijing(2015, 1, 31, 23, 59))}));
+    server.setFault(kClientListPath, pageOf({changedRow("g", beijing(2015, 3, 1, 8, 0)), changedRow("l", beijing(2015, 1, 31, 23, 59))}));
     ASSERT_TRUE(wheel(table, 40));
     settle(2);
     EXPECT_EQ(lastList().at("pageindex"), "2");
@@ -536,8 +532,8 @@ TEST_F(ClientBookTest, AFilterEmptiesTheListAtOnceWhateverItsPageBrings)
         chooseFilterRow(0);
         ASSERT_EQ(book->rows().size(), 10u);
 
-        server.setFault(kList, c.fault);
-        const int before = server.requestCount(kList);
+        server.setFault(kClientListPath, c.fault);
+        const int before = server.requestCount(kClientListPath);
         auto* sheet = openFilter();
         ASSERT_TRUE(sheet);
         tapRow(sheet->table(), {0, c.row});
@@ -612,13 +608,13 @@ TEST_F(ClientBookTest, AClientAddedFromTheBookShowsThereUnderItsConfirmation)
         clientstest::enter(form->lnameField(), name);
         clientstest::enter(form->lphoneNumField(), phone);
         const int saves = server.requestCount("customer/addcustomer");
-        const int lists = server.requestCount(kList);
+        const int lists = server.requestCount(kClientListPath);
         ASSERT_TRUE(wheel(form->mainTablew(), 10));
         ASSERT_TRUE(tapButton("保存"));
         ASSERT_TRUE(waitForRequests("customer/addcustomer", saves + 1));
         ASSERT_TRUE(waitFor([&] { return nav->topViewController() == book; }));
         // The book loads page 1 again, and the confirmation stays on show meanwhile and after.
-        ASSERT_TRUE(waitForRequests(kList, lists + 1));
+        ASSERT_TRUE(waitForRequests(kClientListPath, lists + 1));
         ASSERT_TRUE(waitFor([&] { return !book->isLoading() && server.activeRequests() == 0; }));
         processEvents();
         EXPECT_EQ(hudKind(), "success");
@@ -636,7 +632,7 @@ TEST_F(ClientBookTest, AClientAddedFromTheBookShowsThereUnderItsConfirmation)
     // The menu's "添加客户" on "已推荐" (the book is not the form's delegate there).
     advance(5);
     chooseSegment(0);
-    settle(server.requestCount(kList));
+    settle(server.requestCount(kClientListPath));
     addFrom(nullptr, 0, "菜单添加的客户", "13611113333");
 }
 
@@ -661,7 +657,7 @@ TEST_F(ClientBookTest, AnEditedClientShowsItsNewNameInTheBook)
     ASSERT_TRUE(waitFor([&] { return nav->topViewController() == detail && detail->record().name == renamed; }));
 
     // Back in the book, the row shows the new name.
-    const int lists = server.requestCount(kList);
+    const int lists = server.requestCount(kClientListPath);
     ASSERT_TRUE(tap(detail->leftCustomItem()->buttonView()));
     settle(lists + 1);
     ASSERT_EQ(nav->topViewController(), book);
@@ -714,7 +710,7 @@ TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
 {
     // The Home tab's page answers first; the client book's is held for seconds longer.
     server.setFault("home/houselist", fault([](Fault& f) { f.delayMs = 800; }));
-    server.setFault(kList, fault([](Fault& f) { f.delayMs = 6000; }));
+    server.setFault(kClientListPath, fault([](Fault& f) { f.delayMs = 6000; }));
     auto home = std::make_shared<property::HomeMainVC>();
     book = std::make_shared<ClientMainVC>();
     auto images = [](const char* normal, const char* pressed) {
@@ -730,7 +726,7 @@ TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
     // The Home tab's indicator takes a finger's taps while its page is out, so the tab is switched
     // as the app's own code would.
     tabs->setSelectedIndex(1);
-    ASSERT_TRUE(waitForRequests(kList, 1));
+    ASSERT_TRUE(waitForRequests(kClientListPath, 1));
     ASSERT_TRUE(waitFor([&] { return home->list() && !home->list()->paging().isRefreshing(); }));
     processEvents();
     // The Home tab's answer ended its own indicator; the book's page is still out and says so.

@@ -1,6 +1,7 @@
 // The client form: what it starts from, what it checks and sends, and the screen against the
 // devserver — adding, the duplicate phone, editing with the locked phone, the address book and
 // every kind of fault.
+#include "harness/Json.h"
 #include "ClientScreensFixture.h"
 #include "clients/AddClientDelegate.h"
 #include "clients/book/ClientMainVC.h"
@@ -25,12 +26,11 @@ using clients::ClientSaveAnswer;
 using clients::NowRecommendViewController;
 using clientstest::enter;
 using devserver::Fault;
+using qorvtest::jsonObject;
 
 namespace {
 
 const std::string kSave = "customer/addcustomer";
-
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
 TEST(ClientFormLogic, StartsFromTheRecordOrTheDefaults)
 {
@@ -40,7 +40,7 @@ TEST(ClientFormLogic, StartsFromTheRecordOrTheDefaults)
     EXPECT_EQ(add.areaFieldText(), "");
     EXPECT_FALSE(add.male);
 
-    const ClientForm edit = ClientForm::forEditing(json(
+    const ClientForm edit = ClientForm::forEditing(jsonObject(
         R"({"cid":7,"name":"李雷","phone":"13912345678","area":"90","housetype":9,"sex":"男","budgetmin":50,"budgetmax":"120"})"));
     EXPECT_FALSE(edit.adding);
     EXPECT_EQ(edit.cid, "7");
@@ -51,7 +51,7 @@ TEST(ClientFormLogic, StartsFromTheRecordOrTheDefaults)
     EXPECT_EQ(edit.budgetmax, 120);
 
     // Odd values never show as "<null>"; a code without a button selects none.
-    const ClientForm odd = ClientForm::forEditing(json(R"({"name":null,"area":"0","housetype":7,"sex":"女"})"));
+    const ClientForm odd = ClientForm::forEditing(jsonObject(R"({"name":null,"area":"0","housetype":7,"sex":"女"})"));
     EXPECT_EQ(odd.name, "");
     EXPECT_EQ(odd.areaFieldText(), "");
     EXPECT_EQ(odd.housetypeButton(), -1);
@@ -68,7 +68,7 @@ TEST(ClientFormLogic, StartsFromTheRecordOrTheDefaults)
                            House{R"({"cid":"1","housetype":""})", 0, "0"}, House{R"({"cid":"1","housetype":"3"})", 3, "3"},
                            House{R"({"cid":"1","housetype":9})", 9, "9"}, House{R"({"cid":"1","housetype":7})", -1, "7"}}) {
         SCOPED_TRACE(h.record);
-        ClientForm f = ClientForm::forEditing(json(h.record));
+        ClientForm f = ClientForm::forEditing(jsonObject(h.record));
         EXPECT_EQ(f.housetypeButton(), h.button);
         ClientForm::Entry e;
         e.name = "李雷";
@@ -89,7 +89,7 @@ TEST(ClientFormLogic, ChecksInOrderAndSendsTheBudgetTheBrokerMeant)
         const char *name, *phone, *adding, *editing;
     };
     const ClientForm add = ClientForm::forAdding();
-    const ClientForm edit = ClientForm::forEditing(json(R"({"cid":"7","name":"李雷","phone":"19912345678"})"));
+    const ClientForm edit = ClientForm::forEditing(jsonObject(R"({"cid":"7","name":"李雷","phone":"19912345678"})"));
     for (const Check& c : {Check{"", "", "请填写或选择客户姓名", "请填写或选择客户姓名"},
                            Check{"", "13812345678", "请填写或选择客户姓名", "请填写或选择客户姓名"},
                            Check{"张三", "", "请填写客户联系手机", ""},
@@ -113,12 +113,12 @@ TEST(ClientFormLogic, ChecksInOrderAndSendsTheBudgetTheBrokerMeant)
     e.phone = "13812345678";
     e.housetype = "0";
     const QJsonObject added = ClientForm::forAdding().saveFields(e);
-    EXPECT_EQ(added, json(R"({"cid":"","name":"张三","phone":"13812345678","sex":"2","housetype":"0",
+    EXPECT_EQ(added, jsonObject(R"({"cid":"","name":"张三","phone":"13812345678","sex":"2","housetype":"0",
                              "budgetmin":"0","budgetmax":"500","area":""})"));
 
     // Editing keeps a budget the slider's steps cannot show, until a handle moves.
     const ClientForm budgeted =
-        ClientForm::forEditing(json(R"({"cid":"7","budgetmin":55,"budgetmax":125,"housetype":2})"));
+        ClientForm::forEditing(jsonObject(R"({"cid":"7","budgetmin":55,"budgetmax":125,"housetype":2})"));
     e.lower = 50;
     e.upper = 130;
     e.male = true;
@@ -151,7 +151,7 @@ TEST(ClientFormLogic, APickedPersonFillsTheNameAndWhenAddingThePhone)
     add.takePerson(none);
     EXPECT_EQ(add.phone, "");
 
-    ClientForm edit = ClientForm::forEditing(json(R"({"cid":"3","name":"旧名","phone":"13711112222"})"));
+    ClientForm edit = ClientForm::forEditing(jsonObject(R"({"cid":"3","name":"旧名","phone":"13711112222"})"));
     edit.takePerson(twoNumbers);
     EXPECT_EQ(edit.name, "韩梅梅");
     EXPECT_EQ(edit.phone, "13711112222");
@@ -174,14 +174,14 @@ TEST(ClientFormLogic, SaveAnswers)
                           Case{true, R"({"result":0,"message":null})", K::Refused, ""},
                           Case{true, nullptr, K::Failed, ""}, Case{false, nullptr, K::Failed, ""}}) {
         SCOPED_TRACE(c.body ? c.body : "none");
-        const auto answer = c.body ? std::optional<QJsonObject>(json(c.body)) : std::nullopt;
+        const auto answer = c.body ? std::optional<QJsonObject>(jsonObject(c.body)) : std::nullopt;
         const ClientSaveAnswer a = ClientSaveAnswer::fromAnswer(c.ok, answer);
         EXPECT_EQ(a.kind, c.kind);
         EXPECT_EQ(a.message, c.message);
     }
 }
 
-class Opener : public platform::ViewController, public clients::AddClientDelegate {
+class AddClientOpener : public platform::ViewController, public clients::AddClientDelegate {
 public:
     std::vector<bool> told;
     void addClientDelegateWithRefresh(bool refresh) override { told.push_back(refresh); }
@@ -192,7 +192,7 @@ protected:
     void SetUp() override
     {
         clientstest::ClientScreensFixture::SetUp();
-        opener = std::make_shared<Opener>();
+        opener = std::make_shared<AddClientOpener>();
         nav = platform::NavigationController::create(opener);
         app().setRootViewController(nav);
     }
@@ -267,7 +267,7 @@ protected:
         EXPECT_FALSE(form->presentedViewController());
     }
 
-    std::shared_ptr<Opener> opener;
+    std::shared_ptr<AddClientOpener> opener;
     std::shared_ptr<NowRecommendViewController> form;
 };
 

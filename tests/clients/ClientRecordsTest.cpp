@@ -1,3 +1,4 @@
+#include "harness/Json.h"
 #include "clients/ClientDetailRecord.h"
 #include "clients/ClientListItem.h"
 #include "clients/ClientListQuery.h"
@@ -17,17 +18,8 @@
 #include <algorithm>
 
 using namespace clients;
-
-namespace {
-
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
-
-qint64 beijing(int y, int mo, int d, int h, int mi)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone("Asia/Shanghai")).toSecsSinceEpoch();
-}
-
-}  // namespace
+using clientstest::beijing;
+using qorvtest::jsonObject;
 
 TEST(ClientListItemTest, StatusIconFollowsCommissionThenStageThenVerification)
 {
@@ -47,12 +39,12 @@ TEST(ClientListItemTest, StatusIconFollowsCommissionThenStageThenVerification)
         {R"({"iscommission":0,"isverify":[1],"lateststatus":{"status":1}})", "client_9"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClientListItem::fromJson(json(c.record)).statusIconName(), c.icon) << c.record;
+        EXPECT_EQ(ClientListItem::fromJson(jsonObject(c.record)).statusIconName(), c.icon) << c.record;
 }
 
 TEST(ClientListItemTest, TextsNeverShowNullMarkersOrDescriptions)
 {
-    const auto item = ClientListItem::fromJson(json(
+    const auto item = ClientListItem::fromJson(jsonObject(
         R"({"cid":17,"id":null,"name":"<null>","phone":["138"],"intention":{"a":1},"createdtime":"  ",
             "lateststatus":{"status":2,"housename":null,"changetimeInt":"abc"}})"));
     EXPECT_EQ(item.cid, "17");
@@ -103,15 +95,15 @@ TEST(ClientListPageTest, AnswersBecomeRowsRefusalsOrFailures)
         int rows;
         const char* message;
     } cases[] = {
-        {json(R"({"result":1,"errcode":0,"data":[{"cid":"1"},{"cid":"2"}]})"), K::Rows, 2, ""},
-        {json(R"({"result":"1","errcode":"0","data":[{"cid":"1"},5,null]})"), K::Rows, 1, ""},
-        {json(R"({"result":1,"errcode":0,"data":null})"), K::Rows, 0, ""},
-        {json(R"({"result":1,"errcode":0,"data":[]})"), K::Rows, 0, ""},
-        {json(R"({"result":1,"errcode":0})"), K::Rows, 0, ""},
-        {json(R"({"result":1,"errcode":0,"data":{"cid":"1"}})"), K::Failed, 0, ""},
-        {json(R"({"result":1,"errcode":0,"data":"x"})"), K::Failed, 0, ""},
-        {json(R"({"result":0,"errcode":1002,"message":"参数错误","data":[{"cid":"1"}]})"), K::Refused, 0, "参数错误"},
-        {json(R"({"result":1,"errcode":7,"message":null})"), K::Refused, 0, ""},
+        {jsonObject(R"({"result":1,"errcode":0,"data":[{"cid":"1"},{"cid":"2"}]})"), K::Rows, 2, ""},
+        {jsonObject(R"({"result":"1","errcode":"0","data":[{"cid":"1"},5,null]})"), K::Rows, 1, ""},
+        {jsonObject(R"({"result":1,"errcode":0,"data":null})"), K::Rows, 0, ""},
+        {jsonObject(R"({"result":1,"errcode":0,"data":[]})"), K::Rows, 0, ""},
+        {jsonObject(R"({"result":1,"errcode":0})"), K::Rows, 0, ""},
+        {jsonObject(R"({"result":1,"errcode":0,"data":{"cid":"1"}})"), K::Failed, 0, ""},
+        {jsonObject(R"({"result":1,"errcode":0,"data":"x"})"), K::Failed, 0, ""},
+        {jsonObject(R"({"result":0,"errcode":1002,"message":"参数错误","data":[{"cid":"1"}]})"), K::Refused, 0, "参数错误"},
+        {jsonObject(R"({"result":1,"errcode":7,"message":null})"), K::Refused, 0, ""},
         {std::nullopt, K::Failed, 0, ""},
     };
     for (const Case& c : cases) {
@@ -210,13 +202,13 @@ TEST(NewMessageBadgeTest, OnlyACountOfOneOrMoreSetsTheBadge)
         std::optional<QJsonObject> answer;
         std::optional<QString> badge;
     } cases[] = {
-        {"three", json(R"({"result":1,"errcode":0,"data":3})"), QString("3")},
-        {"as text", json(R"({"result":1,"errcode":"0","data":"12"})"), QString("12")},
-        {"none new", json(R"({"result":1,"errcode":0,"data":0})"), std::nullopt},
-        {"negative", json(R"({"result":1,"errcode":0,"data":-2})"), std::nullopt},
-        {"data null", json(R"({"result":1,"errcode":0,"data":null})"), std::nullopt},
-        {"refused", json(R"j({"result":0,"errcode":1004,"message":"请求被拒绝(测试)","data":null})j"), std::nullopt},
-        {"refused with a count", json(R"({"result":0,"errcode":1002,"data":5})"), std::nullopt},
+        {"three", jsonObject(R"({"result":1,"errcode":0,"data":3})"), QString("3")},
+        {"as text", jsonObject(R"({"result":1,"errcode":"0","data":"12"})"), QString("12")},
+        {"none new", jsonObject(R"({"result":1,"errcode":0,"data":0})"), std::nullopt},
+        {"negative", jsonObject(R"({"result":1,"errcode":0,"data":-2})"), std::nullopt},
+        {"data null", jsonObject(R"({"result":1,"errcode":0,"data":null})"), std::nullopt},
+        {"refused", jsonObject(R"j({"result":0,"errcode":1004,"message":"请求被拒绝(测试)","data":null})j"), std::nullopt},
+        {"refused with a count", jsonObject(R"({"result":0,"errcode":1002,"data":5})"), std::nullopt},
         {"failed", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(NewMessageBadge::badgeFor(c.answer), c.badge) << c.label;
@@ -250,7 +242,7 @@ TEST(RecommendationItemTest, ProgressLookFollowsStageAndExpiry)
         {R"({"unavabrecmd":2,"curstatus":2})", "jindu2", true, true, true},
     };
     for (const Case& c : cases) {
-        const auto look = RecommendationItem::fromJson(json(c.item)).look();
+        const auto look = RecommendationItem::fromJson(jsonObject(c.item)).look();
         EXPECT_EQ(look.stageImage, c.image) << c.item;
         EXPECT_EQ(look.buttonActive, c.buttonActive) << c.item;
         EXPECT_EQ(look.borderRed, c.borderRed) << c.item;
@@ -272,7 +264,7 @@ TEST(RecommendationItemTest, TitleMarksAnExpiredProperty)
         {R"({"house":"玉林公馆","expiredrecmd":1})", "玉林公馆", false},
     };
     for (const Case& c : cases) {
-        const auto look = RecommendationItem::fromJson(json(c.item)).look();
+        const auto look = RecommendationItem::fromJson(jsonObject(c.item)).look();
         EXPECT_EQ(look.title, c.title);
         EXPECT_EQ(look.titleGrey, c.grey);
     }
@@ -280,12 +272,12 @@ TEST(RecommendationItemTest, TitleMarksAnExpiredProperty)
 
 TEST(RecommendationItemTest, UpdatesKeepNullApartFromEmptyAndShortenTimes)
 {
-    const auto withNull = RecommendationItem::fromJson(json(R"({"updates":null})"));
+    const auto withNull = RecommendationItem::fromJson(jsonObject(R"({"updates":null})"));
     EXPECT_FALSE(withNull.updates.has_value());
-    const auto empty = RecommendationItem::fromJson(json(R"({"updates":[]})"));
+    const auto empty = RecommendationItem::fromJson(jsonObject(R"({"updates":[]})"));
     ASSERT_TRUE(empty.updates.has_value());
     EXPECT_TRUE(empty.updates->empty());
-    const auto two = RecommendationItem::fromJson(json(
+    const auto two = RecommendationItem::fromJson(jsonObject(
         R"({"updates":[{"updatedetail":"客户已到访","updatetime":"2015-03-02T10:20:30.123"},
                        {"updatedetail":null,"updatetime":"2015-03-01T09:00:00"}]})"));
     ASSERT_EQ(two.updates->size(), 2u);
@@ -309,7 +301,7 @@ TEST(ClientDetailRecordTest, WishesRemainingCountAndSex)
         {R"({})", "-万；不限居室；㎡", "剩余可推次数次", false, "0"},
     };
     for (const Case& c : cases) {
-        const auto r = ClientDetailRecord::fromJson(json(c.data));
+        const auto r = ClientDetailRecord::fromJson(jsonObject(c.data));
         EXPECT_EQ(r.wishesText(), c.wishes);
         EXPECT_EQ(r.recommendLeftText(), c.left);
         EXPECT_EQ(r.canRecommendFurther(), c.canRecommend);
@@ -325,12 +317,12 @@ TEST(ClientDetailRecordTest, AnswersBecomeRecordRefusalNoDataOrFailure)
         K kind;
         const char* message;
     } cases[] = {
-        {json(R"({"result":1,"errcode":0,"data":{"cid":"3","recommendations":[{"sid":"1"},{"sid":"2"}]}})"), K::Record, ""},
-        {json(R"({"result":1,"errcode":0,"data":null})"), K::NoData, ""},
-        {json(R"({"result":1,"errcode":0})"), K::NoData, ""},
-        {json(R"({"result":1,"errcode":0,"data":[1]})"), K::Failed, ""},
-        {json(R"({"result":0,"errcode":1004,"message":"客户不存在"})"), K::Refused, "客户不存在"},
-        {json(R"({"result":1,"errcode":3,"message":"x"})"), K::Refused, "x"},
+        {jsonObject(R"({"result":1,"errcode":0,"data":{"cid":"3","recommendations":[{"sid":"1"},{"sid":"2"}]}})"), K::Record, ""},
+        {jsonObject(R"({"result":1,"errcode":0,"data":null})"), K::NoData, ""},
+        {jsonObject(R"({"result":1,"errcode":0})"), K::NoData, ""},
+        {jsonObject(R"({"result":1,"errcode":0,"data":[1]})"), K::Failed, ""},
+        {jsonObject(R"({"result":0,"errcode":1004,"message":"客户不存在"})"), K::Refused, "客户不存在"},
+        {jsonObject(R"({"result":1,"errcode":3,"message":"x"})"), K::Refused, "x"},
         {std::nullopt, K::Failed, ""},
     };
     for (const Case& c : cases) {
@@ -347,7 +339,7 @@ TEST(ClientDetailRecordTest, AnswersBecomeRecordRefusalNoDataOrFailure)
 TEST(ClientDetailRecordTest, AnEntryThatNamesNoPropertyIsLeftOut)
 {
     // Only entries with a property id become sections; the others keep their order.
-    const auto r = ClientDetailRecord::fromJson(json(R"({"cid":"3","recommendations":[
+    const auto r = ClientDetailRecord::fromJson(jsonObject(R"({"cid":"3","recommendations":[
         {"sid":"1","house":"玉林公馆"},
         {"house":"无编号","curstatus":2},
         {"sid":null,"house":"空编号"},
@@ -382,7 +374,7 @@ TEST(NowClientCellTest, LinesComeFromTheClientAndOnlyTheListSelectsTheCheckButto
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
         // The same cell again, as a list reuses it.
-        cell.fill(ClientListItem::fromJson(json(c.record)));
+        cell.fill(ClientListItem::fromJson(jsonObject(c.record)));
         EXPECT_EQ(cell.userName()->text(), c.name);
         EXPECT_EQ(cell.userPhone()->text(), c.phone);
         EXPECT_EQ(cell.userContent()->text(), c.content);

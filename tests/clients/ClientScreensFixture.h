@@ -17,6 +17,9 @@
 
 namespace clientstest {
 
+// The client list's request path, which several screens ask.
+inline const std::string kClientListPath = "customer/getcustomerlist";
+
 // Types as the keyboard would, Chinese included.
 inline void enter(platform::TextField* field, const QString& text)
 {

@@ -24,11 +24,11 @@ using namespace qorvtest;
 using clients::MyRecommendViewController;
 using clients::NowClientViewController;
 using clients::SelectClientViewController;
+using clientstest::kClientListPath;
 using devserver::Fault;
 
 namespace {
 
-const std::string kList = "customer/getcustomerlist";
 const std::string kRecommend = "customer/recommendcustomer";
 
 TEST(RecommendLogic, SelectionAndAnswers)
@@ -79,14 +79,14 @@ protected:
     template <class Screen>
     void show(const std::shared_ptr<Screen>& screen)
     {
-        const int before = server.requestCount(kList);
+        const int before = server.requestCount(kClientListPath);
         nav->pushViewController(screen, false);
         processEvents();
         settle(screen.get(), before + 1);
     }
     void settle(clients::ClientListScreen* screen, int requests)
     {
-        ASSERT_TRUE(waitForRequests(kList, requests));
+        ASSERT_TRUE(waitForRequests(kClientListPath, requests));
         ASSERT_TRUE(waitFor([screen] { return !screen->list()->paging().isRefreshing() && !screen->list()->paging().isLoadingMore(); }));
         processEvents();
     }
@@ -142,7 +142,7 @@ protected:
         ASSERT_TRUE(form);
         clientstest::enter(form->lnameField(), name);
         clientstest::enter(form->lphoneNumField(), phone);
-        const int lists = server.requestCount(kList);
+        const int lists = server.requestCount(kClientListPath);
         ASSERT_TRUE(wheel(form->mainTablew(), 10));
         ASSERT_TRUE(tapButton("保存"));
         ASSERT_TRUE(waitFor([&] { return nav->topViewController().get() == &s; }));
@@ -164,7 +164,7 @@ TEST_F(PropertyClientListsTest, RecommendingSeveralClientsSendsThemInTickOrder)
 {
     auto s = openRecommend();
     ASSERT_EQ(s->rows().size(), 10u);
-    const auto first = sent(kList).back();
+    const auto first = sent(kClientListPath).back();
     for (const auto& [key, value] : std::map<std::string, std::string>{{"hid", "1001"}, {"recommended", "0"},
                                                                        {"cnamelike", ""}, {"statusfilter", "0"},
                                                                        {"sort", "2"}, {"pageindex", "1"},
@@ -242,13 +242,13 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
     for (int page = 2; page <= 4; ++page) {
         ASSERT_TRUE(wheel(s->mainTable(), 100));
         settle(s.get(), page);
-        EXPECT_EQ(sent(kList).back().at("pageindex"), std::to_string(page));
+        EXPECT_EQ(sent(kClientListPath).back().at("pageindex"), std::to_string(page));
     }
     EXPECT_EQ(s->rows().size(), 39u);
     wheel(s->mainTable(), 100);
     drag(s->mainTable(), {160, 300}, {160, 100});
     processEvents();
-    EXPECT_EQ(server.requestCount(kList), 4);
+    EXPECT_EQ(server.requestCount(kClientListPath), 4);
     EXPECT_EQ(s->list()->footer()->statusText(), "没有更多数据了");
     wheel(s->mainTable(), -200);
     settle(s.get(), 5);
@@ -258,8 +258,8 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
     const QString name = s->rows()[7].name;
     search(*s, name);
     settle(s.get(), 6);
-    EXPECT_EQ(sent(kList).back().at("cnamelike"), name.toStdString());
-    EXPECT_EQ(sent(kList).back().at("pageindex"), "1");
+    EXPECT_EQ(sent(kClientListPath).back().at("cnamelike"), name.toStdString());
+    EXPECT_EQ(sent(kClientListPath).back().at("pageindex"), "1");
     ASSERT_FALSE(s->rows().empty());
     for (const auto& r : s->rows()) EXPECT_TRUE(r.name.contains(name) || r.phone.contains(name));
     auto* bar = s->mySearchBar();
@@ -267,12 +267,12 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
     EXPECT_EQ(bar->cancelButton()->title(), "取消");
     s->searchBarCancelButtonClicked(*bar);
     settle(s.get(), 7);
-    EXPECT_EQ(sent(kList).back().at("cnamelike"), "");
+    EXPECT_EQ(sent(kClientListPath).back().at("cnamelike"), "");
     EXPECT_EQ(s->rows().size(), 10u);
     // An empty search after an empty one sends nothing.
     search(*s, "");
     processEvents();
-    EXPECT_EQ(server.requestCount(kList), 7);
+    EXPECT_EQ(server.requestCount(kClientListPath), 7);
     // No match: the list says so.
     search(*s, "没有这个人");
     settle(s.get(), 8);
@@ -314,7 +314,7 @@ TEST_F(PropertyClientListsTest, EachListPagesByTheWheelAndTheKeys)
     {
         SCOPED_TRACE("recommend clients");
         auto s = openRecommend();
-        checkPagingByInput({s->list(), &server, kList, refused});
+        checkPagingByInput({s->list(), &server, kClientListPath, refused});
     }
     {
         SCOPED_TRACE("recommended clients");
@@ -322,14 +322,14 @@ TEST_F(PropertyClientListsTest, EachListPagesByTheWheelAndTheKeys)
         s->setLhid("1001");
         s->setCityName("玉林公馆");
         show(s);
-        checkPagingByInput({s->list(), &server, kList, refused});
+        checkPagingByInput({s->list(), &server, kClientListPath, refused});
     }
     {
         SCOPED_TRACE("the car booking's client picker");
         auto s = std::make_shared<clients::SelectClientViewController>();
         s->setHid("1001");
         show(s);
-        checkPagingByInput({s->list(), &server, kList, refused});
+        checkPagingByInput({s->list(), &server, kClientListPath, refused});
     }
 }
 
@@ -340,7 +340,7 @@ TEST_F(PropertyClientListsTest, RecommendedClientsShowTheirStageAndOpenTheirDeta
     s->setCityName("玉林公馆");
     show(s);
     EXPECT_EQ(s->title(), "推荐的客户");
-    EXPECT_EQ(sent(kList).back().at("recommended"), "1");
+    EXPECT_EQ(sent(kClientListPath).back().at("recommended"), "1");
     ASSERT_EQ(s->rows().size(), 3u);
     for (int row = 0; row < 3; ++row) {
         auto* cell = dynamic_cast<clients::ClientMain2Cell*>(s->mainTable()->cellForRowAtIndexPath({0, row}));
@@ -353,7 +353,7 @@ TEST_F(PropertyClientListsTest, RecommendedClientsShowTheirStageAndOpenTheirDeta
     EXPECT_EQ(s->opened, std::vector<QString>{s->rows()[1].cid});
 
     // A row without a client id opens nothing.
-    server.setFault(kList, [] {
+    server.setFault(kClientListPath, [] {
         Fault f;
         f.rawBody = R"({"result":1,"errcode":0,"message":"","data":[{"id":"9","name":"无号","lateststatus":{"status":1}}]})";
         return f;
@@ -389,7 +389,7 @@ TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
     int requests = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        server.setFault(kList, c.fault);
+        server.setFault(kClientListPath, c.fault);
         // Only the case that waits past the timeout gets a short one: a slow machine must not turn
         // the other cases into timeouts.
         setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
@@ -412,7 +412,7 @@ TEST_F(PropertyClientListsTest, RecommendingMeetsEveryFault)
 {
     // Whether the server holds the client as recommended to the property.
     const auto recommended = [&](const QString& cid) {
-        const QJsonObject list = readBack(server, kList,
+        const QJsonObject list = readBack(server, kClientListPath,
                                           {{"hid", "1001"}, {"recommended", "1"}, {"cnamelike", ""}, {"statusfilter", "0"},
                                            {"sort", "2"}, {"pageindex", "1"}, {"pagesize", "100"}});
         for (const auto& row : list["data"].toArray())
@@ -480,7 +480,7 @@ TEST_F(PropertyClientListsTest, AClientAddedFromAListReloadsItUnderTheConfirmati
     EXPECT_EQ(hudStatus(), "添加成功");
     ASSERT_FALSE(s->rows().empty());
     EXPECT_EQ(s->rows()[0].name, "列表添加的客户");
-    EXPECT_EQ(sent(kList).back().at("pageindex"), "1");
+    EXPECT_EQ(sent(kClientListPath).back().at("pageindex"), "1");
 
     // The picker loads its page 1 again for the same property; which clients it lists is the
     // server's choice (here: those recommended to the property).
@@ -491,7 +491,7 @@ TEST_F(PropertyClientListsTest, AClientAddedFromAListReloadsItUnderTheConfirmati
     addClient(*picker, "选择时添加的客户", "13622224444");
     EXPECT_EQ(hudKind(), "success");
     EXPECT_EQ(hudStatus(), "添加成功");
-    const auto asked = sent(kList).back();
+    const auto asked = sent(kClientListPath).back();
     EXPECT_EQ(asked.at("hid"), "1001");
     EXPECT_EQ(asked.at("recommended"), "3");
     EXPECT_EQ(asked.at("pageindex"), "1");
@@ -509,7 +509,7 @@ TEST_F(PropertyClientListsTest, ThePickerSearchesCancelsAndRefusesARowWithoutAnI
     // A search by the client's name asks for page 1 of what matches, for the same property.
     typeSearch(*picker, wanted.name);
     settle(picker.get(), 2);
-    auto asked = sent(kList).back();
+    auto asked = sent(kClientListPath).back();
     EXPECT_EQ(asked.at("cnamelike"), wanted.name.toStdString());
     EXPECT_EQ(asked.at("hid"), "1001");
     EXPECT_EQ(asked.at("recommended"), "3");
@@ -521,12 +521,12 @@ TEST_F(PropertyClientListsTest, ThePickerSearchesCancelsAndRefusesARowWithoutAnI
     ASSERT_TRUE(tap(picker->mySearchBar()->textField()));
     ASSERT_TRUE(tap(picker->mySearchBar()->cancelButton()));
     settle(picker.get(), 3);
-    EXPECT_EQ(sent(kList).back().at("cnamelike"), "");
+    EXPECT_EQ(sent(kClientListPath).back().at("cnamelike"), "");
     EXPECT_EQ(picker->mySearchBar()->text(), "");
     EXPECT_GE(picker->rows().size(), 2u);
 
     // A row without a client id cannot be picked.
-    server.setFault(kList, fault([](Fault& f) {
+    server.setFault(kClientListPath, fault([](Fault& f) {
         f.rawBody = R"({"result":1,"errcode":0,"message":"","data":[{"id":"9","name":"无编号","phone":"13800000009","sex":"女"}]})";
     }));
     ASSERT_TRUE(wheel(picker->mainTable(), -6));

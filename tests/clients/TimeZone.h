@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QTimeZone>
 #include <ctime>
 #include <cstdlib>
 
@@ -27,5 +29,11 @@ private:
     bool m_had;
     QByteArray m_old;
 };
+
+// The seconds since the epoch of a wall-clock minute in Beijing, the zone the server's dates are in.
+inline qint64 beijing(int y, int mo, int d, int h, int mi)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone("Asia/Shanghai")).toSecsSinceEpoch();
+}
 
 }  // namespace clientstest

@@ -1,5 +1,6 @@
 // The building detail's cells of their own, filled from whole and sparse records as the screen
 // fills them: every line with its fallback ("暂无" for an absent text, "0" for an absent counter).
+#include "harness/Json.h"
 #include "harness/AppFixture.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
@@ -13,12 +14,11 @@
 #include <gtest/gtest.h>
 
 using namespace property;
+using qorvtest::jsonObject;
 
 namespace {
 
 class DetailCellsTest : public qorvtest::AppFixture {};
-
-QJsonObject object(const char* json) { return QJsonDocument::fromJson(json).object(); }
 
 TEST_F(DetailCellsTest, EachCellShowsItsLinesForWholeAndSparseRecords)
 {
@@ -59,7 +59,7 @@ TEST_F(DetailCellsTest, EachCellShowsItsLinesForWholeAndSparseRecords)
     QString shownTitle;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const BuildingDetailRecord r = BuildingDetailRecord::fromData(object(c.data));
+        const BuildingDetailRecord r = BuildingDetailRecord::fromData(jsonObject(c.data));
 
         commission.initWithInformationArray(r.infoArray());
         EXPECT_EQ(commission.behindLable()->text(), QString::fromUtf8(c.commission));

@@ -1,4 +1,5 @@
 // The building detail record, its sections, cell texts and links, without a window.
+#include "harness/Json.h"
 #include "platform/core/Config.h"
 #include "property/detail/BuildingDetailRecord.h"
 #include "property/detail/DetailLayout.h"
@@ -9,10 +10,9 @@
 #include <gtest/gtest.h>
 
 using namespace property;
+using qorvtest::jsonObject;
 
 namespace {
-
-QJsonObject object(const char* json) { return QJsonDocument::fromJson(json).object(); }
 
 const char* kFull = R"({"result":1,"errcode":0,"data":{
   "hid":1005,"hname":"云庭","cid":"",
@@ -46,7 +46,7 @@ private:
 
 TEST(BuildingDetailRecord, GoodAnswerReadsEveryValueAndBadAnswersGiveNothing)
 {
-    const auto r = BuildingDetailRecord::fromAnswer(object(kFull));
+    const auto r = BuildingDetailRecord::fromAnswer(jsonObject(kFull));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->hid, "1005");
     EXPECT_EQ(r->hidRaw, QJsonValue(1005));
@@ -65,15 +65,15 @@ TEST(BuildingDetailRecord, GoodAnswerReadsEveryValueAndBadAnswersGiveNothing)
 
     for (const char* bad : {R"({"result":1,"data":null})", R"({"result":1})", R"({"result":0,"data":{}})",
                             R"({"result":"1","data":[1]})", R"({"data":{"hid":1}})"})
-        EXPECT_FALSE(BuildingDetailRecord::fromAnswer(object(bad))) << bad;
+        EXPECT_FALSE(BuildingDetailRecord::fromAnswer(jsonObject(bad))) << bad;
     EXPECT_FALSE(BuildingDetailRecord::fromAnswer(std::nullopt));
-    EXPECT_TRUE(BuildingDetailRecord::fromAnswer(object(R"({"result":"1","data":{}})")));
+    EXPECT_TRUE(BuildingDetailRecord::fromAnswer(jsonObject(R"({"result":"1","data":{}})")));
 }
 
 TEST(BuildingDetailRecord, EachMissingValueFallsBackOnItsOwn)
 {
     // No rule, no news, no categories, no coordinate, no pictures, no counters, no price.
-    const auto r = BuildingDetailRecord::fromData(object(R"({"hname":"空盘","housecategory":null,"coordinate":null,
+    const auto r = BuildingDetailRecord::fromData(jsonObject(R"({"hname":"空盘","housecategory":null,"coordinate":null,
         "pictures":null,"stnew":null,"openingdate":"2026-01-01","address":"某路1号","telephone":null})"));
     EXPECT_EQ(r.hname, "空盘");
     EXPECT_TRUE(r.activityRule.isEmpty());
@@ -95,11 +95,11 @@ TEST(BuildingDetailRecord, EachMissingValueFallsBackOnItsOwn)
                                    R"({"latitude":"abc","longitude":"104.06"})", R"({"latitude":0,"longitude":"0.0"})",
                                    R"({"latitude":null,"longitude":104.06})"}) {
         QJsonObject d;
-        d["coordinate"] = object(coordinate);
+        d["coordinate"] = jsonObject(coordinate);
         EXPECT_FALSE(BuildingDetailRecord::fromData(d).hasLocation()) << coordinate;
     }
     // An empty news object is no news.
-    EXPECT_FALSE(BuildingDetailRecord::fromData(object(R"({"stnew":{}})")).hasNews());
+    EXPECT_FALSE(BuildingDetailRecord::fromData(jsonObject(R"({"stnew":{}})")).hasNews());
 }
 
 TEST(DetailTexts, CommissionLineForEachPairOfValues)
@@ -127,7 +127,7 @@ TEST(DetailTexts, CommissionLineForEachPairOfValues)
 
 TEST(DetailLayout, SectionsFollowWhatTheRecordHas)
 {
-    const auto full = DetailLayout::forRecord(*BuildingDetailRecord::fromAnswer(object(kFull)));
+    const auto full = DetailLayout::forRecord(*BuildingDetailRecord::fromAnswer(jsonObject(kFull)));
     const auto sparse = DetailLayout::forRecord(BuildingDetailRecord::fromData({}));
     ASSERT_EQ(full.sections.size(), 7u);
     const std::vector<int> fullCounts{1, 2, 2, 1, 3, 2, 2}, sparseCounts{1, 2, 2, 1, 1, 1, 1};
@@ -167,7 +167,7 @@ TEST(DetailLinks, ValuesGoInAsEncodedQueryValuesAndTheShareCarriesItsTexts)
               "http://api.test/qorvagent/html/ApartmentDetail.html?ShowTitle=0&ID=501&style=1");
     EXPECT_EQ(DetailLinks::newsPage("5#0"), "http://img.test/app/html/news.html?id=5%230&style=1");
 
-    const auto record = *BuildingDetailRecord::fromAnswer(object(kFull));
+    const auto record = *BuildingDetailRecord::fromAnswer(jsonObject(kFull));
     const auto c = DetailLinks::shareContent(record, "88", "A1", "");
     const QString link = "http://api.test/qorvagent/html/HouseDetail.html?sid=88&userID=A1";
     EXPECT_EQ(c.title, "维墨网--云庭");

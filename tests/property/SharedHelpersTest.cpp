@@ -1,5 +1,6 @@
 // Picture addresses, commission texts and the property list record: the helpers every property
 // screen reads server values through.
+#include "harness/Json.h"
 #include "PropertyServerFixture.h"
 #include "platform/core/Config.h"
 #include "property/CommissionText.h"
@@ -12,12 +13,7 @@
 
 using property::CommissionText;
 using proptest::ImageHostScope;
-
-namespace {
-
-QJsonObject object(const char* json) { return QJsonDocument::fromJson(json).object(); }
-
-}  // namespace
+using qorvtest::jsonObject;
 
 TEST(PictureAddress, PathsGetTheImageHostWithExactlyOneSlashAndFullAddressesStay)
 {
@@ -86,7 +82,7 @@ TEST(CommissionText, FeedLineShowsRatesAsPercentagesAndAmountsAsSent)
 
 TEST(HouseListItem, ReadsEveryKeyAndToleratesMissingOrWrongKindValues)
 {
-    const auto full = property::HouseListItem::fromJson(object(R"({"sid":88,"houseid":"h7","housename":"云庭",
+    const auto full = property::HouseListItem::fromJson(jsonObject(R"({"sid":88,"houseid":"h7","housename":"云庭",
         "area":"高新区","price":12000,"pricenew":0.025,"imgurl":"/upload/a.jpg","isnew":1,"iscollected":"1",
         "recommendnum":12,"expdate":1420041600,"expdatetime":"2015-01-01 00:00:00"})"));
     EXPECT_EQ(full.sid, "88");
@@ -106,7 +102,7 @@ TEST(HouseListItem, ReadsEveryKeyAndToleratesMissingOrWrongKindValues)
 
     // No "sid", no "iscollected", null and list values: empty texts and "not collected".
     const auto sparse = property::HouseListItem::fromJson(
-        object(R"({"housename":null,"area":["x"],"price":"0","isnew":"2","recommendnum":{"a":1}})"));
+        jsonObject(R"({"housename":null,"area":["x"],"price":"0","isnew":"2","recommendnum":{"a":1}})"));
     EXPECT_EQ(sparse.sid, "");
     EXPECT_FALSE(sparse.iscollected);
     EXPECT_EQ(sparse.iscollectedText(), "0");
@@ -118,10 +114,10 @@ TEST(HouseListItem, ReadsEveryKeyAndToleratesMissingOrWrongKindValues)
     EXPECT_EQ(sparse.expdate, 0.0);
 
     for (const char* price : {R"({"price":-5})", R"({"price":""})", "{}"})
-        EXPECT_FALSE(property::HouseListItem::fromJson(object(price)).hasPrice()) << price;
+        EXPECT_FALSE(property::HouseListItem::fromJson(jsonObject(price)).hasPrice()) << price;
 
-    const auto list = property::HouseListItem::listFrom(QJsonArray{object(R"({"sid":"1"})"), 3, QJsonValue(), "x",
-                                                                   object(R"({"sid":"2"})")});
+    const auto list = property::HouseListItem::listFrom(QJsonArray{jsonObject(R"({"sid":"1"})"), 3, QJsonValue(), "x",
+                                                                   jsonObject(R"({"sid":"2"})")});
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].sid, "2");
 }

@@ -1,3 +1,4 @@
+#include "TestImages.h"
 #include "TinyHttpServer.h"
 
 #include "platform/core/Clock.h"
@@ -21,25 +22,11 @@ using support::LumagrabManager;
 using support::LumagrabManagerDelegate;
 using support::ZephImageCache;
 using support::ZephImageCacheDelegate;
+using supporttest::pngBytes;
+using supporttest::solid;
 using supporttest::TinyHttpServer;
 
 namespace {
-
-QImage solid(QRgb colour, int side = 8)
-{
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-QByteArray pngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QString key(int i)
 {

@@ -1,3 +1,4 @@
+#include "TestImages.h"
 #include "TinyHttpServer.h"
 #include "harness/Services.h"
 
@@ -13,26 +14,12 @@
 #include <QBuffer>
 #include <QTest>
 
+using supporttest::pngBytes;
+using supporttest::solid;
 using supporttest::TinyHttpServer;
 using ui::RemoteImage;
 
 namespace {
-
-QImage solid(QRgb colour, int side)
-{
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-QByteArray pngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class RemoteImageTest : public ::testing::Test {
 protected:

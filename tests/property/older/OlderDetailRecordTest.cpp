@@ -1,4 +1,5 @@
 // The older building detail screen's record and sections, for a full and an empty record.
+#include "harness/Json.h"
 #include "property/PropertyServerFixture.h"
 #include "platform/core/Config.h"
 #include "property/older/OlderDetailRecord.h"
@@ -8,10 +9,9 @@
 
 using property::OlderRow;
 using proptest::ImageHostScope;
+using qorvtest::jsonObject;
 
 namespace {
-
-QJsonObject object(const char* json) { return QJsonDocument::fromJson(json).object(); }
 
 const char* kFull = R"({
   "hid":"1001","hname":"锦城华府","cid":"","commission":0.02,"guidereward":200,"customernum":3,
@@ -38,7 +38,7 @@ std::vector<OlderRow> kinds(const std::vector<std::vector<property::OlderRowSpec
 TEST(OlderDetail, FullRecordShowsSevenSectionsWithItsValues)
 {
     ImageHostScope host("http://img.test");
-    const auto r = property::readOlderDetail(object(kFull));
+    const auto r = property::readOlderDetail(jsonObject(kFull));
     EXPECT_EQ(r.hid, "1001");
     EXPECT_EQ(r.hname, "锦城华府");
     // A rate below 1 is a percentage, never "0.02元"; counts are whole numbers.
@@ -82,7 +82,7 @@ TEST(OlderDetail, EmptyRecordShowsEveryRowInItsEmptyForm)
     for (const char* json : {"{}", R"({"stnew":null,"housecategory":null,"coordinate":null,"commission":null,
                                       "customernum":[1],"brokernum":{"a":1},"hname":null,"telephone":"<null>"})",
                              R"({"coordinate":{"longitude":"12","latitude":"30.1"},"stnew":{}})"}) {
-        const auto r = property::readOlderDetail(object(json));
+        const auto r = property::readOlderDetail(jsonObject(json));
         EXPECT_EQ(r.commissionLine, "推荐成交可得佣金0元,带看0元") << json;
         EXPECT_EQ(r.customerCount, "0人") << json;
         EXPECT_EQ(r.brokernum, "0") << json;
@@ -98,7 +98,7 @@ TEST(OlderDetail, EmptyRecordShowsEveryRowInItsEmptyForm)
         EXPECT_EQ(sections[6][0].kind, OlderRow::NoLocation);
         EXPECT_EQ(sections[6][0].height, 44);
     }
-    EXPECT_TRUE(property::olderDetailSections(property::readOlderDetail(object(kFull)), false).empty());
+    EXPECT_TRUE(property::olderDetailSections(property::readOlderDetail(jsonObject(kFull)), false).empty());
 }
 
 TEST(OlderDetail, ChosenCategoryIsClamped)

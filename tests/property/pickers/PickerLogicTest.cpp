@@ -1,5 +1,6 @@
 // The pickers' decisions without widgets: filter columns and choices, the row lines, the
 // recommendation's question and outcome, and the star's outcome.
+#include "harness/Json.h"
 #include "property/PropertyServerFixture.h"
 #include "platform/core/Config.h"
 #include "property/HouseListItem.h"
@@ -18,11 +19,11 @@
 using property::PickerFilter;
 using property::PickerKind;
 using proptest::ImageHostScope;
+using qorvtest::jsonObject;
 
 namespace {
 
-QJsonObject object(const char* json) { return QJsonDocument::fromJson(json).object(); }
-api::Answer answer(const char* json) { return object(json); }
+api::Answer answer(const char* json) { return jsonObject(json); }
 
 // Sets the process time zone for one test and restores it.
 class TimeZoneScope {
@@ -160,7 +161,7 @@ TEST(PropertyRow, PriceCommissionAndPictureLines)
         {R"({"area":"武侯区","price":12000.5,"pricenew":"0.0125"})", "[武侯区]12000.5元/平米", "1.3%", ""},
     };
     for (const Case& c : cases) {
-        const auto item = property::HouseListItem::fromJson(object(c.json));
+        const auto item = property::HouseListItem::fromJson(jsonObject(c.json));
         for (auto style : {property::PropertyRowStyle::Plain, property::PropertyRowStyle::Star}) {
             const auto row = property::propertyRowText(item, style);
             EXPECT_EQ(row.detail, QString::fromUtf8(c.detail)) << c.json;
@@ -234,8 +235,8 @@ TEST(Recommendation, QuestionAndOutcomes)
 
 TEST(ShopStar, DirectionSentAndOutcome)
 {
-    EXPECT_EQ(property::starRequestFields("7", false), object(R"({"sid":"7","addorrm":"True"})"));
-    EXPECT_EQ(property::starRequestFields("7", true), object(R"({"sid":"7","addorrm":"False"})"));
+    EXPECT_EQ(property::starRequestFields("7", false), jsonObject(R"({"sid":"7","addorrm":"True"})"));
+    EXPECT_EQ(property::starRequestFields("7", true), jsonObject(R"({"sid":"7","addorrm":"False"})"));
     struct Case {
         bool wasOn;
         api::Answer answer;
