@@ -16,6 +16,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/SegmentedControl.h"
 
+#include <map>
 #include <set>
 
 namespace earningstest {
@@ -153,13 +154,32 @@ TEST_F(IncomeListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
 
 TEST_F(IncomeListTest, ARowReusedForADealCommissionLosesTheBlueBadge)
 {
+    // The first half of the page viewing commissions, the second half deal ones, so the cells of
+    // the top rows come back for deal rows as the list is turned on.
+    QJsonObject page = qorvtest::readBack(*server, "wealth/getincomelist",
+                                          {{"istransferred", "2"}, {"pageindex", "1"}, {"pagesize", "10"}});
+    QJsonArray incomes = page["data"].toArray();
+    ASSERT_EQ(incomes.size(), 10) << QJsonDocument(page).toJson().toStdString();
+    for (qsizetype i = 0; i < incomes.size(); ++i) {
+        QJsonObject income = incomes[i].toObject();
+        income["incometype"] = i < 5 ? "1" : "2";
+        incomes[i] = income;
+    }
+    page["data"] = incomes;
+    devserver::Fault halves;
+    halves.rawBody = QJsonDocument(page).toJson(QJsonDocument::Compact).toStdString();
+    server->setFault("wealth/getincomelist", halves);
     auto list = openList();
     ASSERT_EQ(list->list()->rows().size(), 10u);
     auto& table = *list->mainTable();
     // The rows of a screen, then of the next one as the list is turned on: the cells of the first
     // rows come back for later ones, viewing and deal commissions mixed.
     std::set<bool> seen;
-    for (int turn = 0; turn < 3; ++turn) {
+    // Each cell's last kind of row: a cell that showed a viewing commission and later shows a deal
+    // commission is the case the badge has to be cleared in.
+    std::map<const AccountsBalance2Cell*, bool> lastViewing;
+    bool blueCellReusedForDeal = false;
+    for (int turn = 0; turn < 8; ++turn) {
         SCOPED_TRACE(turn);
         for (const platform::IndexPath& path : table.indexPathsForVisibleRows()) {
             auto* cell = dynamic_cast<AccountsBalance2Cell*>(table.cellForRowAtIndexPath(path));
@@ -169,11 +189,16 @@ TEST_F(IncomeListTest, ARowReusedForADealCommissionLosesTheBlueBadge)
             EXPECT_EQ(cell->statusLab()->text(), row.viewingCommission ? "带看佣金" : "成交佣金");
             EXPECT_EQ(badge == QColor(Qt::blue), row.viewingCommission) << path.row;
             seen.insert(row.viewingCommission);
+            const auto last = lastViewing.find(cell);
+            if (last != lastViewing.end() && last->second && !row.viewingCommission) blueCellReusedForDeal = true;
+            lastViewing[cell] = row.viewingCommission;
         }
-        ASSERT_TRUE(wheel(&table, 2));
+        // One notch at a time, so a cell comes back for the row next to the one it left.
+        ASSERT_TRUE(wheel(&table, turn < 4 ? 1 : -1));
         processEvents();
     }
     EXPECT_EQ(seen, (std::set<bool>{false, true}));
+    EXPECT_TRUE(blueCellReusedForDeal) << "no cell that showed a viewing commission came back for a deal one";
 }
 
 TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
