@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QThread>
 #include <QWheelEvent>
+#include <QDebug>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
@@ -122,16 +124,53 @@ Landing landingAt(QWidget* widget, QPoint point)
 
 bool shown(QWidget* w) { return w && w->isVisible() && w->window()->isVisible(); }
 
+// A tap that something else took is often a test racing an indicator or an animation on a slow
+// machine: say what lay on top, so a failure far away on CI shows its cause.
+void reportCoveredTap(const QPointer<QWidget>& widget, const Landing& l)
+{
+    auto describe = [](QWidget* w) {
+        QStringList chain;
+        for (int i = 0; w && i < 4; w = w->parentWidget(), ++i)
+            chain << QString::fromLatin1(w->metaObject()->className()) +
+                         (w->objectName().isEmpty() ? QString() : "(" + w->objectName() + ")");
+        return chain.join(" < ");
+    };
+    qWarning().noquote() << "tap: the touch meant for" << (widget ? describe(widget) : QString("a deleted widget"))
+                         << "landed on" << (l.target ? describe(l.target) : QString("a deleted widget"))
+                         << "; the indicator:" << hudKind() << platform::ProgressHUD::status()
+                         << (platform::ProgressHUD::isBlocking() ? "blocking" : "not blocking");
+}
+
 }  // namespace
+
+// A person waits for a blocking spinner over what they mean to touch to end before touching
+// it; on a slow machine a screen's answer may still be on its way when the test's next step comes.
+// Answers come in real time under the fake clock too.
+static void waitOutBlockingSpinner(QWidget* widget, QPoint point)
+{
+    const QPointer<QWidget> meant = widget;
+    auto covered = [&] {
+        if (!meant || !platform::ProgressHUD::isVisible() || !platform::ProgressHUD::isBlocking()) return false;
+        const Landing l = landingAt(meant, point);
+        for (QWidget* w = l.target; w; w = w->parentWidget())
+            if (w->objectName() == QLatin1String("progressHUD")) return !l.reachesWidget;
+        return false;
+    };
+    if (covered()) waitFor([&] { return !covered(); }, 10000);
+}
 
 bool tapAt(QWidget* widget, QPoint point)
 {
     if (!shown(widget)) return false;
+    const QPointer<QWidget> meant = widget;
+    waitOutBlockingSpinner(widget, point);
+    if (!meant || !shown(widget)) return false;
     Landing l = landingAt(widget, point);
     QTest::mousePress(l.target, Qt::LeftButton, Qt::NoModifier, l.local);
     // The release goes where the press went, as the mouse is grabbed by the pressed widget.
     if (l.target) QTest::mouseRelease(l.target, Qt::LeftButton, Qt::NoModifier, l.local);
     processEvents(1);
+    if (!l.reachesWidget) reportCoveredTap(meant, l);
     return l.reachesWidget;
 }
 
@@ -144,6 +183,9 @@ bool tap(QWidget* widget)
 bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling)
 {
     if (!shown(widget)) return false;
+    const QPointer<QWidget> meant = widget;
+    waitOutBlockingSpinner(widget, from);
+    if (!meant || !shown(widget)) return false;
     QPointer<QWidget> top = widget->window();
     const QPoint start = widget->mapTo(top, from), end = widget->mapTo(top, to);
     Landing l = landingAt(widget, from);
