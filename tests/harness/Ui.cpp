@@ -203,6 +203,9 @@ bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling)
 bool wheel(QWidget* widget, int notches, bool hold)
 {
     if (!shown(widget)) return false;
+    const QPointer<QWidget> meant = widget;
+    waitOutBlockingSpinner(widget, widget->rect().center());
+    if (!meant || !shown(widget)) return false;
     QPointer<QWidget> top = widget->window();
     const QPoint at = widget->mapTo(top, widget->rect().center());
     const bool reaches = landingAt(widget, widget->rect().center()).reachesWidget;

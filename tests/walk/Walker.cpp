@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <cxxabi.h>
 #include <typeinfo>
 
@@ -128,6 +129,7 @@ WalkOptions WalkOptions::fromEnvironment(WalkOptions d)
     d.steps = envNumber<int>("QORV_WALK_STEPS", d.steps);
     d.fuzzRate = envNumber<double>("QORV_WALK_FUZZ", d.fuzzRate);
     d.minutes = envNumber<double>("QORV_WALK_MINUTES", d.minutes);
+    d.stallMs = envNumber<int>("QORV_WALK_STALL_MS", d.stallMs);
     if (qEnvironmentVariableIsSet("QORV_WALK_LOG")) d.logPath = qEnvironmentVariable("QORV_WALK_LOG");
     d.keepGoing = d.keepGoing || qEnvironmentVariable("QORV_WALK_KEEP_GOING") == QLatin1String("1");
     return d;
@@ -190,13 +192,25 @@ void Walker::fail(const QString& why)
     if (!m_options.keepGoing) m_failure = fault;
 }
 
+static qint64 threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 void Walker::timed(const QString& what, const std::function<void()>& work)
 {
+    // Busy is the main thread's own processor time: on a machine crowded with other test programs
+    // a turn can wait seconds for a core without the app doing anything wrong. A turn that waits
+    // far longer than that is blocked on something and fails too.
     QElapsedTimer t;
     t.start();
+    const qint64 cpuBefore = threadCpuMs();
     work();
-    if (t.elapsed() > m_options.stallMs)
-        fail(QStringLiteral("the main thread was busy %1 ms with %2").arg(t.elapsed()).arg(what));
+    const qint64 cpu = threadCpuMs() - cpuBefore, wall = t.elapsed();
+    if (cpu > m_options.stallMs || wall > 4 * qint64(m_options.stallMs))
+        fail(QStringLiteral("the main thread was busy %1 ms (%2 ms of processor time) with %3").arg(wall).arg(cpu).arg(what));
 }
 
 std::optional<QString> Walker::run()

@@ -31,10 +31,10 @@ struct WalkOptions {
     QString logPath;            // QORV_WALK_LOG: every action, one a line, and a picture on failure
     bool keepGoing = false;     // QORV_WALK_KEEP_GOING=1: note every fault and walk on (a survey)
 #if defined(__SANITIZE_ADDRESS__)
-    // Sanitized code runs several times slower, and a loaded machine slows it further still.
-    int stallMs = 15000;        // the longest the main thread may be busy with one event
+    // Sanitized code runs several times slower.
+    int stallMs = 10000;        // QORV_WALK_STALL_MS: the most processor time one event may take
 #else
-    int stallMs = 5000;         // the longest the main thread may be busy with one event
+    int stallMs = 5000;         // QORV_WALK_STALL_MS: the most processor time one event may take
 #endif
     double hudLimitSeconds = 45;   // the longest a spinner may stay up, in app time
     int apiTimeoutMs = 1000;    // the app's transfer timeout during the walk
