@@ -271,7 +271,7 @@ QString bankIdForName(const QString& name)
     if (at < 2) return {};
     const int row = keys.indexOf(name.mid(at - 2, 2));
     if (row < 0) return {};
-    char id[8];
+    char id[12];
     std::snprintf(id, sizeof id, "%06d", row + 1);
     return QString::fromLatin1(id);
 }

@@ -256,7 +256,9 @@ TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
             EXPECT_EQ(alertMessage(), c.alert);
         }
         // A refused or lost request sent no code.
-        if (c.fault && !c.recovery) EXPECT_EQ(server().lastSmsCode(c.number.toStdString()), "");
+        if (c.fault && !c.recovery) {
+            EXPECT_EQ(server().lastSmsCode(c.number.toStdString()), "");
+        }
         EXPECT_EQ(step->isCountingDown(), c.countingDown);
         EXPECT_EQ(step->sendEmailBtn()->isEnabled(), !c.countingDown);
     }

@@ -168,7 +168,9 @@ TEST_F(ClientBookTest, FirstAppearanceAsksOnceForPageOneThenOnceForTheBadge)
     int shown = 0;
     for (int s = 0; s < table->numberOfSections(); ++s) {
         const QString key = book->list()->sectionKey(s);
-        if (s > 0) EXPECT_GT(book->list()->sectionKey(s - 1), key);
+        if (s > 0) {
+            EXPECT_GT(book->list()->sectionKey(s - 1), key);
+        }
         for (int r = 0; r < table->numberOfRowsInSection(s); ++r) EXPECT_EQ(book->list()->rowAt({s, r})->monthKey(), key);
         shown += table->numberOfRowsInSection(s);
     }
@@ -252,10 +254,16 @@ TEST_F(ClientBookTest, EachFilterRowSendsItsValuesAndCancelChangesNothing)
         EXPECT_EQ(lastList().at("iscommission"), r.commission);
         EXPECT_EQ(lastList().at("pageindex"), "1");
         for (const auto& c : book->rows()) {
-            if (r.row >= 1 && r.row <= 5) EXPECT_EQ(c.lateststatus.status, r.row);
-            if (r.row == 6) EXPECT_EQ(c.iscommission, 1);
+            if (r.row >= 1 && r.row <= 5) {
+                EXPECT_EQ(c.lateststatus.status, r.row);
+            }
+            if (r.row == 6) {
+                EXPECT_EQ(c.iscommission, 1);
+            }
         }
-        if (r.row == 6) EXPECT_FALSE(book->rows().empty());
+        if (r.row == 6) {
+            EXPECT_FALSE(book->rows().empty());
+        }
         // The pop-up has gone.
         EXPECT_FALSE(app().window()->findChild<clients::actionSheetView*>());
     }
@@ -556,7 +564,9 @@ TEST_F(ClientBookTest, AFilterEmptiesTheListAtOnceWhateverItsPageBrings)
         EXPECT_TRUE(book->rows().empty());
         EXPECT_EQ(book->mainTablew()->numberOfSections(), 0);
         EXPECT_EQ(alertShown(), c.alert != nullptr);
-        if (c.alert) EXPECT_EQ(alertMessage(), c.alert);
+        if (c.alert) {
+            EXPECT_EQ(alertMessage(), c.alert);
+        }
         platform::AlertView::dismissAll();
         EXPECT_EQ(!book->emptyView()->isHidden(), c.emptyPlaceholder);
         EXPECT_EQ(!book->networkErrorView()->isHidden(), c.networkPlaceholder);

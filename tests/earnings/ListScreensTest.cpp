@@ -138,7 +138,9 @@ TEST_F(IncomeListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
         // the failed exchange says so in an alert, and no alert is ever empty.
         EXPECT_EQ(placeholderShown(list->list()->networkErrorView()), c.networkAlert || c.unreadable);
         EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
-        if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        if (c.networkAlert) {
+            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        }
         if (c.messageAlert) {
             EXPECT_EQ(alertTitle(), "提示");
             EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
@@ -303,8 +305,12 @@ TEST_F(TransferRecordsTest, NoRecordsShowTheirPlaceholderAndFaultsKeepTheRows)
         EXPECT_EQ(records->list()->rows().size(), c.nullData() ? 0u : 3u);
         EXPECT_EQ(placeholderShown(records->list()->networkErrorView()), c.networkAlert || c.unreadable);
         EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
-        if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-        if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        if (c.networkAlert) {
+            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        }
+        if (c.messageAlert) {
+            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        }
         platform::AlertView::dismissAll();
         clearFaults();
         const int reload = count("wealth/gettransferlist");
@@ -344,11 +350,16 @@ TEST_F(LeaderboardTest, BothRankingsWithMedalsNumbersAndPictures)
     EXPECT_EQ(board->list()->rows().front().picture, base + "/upload/avatar/r1.jpg");
 
     auto* segments = board->segmentedControl();
+    // The viewings ranking is held back a moment, so the list is seen before its answer comes.
+    devserver::Fault slow;
+    slow.delayMs = 400;
+    server->setFault("wealth/getrankinglist", slow);
     ASSERT_TRUE(tapAt(segments, segments->rectForSegment(1).center().toPoint()));
     // The clients ranking never stands under the viewings label, not even until the answer.
     EXPECT_TRUE(board->list()->rows().empty());
     EXPECT_EQ(board->mainTable()->numberOfRowsInSection(0), 0);
     ASSERT_TRUE(answered("wealth/getrankinglist", 1, settled(board)));
+    clearFaults();
     EXPECT_EQ(board->lrankingtype(), "2");
     ASSERT_EQ(board->list()->rows().size(), 10u);
     EXPECT_EQ(countAt(*board, 0), "带看客户: 90人/次");
@@ -392,8 +403,12 @@ TEST_F(LeaderboardTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
         EXPECT_EQ(placeholderShown(board->list()->emptyView()), c.nullData());
         EXPECT_EQ(placeholderShown(board->list()->networkErrorView()), c.networkAlert || c.unreadable);
         EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
-        if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-        if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        if (c.networkAlert) {
+            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        }
+        if (c.messageAlert) {
+            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        }
         platform::AlertView::dismissAll();
         clearFaults();
         const int reload = count("wealth/getrankinglist");

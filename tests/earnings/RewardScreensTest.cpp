@@ -155,8 +155,12 @@ TEST_F(RewardListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
             // only the failed exchange says so in an alert.
             EXPECT_EQ(!screen->list()->networkErrorView()->isHidden(), c.networkAlert || c.unreadable);
             EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
-            if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-            if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+            if (c.networkAlert) {
+                EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+            }
+            if (c.messageAlert) {
+                EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+            }
             platform::AlertView::dismissAll();
             clearFaults();
             const int again = count("wealth/getsharinglist");
@@ -275,7 +279,9 @@ TEST_F(ShareReportTest, EachCompletedShareFromTheActivityPageIsReportedWithItsTa
             processEvents(10);
         }
         EXPECT_EQ(reports().size(), expected);
-        if (c.state == ShareState::Fail) EXPECT_EQ(hudStatus(), "分享失败,请稍后重试!");
+        if (c.state == ShareState::Fail) {
+            EXPECT_EQ(hudStatus(), "分享失败,请稍后重试!");
+        }
         ProgressHUD::dismiss();
     }
 

@@ -242,7 +242,9 @@ TEST_F(ShopPageTest, EveryListFaultEndsTheIndicatorsAndKeepsTheRows)
         EXPECT_EQ(page->list()->rows().size(), c.nullData() ? 0u : 6u);
         EXPECT_EQ(page->list()->networkErrorView()->isHidden(), c.nullData());
         EXPECT_EQ(alertShown(), c.networkAlert);
-        if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        if (c.networkAlert) {
+            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        }
         platform::AlertView::dismissAll();
         clearFaults();
         refresh(page);

@@ -125,9 +125,13 @@ TEST(WalletAnswersTest, VerdictsAndTheBankCardRule)
         const api::Answer a = c.body ? parse(c.body) : std::nullopt;
         const Judged j = judge(c.status, a);
         EXPECT_EQ(j.verdict, c.verdict);
-        if (j.verdict == Verdict::Refused) EXPECT_EQ(j.message, "m");
+        if (j.verdict == Verdict::Refused) {
+            EXPECT_EQ(j.message, "m");
+        }
         EXPECT_EQ(cardCheck(c.status, a).kind, c.card);
-        if (c.card == CardCheck::Refused) EXPECT_EQ(cardCheck(c.status, a).message, "m");
+        if (c.card == CardCheck::Refused) {
+            EXPECT_EQ(cardCheck(c.status, a).message, "m");
+        }
         EXPECT_EQ(judgeApplication(c.status, a).verdict, c.application);
     }
 }

@@ -167,7 +167,9 @@ TEST_F(EarningsPageTest, EveryFaultEndsTheIndicatorsAndKeepsTheFigures)
         const bool network = c.networkAlert || c.unreadable;
         EXPECT_EQ(alertShown() && alertMessage() == "网络错误,请稍后重试", network);
         EXPECT_EQ(alertShown() && alertTitle() == "提示" && !network, c.messageAlert);
-        if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        if (c.messageAlert) {
+            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        }
         platform::AlertView::dismissAll();
         for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("null")) << t.toStdString();
         clearFaults();
@@ -617,14 +619,20 @@ TEST_F(BankCardTest, EveryFaultOfASaveKeepsTheFormAndTheCard)
         ASSERT_TRUE(answered("wealth/adddebitcard", before));
         EXPECT_FALSE(hudVisible());
         EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
-        if (c.networkAlert) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-        if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        if (c.networkAlert) {
+            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        }
+        if (c.messageAlert) {
+            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        }
         EXPECT_EQ(top<UpdateAccountsViewController>(), form);
         EXPECT_EQ(form->lbankNumField()->text(), "6222020200112233445");
         platform::AlertView::dismissAll();
         clearFaults();
         // Only an answer the server sat on past the timeout may have saved the card.
-        if (!c.timedOut()) EXPECT_EQ(boundCard(), bound);
+        if (!c.timedOut()) {
+            EXPECT_EQ(boundCard(), bound);
+        }
     }
 }
 
@@ -710,8 +718,9 @@ TEST_F(WithdrawalTest, SeveralIncomesGoOutWithTheirExactSumOnceAndTheListAndFigu
     EXPECT_EQ(amountOf(latest.value("sum")).cents, cents);
     for (const auto& v : ask("wealth/getincomelist", {{"istransferred", "2"}, {"pageindex", "1"}, {"pagesize", "100"}})
                              .value("data").toArray())
-        if (ids.contains(v.toObject().value("incomeid").toString()))
+        if (ids.contains(v.toObject().value("incomeid").toString())) {
             EXPECT_EQ(v.toObject().value("transferstate").toString(), "1");
+        }
 
     // The income list shows the new balance, not the one it was opened with.
     const qint64 expected = amountOf(walletBefore.value("balance")).cents - cents;
@@ -779,7 +788,9 @@ TEST_F(WithdrawalTest, ALostAnswerClearsTheTicksAndAsksForTheOpenIncomesAgain)
         EXPECT_EQ(screen->totalShown(), "共计  0.00");
         EXPECT_EQ(screen->selection().count(), 0);
         for (platform::TableViewCell* cell : screen->mainTable()->visibleCells())
-            if (auto* row = dynamic_cast<BalanceOutCell*>(cell)) EXPECT_FALSE(row->selectedButton()->isSelected());
+            if (auto* row = dynamic_cast<BalanceOutCell*>(cell)) {
+                EXPECT_FALSE(row->selectedButton()->isSelected());
+            }
         platform::AlertView::dismissAll();
         ASSERT_TRUE(wheel(screen->mainTable(), 20));
         processEvents();
@@ -791,7 +802,9 @@ TEST_F(WithdrawalTest, ALostAnswerClearsTheTicksAndAsksForTheOpenIncomesAgain)
         platform::AlertView::dismissAll();
         clearFaults();
         // Only the answer the server sat on past the timeout went on to apply.
-        if (!c.timedOut()) EXPECT_EQ(heldByServer(*server), before) << "the server took the withdrawal";
+        if (!c.timedOut()) {
+            EXPECT_EQ(heldByServer(*server), before) << "the server took the withdrawal";
+        }
         nav->popToRootViewController(false);
         processEvents();
     }
@@ -886,8 +899,11 @@ TEST_F(WithdrawalTest, EveryFaultOfTheIncomeRequestLeavesAnEmptyScreenWithoutPla
         // A null list is an empty one: the placeholder says there is nothing to withdraw.
         EXPECT_EQ(!screen->placeholder()->isHidden(), c.nullData());
         EXPECT_EQ(alertShown(), !c.nullData());
-        if (c.messageAlert) EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
-        else if (!c.nullData()) EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        if (c.messageAlert) {
+            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        } else if (!c.nullData()) {
+            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        }
         platform::AlertView::dismissAll();
         nav->popToRootViewController(false);
         processEvents();

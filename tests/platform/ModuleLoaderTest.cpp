@@ -86,7 +86,7 @@ TEST_F(ModuleLoaderTest, WithoutTheModulesThereIsNoCameraNoQrReadingAndNoSystemP
 
     // Locating fails as without a position source, or uses the configured fixed position.
     LocationSource::setSystemSourceEnabled(true);
-    for (const QString fixed : {QString(), QStringLiteral("30.5728,104.0668")}) {
+    for (const QString& fixed : {QString(), QStringLiteral("30.5728,104.0668")}) {
         Config config = Config::current();
         config.set("fixedLocation", fixed);
         Config::setCurrent(config);

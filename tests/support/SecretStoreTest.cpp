@@ -107,7 +107,7 @@ void expectNoNestedLoop(const std::function<void()>& use)
     QTimer::singleShot(0, [&ran] { ran = true; });
     use();
     EXPECT_FALSE(ran);
-    QTest::qWaitFor([&] { return ran; }, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 1000));
 }
 
 TEST(KeychainSecretStoreChild, WithoutABusFallsBackToMemoryWithOneWarning)

@@ -131,7 +131,10 @@ protected:
         const WalkOptions options = WalkOptions::fromEnvironment(defaults);
         startApp(options.apiTimeoutMs);
         if (HasFatalFailure()) return;
-        WalkHooks hooks{[this] { return signedIn(); }, [this] { return atLogin(); }, [this] { signIn(); }};
+        WalkHooks hooks;
+        hooks.signedIn = [this] { return signedIn(); };
+        hooks.atLogin = [this] { return atLogin(); };
+        hooks.signIn = [this] { signIn(); };
         hooks.signOut = [] { platform::NotificationCenter::defaultCenter().post(account::texts::kLogoutNotification); };
         hooks.rightTexts = {QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword), QStringLiteral("13900001234")};
         hooks.smsCode = [this](const QString& phone) { return QString::fromStdString(server->lastSmsCode(phone.toStdString())); };
