@@ -208,7 +208,10 @@ TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
     auto list = openList();
     server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.delayMs = 200; return f; }());
     ASSERT_TRUE(tap(list->balanceOut()));
-    tap(list->balanceOut());  // the check is out: the second tap may land on its indicator
+    {
+        TouchWithoutWaiting now;
+        tap(list->balanceOut());  // the check is out: the second tap may land on its indicator
+    }
     ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
     processEvents(10);
     EXPECT_EQ(count("wealth/getdebitcardinfo"), 1);

@@ -368,7 +368,10 @@ TEST_F(EarningsPageTest, TheCardChecksShowTheyAreWorkingAndEndOnlyTheirOwnIndica
         // Working, without words, while the check is out; a second tap lands on the indicator.
         EXPECT_EQ(hudKind(), "spinner");
         EXPECT_EQ(hudStatus(), "");
-        EXPECT_FALSE(site.tapCheck(*screen));
+        {
+            TouchWithoutWaiting now;
+            EXPECT_FALSE(site.tapCheck(*screen));
+        }
         ASSERT_TRUE(waitFor([] { return alertShown(); }));
         EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         EXPECT_EQ(count("wealth/getdebitcardinfo"), before + 1);
@@ -704,7 +707,10 @@ TEST_F(WithdrawalTest, SeveralIncomesGoOutWithTheirExactSumOnceAndTheListAndFigu
     // A second tap while the application is out sends nothing more.
     server->setFault("wealth/accounttransfer", [] { devserver::Fault f; f.delayMs = 200; return f; }());
     ASSERT_TRUE(tapApply(*screen));
-    tap(findButton(QStringLiteral("余额转出"), screen->view()));  // lands on the indicator, or is ignored
+    {
+        TouchWithoutWaiting now;
+        tap(findButton(QStringLiteral("余额转出"), screen->view()));  // lands on the indicator, or is ignored
+    }
     ASSERT_TRUE(answered("wealth/accounttransfer", 0));
     EXPECT_EQ(count("wealth/accounttransfer"), 1);
     EXPECT_EQ(alertTitle(), "转账申请提交成功!");

@@ -146,8 +146,13 @@ void reportCoveredTap(const QPointer<QWidget>& widget, const Landing& l)
 // A person waits for a blocking spinner over what they mean to touch to end before touching
 // it; on a slow machine a screen's answer may still be on its way when the test's next step comes.
 // Answers come in real time under the fake clock too.
+static int s_touchWithoutWaiting = 0;
+TouchWithoutWaiting::TouchWithoutWaiting() { ++s_touchWithoutWaiting; }
+TouchWithoutWaiting::~TouchWithoutWaiting() { --s_touchWithoutWaiting; }
+
 static void waitOutBlockingSpinner(QWidget* widget, QPoint point)
 {
+    if (s_touchWithoutWaiting > 0) return;
     const QPointer<QWidget> meant = widget;
     auto covered = [&] {
         if (!meant || !platform::ProgressHUD::isVisible() || !platform::ProgressHUD::isBlocking()) return false;

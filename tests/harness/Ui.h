@@ -27,8 +27,18 @@ platform::TextField* findTextField(const QString& placeholder, QWidget* root = n
 // lies on top there (an alert, an indicator that blocks touches, an overlay), as a person's tap
 // would be. True when the tap reached the widget (it, a child of it, or the view behind it that it
 // lets touches through to); false when the widget was not found or hidden, or when something else
-// lay on top and took the tap instead.
+// lay on top and took the tap instead. Like a person, it first waits (up to 10 s) for a blocking
+// spinner over that point to end.
 bool tap(QWidget* widget);
+// While one lives, taps, drags and wheel turns go at once even under a blocking spinner: for a test
+// that shows the spinner takes them.
+class TouchWithoutWaiting {
+public:
+    TouchWithoutWaiting();
+    ~TouchWithoutWaiting();
+    TouchWithoutWaiting(const TouchWithoutWaiting&) = delete;
+    TouchWithoutWaiting& operator=(const TouchWithoutWaiting&) = delete;
+};
 // The same at a point of the widget (its own coordinates).
 bool tapAt(QWidget* widget, QPoint point);
 // A finger's drag from one point of the widget to another (its own coordinates): pressed on
