@@ -10,12 +10,10 @@
 #include "platform/views/AlertView.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
-#include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 
 namespace earnings {
 
-using platform::ProgressHUD;
 
 namespace {
 constexpr qreal kFiguresHeight = 80;
@@ -128,13 +126,9 @@ void AccountsBalanceViewController::balanceOutAction()
 {
     if (m_checkingCard) return;
     m_checkingCard = true;
-    // Working, without words: the answer ends this indicator and no other.
-    const ProgressHUD::Ticket ticket = ProgressHUD::show();
-    sendRequest([](api::HttpClient& c) { c.postwealthgetdebitcardinfo(); },
-                [self = sharedAs<AccountsBalanceViewController>(), ticket](bool status, const api::Answer& result) {
-                    ProgressHUD::dismiss(ticket);
-                    self->cardChecked(status, result);
-                });
+    sendCardCheck([self = sharedAs<AccountsBalanceViewController>()](bool status, const api::Answer& result) {
+        self->cardChecked(status, result);
+    });
 }
 
 void AccountsBalanceViewController::cardChecked(bool status, const api::Answer& result)

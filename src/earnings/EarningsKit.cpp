@@ -6,6 +6,7 @@
 #include "platform/lists/TableView.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 #include "ui/CustomTabBarController.h"
 
@@ -97,6 +98,16 @@ void sendRequest(const std::function<void(api::HttpClient&)>& send, Answered ans
     client->setDelegate(relay);
     // The request takes the relay (and with it `answered`) as it goes out; this copy covers the call.
     send(*client);
+}
+
+void sendCardCheck(Answered answered)
+{
+    const platform::ProgressHUD::Ticket ticket = platform::ProgressHUD::show();
+    sendRequest([](api::HttpClient& c) { c.postwealthgetdebitcardinfo(); },
+                [ticket, answered = std::move(answered)](bool status, const api::Answer& result) {
+                    platform::ProgressHUD::dismiss(ticket);
+                    answered(status, result);
+                });
 }
 
 QString maskedForLog(const QJsonObject& object)

@@ -37,6 +37,9 @@ bool isTopScreen(const platform::ViewController& screen);
 // client and `answered` (with what it captures) until the answer has come.
 using Answered = std::function<void(bool status, const api::Answer& answer)>;
 void sendRequest(const std::function<void(api::HttpClient&)>& send, Answered answered);
+// Asks whether the broker has a bank card bound, under a spinner without words that blocks touches
+// and that only this answer ends.
+void sendCardCheck(Answered answered);
 
 // A profile or answer as one log line, with every value that names or reaches a person (names,
 // phone numbers, card and ID numbers, addresses of pictures of the person) shown as "***".

@@ -121,13 +121,9 @@ void WealthMainVC::checkBankCard()
 {
     if (m_checkingCard) return;
     m_checkingCard = true;
-    // Working, without words: the answer ends this indicator and no other.
-    const ProgressHUD::Ticket ticket = ProgressHUD::show();
-    sendRequest([](api::HttpClient& c) { c.postwealthgetdebitcardinfo(); },
-                [self = sharedAs<WealthMainVC>(), ticket](bool status, const api::Answer& result) {
-                    ProgressHUD::dismiss(ticket);
-                    self->cardChecked(status, result);
-                });
+    sendCardCheck([self = sharedAs<WealthMainVC>()](bool status, const api::Answer& result) {
+        self->cardChecked(status, result);
+    });
 }
 
 void WealthMainVC::cardChecked(bool status, const api::Answer& result)

@@ -11,6 +11,7 @@
 #include "support/ValidateHelper.h"
 
 #include <QJsonArray>
+#include <gtest/gtest.h>
 #include <QJsonObject>
 #include <functional>
 #include <vector>
@@ -33,6 +34,16 @@ struct FaultCase {
     bool timedOut() const { return fault.delayMs > 0; }
     bool nullData() const { return fault.body == devserver::Fault::Body::NullData; }
 };
+// The alert shown says what a fault row expects: the network error, or the server's own message.
+inline void expectFaultAlertText(const FaultCase& c)
+{
+    if (c.networkAlert) {
+        EXPECT_EQ(qorvtest::alertMessage(), "网络错误,请稍后重试");
+    }
+    if (c.messageAlert) {
+        EXPECT_EQ(qorvtest::alertMessage(), devserver::kRefusalMessage);
+    }
+}
 // How long the server sits on an answer "past the timeout", and the timeout the app's clients get
 // for that case only (a loaded machine must not turn the other cases into timeouts).
 inline constexpr int kLateAnswerMs = 1500;

@@ -138,12 +138,9 @@ TEST_F(IncomeListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
         // the failed exchange says so in an alert, and no alert is ever empty.
         EXPECT_EQ(placeholderShown(list->list()->networkErrorView()), c.networkAlert || c.unreadable);
         EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
-        if (c.networkAlert) {
-            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-        }
+        expectFaultAlertText(c);
         if (c.messageAlert) {
             EXPECT_EQ(alertTitle(), "提示");
-            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         }
         platform::AlertView::dismissAll();
         clearFaults();
@@ -308,12 +305,7 @@ TEST_F(TransferRecordsTest, NoRecordsShowTheirPlaceholderAndFaultsKeepTheRows)
         EXPECT_EQ(records->list()->rows().size(), c.nullData() ? 0u : 3u);
         EXPECT_EQ(placeholderShown(records->list()->networkErrorView()), c.networkAlert || c.unreadable);
         EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
-        if (c.networkAlert) {
-            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-        }
-        if (c.messageAlert) {
-            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
-        }
+        expectFaultAlertText(c);
         platform::AlertView::dismissAll();
         clearFaults();
         const int reload = count("wealth/gettransferlist");
@@ -406,12 +398,7 @@ TEST_F(LeaderboardTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
         EXPECT_EQ(placeholderShown(board->list()->emptyView()), c.nullData());
         EXPECT_EQ(placeholderShown(board->list()->networkErrorView()), c.networkAlert || c.unreadable);
         EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
-        if (c.networkAlert) {
-            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-        }
-        if (c.messageAlert) {
-            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
-        }
+        expectFaultAlertText(c);
         platform::AlertView::dismissAll();
         clearFaults();
         const int reload = count("wealth/getrankinglist");

@@ -155,12 +155,7 @@ TEST_F(RewardListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
             // only the failed exchange says so in an alert.
             EXPECT_EQ(!screen->list()->networkErrorView()->isHidden(), c.networkAlert || c.unreadable);
             EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
-            if (c.networkAlert) {
-                EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-            }
-            if (c.messageAlert) {
-                EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
-            }
+            expectFaultAlertText(c);
             platform::AlertView::dismissAll();
             clearFaults();
             const int again = count("wealth/getsharinglist");

@@ -622,12 +622,7 @@ TEST_F(BankCardTest, EveryFaultOfASaveKeepsTheFormAndTheCard)
         ASSERT_TRUE(answered("wealth/adddebitcard", before));
         EXPECT_FALSE(hudVisible());
         EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
-        if (c.networkAlert) {
-            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-        }
-        if (c.messageAlert) {
-            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
-        }
+        expectFaultAlertText(c);
         EXPECT_EQ(top<UpdateAccountsViewController>(), form);
         EXPECT_EQ(form->lbankNumField()->text(), "6222020200112233445");
         platform::AlertView::dismissAll();

@@ -143,16 +143,17 @@ void reportCoveredTap(const QPointer<QWidget>& widget, const Landing& l)
 
 }  // namespace
 
-// A person waits for a blocking spinner over what they mean to touch to end before touching
-// it; on a slow machine a screen's answer may still be on its way when the test's next step comes.
-// Answers come in real time under the fake clock too.
 static int s_touchWithoutWaiting = 0;
 TouchWithoutWaiting::TouchWithoutWaiting() { ++s_touchWithoutWaiting; }
 TouchWithoutWaiting::~TouchWithoutWaiting() { --s_touchWithoutWaiting; }
 
-static void waitOutBlockingSpinner(QWidget* widget, QPoint point)
+// Whether a touch at this point of the widget can go: the widget is shown, after waiting, as a person
+// does, for a blocking spinner over the point to end. On a slow machine a screen's answer may still
+// be on its way when the test's next step comes; answers come in real time under the fake clock too.
+static bool readyToTouch(QWidget* widget, QPoint point)
 {
-    if (s_touchWithoutWaiting > 0) return;
+    if (!shown(widget)) return false;
+    if (s_touchWithoutWaiting > 0) return true;
     const QPointer<QWidget> meant = widget;
     auto covered = [&] {
         if (!meant || !platform::ProgressHUD::isVisible() || !platform::ProgressHUD::isBlocking()) return false;
@@ -162,14 +163,13 @@ static void waitOutBlockingSpinner(QWidget* widget, QPoint point)
         return false;
     };
     if (covered()) waitFor([&] { return !covered(); }, 10000);
+    return meant && shown(meant);
 }
 
 bool tapAt(QWidget* widget, QPoint point)
 {
-    if (!shown(widget)) return false;
+    if (!readyToTouch(widget, point)) return false;
     const QPointer<QWidget> meant = widget;
-    waitOutBlockingSpinner(widget, point);
-    if (!meant || !shown(widget)) return false;
     Landing l = landingAt(widget, point);
     QTest::mousePress(l.target, Qt::LeftButton, Qt::NoModifier, l.local);
     // The release goes where the press went, as the mouse is grabbed by the pressed widget.
@@ -187,10 +187,7 @@ bool tap(QWidget* widget)
 
 bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling)
 {
-    if (!shown(widget)) return false;
-    const QPointer<QWidget> meant = widget;
-    waitOutBlockingSpinner(widget, from);
-    if (!meant || !shown(widget)) return false;
+    if (!readyToTouch(widget, from)) return false;
     QPointer<QWidget> top = widget->window();
     const QPoint start = widget->mapTo(top, from), end = widget->mapTo(top, to);
     Landing l = landingAt(widget, from);
@@ -207,10 +204,7 @@ bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling)
 
 bool wheel(QWidget* widget, int notches, bool hold)
 {
-    if (!shown(widget)) return false;
-    const QPointer<QWidget> meant = widget;
-    waitOutBlockingSpinner(widget, widget->rect().center());
-    if (!meant || !shown(widget)) return false;
+    if (!readyToTouch(widget, widget->rect().center())) return false;
     QPointer<QWidget> top = widget->window();
     const QPoint at = widget->mapTo(top, widget->rect().center());
     const bool reaches = landingAt(widget, widget->rect().center()).reachesWidget;

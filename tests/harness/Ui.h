@@ -30,6 +30,8 @@ platform::TextField* findTextField(const QString& placeholder, QWidget* root = n
 // lay on top and took the tap instead. Like a person, it first waits (up to 10 s) for a blocking
 // spinner over that point to end.
 bool tap(QWidget* widget);
+// The same at a point of the widget (its own coordinates).
+bool tapAt(QWidget* widget, QPoint point);
 // While one lives, taps, drags and wheel turns go at once even under a blocking spinner: for a test
 // that shows the spinner takes them.
 class TouchWithoutWaiting {
@@ -39,8 +41,6 @@ public:
     TouchWithoutWaiting(const TouchWithoutWaiting&) = delete;
     TouchWithoutWaiting& operator=(const TouchWithoutWaiting&) = delete;
 };
-// The same at a point of the widget (its own coordinates).
-bool tapAt(QWidget* widget, QPoint point);
 // A finger's drag from one point of the widget to another (its own coordinates): pressed on
 // whatever lies on top at `from`, moved in `steps` moves 16 ms apart and lifted after a pause, so
 // the content stops, or at once when `fling`. True when the press reached the widget.
