@@ -23,8 +23,11 @@ class PasswordTest : public AccountFixture {
 protected:
     void SetUp() override
     {
-        // Each test changes the demo broker's password on a server of its own.
-        serverTag = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Each test changes the demo broker's password on a server of its own, a fresh one on
+        // each repeat.
+        static int runs = 0;
+        serverTag = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()) + QStringLiteral("-") +
+                    QString::fromStdString(std::to_string(++runs));
         AccountFixture::SetUp();
     }
     void TearDown() override

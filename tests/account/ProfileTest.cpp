@@ -57,8 +57,11 @@ protected:
     void SetUp() override
     {
         // Profile saving changes the demo broker: each case has a server of its own, so that
-        // none sees what another saved, whatever order they run in.
-        serverTag = QStringLiteral("profile-") + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // none sees what another saved, whatever order they run in (or what it saved itself on an
+        // earlier repeat).
+        static int runs = 0;
+        serverTag = QStringLiteral("profile-") + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                    QStringLiteral("-") + QString::fromStdString(std::to_string(++runs));
         AccountFixture::SetUp();
     }
     void TearDown() override
