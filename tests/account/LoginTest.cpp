@@ -239,7 +239,7 @@ TEST_F(LoginTest, AVersionAnswerAfterTheBrokerBeganByHandOpensNoTabs)
         support::SettingsStore::instance().write("pa", kDemoPassword);
         // Held back well past the login's own answer.
         devserver::Fault late;
-        late.delayMs = 4000;
+        late.delayMs = 6000;
         late.drop = row.checkFails;
         server().setFault("common/updateapp", late);
         login = std::make_shared<account::LoginViewController>();
