@@ -50,7 +50,8 @@ bool answerAccepted(const api::Answer& answer)
 bool takeFormAnswer(bool status, const api::Answer& answer)
 {
     platform::ProgressHUD::dismiss();
-    if (!status) {
+    // A body that is not a JSON object (a captive portal's page) is no answer: the exchange failed.
+    if (!status || !answer) {
         showNetworkError();
         return false;
     }

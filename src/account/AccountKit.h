@@ -32,8 +32,8 @@ QString answerMessage(const api::Answer& answer);
 // "result" is 1 and "errcode" is 0, each read as an integer.
 bool answerAccepted(const api::Answer& answer);
 // The usual reading of the answer to a form's request: dismisses the spinner, keeps the session
-// value the answer carries and shows the network error or the server's message. True only when
-// the exchange worked and "result" is true.
+// value the answer carries and shows the network error (also for a body that is not a JSON
+// object) or the server's message. True only when the exchange worked and "result" is true.
 bool takeFormAnswer(bool status, const api::Answer& answer);
 
 // ---- Settings store ----

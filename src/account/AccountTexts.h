@@ -12,6 +12,8 @@ inline const QString kNetworkError = QStringLiteral("网络错误,请稍后重�
 inline const QString kLoading = QStringLiteral("加载中...");
 inline const QString kSaving = QStringLiteral("正在保存");
 inline const QString kSaveFailed = QStringLiteral("保存失败");
+// The profile form without the stored profile: it could not be loaded, so nothing is saved.
+inline const QString kProfileNotLoaded = QStringLiteral("资料加载失败,请返回后重试");
 inline const QString kNext = QStringLiteral("下一步");
 inline const QString kDone = QStringLiteral("完成");
 inline const QString kLoggingIn = QStringLiteral("正在登录,请稍候...");

@@ -190,7 +190,8 @@ void loginPassWordViewController::buttonClick()
 void loginPassWordViewController::getuserChangepasswordWithStatus(bool status, const api::Answer& result)
 {
     ProgressHUD::dismiss();
-    if (!status) {
+    // A body that is not a JSON object is no answer: the exchange failed.
+    if (!status || !result) {
         platform::AlertView::create(texts::kTip, QStringLiteral("网络错误..."), nullptr, texts::kOk)->show();
         return;
     }

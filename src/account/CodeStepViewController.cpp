@@ -178,7 +178,8 @@ void CodeStepViewController::rightBarBtnAction(platform::Button*)
 void CodeStepViewController::getUserCheckvericodeWithStatus(bool status, const api::Answer& result)
 {
     ProgressHUD::dismiss();
-    if (!status) {
+    // A body that is not a JSON object is no answer: the exchange failed.
+    if (!status || !result) {
         showNetworkError();
         return;
     }

@@ -22,13 +22,17 @@
 
 #include <QBuffer>
 #include <algorithm>
+#include <utility>
 
 namespace account {
 
 using platform::ProgressHUD;
 using support::ValidateHelper;
 
-InfoDetailViewController::InfoDetailViewController(const QJsonObject& info) : m_userInfo(info) {}
+InfoDetailViewController::InfoDetailViewController(const QJsonObject& info)
+    : m_userInfo(info), m_profileLoaded(!info.isEmpty())
+{
+}
 
 std::shared_ptr<InfoDetailViewController> InfoDetailViewController::initWithInformationDictionary(
     const QJsonObject& info)
@@ -65,12 +69,9 @@ void InfoDetailViewController::viewDidLoad()
     // The controls are made once and keep what was typed; each row's cell takes its control in
     // when the table asks for it.
     const int w = platform::Application::screenWidth();
-    auto text = [this](const char* key) { return ValidateHelper::judgeisNSStringNull(m_userInfo.value(QLatin1String(key)), 1); };
-    auto field = [this](const QRectF& frame, const QString& placeholder, const QString& value) {
+    auto field = [this](const QRectF& frame, const QString& placeholder) {
         auto* f = new platform::TextField(frame, view());
         f->setPlaceholderText(placeholder);
-        f->setText(value);
-        f->setCursorPosition(0);  // a long text shows its beginning
         f->setFontSize(13);
         f->setTextColor(Qt::gray);
         f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -86,29 +87,68 @@ void InfoDetailViewController::viewDidLoad()
     m_logoView->setCornerRadius(30);
     m_logoView->setBackgroundColor(QColor(211, 211, 211));
     m_logoView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_logoView->setImageWithURL(text("headimg"), QStringLiteral("default_user"));
     m_logoView->hide();
-    m_telField = field(QRectF(w - 60 - 50, 22 - 17, 100, 34), QStringLiteral("输入手机号"), text("phone"));
+    m_telField = field(QRectF(w - 60 - 50, 22 - 17, 100, 34), QStringLiteral("输入手机号"));
     m_lsexSwitch = new ui::QVSwitch(QRectF(w - 40 - 30, 22 - 14, 60, 28), view());
     m_lsexSwitch->setOnTitle(QStringLiteral("男"));
     m_lsexSwitch->setOffTitle(QStringLiteral("女"));
     m_lsexSwitch->setOnColor(Qt::red);
     m_lsexSwitch->setIsRounded(false);
-    setMale(support::Values::intValue(m_userInfo.value(QStringLiteral("sex"))) == 1);
     m_lsexSwitch->hide();
-    m_nameField = field(QRectF(w - 60 - 50, 22 - 17, 100, 34), QStringLiteral("输入昵称"), text("nickname"));
+    m_nameField = field(QRectF(w - 60 - 50, 22 - 17, 100, 34), QStringLiteral("输入昵称"));
     m_cityLab = new platform::Label(QRectF(w - 60 - 50, 22 - 17, 100, 34), view());
     m_cityLab->setText(QStringLiteral("成都市"));
     m_cityLab->setFontSize(13);
     m_cityLab->setTextColor(Qt::gray);
     m_cityLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_cityLab->hide();
-    m_announceField =
-        field(QRectF(w - 110 - 100, 22 - 17, 200, 34), QStringLiteral("服务宣言，十五字以内！"), text("declaration"));
+    m_announceField = field(QRectF(w - 110 - 100, 22 - 17, 200, 34), QStringLiteral("服务宣言，十五字以内！"));
     m_announceField->setReturnKeyType(platform::TextField::ReturnKey::Done);
+    showProfile();
 
     m_settingTable->setDataSource(this);
     m_settingTable->setDelegate(this);
+}
+
+void InfoDetailViewController::showProfile()
+{
+    auto text = [this](const char* key) { return ValidateHelper::judgeisNSStringNull(m_userInfo.value(QLatin1String(key)), 1); };
+    m_logoView->setImageWithURL(text("headimg"), QStringLiteral("default_user"));
+    setMale(support::Values::intValue(m_userInfo.value(QStringLiteral("sex"))) == 1);
+    const std::pair<platform::TextField*, const char*> fields[] = {
+        {m_telField, "phone"}, {m_nameField, "nickname"}, {m_announceField, "declaration"}};
+    for (const auto& [f, key] : fields) {
+        f->setText(text(key));
+        f->setCursorPosition(0);  // a long text shows its beginning
+    }
+}
+
+void InfoDetailViewController::viewDidAppear(bool)
+{
+    if (!m_profileLoaded && !m_loadTicket) loadProfile();
+}
+
+void InfoDetailViewController::loadProfile()
+{
+    // Opened before the Me page had the profile (or after its request failed): the form gets it
+    // itself, under the indicator, rather than offering empty fields to be saved over it.
+    m_loadTicket = ProgressHUD::showWithStatus(texts::kLoading);
+    client().postGetShopInformation();
+}
+
+void InfoDetailViewController::getShopInformationWithStatus(bool status, const api::Answer& result)
+{
+    ProgressHUD::dismiss(std::exchange(m_loadTicket, 0));
+    const QJsonValue data = answerValue(result, QStringLiteral("data"));
+    if (!status || answerInt(result, QStringLiteral("result")) != 1 || !data.isObject()) {
+        ProgressHUD::showErrorWithStatus(texts::kProfileNotLoaded);
+        return;
+    }
+    m_userInfo = data.toObject();
+    m_profileLoaded = true;
+    showProfile();
+    // A picture picked while the profile was on its way stays on show.
+    if (m_pickedImage) m_logoView->showLocalImage(*m_pickedImage);
 }
 
 platform::TableViewCell* InfoDetailViewController::cellForRowAtIndexPath(platform::TableView&,
@@ -290,6 +330,12 @@ void InfoDetailViewController::barButtonClicked(bool saveItem)
     const auto overlays = view()->findChildren<ShutterView*>(QString(), Qt::FindDirectChildrenOnly);
     if (!overlays.isEmpty()) {
         delete overlays.first();
+        return;
+    }
+    // Without the stored profile the form's fields are blanks, not the broker's values: saving
+    // them would write an empty nickname and declaration over the stored ones.
+    if (!m_profileLoaded) {
+        ProgressHUD::showErrorWithStatus(texts::kProfileNotLoaded);
         return;
     }
     if (!ValidateHelper::isValidateMobile(m_telField->text())) {

@@ -5,6 +5,7 @@
 #include "account/ShutterView.h"
 #include "api/HttpClient.h"
 #include "platform/views/ActionSheet.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/TextField.h"
 #include "ui/UIBaseViewController.h"
@@ -46,6 +47,10 @@ public:
     // The picker's answer.
     void didFinishPickingImage(const QImage& image);
     void getChangeUserInfoWithStatus(bool status, const api::Answer& result) override;
+    // The stored profile, asked for by a form opened without one.
+    void getShopInformationWithStatus(bool status, const api::Answer& result) override;
+    // True once the form holds the stored profile (given when it was opened, or loaded by it).
+    bool isProfileLoaded() const { return m_profileLoaded; }
     bool textFieldShouldChangeCharacters(platform::TextField& field, int start, int length,
                                          const QString& replacement) override;
     bool textFieldShouldReturn(platform::TextField& field) override;
@@ -91,15 +96,22 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
 private:
     api::HttpClient& client();
+    // Fills the avatar, sex and fields from the profile held.
+    void showProfile();
+    void loadProfile();
     void uploadPicture(const QImage& picture);
     void sendProfile(const QString& headimg);
     void saveFailed();
     void moveTableToY(qreal y);
 
     QJsonObject m_userInfo;
+    // Saving is refused until the form holds the stored profile.
+    bool m_profileLoaded = false;
+    platform::ProgressHUD::Ticket m_loadTicket = 0;
     QPointer<platform::TableView> m_settingTable;
     QPointer<RemoteImageView> m_logoView;
     QPointer<platform::TextField> m_telField;

@@ -291,12 +291,13 @@ void LoginViewController::getLoginWithStatus(bool status, const api::Answer& res
 void LoginViewController::atouLogin()
 {
     // A slow version check may answer after the broker has signed in by hand: the screens they are
-    // already using stay, rather than being swapped for a fresh set under their finger.
-    if (m_customTabBarCtrl) return;
+    // already using stay, rather than being swapped for a fresh set under their finger. Once the
+    // broker has begun by hand (a field, the login button, registration or recovery), what they do
+    // decides: the stored session never opens the tabs under them, whenever the check answers.
+    if (m_customTabBarCtrl || m_byHand) return;
     if (!support::SettingsStore::instance().secretsLoaded()) {
         // The stored password is still on its way from the keyring: the sign-in follows it when it
         // comes, unless the broker begins by hand. The form stays usable meanwhile.
-        if (m_byHand) return;
         m_autoLoginWaiting = true;
         if (!m_userName->text().isEmpty()) ProgressHUD::show(texts::kLoggingIn, false);
         return;
@@ -367,12 +368,16 @@ void LoginViewController::loginOut(const QString& notificationName)
 
 void LoginViewController::registAction()
 {
+    // Whoever registers (or recovers a password) is not the broker whose session is stored: no
+    // automatic sign-in may follow under these screens.
+    signingInByHand();
     if (auto nav = navigationController())
         nav->pushViewController(RegistViewController::initWithTitle(texts::kRegisterTitle), true);
 }
 
 void LoginViewController::findbackPwdAction()
 {
+    signingInByHand();
     if (auto nav = navigationController())
         nav->pushViewController(std::make_shared<FindbackPwdViewController>(), true);
 }

@@ -1,8 +1,11 @@
 // Login, session keys, automatic login, the update check and logout from inside the tabs.
 #include "AccountTestSupport.h"
+#include "harness/FakeKeyring.h"
+#include "harness/SignIn.h"
 #include "platform/core/Keyboard.h"
 
 #include "account/AccountKit.h"
+#include "account/MyMainViewController.h"
 #include "account/SystemSettingsMainViewController.h"
 #include "account/UpdateCheck.h"
 #include "platform/views/AlertView.h"
@@ -11,6 +14,7 @@
 #include "support/Session.h"
 #include "support/ValidateHelper.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -207,6 +211,63 @@ TEST_F(LoginTest, ALateVersionAnswerAfterASignInByHandKeepsTheScreensInUse)
     EXPECT_EQ(tabs->selectedIndex(), 2);
 }
 
+// Once the broker has begun signing in by hand, a version answer that comes later (or the check's
+// failure) leaves the form to them: the stored session opens no tabs under their login, whose
+// own answer is what they read.
+TEST_F(LoginTest, AVersionAnswerAfterTheBrokerBeganByHandOpensNoTabs)
+{
+    enum class Began { TapThePassword, WrongPasswordAnswered };
+    struct Row {
+        const char* name;
+        Began began;
+        bool checkFails;
+    } rows[] = {
+        {"the password field tapped, then the version answer", Began::TapThePassword, false},
+        {"a wrong password answered, then the version answer", Began::WrongPasswordAnswered, false},
+        {"a wrong password answered, then the version check fails", Began::WrongPasswordAnswered, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::AlertView::dismissAll();
+        platform::ProgressHUD::reset();
+        // The screens of the row before leave the window first.
+        login.reset();
+        nav.reset();
+        app().setRootViewController(nullptr);
+        processEvents(10);
+        support::SettingsStore::instance().write("lusername", kDemoPhone);
+        support::SettingsStore::instance().write("pa", kDemoPassword);
+        // Held back well past the login's own answer.
+        devserver::Fault late;
+        late.delayMs = 6000;
+        late.drop = row.checkFails;
+        server().setFault("common/updateapp", late);
+        login = std::make_shared<account::LoginViewController>();
+        nav = platform::NavigationController::create(login);
+        app().setRootViewController(nav);
+        processEvents();
+        ASSERT_FALSE(login->isUpdateCheckDone());
+        if (row.began == Began::TapThePassword) {
+            ASSERT_TRUE(tap(login->userPasswrod()));
+        } else {
+            ASSERT_TRUE(qorvtest::signIn(*login, kDemoPhone, "wrong-one"));
+            ASSERT_TRUE(waitFor([] { return alertShown(); }));
+            EXPECT_EQ(alertMessage(), "用户名或密码错误");
+            ASSERT_FALSE(login->isUpdateCheckDone()) << "the version answer came before the login answer";
+        }
+        ASSERT_TRUE(waitFor([&] { return login->isUpdateCheckDone(); }));
+        processEvents();
+        EXPECT_FALSE(inTabs());
+        if (row.began == Began::WrongPasswordAnswered) {
+            EXPECT_EQ(alertMessage(), "用户名或密码错误");
+            ASSERT_TRUE(tapAlertButton("确定"));
+            processEvents();
+            EXPECT_FALSE(inTabs());
+        }
+        server().clearFaults();
+    }
+}
+
 // A keyring slow to answer: it holds the secrets stored before, and reads give them only once it
 // has answered (keys written meanwhile read as written, as in the keyring store).
 class LateKeyring : public platform::SecretStore {
@@ -283,7 +344,7 @@ TEST_F(LateKeyringTest, StoredSecretsThatArriveLateSignInAutomatically)
 
 TEST_F(LateKeyringTest, NoAutomaticSignInFollowsOnceTheBrokerBeganByHandOrTheKeyringGaveUp)
 {
-    enum class Before { TapTheName, TypeAndSignIn, Nothing };
+    enum class Before { TapTheName, TypeAndSignIn, OpenRegistration, OpenRecovery, Nothing };
     struct Row {
         const char* name;
         Before before;
@@ -292,6 +353,9 @@ TEST_F(LateKeyringTest, NoAutomaticSignInFollowsOnceTheBrokerBeganByHandOrTheKey
     } rows[] = {
         {"the broker taps the name field", Before::TapTheName, false, ""},
         {"the broker signs in by hand with a wrong password", Before::TypeAndSignIn, false, "wrong-one"},
+        // Whoever registers or recovers a password is not the broker whose session is stored.
+        {"the broker opens registration", Before::OpenRegistration, false, ""},
+        {"the broker opens password recovery", Before::OpenRecovery, false, ""},
         {"the keyring gives up", Before::Nothing, true, ""},
     };
     for (const Row& row : rows) {
@@ -312,12 +376,132 @@ TEST_F(LateKeyringTest, NoAutomaticSignInFollowsOnceTheBrokerBeganByHandOrTheKey
             ASSERT_TRUE(waitFor([] { return alertShown(); }));
             EXPECT_EQ(alertMessage(), "用户名或密码错误");
             ASSERT_TRUE(tapAlertButton("确定"));
+        } else if (row.before == Before::OpenRegistration || row.before == Before::OpenRecovery) {
+            ASSERT_TRUE(tapButton(row.before == Before::OpenRegistration ? "注册账号" : "忘记密码?"));
+            processEvents();
+            EXPECT_NE(nav->topViewController(), login);
+            EXPECT_FALSE(waitingIndicatorShown());
         }
+        const auto screenOnTop = nav->topViewController();
         keyring->answer(row.keyringGivesUp);
         processEvents();
         EXPECT_FALSE(inTabs());
+        EXPECT_EQ(nav->topViewController(), screenOnTop);
         EXPECT_EQ(login->userPasswrod()->text(), row.passwordAfter);
         EXPECT_FALSE(waitingIndicatorShown());
+        // Back on the login screen, the form is still the broker's to fill.
+        nav->popToRootViewController(false);
+        processEvents();
+        EXPECT_FALSE(inTabs());
+    }
+}
+
+// The desktop's keyring hangs as this run starts, so the store gives up on it and keeps the
+// secrets in memory. What the broker does meanwhile (a new sign-in, a sign-out) must still reach
+// the keyring once it answers again, or the next start would sign in with the secrets of before.
+class KeyringSilentAtStartTest : public AccountFixture {
+protected:
+    // One start of the app on this case's settings file and keyring.
+    std::shared_ptr<platform::KeychainSecretStore> openStore(platform::KeychainSecretStore::Timing timing = {})
+    {
+        auto store = std::make_shared<platform::KeychainSecretStore>("qorvagent-test", keyring, timing);
+        support::SettingsStore::instance().open(dataDir() + "/keyring-case/settings.json", store);
+        return store;
+    }
+    void restart()
+    {
+        login.reset();
+        nav.reset();
+        startLogin();
+        ASSERT_TRUE(waitFor([] { return support::SettingsStore::instance().secretsLoaded(); }));
+        processEvents();
+    }
+    // Signed out from the Me tab's settings, as the broker does it.
+    void signOutFromSettings()
+    {
+        auto tabs = login->customTabBarCtrl();
+        ASSERT_TRUE(tabs);
+        ASSERT_TRUE(tap(tabs->tabBar()->buttons().at(2)));
+        auto meNav = std::dynamic_pointer_cast<platform::NavigationController>(tabs->viewControllers().at(2));
+        ASSERT_TRUE(meNav);
+        auto me = std::dynamic_pointer_cast<account::MyMainViewController>(meNav->viewControllers().front());
+        ASSERT_TRUE(me);
+        ASSERT_TRUE(waitFor([&] { return me->mainTable() && me->mainTable()->cellForRowAtIndexPath(platform::IndexPath::forRow(4, 1)); }));
+        ASSERT_TRUE(tap(me->mainTable()->cellForRowAtIndexPath(platform::IndexPath::forRow(4, 1))));
+        ASSERT_TRUE(waitForTop<account::SystemSettingsMainViewController>(meNav));
+        ASSERT_TRUE(tapButton("退出账号"));
+        processEvents();
+        ASSERT_FALSE(inTabs());
+    }
+
+    std::shared_ptr<qorvtest::FakeKeyring> keyring = std::make_shared<qorvtest::FakeKeyring>();
+};
+
+TEST_F(KeyringSilentAtStartTest, ChangesMadeWhileTheKeyringIsSilentReachItAndTheNextStartUsesThem)
+{
+    const QString previousPhone = "13900139000";
+    struct Row {
+        const char* name;
+        bool signOut;
+        qorvtest::FakeKeyring::Held held;
+    } rows[] = {
+        {"signed out, the keyring answers its held questions", true, qorvtest::FakeKeyring::Held::Answered},
+        {"signed out, the keyring lost its questions and is asked again", true, qorvtest::FakeKeyring::Held::Lost},
+        {"signed in anew, the keyring answers its held questions", false, qorvtest::FakeKeyring::Held::Answered},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::AlertView::dismissAll();
+        platform::ProgressHUD::reset();
+        keyring = std::make_shared<qorvtest::FakeKeyring>();
+        QFile::remove(dataDir() + "/keyring-case/settings.json");
+
+        // An earlier run: another broker signed in, and the keyring took the secrets.
+        {
+            auto before = openStore();
+            support::Session::signIn(previousPhone, "previous_pw1", QJsonObject{{"userid", "9"}});
+            support::SettingsStore::instance().write("usercod", "previous-session");
+            ASSERT_TRUE(waitFor([&] { return !before->busy(); }));
+            ASSERT_TRUE(keyring->value("usercod").value_or("").contains("previous-session"));
+        }
+
+        // This run: the keyring hangs from the start; the store gives up on it quickly.
+        keyring->fallSilent();
+        auto store = openStore({200, 200, 200});
+        restart();
+        ASSERT_TRUE(waitFor([&] { return store->usingMemoryFallback(); }));
+        processEvents();
+        EXPECT_FALSE(inTabs());
+        EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
+        ASSERT_TRUE(qorvtest::signIn(*login, kDemoPhone, kDemoPassword));
+        ASSERT_TRUE(waitFor([&] { return inTabs(); }));
+        const QString session = stored("usercod");
+        ASSERT_FALSE(session.isEmpty());
+        if (row.signOut) signOutFromSettings();
+        EXPECT_TRUE(store->hasUndeliveredChanges());
+
+        // The keyring answers again before the run ends.
+        keyring->answerAgain(row.held);
+        ASSERT_TRUE(waitFor([&] { return !store->busy() && !store->hasUndeliveredChanges(); }));
+        store->flush();
+        store.reset();
+
+        // The next start, with a keyring that answers at once.
+        openStore();
+        restart();
+        if (row.signOut) {
+            EXPECT_FALSE(inTabs());
+            EXPECT_TRUE(login->userName()->text().isEmpty());
+            EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
+            EXPECT_EQ(stored("usercod"), "");
+            EXPECT_EQ(stored("pa"), "");
+        } else {
+            // Signed in automatically, as the broker who signed in last, with their session.
+            EXPECT_TRUE(inTabs());
+            EXPECT_EQ(login->userName()->text(), kDemoPhone);
+            EXPECT_EQ(login->userPasswrod()->text(), kDemoPassword);
+            EXPECT_EQ(stored("usercod"), session);
+        }
     }
 }
 

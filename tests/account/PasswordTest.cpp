@@ -5,6 +5,7 @@
 #include "account/AccountsOrSecurityMainViewController.h"
 #include "account/FPwdSetViewController.h"
 #include "account/FindbackPwdViewController.h"
+#include "account/PwdSetViewController.h"
 #include "account/RegistViewController.h"
 #include "account/ResultViewController.h"
 #include "account/SystemSettingsMainViewController.h"
@@ -22,8 +23,11 @@ class PasswordTest : public AccountFixture {
 protected:
     void SetUp() override
     {
-        // Each test changes the demo broker's password on a server of its own.
-        serverTag = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Each test changes the demo broker's password on a server of its own, a fresh one on
+        // each repeat.
+        static int runs = 0;
+        serverTag = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()) + QStringLiteral("-") +
+                    QString::fromStdString(std::to_string(++runs));
         AccountFixture::SetUp();
     }
     void TearDown() override
@@ -95,6 +99,11 @@ TEST_F(PasswordTest, ChangeRefusesBadInputAndServerRefusalsThenSignsOutOnSuccess
         {"not-the-old-one", kNewPassword, kNewPassword, {}, "原密码错误", "", true},
         {kDemoPassword, kNewPassword, kNewPassword, [] { devserver::Fault f; f.drop = true; return f; }(), "",
          "网络错误...", true},
+        // A success status whose body is no JSON object (a captive portal's page) is a failed exchange.
+        {kDemoPassword, kNewPassword, kNewPassword, [] { devserver::Fault f; f.body = devserver::Fault::Body::NotJson; return f; }(),
+         "", "网络错误...", true},
+        {kDemoPassword, kNewPassword, kNewPassword, [] { devserver::Fault f; f.body = devserver::Fault::Body::JsonList; return f; }(),
+         "", "网络错误...", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.oldPw + "/" + c.newPw + "/" + c.again).toStdString());
@@ -204,7 +213,88 @@ TEST_F(PasswordTest, RecoveryFromTheLoginScreenEmptiesMismatchesAndReturnsToTheL
 namespace accounttest {
 namespace {
 
-class CodeStepTest : public AccountFixture {};
+devserver::Fault notJson()
+{
+    devserver::Fault f;
+    f.body = devserver::Fault::Body::NotJson;
+    return f;
+}
+
+devserver::Fault jsonList()
+{
+    devserver::Fault f;
+    f.body = devserver::Fault::Body::JsonList;
+    return f;
+}
+
+class CodeStepTest : public AccountFixture {
+protected:
+    // Each body that is no JSON object, answered to the request `submit` sends, shows the network
+    // error over the screen, which stays.
+    void expectNetworkErrorFor(const char* path, const std::function<bool()>& submit)
+    {
+        const auto screen = nav->topViewController();
+        for (const devserver::Fault& fault : {notJson(), jsonList()}) {
+            SCOPED_TRACE(fault.body == devserver::Fault::Body::NotJson ? "not JSON" : "a JSON list");
+            server().setFault(path, fault);
+            platform::AlertView::dismissAll();
+            platform::ProgressHUD::reset();
+            const int before = server().requestCount(path);
+            ASSERT_TRUE(submit());
+            ASSERT_TRUE(waitFor([] { return alertShown(); }));
+            EXPECT_EQ(alertTitle(), "提示");
+            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+            EXPECT_EQ(server().requestCount(path), before + 1);
+            ASSERT_TRUE(tapAlertButton("确定"));
+            processEvents();
+            EXPECT_EQ(nav->topViewController(), screen);
+        }
+        server().clearFaults();
+    }
+    // Asks for a code for the number on the code step on top, and types it in.
+    void typeTheCode(account::CodeStepViewController& step, const QString& number)
+    {
+        typeInto(step.numberField(), number);
+        ASSERT_TRUE(tap(step.sendEmailBtn()));
+        ASSERT_TRUE(waitFor([&] { return !server().lastSmsCode(number.toStdString()).empty(); }));
+        // Answered: the spinner is gone (recovery says so with a mark that stays a moment).
+        ASSERT_TRUE(waitFor([&] { return step.isCountingDown() && hudKind() != "spinner"; }));
+        typeInto(step.codeField(), QString::fromStdString(server().lastSmsCode(number.toStdString())));
+    }
+};
+
+// A success status whose body is no JSON object (a captive portal's page) or a JSON list is a
+// failed exchange on each step after the code request too: the code check, the registration and
+// the recovered password.
+TEST_F(CodeStepTest, ABodyThatIsNoJsonObjectShowsTheNetworkErrorOnEachLaterStep)
+{
+    startLogin();
+    const QString number = "13912340021";
+    ASSERT_TRUE(tapButton("注册账号"));
+    auto regist = waitForTop<account::RegistViewController>(nav);
+    ASSERT_TRUE(regist);
+    typeTheCode(*regist, number);
+    expectNetworkErrorFor("identify/checkvericode", [] { return tapButton("下一步"); });
+    ASSERT_TRUE(tapButton("下一步"));
+    auto form = waitForTop<account::PwdSetViewController>(nav);
+    ASSERT_TRUE(form);
+    form->reUserName()->setText("赵新人");  // key events carry ASCII only
+    typeInto(form->rePwdField(), "broker_2026");
+    expectNetworkErrorFor("user/register", [] { return tapButton("注册") && tapAlertButton("确定"); });
+
+    nav->popToRootViewController(false);
+    processEvents();
+    ASSERT_TRUE(tapButton("忘记密码?"));
+    auto recovery = waitForTop<account::FindbackPwdViewController>(nav);
+    ASSERT_TRUE(recovery);
+    typeTheCode(*recovery, kDemoPhone);
+    ASSERT_TRUE(tapButton("下一步"));
+    auto reset = waitForTop<account::FPwdSetViewController>(nav);
+    ASSERT_TRUE(reset);
+    typeInto(reset->loginPwdField(), kNewPassword);
+    typeInto(reset->loginAGPwdField(), kNewPassword);
+    expectNetworkErrorFor("user/resetpassword", [] { return tapButton("确认"); });
+}
 
 TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
 {
@@ -228,6 +318,11 @@ TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
         // Recovery starts the countdown before the answer, and a failure leaves it running.
         {"recovery, lost", true, kDemoPhone, [] { devserver::Fault f; f.drop = true; return f; }(), "",
          "网络错误,请稍后重试", true},
+        // A success status whose body is no JSON object (a captive portal's page) is a failed exchange.
+        {"registration, not JSON", false, "13912340005", notJson(), "", "网络错误,请稍后重试", false},
+        {"registration, a JSON list", false, "13912340006", jsonList(), "", "网络错误,请稍后重试", false},
+        {"recovery, not JSON", true, "13912340007", notJson(), "", "网络错误,请稍后重试", true},
+        {"recovery, a JSON list", true, "13912340008", jsonList(), "", "网络错误,请稍后重试", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

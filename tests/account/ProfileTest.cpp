@@ -57,8 +57,11 @@ protected:
     void SetUp() override
     {
         // Profile saving changes the demo broker: each case has a server of its own, so that
-        // none sees what another saved, whatever order they run in.
-        serverTag = QStringLiteral("profile-") + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // none sees what another saved, whatever order they run in (or what it saved itself on an
+        // earlier repeat).
+        static int runs = 0;
+        serverTag = QStringLiteral("profile-") + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                    QStringLiteral("-") + QString::fromStdString(std::to_string(++runs));
         AccountFixture::SetUp();
     }
     void TearDown() override
@@ -325,6 +328,84 @@ TEST_F(MePageTest, APhotoSizedPictureIsSavedAndShownAgainAfterTheNextSignIn)
     EXPECT_TRUE(waitFor([&] { return me->userInfoDic().value("headimg").toString() == saved; }, 30000))
         << me->userInfoDic().value("headimg").toString().toStdString() << " != " << saved.toStdString();
     EXPECT_TRUE(waitFor([&] { return me->profileCell() && me->profileCell()->userImage()->image().width() >= 100; }, 30000));
+}
+
+// The profile form opened before the Me page had the profile (its request still out, or failed)
+// loads the stored profile itself under its indicator, and saves nothing until it has it: blank
+// fields sent would write an empty nickname and declaration and the sex 女 over the stored ones.
+TEST_F(MePageTest, TheProfileFormOpenedWithoutTheProfileLoadsItAndSavesNothingUntilThen)
+{
+    struct Row {
+        const char* name;
+        devserver::Fault profileFault;  // on the Me page's request and the form's own
+        bool loads;
+    } rows[] = {
+        {"the Me page's request still out", [] { devserver::Fault f; f.delayMs = 6000; return f; }(), true},
+        {"the Me page's request failed", dropped(), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::ProgressHUD::reset();
+        platform::AlertView::dismissAll();
+        login.reset();
+        nav.reset();
+        me.reset();
+        meNav.reset();
+        server().setFault("user/getuserinfo", row.profileFault);
+        const QJsonObject held = qorvtest::readBack(server(), "user/getuserinfo");
+        ASSERT_EQ(held.value("data").toObject().value("nickname").toString(), "晓明看房");
+        const int fetches = server().requestCount("user/getuserinfo");
+        meNav = signInToMeTab();
+        ASSERT_TRUE(meNav);
+        me = std::dynamic_pointer_cast<account::MyMainViewController>(meNav->viewControllers().front());
+        ASSERT_TRUE(me);
+        ASSERT_TRUE(waitFor([&] { return server().requestCount("user/getuserinfo") > fetches; }));
+        if (!row.loads) processEvents(10);
+        ASSERT_TRUE(tap(me->profileCell()->userName()));
+        processEvents();
+        auto form = std::dynamic_pointer_cast<account::InfoDetailViewController>(meNav->topViewController());
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(me->userInfoDic().isEmpty()) << "the Me page had the profile before the form opened";
+        const int saves = server().requestCount("user/updateuserinfo");
+
+        if (row.loads) {
+            // The form loads the profile under its indicator, which takes the tap meant for "完成".
+            EXPECT_EQ(hudKind(), "spinner");
+            EXPECT_EQ(hudStatus(), "加载中...");
+            {
+                qorvtest::TouchWithoutWaiting now;
+                EXPECT_FALSE(tapButton("完成"));
+            }
+            ASSERT_TRUE(waitFor([&] { return form->nameField()->text() == "晓明看房"; }));
+            EXPECT_EQ(form->announceField()->text(), "专注成都新房五年，真诚服务每一位客户。");
+            EXPECT_EQ(form->telField()->text(), kDemoPhone);
+            EXPECT_TRUE(form->isMale());
+            EXPECT_EQ(server().requestCount("user/updateuserinfo"), saves);
+            // Saved now, the stored values go back unchanged.
+            server().clearFaults();
+            ASSERT_TRUE(tapButton("完成"));
+            ASSERT_TRUE(waitFor([&] { return meNav->topViewController() != form; }));
+            EXPECT_EQ(server().requestCount("user/updateuserinfo"), saves + 1);
+        } else {
+            // The form's own request fails too: it says so, and a save says it again and sends nothing.
+            EXPECT_TRUE(waitFor([] { return hudKind() == "error"; }));
+            EXPECT_EQ(hudStatus(), "资料加载失败,请返回后重试");
+            typeInto(form->telField(), kDemoPhone);
+            platform::ProgressHUD::reset();
+            ASSERT_TRUE(tapButton("完成"));
+            processEvents(10);
+            EXPECT_EQ(hudKind(), "error");
+            EXPECT_EQ(hudStatus(), "资料加载失败,请返回后重试");
+            EXPECT_EQ(server().requestCount("user/updateuserinfo"), saves);
+            EXPECT_EQ(meNav->topViewController(), form);
+        }
+        server().clearFaults();
+        const QJsonObject after = qorvtest::readBack(server(), "user/getuserinfo");
+        for (const char* key : {"nickname", "declaration", "sex"})
+            EXPECT_EQ(after.value("data").toObject().value(key).toVariant().toString().toStdString(),
+                      held.value("data").toObject().value(key).toVariant().toString().toStdString())
+                << key;
+    }
 }
 
 TEST(ProfilePicture, TheEditedPictureIsTheCentredSquareAtMost640)

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <utility>
 
 #include <qt6keychain/keychain.h>
@@ -34,10 +35,6 @@ bool MemorySecretStore::remove(const QString& key)
 
 namespace {
 
-// A keyring that neither answers nor fails is given up after this long; secrets then stay in
-// memory for the run.
-constexpr int kKeyringTimeoutMs = 10000;
-
 // Whether a session bus can be found the ways the D-Bus libraries look for one: the address in the
 // environment, the user's bus socket, or autolaunching one with dbus-launch. With none of them the
 // keyring cannot answer, and asking costs a helper process and a failure for every key read at
@@ -52,30 +49,119 @@ bool sessionBusReachable()
     return !QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty();
 }
 
+Keyring::Reply replyOf(const QKeychain::Job& job, const QString& text = QString())
+{
+    Keyring::Reply reply;
+    switch (job.error()) {
+    case QKeychain::NoError:
+        reply.outcome = Keyring::Outcome::Done;
+        reply.text = text;
+        break;
+    case QKeychain::EntryNotFound:
+        reply.outcome = Keyring::Outcome::NotFound;
+        break;
+    default:
+        reply.outcome = Keyring::Outcome::Failed;
+        reply.error = job.errorString();
+        break;
+    }
+    return reply;
+}
+
+// The desktop's secret service through qtkeychain.
+class SystemKeyring : public Keyring {
+public:
+    explicit SystemKeyring(QString service) : m_service(std::move(service)), m_context(std::make_unique<QObject>()) {}
+
+    bool reachable() const override { return sessionBusReachable(); }
+
+    void read(const QString& key, Callback done) override
+    {
+        auto* job = new QKeychain::ReadPasswordJob(m_service);
+        job->setKey(key);
+        job->setAutoDelete(true);
+        QObject::connect(job, &QKeychain::Job::finished, m_context.get(), [done = std::move(done)](QKeychain::Job* j) {
+            done(replyOf(*j, static_cast<QKeychain::ReadPasswordJob*>(j)->textData()));
+        });
+        job->start();
+    }
+
+    void write(const QString& key, const std::optional<QString>& text, Callback done) override
+    {
+        QKeychain::Job* job = nullptr;
+        if (text) {
+            auto* w = new QKeychain::WritePasswordJob(m_service);
+            w->setTextData(*text);
+            job = w;
+        } else {
+            job = new QKeychain::DeletePasswordJob(m_service);
+        }
+        job->setKey(key);
+        job->setAutoDelete(true);
+        QObject::connect(job, &QKeychain::Job::finished, m_context.get(),
+                         [done = std::move(done)](QKeychain::Job* j) { done(replyOf(*j)); });
+        job->start();
+    }
+
+private:
+    QString m_service;
+    // Cuts the jobs' answers when the keyring goes first.
+    std::unique_ptr<QObject> m_context;
+};
+
 }  // namespace
 
 KeychainSecretStore::KeychainSecretStore(const QString& service)
-    : m_service(service), m_context(std::make_unique<QObject>())
+    : KeychainSecretStore(service, std::make_shared<SystemKeyring>(service), Timing{})
+{
+}
+
+KeychainSecretStore::KeychainSecretStore(const QString& service, std::shared_ptr<Keyring> keyring, Timing timing)
+    : m_service(service),
+      m_keyring(std::move(keyring)),
+      m_timing(timing),
+      m_retryMs(timing.firstRetryMs),
+      m_context(std::make_unique<QObject>())
 {
 }
 
 KeychainSecretStore::~KeychainSecretStore() = default;
 
-void KeychainSecretStore::fallBack(const QString& reason)
+QTimer* KeychainSecretStore::answerTimer(std::function<void()> onTimeout)
 {
-    m_queue.clear();
-    m_running = false;
-    if (m_fallback)
-        return;
-    // Answers of jobs still out no longer matter: every handler checks the flag first.
-    m_fallback = true;
-    // The reason comes from the keyring backend and never holds a secret.
-    qWarning("No system keyring answers (%s); secrets are kept in memory for this run only.",
-             qPrintable(reason));
-    if (m_loadsLeft > 0) {
+    auto* timer = new QTimer(m_context.get());
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, m_context.get(), std::move(onTimeout));
+    return timer;
+}
+
+void KeychainSecretStore::giveUp(const QString& reason)
+{
+    m_silent = true;
+    if (!m_gaveUp) {
+        m_gaveUp = true;
+        // The reason comes from the keyring backend and never holds a secret.
+        qWarning("No system keyring answers (%s); secrets are kept in memory, and changes wait until it does.",
+                 qPrintable(reason));
+    }
+    if (m_loading) {
+        m_loading = false;
         m_loadsLeft = 0;
         finishLoad();
     }
+    scheduleRetry();
+}
+
+void KeychainSecretStore::answered()
+{
+    if (!m_silent)
+        return;
+    // Back again: the changes that waited go now, in order.
+    m_silent = false;
+    m_retryMs = m_timing.firstRetryMs;
+    if (m_retry)
+        m_retry->stop();
+    startNext();
 }
 
 std::optional<QString> KeychainSecretStore::read(const QString& key)
@@ -86,103 +172,141 @@ std::optional<QString> KeychainSecretStore::read(const QString& key)
 bool KeychainSecretStore::write(const QString& key, const QString& text)
 {
     m_memory.write(key, text);
-    enqueue(key, text);
+    enqueue(key);
     return true;
 }
 
 bool KeychainSecretStore::remove(const QString& key)
 {
     m_memory.remove(key);
-    enqueue(key, std::nullopt);
+    enqueue(key);
     return true;
 }
 
-void KeychainSecretStore::enqueue(const QString& key, std::optional<QString> text)
+void KeychainSecretStore::enqueue(const QString& key)
 {
     m_changed.insert(key);
-    if (m_fallback)
+    if (m_unreachable)
         return;
-    m_queue.push_back(Change{key, std::move(text)});
-    if (!m_running)
+    if (std::find(m_pending.begin(), m_pending.end(), key) == m_pending.end())
+        m_pending.push_back(key);
+    // A keyring that stopped answering is asked again when it is due, not at every change.
+    if (m_silent)
+        scheduleRetry();
+    else
         startNext();
 }
 
 void KeychainSecretStore::startNext()
 {
-    if (m_fallback || m_queue.empty()) {
-        m_running = false;
+    if (m_unreachable || m_writing != 0 || m_pending.empty())
+        return;
+    const QString key = m_pending.front();
+    m_pending.pop_front();
+    const quint64 job = ++m_lastJob;
+    m_writing = job;
+    m_writingKey = key;
+    if (!m_writeTimeout) {
+        m_writeTimeout = answerTimer([this] {
+            if (m_writing != 0)
+                writeAnswered(m_writing, m_writingKey, Keyring::Reply{Keyring::Outcome::Failed, {}, QStringLiteral("no answer")});
+        });
+    }
+    m_writeTimeout->start(m_timing.answerMs);
+    std::weak_ptr<int> life = m_lifetime;
+    m_keyring->write(key, m_memory.read(key), [this, life, job, key](const Keyring::Reply& reply) {
+        if (!life.expired())
+            writeAnswered(job, key, reply);
+    });
+}
+
+void KeychainSecretStore::writeAnswered(quint64 job, const QString& key, const Keyring::Reply& reply)
+{
+    const bool ok = reply.outcome != Keyring::Outcome::Failed;  // removing a missing key is done too
+    if (job != m_writing) {
+        // The late answer of a job given up on: the keyring answers again.
+        if (ok)
+            answered();
         return;
     }
-    m_running = true;
-    const Change change = m_queue.front();
-    m_queue.pop_front();
-    QKeychain::Job* job = nullptr;
-    if (change.text) {
-        auto* w = new QKeychain::WritePasswordJob(m_service);
-        w->setTextData(*change.text);
-        job = w;
-    } else {
-        job = new QKeychain::DeletePasswordJob(m_service);
+    m_writeTimeout->stop();
+    m_writing = 0;
+    if (!ok) {
+        // The change waits, first in line, until the keyring answers.
+        if (std::find(m_pending.begin(), m_pending.end(), key) == m_pending.end())
+            m_pending.push_front(key);
+        giveUp(reply.error.isEmpty() ? QStringLiteral("no answer") : reply.error);
+        return;
     }
-    job->setKey(change.key);
-    job->setAutoDelete(true);
-    auto* timeout = new QTimer(m_context.get());
-    timeout->setSingleShot(true);
-    QObject::connect(timeout, &QTimer::timeout, m_context.get(), [this] { fallBack(QStringLiteral("no answer")); });
-    const bool removing = !change.text.has_value();
-    QObject::connect(job, &QKeychain::Job::finished, m_context.get(), [this, timeout, removing](QKeychain::Job* j) {
-        if (m_fallback)
-            return;
-        delete timeout;
-        const QKeychain::Error error = j->error();
-        if (error == QKeychain::NoError || (removing && error == QKeychain::EntryNotFound)) {
-            startNext();
-            return;
-        }
-        fallBack(j->errorString());
-    });
-    timeout->start(kKeyringTimeoutMs);
-    job->start();
+    answered();
+    startNext();
+}
+
+void KeychainSecretStore::scheduleRetry()
+{
+    if (m_unreachable || (m_pending.empty() && m_writing == 0))
+        return;
+    if (!m_retry) {
+        m_retry = answerTimer([this] {
+            if (m_writing == 0)
+                startNext();
+        });
+    }
+    if (m_retry->isActive())
+        return;
+    m_retry->start(m_retryMs);
+    m_retryMs = std::min(m_retryMs * 2, m_timing.longestRetryMs);
 }
 
 void KeychainSecretStore::load(const QStringList& keys, std::function<void()> done)
 {
     m_loaded = std::move(done);
-    if (!m_fallback && !keys.isEmpty() && !sessionBusReachable())
-        fallBack(QStringLiteral("no session bus"));
-    if (m_fallback || keys.isEmpty()) {
+    if (keys.isEmpty() || m_unreachable) {
         finishLoad();
         return;
     }
+    if (!m_keyring->reachable()) {
+        m_unreachable = true;
+        m_pending.clear();
+        giveUp(QStringLiteral("no session bus"));
+        finishLoad();
+        return;
+    }
+    m_loading = true;
     m_loadsLeft = int(keys.size());
-    auto* timeout = new QTimer(m_context.get());
-    timeout->setSingleShot(true);
-    QObject::connect(timeout, &QTimer::timeout, m_context.get(), [this] { fallBack(QStringLiteral("no answer")); });
+    QTimer* timeout = answerTimer([this] {
+        if (m_loading)
+            giveUp(QStringLiteral("no answer"));
+    });
+    std::weak_ptr<int> life = m_lifetime;
     for (const QString& key : keys) {
-        auto* job = new QKeychain::ReadPasswordJob(m_service);
-        job->setKey(key);
-        job->setAutoDelete(true);
-        QObject::connect(job, &QKeychain::Job::finished, m_context.get(), [this, key, timeout](QKeychain::Job* j) {
-            if (m_fallback)
+        m_keyring->read(key, [this, life, key, timeout](const Keyring::Reply& reply) {
+            if (life.expired())
                 return;
-            auto* r = static_cast<QKeychain::ReadPasswordJob*>(j);
-            const QKeychain::Error error = r->error();
-            if (error != QKeychain::NoError && error != QKeychain::EntryNotFound) {
-                delete timeout;
-                fallBack(r->errorString());
+            if (!m_loading) {
+                // A read given up on: the keyring answers again, and the changes made since then
+                // reach it. What it read comes too late to be used.
+                if (reply.outcome != Keyring::Outcome::Failed)
+                    answered();
                 return;
             }
-            if (error == QKeychain::NoError && !m_changed.contains(key))
-                m_memory.write(key, r->textData());
+            if (reply.outcome == Keyring::Outcome::Failed) {
+                timeout->stop();
+                giveUp(reply.error);
+                return;
+            }
+            if (reply.outcome == Keyring::Outcome::Done && !m_changed.contains(key))
+                m_memory.write(key, reply.text);
             if (--m_loadsLeft == 0) {
-                delete timeout;
+                m_loading = false;
+                timeout->stop();
+                answered();
                 finishLoad();
             }
         });
-        job->start();
     }
-    if (m_loadsLeft > 0 && !m_fallback)
-        timeout->start(kKeyringTimeoutMs);
+    if (m_loading)
+        timeout->start(m_timing.answerMs);
 }
 
 void KeychainSecretStore::finishLoad()
@@ -202,7 +326,7 @@ void KeychainSecretStore::flush()
             loop.quit();
     });
     check.start(10);
-    QTimer::singleShot(kKeyringTimeoutMs + 1000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(m_timing.answerMs + 1000, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 

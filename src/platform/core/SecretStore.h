@@ -10,6 +10,7 @@
 #include <optional>
 
 class QObject;
+class QTimer;
 
 namespace platform {
 
@@ -43,48 +44,100 @@ private:
     QHash<QString, QString> m_values;
 };
 
+// The system keyring as the keychain store uses it: reads, writes and removals by key, each
+// answered once on the main thread, or never by a keyring that hangs.
+class Keyring {
+public:
+    enum class Outcome { Done, NotFound, Failed };
+    struct Reply {
+        Outcome outcome = Outcome::Failed;
+        QString text;   // a read's text
+        QString error;  // why it failed; from the keyring backend, never a secret
+    };
+    using Callback = std::function<void(const Reply&)>;
+
+    virtual ~Keyring() = default;
+    // False when there is no way to reach a keyring at all (no session bus): it is never asked.
+    virtual bool reachable() const { return true; }
+    virtual void read(const QString& key, Callback done) = 0;
+    // Nothing as the text removes the key.
+    virtual void write(const QString& key, const std::optional<QString>& text, Callback done) = 0;
+};
+
 // Secrets in the system keyring (qtkeychain), never waited for: load() reads the keys once at
 // start, in the background, reads are served from memory, and writes change memory at once and
 // reach the keyring in order in the background, one job at a time. When the keyring does not
 // answer (no session bus, no secret service, a service that never replies) or fails, the store
-// keeps secrets in memory for the rest of the run and says so once.
+// keeps the secrets in memory, says so once, and keeps every later change for the keyring: the
+// changes reach it when it answers again (a late answer to an earlier question) or when they are
+// tried again, so a sign-out or a new sign-in during the run is not undone by the next start.
 class KeychainSecretStore : public SecretStore {
 public:
+    // How long the store waits for an answer, and for a keyring that stopped answering, how
+    // long before it tries again (doubling after each failure, up to the longest).
+    struct Timing {
+        int answerMs = 10000;
+        int firstRetryMs = 30000;
+        int longestRetryMs = 600000;
+    };
+
+    // The desktop's keyring, under the service name.
     explicit KeychainSecretStore(const QString& service);
+    KeychainSecretStore(const QString& service, std::shared_ptr<Keyring> keyring, Timing timing);
     ~KeychainSecretStore() override;
 
     std::optional<QString> read(const QString& key) override;
     bool write(const QString& key, const QString& text) override;
     bool remove(const QString& key) override;
     void load(const QStringList& keys, std::function<void()> done) override;
+    // Waits for the changes to reach a keyring that answers; one that stopped answering is not
+    // waited for.
     void flush() override;
 
-    // True once the keyring failed and secrets live in memory only.
-    bool usingMemoryFallback() const { return m_fallback; }
-    // True while writes wait for the keyring.
-    bool busy() const { return m_running || !m_queue.empty(); }
+    // True once the keyring failed or did not answer, so that the secrets read at start were
+    // given up on or a change had to wait; the secrets are in memory in any case.
+    bool usingMemoryFallback() const { return m_gaveUp; }
+    // True while changes wait for a keyring that answers.
+    bool busy() const { return !m_silent && (m_writing != 0 || !m_pending.empty()); }
+    // True while changes wait for a keyring that stopped answering.
+    bool hasUndeliveredChanges() const { return m_silent && (m_writing != 0 || !m_pending.empty()); }
     QString service() const { return m_service; }
 
 private:
-    struct Change {
-        QString key;
-        std::optional<QString> text;  // nothing: remove the key
-    };
-    void fallBack(const QString& reason);
-    void enqueue(const QString& key, std::optional<QString> text);
+    void giveUp(const QString& reason);
+    void answered();
+    void enqueue(const QString& key);
     void startNext();
+    void writeAnswered(quint64 job, const QString& key, const Keyring::Reply& reply);
+    void scheduleRetry();
     void finishLoad();
+    QTimer* answerTimer(std::function<void()> onTimeout);
 
     QString m_service;
-    bool m_fallback = false;
+    std::shared_ptr<Keyring> m_keyring;
+    Timing m_timing;
+    bool m_unreachable = false;
+    bool m_gaveUp = false;
+    // The keyring's last job failed or went unanswered, and none has answered since.
+    bool m_silent = false;
     MemorySecretStore m_memory;
     // Keys changed since the load began: a late read of the keyring must not undo them.
     QSet<QString> m_changed;
-    std::deque<Change> m_queue;
-    bool m_running = false;
+    // Keys whose value in memory the keyring has yet to take, oldest change first; each job
+    // writes (or removes) what memory holds by then, so the last change wins.
+    std::deque<QString> m_pending;
+    // The job out (0: none) and its key.
+    quint64 m_writing = 0;
+    QString m_writingKey;
+    quint64 m_lastJob = 0;
+    QTimer* m_writeTimeout = nullptr;
+    QTimer* m_retry = nullptr;
+    int m_retryMs = 0;
     int m_loadsLeft = 0;
+    bool m_loading = false;
     std::function<void()> m_loaded;
-    // Cuts the keyring jobs' callbacks when the store goes first.
+    // Cuts the keyring's answers and the timers when the store goes first.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
     std::unique_ptr<QObject> m_context;
 };
 
