@@ -23,6 +23,7 @@
 #include "support/Dial.h"
 #include "property/RecordValues.h"
 #include "property/detail/ShopHtmlViewController.h"
+#include "property/maps/LocationManager.h"
 #include "property/maps/MapService.h"
 #include "platform/kits/MapApps.h"
 #include "platform/kits/LocationService.h"
@@ -252,6 +253,30 @@ TEST_F(BuildingDetailTest, OnADecimalCommaDesktopTheMapLinksAndThePlaceSearchWri
     const QUrlQuery amap(app().urlOpener().requests().front());
     EXPECT_EQ(amap.queryItemValue("lat"), "30.653894");
     EXPECT_EQ(amap.queryItemValue("lon"), "104.063524");
+}
+
+// Locating ends once the device's position has been looked up, whether the look-up found its city
+// or found nothing (a position outside the map's place data, as every real one outside the demo
+// city is).
+TEST_F(BuildingDetailTest, LocatingEndsOnceThePositionWasLookedUpWithOrWithoutACity)
+{
+    const struct {
+        const char* name;
+        platform::Coordinate fix;
+    } cases[] = {{"in the demo city", {30.663420, 104.072227}}, {"outside the place data", {0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::LocationSource::setFixedPosition(c.fix);
+        auto d = open("1");
+        auto& manager = property::LocationManager::shareLocationManger();
+        ASSERT_TRUE(waitFor([&] { return manager.codeSearch().lastReverseRequest() == c.fix; }));
+        // The look-up answers on a later turn.
+        processEvents();
+        EXPECT_EQ(nav->topViewController(), d);
+        EXPECT_FALSE(manager.locationService().isRunning());
+        nav->popViewController(false);
+        processEvents();
+    }
 }
 
 TEST_F(BuildingDetailTest, TheTelephoneIsShownWholeAndDialledUpToItsExtension)
