@@ -234,6 +234,35 @@ TEST_F(PropertyClientListsTest, AClientRecommendedMeanwhileIsTheServersRefusal)
     EXPECT_EQ(server.requestCount(kRecommend), 2);
 }
 
+// A client the server listed without an id cannot be recommended: its tick is refused with a word,
+// and nothing with an empty id is ever sent.
+TEST_F(PropertyClientListsTest, ARowWithoutAClientIdCannotBeTicked)
+{
+    server.setFault(kClientListPath, fault([](Fault& f) {
+        f.rawBody = R"({"result":1,"errcode":0,"message":"","data":[{"id":"9","name":"无编号","phone":"13800000009","sex":"女"},)"
+                    R"({"cid":"5","name":"有编号","phone":"13800000005","sex":"男"}]})";
+    }));
+    auto s = openRecommend();
+    ASSERT_EQ(s->rows().size(), 2u);
+    tick(*s, 0);
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), "客户数据获取失败,请刷新后重试!");
+    EXPECT_TRUE(s->selection().isEmpty());
+    EXPECT_EQ(counter(*s), "已选择推荐客户0个");
+    auto* cell = dynamic_cast<clients::NewTableViewCell*>(s->mainTable()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->limageView()->imageName(), "check_n");
+
+    // The row with an id is ticked and goes out alone.
+    tick(*s, 1);
+    EXPECT_EQ(s->selection(), QStringList{"5"});
+    server.clearFaults();
+    server.setFault(kRecommend, fault([](Fault& f) { f.errcode = 1; }));
+    ASSERT_TRUE(tapButton("提交推荐"));
+    ASSERT_TRUE(waitForRequests(kRecommend, 1));
+    EXPECT_EQ(sent(kRecommend).back().at("cid"), "5");
+}
+
 TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
 {
     auto s = openRecommend();
