@@ -19,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 using namespace qorvtest;
 using clients::MyRecommendViewController;
@@ -149,6 +151,28 @@ protected:
         settle(&s, lists + 1);
         ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
         processEvents();
+    }
+    // Page 1 shown and more to come: a finger drags the list up until it comes to rest at its very
+    // end, never past it, so the load-more footer is not pulled and only the rule that a scroll
+    // ending at the end asks for more can answer. Page 2 is asked for.
+    void dragToRestAtTheEnd(clients::ClientListScreen& s)
+    {
+        platform::TableView* table = s.mainTable();
+        ASSERT_EQ(s.list()->paging().page(), 1);
+        ASSERT_TRUE(s.list()->paging().hasMore());
+        const int before = server.requestCount(kClientListPath);
+        for (int guard = 0; guard < 10; ++guard) {
+            const int left = int(std::ceil(table->maximumContentOffset().y() - table->contentOffset().y()));
+            if (left <= 0) break;
+            const int step = std::min(left, table->height() - 40);
+            ASSERT_TRUE(drag(table, {table->width() / 2, 20 + step}, {table->width() / 2, 20}));
+            processEvents();
+        }
+        EXPECT_NEAR(table->contentOffset().y(), table->maximumContentOffset().y(), 1.0);
+        ASSERT_TRUE(waitFor([&] { return server.requestCount(kClientListPath) > before; }));
+        settle(&s, before + 1);
+        EXPECT_EQ(lastPageAsked(server, kClientListPath), "2");
+        EXPECT_EQ(s.list()->paging().page(), 2);
     }
     void search(clients::ClientListScreen& s, const QString& text)
     {
@@ -310,9 +334,10 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
 }
 
 // The three client lists of a property page by the wheel and the keys alone, and a refused page is
-// asked for again at the next turn. A dozen more clients are recommended to the property first,
-// so that the two lists of its recommended clients have a second page.
-TEST_F(PropertyClientListsTest, EachListPagesByTheWheelAndTheKeys)
+// asked for again at the next turn; a drag that comes to rest at the end asks for the next page
+// too. A dozen more clients are recommended to the property first, so that the two lists of its
+// recommended clients have a second page.
+TEST_F(PropertyClientListsTest, EachListPagesByTheWheelTheKeysAndADragThatComesToRestAtTheEnd)
 {
     auto ask = [&](const QJsonObject& fields, const QString& path) {
         auto client = api::HttpClient::create();
@@ -344,6 +369,7 @@ TEST_F(PropertyClientListsTest, EachListPagesByTheWheelAndTheKeys)
         SCOPED_TRACE("recommend clients");
         auto s = openRecommend();
         checkPagingByInput({s->list(), &server, kClientListPath, refused});
+        dragToRestAtTheEnd(*s);
     }
     {
         SCOPED_TRACE("recommended clients");
@@ -352,6 +378,7 @@ TEST_F(PropertyClientListsTest, EachListPagesByTheWheelAndTheKeys)
         s->setCityName("玉林公馆");
         show(s);
         checkPagingByInput({s->list(), &server, kClientListPath, refused});
+        dragToRestAtTheEnd(*s);
     }
     {
         SCOPED_TRACE("the car booking's client picker");
@@ -359,6 +386,7 @@ TEST_F(PropertyClientListsTest, EachListPagesByTheWheelAndTheKeys)
         s->setHid("1001");
         show(s);
         checkPagingByInput({s->list(), &server, kClientListPath, refused});
+        dragToRestAtTheEnd(*s);
     }
 }
 
