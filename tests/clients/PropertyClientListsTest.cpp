@@ -161,14 +161,20 @@ protected:
         ASSERT_EQ(s.list()->paging().page(), 1);
         ASSERT_TRUE(s.list()->paging().hasMore());
         const int before = server.requestCount(kClientListPath);
+        // Drags short of the end first where the list is longer than a drag; the last one ends there.
         for (int guard = 0; guard < 10; ++guard) {
-            const int left = int(std::ceil(table->maximumContentOffset().y() - table->contentOffset().y()));
-            if (left <= 0) break;
+            const qreal end = table->maximumContentOffset().y();
+            const int left = int(std::ceil(end - table->contentOffset().y()));
+            ASSERT_GT(left, 0);
             const int step = std::min(left, table->height() - 40);
             ASSERT_TRUE(drag(table, {table->width() / 2, 20 + step}, {table->width() / 2, 20}));
+            if (step == left) {
+                EXPECT_NEAR(table->contentOffset().y(), end, 0.01);
+                break;
+            }
             processEvents();
+            ASSERT_EQ(server.requestCount(kClientListPath), before) << "a drag short of the end asked for more";
         }
-        EXPECT_NEAR(table->contentOffset().y(), table->maximumContentOffset().y(), 1.0);
         ASSERT_TRUE(waitFor([&] { return server.requestCount(kClientListPath) > before; }));
         settle(&s, before + 1);
         EXPECT_EQ(lastPageAsked(server, kClientListPath), "2");

@@ -271,9 +271,8 @@ TEST_F(BuildingDetailTest, LocatingEndsOnceThePositionWasLookedUpWithOrWithoutAC
         auto& manager = property::LocationManager::shareLocationManger();
         ASSERT_TRUE(waitFor([&] { return manager.codeSearch().lastReverseRequest() == c.fix; }));
         // The look-up answers on a later turn.
-        processEvents();
+        EXPECT_TRUE(waitFor([&] { return !manager.locationService().isRunning(); }));
         EXPECT_EQ(nav->topViewController(), d);
-        EXPECT_FALSE(manager.locationService().isRunning());
         nav->popViewController(false);
         processEvents();
     }
