@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
 #include "support/Dial.h"
+#include "support/Values.h"
 #include "platform/core/Config.h"
 #include "platform/views/Label.h"
 #include "platform/screens/NavigationController.h"
@@ -47,9 +48,7 @@ api::HttpClient& SystemSettingsMainViewController::client()
 
 QString SystemSettingsMainViewController::cacheSizeText(qint64 bytes)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f MB", double(bytes) / 1024.0 / 1024.0);
-    return QString::fromLatin1(buf);
+    return support::Values::formatFixed(double(bytes) / 1024.0 / 1024.0, 2) + QStringLiteral(" MB");
 }
 
 void SystemSettingsMainViewController::loadView()

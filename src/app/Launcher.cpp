@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <charconv>
+#include <clocale>
 #include <cstdio>
 
 namespace app {
@@ -72,6 +73,9 @@ int Launcher::run(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
+    // The application has set the C library's locale from the environment; its numbers keep the
+    // C locale's ".", as Qt advises, so that nothing written through it reads "30,653894".
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("qorvagent"));
 
     const Arguments args = parse(QApplication::arguments());

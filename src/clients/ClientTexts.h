@@ -18,6 +18,8 @@ inline QString menuAddClient() { return QStringLiteral("添加客户"); }
 inline QString menuFilterClients() { return QStringLiteral("筛选客户"); }
 inline QString rowDataError() { return QStringLiteral("数据错误,请刷新后重试"); }
 inline QString recommendDataError() { return QStringLiteral("数据有误,请稍后重试"); }
+// A row whose client came without an id: it cannot be picked or ticked.
+inline QString clientIdMissing() { return QStringLiteral("客户数据获取失败,请刷新后重试!"); }
 
 // Refresh header and load-more footer
 inline QString pullToRefresh() { return QStringLiteral("下拉可以刷新了"); }
@@ -74,6 +76,8 @@ inline QString formPhoneFieldInvalid() { return QStringLiteral("请输入正确�
 inline QString formAdded() { return QStringLiteral("添加成功"); }
 inline QString formSaved() { return QStringLiteral("保存成功"); }
 inline QString formDuplicate() { return QStringLiteral("该电话号已存在"); }
+// An edit of a record that came without the client's id: saving it would add a new client.
+inline QString formCannotEdit() { return QStringLiteral("客户资料有误,无法修改"); }
 // "预算金额  <min>-<max> (万元)"
 inline QString formBudget(int lower, int upper)
 {

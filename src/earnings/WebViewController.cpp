@@ -69,9 +69,13 @@ void WebViewController::viewDidLoad()
     navigationItemChanged();
     qCInfo(lcShare).noquote() << m_url;
 
-    m_webView = new platform::WebView(QRectF(0, 0, root->width(), root->height()), root);
-    m_webView->setDelegate(this);
-    m_webView->show();
+    // Without the web engine no page can be shown: no page view is made, and every load ends in the
+    // network-error placeholder at once.
+    if (platform::WebView::engine()) {
+        m_webView = new platform::WebView(QRectF(0, 0, root->width(), root->height()), root);
+        m_webView->setDelegate(this);
+        m_webView->show();
+    }
     const QSize screen = platform::Application::screenSize();
     m_wifi = new ui::wifiView(QRectF(0, 0, screen.width(), screen.height()), root);
     m_wifi->setDelegate(static_cast<ui::wifiBtnDelegate*>(this));

@@ -32,6 +32,7 @@ public:
     ~WebViewController() override;
 
     QString url() const { return m_url; }
+    // Null without the web engine.
     platform::WebView* webView() const { return m_webView; }
     ui::wifiView* networkErrorView() const { return m_wifi; }
     platform::Button* backButton() const { return m_back; }

@@ -1,5 +1,7 @@
 #include "support/Values.h"
 
+#include "platform/core/NumberText.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
@@ -383,19 +385,6 @@ QString Values::formatShortest(double d)
     return QString::fromLatin1(buf, int(r.ptr - buf));
 }
 
-QString Values::formatFixed(double d, int decimals)
-{
-    decimals = std::clamp(decimals, 0, 20);
-    if (std::isnan(d))
-        return QStringLiteral("nan");
-    if (std::isinf(d))
-        return d > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
-    // to_chars, unlike printf, does not follow the process locale's decimal point.
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc())
-        return QString();
-    return QString::fromLatin1(buf, int(r.ptr - buf));
-}
+QString Values::formatFixed(double d, int decimals) { return platform::NumberText::fixed(d, decimals); }
 
 }  // namespace support

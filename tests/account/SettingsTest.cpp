@@ -6,6 +6,7 @@
 
 #include "account/AccountsOrSecurityMainViewController.h"
 #include "account/SystemSettingsMainViewController.h"
+#include "harness/DecimalComma.h"
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/lists/TableView.h"
@@ -63,6 +64,22 @@ TEST_F(SettingsTest, RowsCacheSizeAndClearing)
     EXPECT_EQ(hudStatus(), "缓存清理成功!");
     EXPECT_EQ(cache.getSize(), 0);
     processEvents();
+    ASSERT_TRUE(settings->cacheSizeLabel());
+    EXPECT_EQ(settings->cacheSizeLabel()->text(), "0.00 MB");
+}
+
+// A desktop whose numbers take a decimal comma still reads the size with a point.
+TEST_F(SettingsTest, TheCacheSizeReadsWithAPointOnADecimalCommaDesktop)
+{
+    qorvtest::DecimalComma locale;
+    if (!locale.available()) GTEST_SKIP() << locale.why();
+    auto& cache = support::ZephImageCache::sharedImageCache();
+    cache.setCacheRoot(cacheDir());
+    struct Reset {
+        ~Reset() { support::ZephImageCache::sharedImageCache().setCacheRoot(QString()); }
+    } reset;
+    ASSERT_EQ(cache.getSize(), 0);
+    auto settings = openSettings();
     ASSERT_TRUE(settings->cacheSizeLabel());
     EXPECT_EQ(settings->cacheSizeLabel()->text(), "0.00 MB");
 }

@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace qorvtest;
 using app::AppDelegate;
@@ -203,10 +204,34 @@ TEST_F(StartupTest, UserInfoUpdatesKeepOneAccountPerPlatform)
 
 TEST_F(StartupTest, LaterStartsShowNoGuideEvenWhenItWasNeverClosed)
 {
-    launch();
+    // The first start shows its guide, which the broker never closes.
+    auto first = launch();
+    ASSERT_TRUE(waitFor([&] { return first->guideViewCtrl() != nullptr; }));
     platform::CallLog::clear();
     app().setDelegate(nullptr);
+
+    // A later start: a first start's guide comes on the turn after the login screen's first paint,
+    // so that paint and the turns after it are waited for before looking.
+    struct FirstPaint : QObject {
+        bool painted = false;
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            auto nav = std::dynamic_pointer_cast<platform::NavigationController>(
+                platform::Application::instance()->rootViewController());
+            if (event->type() == QEvent::Paint && nav && object == nav->viewControllers().front()->viewIfLoaded())
+                painted = true;
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
     auto second = launch();
+    const bool painted = waitFor([&] { return watch.painted; });
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(painted);
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { QTimer::singleShot(0, [&turned] { turned = true; }); });
+    ASSERT_TRUE(waitFor([&] { return turned; }));
+    processEvents();
     EXPECT_FALSE(second->guideViewCtrl());
     EXPECT_FALSE(startupCalls().contains("App.guideShown"));
     EXPECT_FALSE(startupCalls().contains("App.firstLaunchMarked"));

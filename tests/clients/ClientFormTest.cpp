@@ -106,6 +106,11 @@ TEST(ClientFormLogic, ChecksInOrderAndSendsTheBudgetTheBrokerMeant)
         EXPECT_EQ(edit.submitError(c.name, c.phone), c.editing);
     }
     EXPECT_EQ(ClientForm::phoneFieldError("123"), "请输入正确地手机号");
+    // An edit of a record without the client's id would be saved as a new client: nothing typed
+    // makes it savable.
+    const ClientForm noId = ClientForm::forEditing(jsonObject(R"({"name":"李雷","phone":"19912345678"})"));
+    EXPECT_EQ(noId.submitError("李雷", "19912345678"), "客户资料有误,无法修改");
+    EXPECT_EQ(noId.submitError("", ""), "客户资料有误,无法修改");
 
     // Adding untouched: empty cid, "女", any house type, the whole budget range, no area.
     ClientForm::Entry e;
@@ -535,6 +540,24 @@ TEST_F(ClientFormTest, AnEditRecordWithoutAHouseTypeSelectsAnyAndSaves)
     EXPECT_TRUE(form->housetypeButton(9)->isSelected());
     save(2);
     EXPECT_EQ(sent(kSave).back().at("housetype"), "9");
+}
+
+TEST_F(ClientFormTest, AnEditOfARecordWithoutTheClientsIdSaysItCannotBeEditedAndSendsNothing)
+{
+    QJsonObject r = record("4");
+    ASSERT_FALSE(r.value("cid").toVariant().toString().isEmpty());
+    r.remove("cid");
+    push(std::make_shared<NowRecommendViewController>(r));
+    form->setLIsadd(false);
+    enter(form->lnameField(), "改名");
+    tapSave();
+    processEvents();
+    EXPECT_EQ(alertTitle(), "提示");
+    EXPECT_EQ(alertMessage(), "客户资料有误,无法修改");
+    platform::AlertView::dismissAll();
+    EXPECT_EQ(server.requestCount(kSave), 0);
+    EXPECT_EQ(nav->topViewController(), form);
+    EXPECT_TRUE(opener->told.empty());
 }
 
 namespace {

@@ -19,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 using namespace qorvtest;
 using clients::MyRecommendViewController;
@@ -150,6 +152,34 @@ protected:
         ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
         processEvents();
     }
+    // Page 1 shown and more to come: a finger drags the list up until it comes to rest at its very
+    // end, never past it, so the load-more footer is not pulled and only the rule that a scroll
+    // ending at the end asks for more can answer. Page 2 is asked for.
+    void dragToRestAtTheEnd(clients::ClientListScreen& s)
+    {
+        platform::TableView* table = s.mainTable();
+        ASSERT_EQ(s.list()->paging().page(), 1);
+        ASSERT_TRUE(s.list()->paging().hasMore());
+        const int before = server.requestCount(kClientListPath);
+        // Drags short of the end first where the list is longer than a drag; the last one ends there.
+        for (int guard = 0; guard < 10; ++guard) {
+            const qreal end = table->maximumContentOffset().y();
+            const int left = int(std::ceil(end - table->contentOffset().y()));
+            ASSERT_GT(left, 0);
+            const int step = std::min(left, table->height() - 40);
+            ASSERT_TRUE(drag(table, {table->width() / 2, 20 + step}, {table->width() / 2, 20}));
+            if (step == left) {
+                EXPECT_NEAR(table->contentOffset().y(), end, 0.01);
+                break;
+            }
+            processEvents();
+            ASSERT_EQ(server.requestCount(kClientListPath), before) << "a drag short of the end asked for more";
+        }
+        ASSERT_TRUE(waitFor([&] { return server.requestCount(kClientListPath) > before; }));
+        settle(&s, before + 1);
+        EXPECT_EQ(lastPageAsked(server, kClientListPath), "2");
+        EXPECT_EQ(s.list()->paging().page(), 2);
+    }
     void search(clients::ClientListScreen& s, const QString& text)
     {
         auto* bar = s.mySearchBar();
@@ -234,6 +264,35 @@ TEST_F(PropertyClientListsTest, AClientRecommendedMeanwhileIsTheServersRefusal)
     EXPECT_EQ(server.requestCount(kRecommend), 2);
 }
 
+// A client the server listed without an id cannot be recommended: its tick is refused with a word,
+// and nothing with an empty id is ever sent.
+TEST_F(PropertyClientListsTest, ARowWithoutAClientIdCannotBeTicked)
+{
+    server.setFault(kClientListPath, fault([](Fault& f) {
+        f.rawBody = R"({"result":1,"errcode":0,"message":"","data":[{"id":"9","name":"无编号","phone":"13800000009","sex":"女"},)"
+                    R"({"cid":"5","name":"有编号","phone":"13800000005","sex":"男"}]})";
+    }));
+    auto s = openRecommend();
+    ASSERT_EQ(s->rows().size(), 2u);
+    tick(*s, 0);
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), "客户数据获取失败,请刷新后重试!");
+    EXPECT_TRUE(s->selection().isEmpty());
+    EXPECT_EQ(counter(*s), "已选择推荐客户0个");
+    auto* cell = dynamic_cast<clients::NewTableViewCell*>(s->mainTable()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->limageView()->imageName(), "check_n");
+
+    // The row with an id is ticked and goes out alone.
+    tick(*s, 1);
+    EXPECT_EQ(s->selection(), QStringList{"5"});
+    server.clearFaults();
+    server.setFault(kRecommend, fault([](Fault& f) { f.errcode = 1; }));
+    ASSERT_TRUE(tapButton("提交推荐"));
+    ASSERT_TRUE(waitForRequests(kRecommend, 1));
+    EXPECT_EQ(sent(kRecommend).back().at("cid"), "5");
+}
+
 TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
 {
     auto s = openRecommend();
@@ -281,9 +340,10 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
 }
 
 // The three client lists of a property page by the wheel and the keys alone, and a refused page is
-// asked for again at the next turn. A dozen more clients are recommended to the property first,
-// so that the two lists of its recommended clients have a second page.
-TEST_F(PropertyClientListsTest, EachListPagesByTheWheelAndTheKeys)
+// asked for again at the next turn; a drag that comes to rest at the end asks for the next page
+// too. A dozen more clients are recommended to the property first, so that the two lists of its
+// recommended clients have a second page.
+TEST_F(PropertyClientListsTest, EachListPagesByTheWheelTheKeysAndADragThatComesToRestAtTheEnd)
 {
     auto ask = [&](const QJsonObject& fields, const QString& path) {
         auto client = api::HttpClient::create();
@@ -315,6 +375,7 @@ TEST_F(PropertyClientListsTest, EachListPagesByTheWheelAndTheKeys)
         SCOPED_TRACE("recommend clients");
         auto s = openRecommend();
         checkPagingByInput({s->list(), &server, kClientListPath, refused});
+        dragToRestAtTheEnd(*s);
     }
     {
         SCOPED_TRACE("recommended clients");
@@ -323,6 +384,7 @@ TEST_F(PropertyClientListsTest, EachListPagesByTheWheelAndTheKeys)
         s->setCityName("玉林公馆");
         show(s);
         checkPagingByInput({s->list(), &server, kClientListPath, refused});
+        dragToRestAtTheEnd(*s);
     }
     {
         SCOPED_TRACE("the car booking's client picker");
@@ -330,6 +392,7 @@ TEST_F(PropertyClientListsTest, EachListPagesByTheWheelAndTheKeys)
         s->setHid("1001");
         show(s);
         checkPagingByInput({s->list(), &server, kClientListPath, refused});
+        dragToRestAtTheEnd(*s);
     }
 }
 

@@ -408,9 +408,13 @@ TEST_F(ShareReportTest, GoingBackWhileThePageLoadsTakesARealTapAtOnce)
     auto detail = top<ActivityDetailViewController>();
     ASSERT_TRUE(waitFor([&] { return hudStatus() == "亲,准备数据中,请稍候..."; }));
     ASSERT_TRUE(detail->webView()->isLoading());
-    // The bar is usable under the page's indicator: the back button takes the press.
+    // The bar is usable under the page's indicator: the back button takes the press at once (a
+    // tap that waited for a blocking spinner to end would only go once the page had come).
     QWidget* back = detail->navigationItem().leftBarButtonItem->customView();
-    ASSERT_TRUE(tap(back));
+    {
+        TouchWithoutWaiting now;
+        ASSERT_TRUE(tap(back));
+    }
     processEvents();
     EXPECT_EQ(top<SharePrizesViewController>(), list);
     EXPECT_FALSE(hudVisible());

@@ -537,6 +537,8 @@ TEST_F(ShopPreviewTest, WithoutTheWebModuleThePageFailsAndItsReloadFailsAgain)
     } restore;
     auto preview = openPreview();
     processEvents();
+    // No page view is made: the page and its reload take the way without one.
+    EXPECT_FALSE(preview->webView());
     EXPECT_FALSE(preview->networkErrorView()->isHidden());
     EXPECT_FALSE(hudVisible());
     ASSERT_TRUE(tapButton(QStringLiteral("重新加载")));

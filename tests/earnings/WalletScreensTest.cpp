@@ -811,6 +811,54 @@ TEST_F(WithdrawalTest, ALostAnswerClearsTheTicksAndAsksForTheOpenIncomesAgain)
     }
 }
 
+// An application whose answer comes only after the app gave up on it: the broker hears of the
+// network error and is left nothing ticked to send again; the application went out once, and the
+// server, which sat on it and then took it, holds one withdrawal of the ticked incomes, not two.
+TEST_F(WithdrawalTest, AnApplicationAnsweredPastTheTimeoutSaysSoAndItsIncomesAreAppliedForOnce)
+{
+    const std::vector<FaultCase> cases = faultCases();
+    const auto late = std::find_if(cases.begin(), cases.end(), [](const FaultCase& c) { return c.timedOut(); });
+    ASSERT_NE(late, cases.end());
+    auto openIncomes = [&] {
+        return ask("wealth/getincomelist", {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "100"}})
+            .value("data").toArray();
+    };
+    auto withdrawals = [&] {
+        return ask("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}).value("data").toArray();
+    };
+    auto screen = openWithdrawal();
+    ASSERT_GE(screen->rowCount(), 2);
+    const QJsonArray open = openIncomes();
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
+    const QStringList ids = {open[0].toObject().value("incomeid").toString(),
+                             open[1].toObject().value("incomeid").toString()};
+    const qint64 cents = screen->selection().totalCents();
+    ASSERT_GT(cents, 0);
+    const qsizetype withdrawalsBefore = withdrawals().size();
+
+    setFault("wealth/accounttransfer", *late);
+    const int applications = count("wealth/accounttransfer");
+    ASSERT_TRUE(tapApply(*screen));
+    ASSERT_TRUE(answered("wealth/accounttransfer", applications, [] { return alertShown(); }));
+    EXPECT_NE(alertTitle(), "转账申请提交成功!");
+    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+    EXPECT_EQ(screen->selection().count(), 0);
+    EXPECT_EQ(screen->totalShown(), "共计  0.00");
+    EXPECT_EQ(top<BalanceOutViewController>(), screen);
+    platform::AlertView::dismissAll();
+
+    // The server finishes the application it sat on; nothing else was sent meanwhile.
+    clearFaults();
+    processEvents(10);
+    EXPECT_EQ(count("wealth/accounttransfer"), applications + 1);
+    const QJsonArray after = withdrawals();
+    ASSERT_EQ(after.size(), withdrawalsBefore + 1);
+    EXPECT_EQ(amountOf(after.first().toObject().value("sum")).cents, cents);
+    for (const QJsonValue& v : openIncomes())
+        EXPECT_FALSE(ids.contains(v.toObject().value("incomeid").toString())) << v.toObject().value("incomeid").toString().toStdString();
+}
+
 TEST_F(WithdrawalTest, TicksFollowTheirIncomesOnReusedRows)
 {
     auto screen = openWithdrawal();

@@ -2,7 +2,9 @@
 // without news, house types or coordinates, failed loads and the retry, the taps of the rows, the
 // share and the map-app sheet, and buttons that wait for a good answer.
 #include "PropertyServerFixture.h"
+#include "harness/DecimalComma.h"
 #include "harness/Services.h"
+#include "platform/core/CallLog.h"
 #include "platform/core/Application.h"
 #include "platform/views/Label.h"
 #include "platform/views/TextView.h"
@@ -21,6 +23,7 @@
 #include "support/Dial.h"
 #include "property/RecordValues.h"
 #include "property/detail/ShopHtmlViewController.h"
+#include "property/maps/LocationManager.h"
 #include "property/maps/MapService.h"
 #include "platform/kits/MapApps.h"
 #include "platform/kits/LocationService.h"
@@ -89,6 +92,17 @@ protected:
         devserver::Fault f;
         f.rawBody = QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString();
         server.setFault("home/housedetail", f);
+    }
+    // The route row's sheet, and one of its map apps tapped.
+    void chooseMapApp(BuldingDetailViewController& d, const char* app)
+    {
+        ASSERT_TRUE(tapRow(d, 6, 1));
+        auto sheet = platform::ActionSheet::topSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->title(), "请选择导航地图");
+        ASSERT_TRUE(tapButton(QString::fromUtf8(app)));
+        processEvents();
+        EXPECT_FALSE(platform::ActionSheet::topSheet());
     }
     static QString six(double v)
     {
@@ -171,15 +185,7 @@ TEST_F(BuildingDetailTest, EachMapAppOfTheRouteSheetGetsTheBuildingInItsOwnCoord
     ASSERT_TRUE(d->record() && d->record()->hasLocation());
     ASSERT_TRUE(waitFor([] { return platform::LocationSource::lastFix().has_value(); }));
     processEvents();
-    auto choose = [&](const char* app) {
-        ASSERT_TRUE(tapRow(*d, 6, 1));
-        auto sheet = platform::ActionSheet::topSheet();
-        ASSERT_TRUE(sheet);
-        EXPECT_EQ(sheet->title(), "请选择导航地图");
-        ASSERT_TRUE(tapButton(QString::fromUtf8(app)));
-        processEvents();
-        EXPECT_FALSE(platform::ActionSheet::topSheet());
-    };
+    auto choose = [&](const char* app) { chooseMapApp(*d, app); };
 
     // The map provider's own app: the coordinate as the server gave it, no title.
     app().urlOpener().clear();
@@ -216,6 +222,60 @@ TEST_F(BuildingDetailTest, EachMapAppOfTheRouteSheetGetsTheBuildingInItsOwnCoord
     choose("取消");
     EXPECT_TRUE(app().urlOpener().requests().isEmpty());
     EXPECT_EQ(platform::SystemMaps::requests().size(), before + 1);
+}
+
+// On a desktop whose numbers take a decimal comma (German, French, Russian...) the map apps' links
+// and the place search's look-up of the device's position still write their coordinates with a
+// point.
+TEST_F(BuildingDetailTest, OnADecimalCommaDesktopTheMapLinksAndThePlaceSearchWriteCoordinatesWithAPoint)
+{
+    DecimalComma locale;
+    if (!locale.available()) GTEST_SKIP() << locale.why();
+    serveBuildingOneWith({{"coordinate", QJsonObject{{"latitude", "30.66"}, {"longitude", "104.07"}}}});
+    platform::LocationSource::setFixedPosition(platform::Coordinate{30.60, 104.00});
+    app().urlOpener().setAppInstalled("baidumap", true);
+    app().urlOpener().setAppInstalled("iosamap", true);
+    auto d = open("1");
+    ASSERT_TRUE(d->record() && d->record()->hasLocation());
+    const QString lookUp = "GeoCodeSearch.reverseGeoCode 30.600000,104.000000";
+    ASSERT_TRUE(waitFor([] { return !platform::CallLog::calls().filter("GeoCodeSearch.reverseGeoCode").isEmpty(); }));
+    EXPECT_TRUE(platform::CallLog::calls().contains(lookUp)) << platform::CallLog::calls().join(" | ").toStdString();
+
+    app().urlOpener().clear();
+    chooseMapApp(*d, "百度地图");
+    ASSERT_EQ(app().urlOpener().requests().size(), 1);
+    EXPECT_EQ(QUrlQuery(app().urlOpener().requests().front()).queryItemValue("location", QUrl::FullyDecoded),
+              "30.660000,104.070000");
+
+    app().urlOpener().clear();
+    chooseMapApp(*d, "高德地图");
+    ASSERT_EQ(app().urlOpener().requests().size(), 1);
+    const QUrlQuery amap(app().urlOpener().requests().front());
+    EXPECT_EQ(amap.queryItemValue("lat"), "30.653894");
+    EXPECT_EQ(amap.queryItemValue("lon"), "104.063524");
+}
+
+// Locating ends once the device's position has been looked up, whether the look-up found its city
+// or found nothing (a position outside the map's place data, as every real one outside the demo
+// city is).
+TEST_F(BuildingDetailTest, LocatingEndsOnceThePositionWasLookedUpWithOrWithoutACity)
+{
+    const struct {
+        const char* name;
+        platform::Coordinate fix;
+    } cases[] = {{"in the demo city", {30.663420, 104.072227}}, {"outside the place data", {0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::LocationSource::setFixedPosition(c.fix);
+        auto d = open("1");
+        auto& manager = property::LocationManager::shareLocationManger();
+        ASSERT_TRUE(waitFor([&] { return manager.codeSearch().lastReverseRequest() == c.fix; }));
+        // The look-up answers on a later turn.
+        EXPECT_TRUE(waitFor([&] { return !manager.locationService().isRunning(); }));
+        EXPECT_EQ(nav->topViewController(), d);
+        nav->popViewController(false);
+        processEvents();
+    }
 }
 
 TEST_F(BuildingDetailTest, TheTelephoneIsShownWholeAndDialledUpToItsExtension)

@@ -49,6 +49,8 @@ QString ClientForm::areaFieldText() const
 
 QString ClientForm::submitError(const QString& nameField, const QString& phoneField) const
 {
+    // Nothing the broker types can stand in for a missing client id.
+    if (!adding && cid.isEmpty()) return texts::formCannotEdit();
     if (nameField.isEmpty()) return texts::formNameMissing();
     if (!adding) return {};
     if (phoneField.isEmpty()) return texts::formPhoneMissing();

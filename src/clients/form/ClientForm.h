@@ -42,7 +42,8 @@ struct ClientForm {
     // What the area field shows: nothing for "0" or empty.
     QString areaFieldText() const;
 
-    // The first thing that stops a save ("" when none), in the form's order: name, phone, mobile.
+    // The first thing that stops a save ("" when none): an edit of a record without the client's id
+    // (it would be saved as a new client), then in the form's order name, phone, mobile.
     // An existing client's phone is locked and goes back as stored: it is not checked, so a number
     // stored before the mobile rule (a landline, "+86", a newer prefix) never blocks an edit.
     QString submitError(const QString& nameField, const QString& phoneField) const;

@@ -117,7 +117,13 @@ void NowClientViewController::showCount()
 void NowClientViewController::resultnewBtn(int, int row)
 {
     if (row < 0 || row >= int(rows().size())) return;
-    toggle(m_resultArray, rows()[size_t(row)].cid);
+    // A client without an id cannot be recommended: ticking it would send an empty id.
+    const QString& cid = rows()[size_t(row)].cid;
+    if (cid.isEmpty()) {
+        ProgressHUD::showErrorWithStatus(texts::clientIdMissing());
+        return;
+    }
+    toggle(m_resultArray, cid);
     showCount();
     if (auto* table = mainTable()) table->reloadRows({platform::IndexPath{0, row}});
 }

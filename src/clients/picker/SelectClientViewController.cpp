@@ -1,5 +1,6 @@
 #include "clients/picker/SelectClientViewController.h"
 
+#include "clients/ClientTexts.h"
 #include "clients/book/ClientMainCell.h"
 #include "clients/form/NowRecommendViewController.h"
 #include "platform/screens/NavigationController.h"
@@ -31,7 +32,7 @@ void SelectClientViewController::configureList(List& list)
 void SelectClientViewController::pick(const ClientListItem& item)
 {
     if (item.cid.isEmpty()) {
-        platform::ProgressHUD::showErrorWithStatus(QStringLiteral("客户数据获取失败,请刷新后重试!"));
+        platform::ProgressHUD::showErrorWithStatus(texts::clientIdMissing());
         return;
     }
     auto delegate = m_delegate.lock();

@@ -1,6 +1,7 @@
 #include "platform/kits/GeoSearch.h"
 
 #include "platform/core/CallLog.h"
+#include "platform/core/NumberText.h"
 #include "platform/kits/OfflineMap.h"
 
 #include <QTimer>
@@ -34,9 +35,7 @@ void later(const std::shared_ptr<bool>& alive, std::function<void()> call)
 
 QString coordinateText(const Coordinate& c)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6f,%.6f", c.latitude, c.longitude);
-    return QString::fromLatin1(buf);
+    return NumberText::fixed(c.latitude, 6) + QLatin1Char(',') + NumberText::fixed(c.longitude, 6);
 }
 }  // namespace
 

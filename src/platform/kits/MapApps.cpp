@@ -2,19 +2,15 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/CallLog.h"
+#include "platform/core/NumberText.h"
 
 #include <QUrlQuery>
-#include <cstdio>
 
 namespace platform {
 
 namespace {
-QString fixed6(double v)
-{
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.6f", v);
-    return QString::fromLatin1(buf);
-}
+// Six decimals with a "." whatever the desktop's locale.
+QString fixed6(double v) { return NumberText::fixed(v, 6); }
 
 QList<SystemMaps::Request>& recorded()
 {

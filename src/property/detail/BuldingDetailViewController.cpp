@@ -586,6 +586,13 @@ void BuldingDetailViewController::locationManagerCityName(LocationManager& manag
     manager.locationService().stopUserLocationService();
 }
 
+void BuldingDetailViewController::locationManagerReverseFailed(LocationManager& manager, int)
+{
+    // A position whose city cannot be found ends the locating as a found city does; the fix
+    // itself stays the start of a route.
+    manager.locationService().stopUserLocationService();
+}
+
 void BuldingDetailViewController::viewWillDisappear(bool animated)
 {
     ui::UIBaseViewController::viewWillDisappear(animated);

@@ -60,6 +60,7 @@ public:
 
     void locationManagerUpdateWithLatitude(LocationManager&, float latitude, float longitude) override;
     void locationManagerCityName(LocationManager&, const QString&) override;
+    void locationManagerReverseFailed(LocationManager&, int error) override;
 
     // The rules cell's tab: 0 the rules (the row opens the rules screen), 1 the selling points.
     void pointDelegateWithResult(int result) override;

@@ -4,11 +4,11 @@
 #include "platform/kits/MapApps.h"
 #include "platform/views/AlertView.h"
 #include "property/maps/MapTexts.h"
+#include "support/Values.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <cmath>
-#include <cstdio>
 
 namespace property {
 
@@ -37,12 +37,8 @@ bool canOpen(const QString& url)
     return o && o->canOpenURL(QUrl(url));
 }
 
-QString fixed6(double v)
-{
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%f", v);
-    return QString::fromLatin1(buf);
-}
+// Six decimals with a "." whatever the desktop's locale.
+QString fixed6(double v) { return support::Values::formatFixed(v, 6); }
 
 QString pct(const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); }
 }  // namespace

@@ -179,6 +179,13 @@ void PropertyPickerViewController::getData()
 void PropertyPickerViewController::chooseAtSection(int section, int index)
 {
     m_filter.choose(m_filter.column(section).value(index));
+    // Rows that came without the districts took their placeholder and its retry away: a choice
+    // from the district column, which then holds only its title row, asks for them again, and
+    // page 1 follows their answer.
+    if (section == 0 && !m_filter.hasDistricts()) {
+        homeArealist();
+        return;
+    }
     getData();
 }
 

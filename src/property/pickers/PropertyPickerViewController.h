@@ -18,7 +18,8 @@ namespace property {
 // property types) over a paged list of "home/houselist" rows, ten a page, a further page only
 // after a full one. The districts are asked for first; page 1 follows their answer, and a
 // filter choice asks for page 1 again. When the districts never arrived, the network-error
-// placeholder's retry asks for them again, then for page 1.
+// placeholder's retry asks for them again, then for page 1, and so does a choice from the district
+// column (the placeholder goes once rows arrive, and the column still offers the way to ask).
 class PropertyPickerViewController : public ui::UIBaseViewController,
                                      public ui::DropDownChooseDataSource,
                                      public ui::DropDownChooseDelegate,

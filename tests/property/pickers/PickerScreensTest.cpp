@@ -302,7 +302,7 @@ TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
     }
 }
 
-TEST_F(PickerScreens, RecommendPickerRowsThatArriveTakeTheDistrictsPlaceholderAway)
+TEST_F(PickerScreens, RecommendPickerRowsThatArriveTakeTheDistrictsPlaceholderAwayAndTheDistrictColumnAsksAgain)
 {
     server.setFault("home/arealist", fault([](Fault& f) { f.drop = true; }));
     auto vc = openRecommend("7");
@@ -313,7 +313,7 @@ TEST_F(PickerScreens, RecommendPickerRowsThatArriveTakeTheDistrictsPlaceholderAw
 
     // The filter bar stays usable above the placeholder: a choice brings page 1, and its rows
     // take the placeholder away so that they can be seen and tapped.
-    ASSERT_TRUE(chooseByFinger(*vc, 0, "全部区域"));
+    ASSERT_TRUE(chooseByFinger(*vc, 1, "房源类型"));
     EXPECT_TRUE(idle(*vc));
     ASSERT_EQ(vc->rows().size(), 10u);
     EXPECT_TRUE(vc->districtsErrorView()->isHidden());
@@ -322,6 +322,23 @@ TEST_F(PickerScreens, RecommendPickerRowsThatArriveTakeTheDistrictsPlaceholderAw
     ASSERT_TRUE(qorvtest::tap(vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{0, 0})));
     ASSERT_TRUE(qorvtest::alertShown());
     EXPECT_EQ(qorvtest::alertTitle(), "推荐楼盘");
+    ASSERT_TRUE(qorvtest::tapAlertButton("取消"));
+
+    // The placeholder's retry went with it; the district column, which holds only its title row,
+    // asks for the districts again, and page 1 follows them.
+    EXPECT_FALSE(vc->filter().hasDistricts());
+    ASSERT_EQ(vc->filter().column(0), QStringList{"全部区域"});
+    const int districts = server.requestCount("home/arealist");
+    const int pages = server.requestCount("home/houselist");
+    ASSERT_TRUE(chooseByFinger(*vc, 0, "全部区域"));
+    EXPECT_TRUE(qorvtest::waitFor([&] { return vc->filter().hasDistricts(); }));
+    EXPECT_TRUE(idle(*vc));
+    EXPECT_EQ(server.requestCount("home/arealist"), districts + 1);
+    EXPECT_EQ(server.requestCount("home/houselist"), pages + 1);
+    EXPECT_GT(vc->filter().column(0).size(), 1);
+    EXPECT_EQ(vc->filter().column(1), (QStringList{"所有", "住宅", "商铺", "写字楼"}));
+    EXPECT_EQ(vc->rows().size(), 10u);
+    EXPECT_TRUE(vc->districtsErrorView()->isHidden());
 }
 
 TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
