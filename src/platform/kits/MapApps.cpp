@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/CallLog.h"
+#include "platform/core/RecentRecord.h"
 
 #include <QUrlQuery>
 #include <cstdio>
@@ -16,9 +17,9 @@ QString fixed6(double v)
     return QString::fromLatin1(buf);
 }
 
-QList<SystemMaps::Request>& recorded()
+RecentRecord<SystemMaps::Request>& recorded()
 {
-    static QList<SystemMaps::Request> r;
+    static RecentRecord<SystemMaps::Request> r;
     return r;
 }
 
@@ -51,11 +52,11 @@ SystemMaps::MapItem SystemMaps::MapItem::forCurrentLocation()
 bool SystemMaps::openMapsWithItems(const QList<MapItem>& items, const LaunchOptions& options)
 {
     CallLog::record(QStringLiteral("SystemMaps.open"));
-    recorded().push_back({items, options});
+    recorded().append({items, options});
     return true;
 }
 
-const QList<SystemMaps::Request>& SystemMaps::requests() { return recorded(); }
+const QList<SystemMaps::Request>& SystemMaps::requests() { return recorded().entries(); }
 void SystemMaps::reset() { recorded().clear(); }
 
 }  // namespace platform
