@@ -61,8 +61,8 @@ TEST_F(RunningRecordsTest, EachInMemoryRecordKeepsItsNewestEntriesInOrder)
         SCOPED_TRACE(record.name);
         for (int i = 0; i < added; ++i) record.add(record.text(i));
         const QStringList entries = record.entries();
-        ASSERT_GE(entries.size(), 100);
-        ASSERT_LT(entries.size(), added);
+        EXPECT_GE(entries.size(), 100);
+        EXPECT_LT(entries.size(), added);
         QStringList newest;
         for (int i = added - int(entries.size()); i < added; ++i) newest << record.text(i);
         EXPECT_EQ(entries, newest);
