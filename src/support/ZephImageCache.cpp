@@ -63,9 +63,23 @@ void writeFile(const QString& folder, const QString& path, const QByteArray& byt
     file.commit();  // failures are ignored: the image simply is not on disk
 }
 
+// Every file in the folder and below it. Links are neither followed nor counted: the app never
+// makes any.
+template <typename Visit>
+void forEachCachedFile(const QString& folder, Visit visit)
+{
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!info.isSymLink())
+            visit(info);
+    }
+}
+
 // Deletes the folder's files modified at or before limitMs, then the least recently modified
-// ones while the rest take more than maxBytes. Links are neither followed nor removed: the app
-// never makes any.
+// ones while the rest take more than maxBytes.
 void pruneFolder(const QString& folder, qint64 limitMs, qint64 maxBytes)
 {
     struct Entry {
@@ -75,23 +89,17 @@ void pruneFolder(const QString& folder, qint64 limitMs, qint64 maxBytes)
     };
     std::vector<Entry> kept;
     qint64 total = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isSymLink())
-            continue;
+    forEachCachedFile(folder, [&](const QFileInfo& info) {
         const QDateTime modified = info.lastModified();
         if (!modified.isValid())
-            continue;
+            return;
         if (modified.toMSecsSinceEpoch() <= limitMs) {
             QFile::remove(info.filePath());
-            continue;
+            return;
         }
         kept.push_back({info.filePath(), modified.toMSecsSinceEpoch(), info.size()});
         total += info.size();
-    }
+    });
     if (total <= maxBytes)
         return;
     std::sort(kept.begin(), kept.end(),
@@ -353,14 +361,7 @@ qint64 ZephImageCache::getSize() const
     if (folder.isEmpty())
         return 0;
     qint64 total = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (!info.isSymLink())
-            total += info.size();
-    }
+    forEachCachedFile(folder, [&total](const QFileInfo& info) { total += info.size(); });
     return total;
 }
 
