@@ -101,12 +101,21 @@ TEST_F(BinaryLaunchTest, StartsOffscreenAndTalksToTheConfiguredServer)
 // does not keep the next start out.
 TEST_F(BinaryLaunchTest, ASecondCopyOnTheSameDataFolderExitsAndLeavesTheSettingsAlone)
 {
+    // A later launch (no guide): once the first copy has saved the update check's answer, it
+    // writes nothing more while it waits at the login screen.
+    const QString settings = dataDir() + "/settings.json";
+    QDir().mkpath(dataDir());
+    {
+        QFile seeded(settings);
+        ASSERT_TRUE(seeded.open(QIODevice::WriteOnly));
+        seeded.write("{\"everLaunched\": true, \"firstLaunch\": false, \"lcity\": \"成都市\"}\n");
+    }
     QProcess& first = start();
     ASSERT_TRUE(first.waitForStarted(10000));
-    ASSERT_TRUE(qorvtest::waitFor([&] { return updateChecks() >= 1; }, 60000)) << output(first);
-    const QString settings = dataDir() + "/settings.json";
-    ASSERT_TRUE(qorvtest::waitFor([&] { return fileBytes(settings).contains("everLaunched"); })) << output(first);
+    ASSERT_TRUE(qorvtest::waitFor([&] { return fileBytes(settings).contains("download/qorvagent"); }, 60000))
+        << output(first);
     const QByteArray before = fileBytes(settings);
+    EXPECT_TRUE(before.contains("成都市"));
 
     QProcess& second = start();
     ASSERT_TRUE(second.waitForStarted(10000));
