@@ -109,6 +109,8 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
     auto& imageCache = support::ZephImageCache::sharedImageCache();
     imageCache.setCacheRoot(app->cacheDir());
     imageCache.setBundleIdentifier(bundleId);
+    // The quit cleans it too, but a run ended by a logout, a shutdown or a signal never gets there.
+    imageCache.cleanDiskInBackground();
     step(QStringLiteral("bundleIdentifier"));
     // 2. The window (the application object made it with the screen's bounds).
     step(QStringLiteral("window"));

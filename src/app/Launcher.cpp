@@ -3,6 +3,7 @@
 #include "api/HttpClient.h"
 #include "app/AppDelegate.h"
 #include "platform/core/SecretStore.h"
+#include "platform/kits/LocationService.h"
 #include "platform/lists/RefreshHeader.h"
 #include "platform/web/WebEngine.h"
 #include "support/SettingsStore.h"
@@ -10,6 +11,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QUrl>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <charconv>
@@ -19,6 +23,16 @@
 namespace app {
 
 namespace {
+// A start-up failure, said where the user can see it: on stderr, and in a message box when a
+// window can show (never offscreen, where nobody could close it).
+void tellUser(const QString& message)
+{
+    std::fprintf(stderr, "qorvagent: %s\n", qPrintable(message));
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QMessageBox::critical(nullptr, QStringLiteral("qorvagent"), message);
+}
+
 bool parseSize(const QString& text, QSize& out)
 {
     const QStringList parts = text.split(QLatin1Char('x'));
@@ -50,6 +64,10 @@ Launcher::Arguments Launcher::parse(const QStringList& args)
             a.bundleId = next();
         } else if (arg == QLatin1String("--config")) {
             a.configFile = next();
+            if (a.configFile.isEmpty()) {
+                a.ok = false;
+                a.error = QStringLiteral("--config takes a FILE");
+            }
         } else if (arg == QLatin1String("--data-dir")) {
             a.dataDir = next();
         } else if (arg == QLatin1String("--cache-dir")) {
@@ -57,6 +75,58 @@ Launcher::Arguments Launcher::parse(const QStringList& args)
         }
     }
     return a;
+}
+
+Launcher::Start Launcher::prepare(const QStringList& argList, const QProcessEnvironment& env,
+                                  const QString& defaultConfigFile)
+{
+    Start start;
+    const Arguments args = parse(argList);
+    if (!args.ok) {
+        start.error = args.error;
+        return start;
+    }
+    // A configuration that cannot be read stops the start: running on the shipped defaults would
+    // send the stored sign-in to a server the broker never chose.
+    const bool named = !args.configFile.isEmpty();
+    QString configError;
+    std::optional<platform::Config> config =
+        platform::Config::load(named ? args.configFile : defaultConfigFile,
+                               named ? platform::Config::UserFile::Required : platform::Config::UserFile::Optional,
+                               env, &configError);
+    if (!config) {
+        start.error = configError;
+        return start;
+    }
+    const QString base = config->apiBaseUrl();
+    const QUrl baseUrl(base, QUrl::StrictMode);
+    const QString scheme = baseUrl.scheme().toLower();
+    if (!baseUrl.isValid() || baseUrl.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        start.error = QStringLiteral("apiBaseUrl (QORV_APIBASEURL) \"%1\" is not an http or https address").arg(base);
+        return start;
+    }
+    // Request paths are appended to the base URL.
+    if (!base.endsWith(QLatin1Char('/'))) config->set(QStringLiteral("apiBaseUrl"), base + QLatin1Char('/'));
+    const QString fixed = config->value(QStringLiteral("fixedLocation"));
+    if (!fixed.isEmpty() && !platform::LocationSource::parseFixedLocation(fixed)) {
+        start.error = QStringLiteral("fixedLocation (QORV_FIXEDLOCATION) \"%1\" is not \"latitude,longitude\", "
+                                     "e.g. \"30.663420,104.072227\"").arg(fixed);
+        return start;
+    }
+
+    platform::Application::Options& options = start.options;
+    options.screenSize = args.screenSize;
+    options.config = *config;
+    options.bundleIdentifier = args.bundleId.isEmpty() ? options.config.value("bundleId") : args.bundleId;
+    const QString suffix = options.bundleIdentifier.isEmpty() ? QStringLiteral("default") : options.bundleIdentifier;
+    options.dataDir = args.dataDir.isEmpty()
+        ? QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("qorvagent/" + suffix)
+        : args.dataDir;
+    options.cacheDir = args.cacheDir.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/qorvagent"
+        : args.cacheDir;
+    return start;
 }
 
 int Launcher::run(int argc, char** argv)
@@ -78,29 +148,37 @@ int Launcher::run(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("qorvagent"));
 
-    const Arguments args = parse(QApplication::arguments());
-    if (!args.ok) {
-        std::fprintf(stderr, "qorvagent: %s\n", qPrintable(args.error));
+    const Start start = prepare(QApplication::arguments(), QProcessEnvironment::systemEnvironment(),
+                                QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                                    .filePath(QStringLiteral("config.json")));
+    if (!start.error.isEmpty()) {
+        tellUser(start.error);
         return 2;
     }
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QString configFile = args.configFile;
-    if (configFile.isEmpty())
-        configFile = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath("config.json");
-
-    platform::Application::Options options;
-    options.screenSize = args.screenSize;
-    options.config = platform::Config::load(configFile, env);
-    options.bundleIdentifier = args.bundleId.isEmpty() ? options.config.value("bundleId") : args.bundleId;
-    const QString suffix = options.bundleIdentifier.isEmpty() ? QStringLiteral("default") : options.bundleIdentifier;
-    options.dataDir = args.dataDir.isEmpty()
-        ? QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("qorvagent/" + suffix)
-        : args.dataDir;
-    options.cacheDir = args.cacheDir.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/qorvagent"
-        : args.cacheDir;
+    const platform::Application::Options& options = start.options;
     QDir().mkpath(options.dataDir);
     QDir().mkpath(options.cacheDir);
+
+    // One copy of the app per data folder: two would each write their own copy of the settings
+    // over the other's. The lock is held until the process ends; one left by a copy that was
+    // killed is found stale (its process is gone) and taken over.
+    QLockFile lock(QDir(options.dataDir).filePath(QStringLiteral("qorvagent.lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        if (lock.error() == QLockFile::LockFailedError) {
+            qint64 pid = 0;
+            QString host, program;
+            lock.getLockInfo(&pid, &host, &program);
+            tellUser(QStringLiteral("qorvagent is already running with the data folder %1 (process %2); "
+                                    "this copy exits and leaves its settings alone.")
+                         .arg(QDir::toNativeSeparators(options.dataDir))
+                         .arg(pid));
+            return 1;
+        }
+        // A folder that cannot be written saves no settings either; the app still runs.
+        qWarning("The data folder %s cannot be locked; another copy of the app could use it too.",
+                 qPrintable(QDir::toNativeSeparators(options.dataDir)));
+    }
 
     platform::Application application(options);
     // The settings file lives in the app's data folder; secrets go to the system keyring. The

@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 
+#include <QProcessEnvironment>
 #include <QStringList>
 
 namespace app {
@@ -20,6 +21,17 @@ public:
         QString error;
     };
     static Arguments parse(const QStringList& args);
+
+    // What the app starts with, or why it cannot start.
+    struct Start {
+        platform::Application::Options options;
+        QString error;  // empty when the app can start
+    };
+    // The options the command line, the configuration files and the environment give. The user's
+    // usual configuration file (defaultConfigFile) may be absent; a file named by --config must
+    // be there, and either must be readable JSON. The API base URL must be http or https (a
+    // missing final "/" is added) and a fixed location, when set, a position.
+    static Start prepare(const QStringList& args, const QProcessEnvironment& env, const QString& defaultConfigFile);
     static int run(int argc, char** argv);
 };
 

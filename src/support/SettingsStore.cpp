@@ -51,6 +51,8 @@ bool SettingsStore::isSecretKey(const QString& key)
 void SettingsStore::close()
 {
     flush();
+    m_dirty = false;
+    m_saveFailed = false;
     m_path.clear();
     m_secrets.reset();
     m_values = QJsonObject();
@@ -68,6 +70,8 @@ QStringList SettingsStore::secretKeys()
 void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets)
 {
     flush();
+    m_dirty = false;
+    m_saveFailed = false;
     m_path = filePath;
     m_secrets = std::move(secrets);
     m_values = QJsonObject();
@@ -95,6 +99,21 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
                 } else {
                     qWarning("The settings file could not be read; starting with empty settings.");
                 }
+            }
+        } else {
+            // A file we may not open (its permissions, or something else in its place) cannot be
+            // copied either: it is moved aside whole, so the next write does not replace it.
+            const QString why = file.errorString();
+            const QString kept = backupPathFor(filePath);
+            if (QDir().rename(filePath, kept)) {
+                qWarning("The settings file could not be opened (%s); it was kept as %s and the app starts "
+                         "with empty settings.", qPrintable(why), qPrintable(QFileInfo(kept).fileName()));
+            } else {
+                // Neither readable nor movable: this run keeps its settings in memory rather than
+                // write over what it could not read.
+                qWarning("The settings file could not be opened (%s); the app starts with empty settings "
+                         "and does not save them in this run.", qPrintable(why));
+                m_path.clear();
             }
         }
     }
@@ -229,16 +248,20 @@ void SettingsStore::saveSoon()
 {
     if (m_path.isEmpty())
         return;
+    m_dirty = true;
     if (!QCoreApplication::instance()) {
         save();
         return;
     }
-    if (m_dirty)
+    if (m_saveQueued)
         return;  // already due at the end of this turn
-    m_dirty = true;
+    m_saveQueued = true;
     if (!m_saveContext)
         m_saveContext = std::make_unique<QObject>();
-    QTimer::singleShot(0, m_saveContext.get(), [this] { flush(); });
+    QTimer::singleShot(0, m_saveContext.get(), [this] {
+        m_saveQueued = false;
+        flush();
+    });
 }
 
 void SettingsStore::flush()
@@ -249,21 +272,32 @@ void SettingsStore::flush()
 
 void SettingsStore::save()
 {
-    m_dirty = false;
-    if (m_path.isEmpty())
+    if (m_path.isEmpty()) {
+        m_dirty = false;
         return;
+    }
     const QFileInfo info(m_path);
     QDir().mkpath(info.absolutePath());
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("The settings file could not be written.");
+    bool saved = file.open(QIODevice::WriteOnly);
+    if (saved) {
+        file.setPermissions(kOwnerOnly);
+        file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
+        saved = file.commit();
+    }
+    if (!saved) {
+        // A full disk, say. What is unsaved stays due: the next write and the quit try again.
+        if (!m_saveFailed)
+            qWarning("The settings file could not be written (%s); the app tries again with the next change "
+                     "and when it quits.", qPrintable(file.errorString()));
+        m_saveFailed = true;
+        m_dirty = true;
         return;
     }
-    file.setPermissions(kOwnerOnly);
-    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        qWarning("The settings file could not be written.");
-        return;
+    m_dirty = false;
+    if (m_saveFailed) {
+        m_saveFailed = false;
+        qInfo("The settings file was written again.");
     }
     // Also when the file was made by someone else before us.
     QFile::setPermissions(m_path, kOwnerOnly);

@@ -23,7 +23,9 @@ namespace support {
 // null. The file is rewritten whole, atomically and synced, in a file readable by its owner only;
 // so that a burst of writes (as at start-up) costs one such save, the writes of one event-loop
 // turn are saved together at its end, and whatever is still unsaved is saved by flush(), by
-// open() and close(), and when the process ends. The secrets ("pa", "lpassword", "usercod") never reach the file: they go to the
+// open() and close(), and when the process ends. A save that fails (a full disk) says so once and
+// stays due: the next save and flush() try again. The file is the settings of one running app:
+// the launcher lets one copy of the app run per data folder. The secrets ("pa", "lpassword", "usercod") never reach the file: they go to the
 // secret store, and callers read and write them like any other key. The secret store's stored
 // secrets are read in the background (a keyring may be slow, locked or silent): until they have
 // arrived a secret reads as what this run wrote, or as nothing.
@@ -31,9 +33,10 @@ class SettingsStore {
 public:
     static SettingsStore& instance();
 
-    // Loads the file (a missing or unreadable file starts empty), takes the secret store and starts
-    // reading its stored secrets, without waiting for them. Until it is called the store keeps
-    // everything in memory.
+    // Loads the file (a missing or unreadable file starts empty; one that exists but cannot be
+    // read is kept beside it as "settings.json.unreadable", with a warning), takes the secret
+    // store and starts reading its stored secrets, without waiting for them. Until it is called
+    // the store keeps everything in memory.
     void open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets);
     // True once the secret store's stored secrets have arrived (or it gave up on its storage), and
     // whenever there is no secret store.
@@ -77,7 +80,11 @@ private:
 
     QString m_path;
     QJsonObject m_values;
+    // Values not in the file yet: written since the last save, or a save that failed.
     bool m_dirty = false;
+    bool m_saveQueued = false;
+    // The last save failed (and said so once); cleared by the next one that succeeds.
+    bool m_saveFailed = false;
     // Owns the pending save, so that a store gone or closed cancels it.
     std::unique_ptr<QObject> m_saveContext;
     std::shared_ptr<platform::SecretStore> m_secrets;

@@ -14,6 +14,9 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <vector>
+
 namespace support {
 
 namespace {
@@ -58,6 +61,55 @@ void writeFile(const QString& folder, const QString& path, const QByteArray& byt
         return;
     file.write(bytes);
     file.commit();  // failures are ignored: the image simply is not on disk
+}
+
+// Every file in the folder and below it. Links are neither followed nor counted: the app never
+// makes any.
+template <typename Visit>
+void forEachCachedFile(const QString& folder, Visit visit)
+{
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!info.isSymLink())
+            visit(info);
+    }
+}
+
+// Deletes the folder's files modified at or before limitMs, then the least recently modified
+// ones while the rest take more than maxBytes.
+void pruneFolder(const QString& folder, qint64 limitMs, qint64 maxBytes)
+{
+    struct Entry {
+        QString path;
+        qint64 modifiedMs;
+        qint64 size;
+    };
+    std::vector<Entry> kept;
+    qint64 total = 0;
+    forEachCachedFile(folder, [&](const QFileInfo& info) {
+        const QDateTime modified = info.lastModified();
+        if (!modified.isValid())
+            return;
+        if (modified.toMSecsSinceEpoch() <= limitMs) {
+            QFile::remove(info.filePath());
+            return;
+        }
+        kept.push_back({info.filePath(), modified.toMSecsSinceEpoch(), info.size()});
+        total += info.size();
+    });
+    if (total <= maxBytes)
+        return;
+    std::sort(kept.begin(), kept.end(),
+              [](const Entry& a, const Entry& b) { return a.modifiedMs < b.modifiedMs; });
+    for (const Entry& entry : kept) {
+        if (total <= maxBytes)
+            break;
+        if (QFile::remove(entry.path))
+            total -= entry.size;
+    }
 }
 
 QImage readImageFile(const QString& path)
@@ -289,21 +341,18 @@ void ZephImageCache::cleanDisk()
     const QString folder = diskCache();
     if (folder.isEmpty())
         return;
+    pruneFolder(folder, platform::Clock::current().nowMs() - kMaxAgeSeconds * 1000, m_maxDiskBytes);
+}
+
+void ZephImageCache::cleanDiskInBackground()
+{
+    const QString folder = diskCache();
+    if (folder.isEmpty())
+        return;
+    // The clock and the limit are read here: they belong to the main thread.
     const qint64 limitMs = platform::Clock::current().nowMs() - kMaxAgeSeconds * 1000;
-    // Links are neither followed nor removed: the app never makes any.
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isSymLink())
-            continue;
-        const QDateTime modified = info.lastModified();
-        if (!modified.isValid())
-            continue;
-        if (modified.toMSecsSinceEpoch() <= limitMs)
-            QFile::remove(info.filePath());
-    }
+    const qint64 maxBytes = m_maxDiskBytes;
+    m_cacheInQueue.start([folder, limitMs, maxBytes] { pruneFolder(folder, limitMs, maxBytes); });
 }
 
 qint64 ZephImageCache::getSize() const
@@ -312,14 +361,7 @@ qint64 ZephImageCache::getSize() const
     if (folder.isEmpty())
         return 0;
     qint64 total = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (!info.isSymLink())
-            total += info.size();
-    }
+    forEachCachedFile(folder, [&total](const QFileInfo& info) { total += info.size(); });
     return total;
 }
 

@@ -41,9 +41,11 @@ class ZephImageCache : public QObject {
 public:
     static constexpr int kMemoryLimit = 10;
     static constexpr qint64 kMaxAgeSeconds = 604800;  // 7 days
+    static constexpr qint64 kMaxDiskBytes = 100LL * 1024 * 1024;
 
-    // The one cache of the app. It cleans the disk when the app quits and empties its memory when
-    // the app goes to the background.
+    // The one cache of the app. It cleans the disk when the app quits (the app also cleans it at
+    // start, for a run that ended otherwise) and empties its memory when the app goes to the
+    // background.
     static ZephImageCache& sharedImageCache();
 
     ZephImageCache();
@@ -87,8 +89,14 @@ public:
     void clearMemory();
     // Cancels the queued disk writes and empties the disk folder (the folder itself stays).
     void clearDisk();
-    // Deletes every file modified kMaxAgeSeconds or more ago, by the app's clock.
+    // Deletes every file modified kMaxAgeSeconds or more ago, by the app's clock, then, while the
+    // files left take more than maxDiskBytes(), the least recently modified ones.
     void cleanDisk();
+    // The same, on the background queue that writes the files (after the writes queued before it),
+    // so that a start-up with a large cache does not wait for it.
+    void cleanDiskInBackground();
+    void setMaxDiskBytes(qint64 bytes) { m_maxDiskBytes = bytes; }
+    qint64 maxDiskBytes() const { return m_maxDiskBytes; }
     // Total bytes of the files in the disk folder.
     qint64 getSize() const;
 
@@ -122,6 +130,7 @@ private:
     QThreadPool m_cacheOutQueue;
     QHash<quint64, Pending> m_pending;
     quint64 m_nextQuery = 1;
+    qint64 m_maxDiskBytes = kMaxDiskBytes;
 };
 
 }  // namespace support

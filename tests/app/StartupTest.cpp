@@ -14,9 +14,11 @@
 #include "platform/web/WebView.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
+#include "support/ZephImageCache.h"
 #include "account/LoginViewController.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QJsonArray>
@@ -245,6 +247,30 @@ TEST_F(StartupTest, EveryStartResetsTheUpdateState)
     launch();
     EXPECT_FALSE(SettingsStore::instance().flag("lconstraint"));
     EXPECT_EQ(support::ValidateHelper::readUserDefaultObjectValueForKey("lversionUrl"), QJsonValue(QString()));
+}
+
+// A run ended by a logout, a shutdown or a signal never reaches the quit's cleaning: the start
+// cleans the image cache too, in the background, and the login screen does not wait for it.
+TEST_F(StartupTest, TheStartRemovesImagesAWeekOldFromTheDiskCache)
+{
+    SettingsStore::instance().setFlag("everLaunched", true);
+    const QString folder = QDir(cacheDir()).filePath(app().bundleIdentifier());
+    QDir().mkpath(folder);
+    const qint64 weekMs = support::ZephImageCache::kMaxAgeSeconds * 1000;
+    const QList<std::pair<QString, qint64>> files = {{"old", weekMs + 1000}, {"young", weekMs - 60000}};
+    for (const auto& [name, ageMs] : files) {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("image");
+        ASSERT_TRUE(f.flush());  // before the time is set: a later write would move it
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromMSecsSinceEpoch(clock().nowMs() - ageMs),
+                                  QFileDevice::FileModificationTime));
+    }
+    launch();
+    EXPECT_TRUE(startupCalls().contains("App.rootLogin"));
+    support::ZephImageCache::sharedImageCache().waitForDiskWork();
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("old")));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath("young")));
 }
 
 TEST_F(StartupTest, AFailedMapStartIsLoggedAndStartUpGoesOn)

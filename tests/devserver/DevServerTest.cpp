@@ -164,6 +164,21 @@ TEST_F(DevServerTest, BindsLoopbackOnly)
     EXPECT_EQ(listening, 1);
 }
 
+// A second server on a port in use fails to start rather than share the port's connections
+// with the first (scripts/run then says the port is taken); once the port is free it starts.
+TEST_F(DevServerTest, ASecondServerOnAPortInUseFailsToStart)
+{
+    const int port = server->port();
+    devserver::Options o;
+    o.dbPath = ":memory:";
+    DevServer second(o);
+    EXPECT_EQ(second.start(port), -1);
+    server->stop();
+    EXPECT_EQ(second.start(port), port);
+    EXPECT_EQ(second.baseUrl(), "http://127.0.0.1:" + std::to_string(port));
+    second.stop();
+}
+
 TEST_F(DevServerTest, LoginChecksThePasswordHashAndIssuesASession)
 {
     Reply bad = post("user/login", {{"username", kDemoPhone}, {"password", devserver::tripleMd5("wrong")}});

@@ -1,61 +1,175 @@
 // The built app binary itself: started as a broker would start it, offscreen, with its server
-// given by environment variables, it runs its start-up and asks the devserver for the update check.
+// given by environment variables, it runs its start-up and asks the devserver for the update check;
+// one copy runs per data folder, and a configuration it cannot use stops it before it talks to
+// any server.
 #include "devserver/DevServer.h"
 #include "harness/Ui.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(BinaryLaunchTest, StartsOffscreenAndTalksToTheConfiguredServer)
-{
-    const QString binary = qEnvironmentVariable("QORV_BINARY_DIR") + "/qorvagent";
-    if (!QFile::exists(binary)) GTEST_SKIP() << "the app binary is not built: " << binary.toStdString();
+QString appBinary() { return qEnvironmentVariable("QORV_BINARY_DIR") + "/qorvagent"; }
 
-    devserver::Options options;
-    options.dbPath = ":memory:";
-    options.requestKey = "e2e-request-key";
-    devserver::DevServer server(options);
-    ASSERT_GT(server.start(), 0);
-    const QString base = QString::fromStdString(server.baseUrl());
-
-    QTemporaryDir dir;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", dir.path());
-    env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
-    env.insert("QORV_APIBASEURL", base + "/app/v1/");
-    env.insert("QORV_APIHOST", base);
-    env.insert("QORV_WEBHOST", base);
-    env.insert("QORV_IMAGEHOST", base);
-    env.insert("QORV_REQUESTKEY", "e2e-request-key");
-    // No session bus: secrets stay in memory for this run.
-    env.remove("DBUS_SESSION_BUS_ADDRESS");
-
-    QProcess app;
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(binary, {"--data-dir", dir.path() + "/data", "--cache-dir", dir.path() + "/cache", "--config",
-                       dir.path() + "/none.json"});
-    ASSERT_TRUE(app.waitForStarted(10000));
-
-    const bool asked = qorvtest::waitFor([&] { return server.requestCount("common/updateapp") >= 1; }, 60000);
-    const QByteArray output = app.readAll();
-    EXPECT_TRUE(asked) << output.toStdString();
-    EXPECT_EQ(app.state(), QProcess::Running) << "the app quit on its own: " << output.toStdString();
-    // The start-up wrote its settings file into the data folder it was given.
-    EXPECT_TRUE(qorvtest::waitFor([&] { return QFile::exists(dir.path() + "/data/settings.json"); }));
-
-    app.terminate();
-    if (!app.waitForFinished(10000)) {
-        app.kill();
-        app.waitForFinished(5000);
+// A devserver in this process and a home folder of the test's own, which the app is started in.
+class BinaryLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFile::exists(appBinary())) GTEST_SKIP() << "the app binary is not built: " << appBinary().toStdString();
+        devserver::Options options;
+        options.dbPath = ":memory:";
+        options.requestKey = "e2e-request-key";
+        server = std::make_unique<devserver::DevServer>(options);
+        ASSERT_GT(server->start(), 0);
+        ASSERT_TRUE(home.isValid());
     }
-    server.stop();
+    void TearDown() override
+    {
+        for (auto& app : apps) stop(*app);
+        if (server) server->stop();
+    }
+
+    QString dataDir() const { return home.path() + "/data"; }
+
+    // The app with its server in the environment and no session bus (secrets stay in memory).
+    QProcess& start(const QStringList& extraArgs = {})
+    {
+        const QString base = QString::fromStdString(server->baseUrl());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("QORV_APIBASEURL", base + "/app/v1/");
+        env.insert("QORV_APIHOST", base);
+        env.insert("QORV_WEBHOST", base);
+        env.insert("QORV_IMAGEHOST", base);
+        env.insert("QORV_REQUESTKEY", "e2e-request-key");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        apps.push_back(std::make_unique<QProcess>());
+        QProcess& app = *apps.back();
+        app.setProcessEnvironment(env);
+        app.start(appBinary(), QStringList{"--data-dir", dataDir(), "--cache-dir", home.path() + "/cache"} + extraArgs);
+        return app;
+    }
+    static void stop(QProcess& app)
+    {
+        if (app.state() == QProcess::NotRunning) return;
+        app.terminate();
+        if (!app.waitForFinished(10000)) {
+            app.kill();
+            app.waitForFinished(5000);
+        }
+    }
+    int updateChecks() const { return server->requestCount("common/updateapp"); }
+    static std::string output(QProcess& app)
+    {
+        return (app.readAllStandardError() + app.readAllStandardOutput()).toStdString();
+    }
+
+    std::unique_ptr<devserver::DevServer> server;
+    QTemporaryDir home;
+    std::vector<std::unique_ptr<QProcess>> apps;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
+
+TEST_F(BinaryLaunchTest, StartsOffscreenAndTalksToTheConfiguredServer)
+{
+    QProcess& app = start();
+    ASSERT_TRUE(app.waitForStarted(10000));
+    const bool asked = qorvtest::waitFor([&] { return updateChecks() >= 1; }, 60000);
+    EXPECT_TRUE(asked) << output(app);
+    EXPECT_EQ(app.state(), QProcess::Running) << "the app quit on its own: " << output(app);
+    // The start-up wrote its settings file into the data folder it was given.
+    EXPECT_TRUE(qorvtest::waitFor([&] { return QFile::exists(dataDir() + "/settings.json"); }));
+}
+
+// Two copies on one data folder would each save their own copy of the settings over the other's:
+// the second one says so and leaves, touching nothing; a copy that was killed leaves a lock that
+// does not keep the next start out.
+TEST_F(BinaryLaunchTest, ASecondCopyOnTheSameDataFolderExitsAndLeavesTheSettingsAlone)
+{
+    // A later launch (no guide): once the first copy has saved the update check's answer, it
+    // writes nothing more while it waits at the login screen.
+    const QString settings = dataDir() + "/settings.json";
+    QDir().mkpath(dataDir());
+    {
+        QFile seeded(settings);
+        ASSERT_TRUE(seeded.open(QIODevice::WriteOnly));
+        seeded.write("{\"everLaunched\": true, \"firstLaunch\": false, \"lcity\": \"成都市\"}\n");
+    }
+    QProcess& first = start();
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(qorvtest::waitFor([&] { return fileBytes(settings).contains("download/qorvagent"); }, 60000))
+        << output(first);
+    const QByteArray before = fileBytes(settings);
+    EXPECT_TRUE(before.contains("成都市"));
+
+    QProcess& second = start();
+    ASSERT_TRUE(second.waitForStarted(10000));
+    const bool left = second.waitForFinished(30000);
+    const QByteArray said = second.readAllStandardError();
+    ASSERT_TRUE(left) << "the second copy is still running";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_TRUE(said.contains("already running")) << said.toStdString();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(dataDir()).toUtf8())) << said.toStdString();
+    EXPECT_EQ(updateChecks(), 1);
+    EXPECT_EQ(fileBytes(settings), before);
+    EXPECT_EQ(first.state(), QProcess::Running) << output(first);
+
+    // Killed, the first copy leaves its lock file behind; the next start takes it over.
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    QProcess& third = start();
+    ASSERT_TRUE(third.waitForStarted(10000));
+    EXPECT_TRUE(qorvtest::waitFor([&] { return updateChecks() >= 2; }, 60000)) << output(third);
+    EXPECT_EQ(third.state(), QProcess::Running) << output(third);
+}
+
+// A configuration the app cannot use ends the start with a message that names the file and what
+// is wrong, before any server hears from the app (the shipped default one included).
+TEST_F(BinaryLaunchTest, AConfigurationThatCannotBeUsedEndsTheStartWithAMessage)
+{
+    const QString usual = home.path() + "/config/qorvagent/config.json";
+    QDir().mkpath(QFileInfo(usual).absolutePath());
+    struct Case {
+        const char* name;
+        QStringList args;
+        QByteArray usualFile;  // the user's usual config file; none when empty
+        QString said;
+    };
+    const QList<Case> cases = {
+        {"a named file that is missing", {"--config", home.path() + "/none.json"}, {}, home.path() + "/none.json: no such file"},
+        {"the usual file with a syntax error", {}, "{\n  \"apiBaseUrl\": \"http://10.0.0.5/app/v1/\",\n}\n",
+         usual + ": line 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(usual);
+        if (!c.usualFile.isEmpty()) {
+            QFile f(usual);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.usualFile);
+        }
+        QProcess& app = start(c.args);
+        ASSERT_TRUE(app.waitForFinished(30000)) << "the app started anyway";
+        const QByteArray said = app.readAllStandardError();
+        EXPECT_EQ(app.exitCode(), 2);
+        EXPECT_TRUE(said.contains(c.said.toUtf8())) << said.toStdString();
+        EXPECT_EQ(updateChecks(), 0);
+        EXPECT_FALSE(QFile::exists(dataDir() + "/settings.json"));
+    }
+}

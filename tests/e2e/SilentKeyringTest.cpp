@@ -110,8 +110,7 @@ TEST(SilentKeyringTest, TheLoginScreenComesAtOnceWhileTheKeyringNeverAnswers)
     app.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();
-    app.start(binary, {"--data-dir", home.path() + "/data", "--cache-dir", home.path() + "/cache", "--config",
-                       home.path() + "/none.json"});
+    app.start(binary, {"--data-dir", home.path() + "/data", "--cache-dir", home.path() + "/cache"});
     ASSERT_TRUE(app.waitForStarted(10000));
 
     // The keyring is asked as the settings open, just before the first screen is made; the login

@@ -217,6 +217,43 @@ TEST_F(ImageCacheTest, CleanDiskRemovesFilesAWeekOldOrOlderByTheAppClock)
     platform::Clock::install(previous);
 }
 
+// Over its size limit the cache loses its least recently written files first, until it fits;
+// the same at quit and in the background at start.
+TEST_F(ImageCacheTest, CleanDiskDropsTheOldestFilesUntilTheCacheFitsItsLimit)
+{
+    auto clock = std::make_shared<platform::FakeClock>(1900000000000LL);
+    auto previous = platform::Clock::install(clock);
+    const qint64 hourMs = 3600LL * 1000;
+    for (const char* way : {"at once", "in the background"}) {
+        SCOPED_TRACE(way);
+        // Five files of 100 bytes, key(0) the oldest (5 hours), key(4) the youngest (1 hour).
+        for (int i = 0; i < 5; ++i) {
+            QFile f(cache.cachePathForKey(key(i)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(100, 'x'));
+            ASSERT_TRUE(f.flush());  // before the time is set: a later write would move it
+            ASSERT_TRUE(f.setFileTime(QDateTime::fromMSecsSinceEpoch(clock->nowMs() - (5 - i) * hourMs),
+                                      QFileDevice::FileModificationTime));
+        }
+        cache.setMaxDiskBytes(250);
+        if (QByteArray(way) == "at once") {
+            cache.cleanDisk();
+        } else {
+            cache.cleanDiskInBackground();
+            cache.waitForDiskWork();
+        }
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(QFile::exists(cache.cachePathForKey(key(i))), i >= 3) << i;
+        EXPECT_EQ(cache.getSize(), 200);
+        // Under the limit nothing young goes.
+        cache.setMaxDiskBytes(ZephImageCache::kMaxDiskBytes);
+        cache.cleanDisk();
+        EXPECT_EQ(cache.getSize(), 200);
+        cache.clearDisk();
+    }
+    platform::Clock::install(previous);
+}
+
 TEST_F(ImageCacheTest, ClearDiskEmptiesOnlyTheAppsOwnFolder)
 {
     cache.storeImage(solid(qRgb(1, 2, 3)), key(1));

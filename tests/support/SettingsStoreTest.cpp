@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 using support::SettingsStore;
 using support::ValidateHelper;
@@ -222,4 +226,123 @@ TEST_F(SettingsStoreTest, WritesOfOneTurnAreSavedTogetherAndNeverLost)
     QCoreApplication::processEvents();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(store.read("lcity"), QJsonValue("c2"));
+}
+
+namespace {
+QStringList g_storeWarnings;
+void captureStoreWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg) g_storeWarnings << message;
+}
+// Collects the warnings while it lives.
+struct CapturedStoreWarnings {
+    CapturedStoreWarnings()
+    {
+        g_storeWarnings.clear();
+        previous = qInstallMessageHandler(captureStoreWarnings);
+    }
+    ~CapturedStoreWarnings() { qInstallMessageHandler(previous); }
+    QtMessageHandler previous;
+};
+int savingWarnings()
+{
+    return int(g_storeWarnings.filter(QStringLiteral("settings file could not be written")).size());
+}
+}  // namespace
+
+// A save that fails (a full disk; here a folder stands where the file goes) says so once and
+// stays due: the quit's flush and the next change's save write everything once the disk is back.
+TEST_F(SettingsStoreTest, ASaveThatFailsIsTriedAgainAtTheNextSaveAndAtExitWithOneWarning)
+{
+    SettingsStore& store = SettingsStore::instance();
+    store.write("lname", QJsonValue("a"));
+    store.flush();
+    const CapturedStoreWarnings warnings;
+    auto blockDisk = [&] { return QDir().mkpath(path); };
+    auto freeDisk = [&] { return QDir(path).removeRecursively(); };
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(blockDisk());
+    store.write("lcity", QJsonValue("成都市"));
+    QCoreApplication::processEvents();  // the turn's end: the save fails
+    store.write("lname", QJsonValue("b"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(savingWarnings(), 1);
+    ASSERT_TRUE(freeDisk());
+    store.flush();  // as at exit
+    EXPECT_TRUE(savedBytes().contains("成都市"));
+    EXPECT_TRUE(savedBytes().contains("\"b\""));
+
+    // Failing again says so again, once; the next change's save writes what was due.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(blockDisk());
+    store.write("lcity", QJsonValue("北京市"));
+    QCoreApplication::processEvents();
+    store.flush();
+    EXPECT_EQ(savingWarnings(), 2);
+    ASSERT_TRUE(freeDisk());
+    store.write("lmobile", QJsonValue("13800138000"));
+    EXPECT_TRUE(qorvtest::waitFor([&] { return savedBytes().contains("13800138000"); }, 5000));
+    EXPECT_TRUE(savedBytes().contains("北京市"));
+    EXPECT_EQ(savingWarnings(), 2);
+    reopen();
+    EXPECT_EQ(store.read("lcity"), QJsonValue("北京市"));
+}
+
+// A settings file the app may not open is neither overwritten by the next save nor dropped in
+// silence: it is moved aside whole, with a warning, as an unparsable one is copied aside.
+TEST_F(SettingsStoreTest, ASettingsFileThatCannotBeOpenedIsKeptAsideWithAWarning)
+{
+    struct Case {
+        const char* name;
+        std::function<bool()> spoil;   // false: this case cannot be made here
+        std::function<void()> check;   // of what was kept
+    };
+    const QString kept = path + ".unreadable";
+    const QList<Case> cases = {
+        // Something the app cannot open in the file's place: a folder, with a file inside.
+        {"a folder in its place",
+         [&] {
+             QFile::remove(path);
+             QDir().mkpath(path);
+             QFile inside(path + "/note");
+             return inside.open(QIODevice::WriteOnly) && inside.write("kept") == 4;
+         },
+         [&] {
+             QFile inside(kept + "/note");
+             ASSERT_TRUE(inside.open(QIODevice::ReadOnly));
+             EXPECT_EQ(inside.readAll(), QByteArray("kept"));
+         }},
+        // A file its owner may not read (the superuser reads it anyway, so not as root).
+        {"no permission to read",
+         [&] { return ::geteuid() != 0 && QFile::setPermissions(path, QFileDevice::WriteOwner); },
+         [&] {
+             QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+             QFile f(kept);
+             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             EXPECT_TRUE(f.readAll().contains("\"before\""));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValidateHelper::writeUserDefaultObjectValue(QJsonValue("before"), "lname");
+        SettingsStore::instance().flush();
+        if (!c.spoil()) {
+            std::printf("[ skipped  ] %s: cannot be made for this user\n", c.name);
+            continue;
+        }
+        {
+            const CapturedStoreWarnings warnings;
+            reopen();
+        }
+        EXPECT_EQ(g_storeWarnings.filter("settings.json.unreadable").size(), 1) << g_storeWarnings.join('\n').toStdString();
+        EXPECT_TRUE(ValidateHelper::readUserDefaultObjectValueForKey("lname").isUndefined());
+        c.check();
+        // The app goes on with a settings file of its own.
+        ValidateHelper::writeUserDefaultObjectValue(QJsonValue("after"), "lname");
+        reopen();
+        EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("lname"), QJsonValue("after"));
+        QDir(kept).removeRecursively();
+        QFile::remove(kept);
+    }
 }

@@ -446,6 +446,13 @@ int DevServer::start(int port)
         res.set_content("error", "text/plain; charset=utf-8");
     });
 
+    // The library's default also sets SO_REUSEPORT, with which a second server on a port in use
+    // starts as well and the two share its connections: a server that finds its port taken must
+    // fail instead. SO_REUSEADDR alone still lets it start again at once on a port it just left.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     int bound = -1;
     if (port == 0)
         bound = server->bind_to_any_port("127.0.0.1");

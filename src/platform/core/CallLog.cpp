@@ -1,17 +1,20 @@
 #include "platform/core/CallLog.h"
 
+#include "platform/core/RecentRecord.h"
+
 namespace platform {
 
 namespace {
-QStringList& log()
+RecentRecord<QString>& log()
 {
-    static QStringList l;
+    static RecentRecord<QString> l;
     return l;
 }
 }  // namespace
 
-void CallLog::record(const QString& call) { log().push_back(call); }
-QStringList CallLog::calls() { return log(); }
+void CallLog::record(const QString& call) { log().append(call); }
+QStringList CallLog::calls() { return log().entries(); }
 void CallLog::clear() { log().clear(); }
+qsizetype CallLog::limit() { return log().limit(); }
 
 }  // namespace platform

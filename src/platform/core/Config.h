@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -14,9 +15,15 @@ public:
     Config() = default;
     explicit Config(QJsonObject values) : m_values(std::move(values)) {}
 
+    // Whether a user file that is not there is an error (one named on the command line) or not
+    // (the user's usual file, which most users never make).
+    enum class UserFile { Optional, Required };
     // Loads defaults from the resource file, overlays the user file (when it exists) and the
-    // environment.
-    static Config load(const QString& userFile, const QProcessEnvironment& env);
+    // environment. A user file that exists but cannot be read, is not JSON (the message gives the
+    // line and column) or is not an object, and a required one that is missing, load nothing:
+    // `error` then names the file and says what is wrong.
+    static std::optional<Config> load(const QString& userFile, UserFile kind, const QProcessEnvironment& env,
+                                      QString* error);
     // The shipped defaults only.
     static Config defaults();
 

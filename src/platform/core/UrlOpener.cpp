@@ -27,7 +27,7 @@ bool UrlOpener::canOpenURL(const QUrl& url) const
 bool UrlOpener::openURL(const QUrl& url)
 {
     if (!canOpenURL(url)) return false;
-    m_requests.push_back(url);
+    m_requests.append(url);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         if (m_handOff) QDesktopServices::openUrl(url);

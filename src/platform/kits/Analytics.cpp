@@ -3,16 +3,18 @@
 #include "platform/core/Application.h"
 #include "platform/core/CallLog.h"
 #include "platform/core/Clock.h"
+#include "platform/core/RecentRecord.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace platform {
 
 namespace {
 struct AnalyticsState {
     bool started = false;
-    QStringList events;
+    RecentRecord<QString> events;
 };
 AnalyticsState& analyticsState()
 {
@@ -22,14 +24,20 @@ AnalyticsState& analyticsState()
 
 void write(const QString& line)
 {
-    analyticsState().events.push_back(line);
+    analyticsState().events.append(line);
     auto* app = Application::instance();
     if (!app || app->dataDir().isEmpty()) return;
     QDir().mkpath(app->dataDir());
-    QFile f(QDir(app->dataDir()).filePath(QStringLiteral("analytics.log")));
-    if (f.open(QIODevice::Append | QIODevice::Text)) {
-        f.write(Clock::current().now().toString(Qt::ISODate).toUtf8() + ' ' + line.toUtf8() + '\n');
+    const QString path = QDir(app->dataDir()).filePath(QStringLiteral("analytics.log"));
+    const QByteArray bytes = Clock::current().now().toString(Qt::ISODate).toUtf8() + ' ' + line.toUtf8() + '\n';
+    const QFileInfo log(path);
+    if (log.exists() && log.size() + bytes.size() > Analytics::kLogLimitBytes) {
+        const QString older = path + QStringLiteral(".1");
+        QFile::remove(older);
+        QFile::rename(path, older);
     }
+    QFile f(path);
+    if (f.open(QIODevice::Append | QIODevice::Text)) f.write(bytes);
 }
 }  // namespace
 
@@ -54,7 +62,7 @@ void Analytics::updateOnlineConfig() { CallLog::record(QStringLiteral("Analytics
 void Analytics::beginLogPageView(const QString& title) { write(QStringLiteral("begin ") + title); }
 void Analytics::endLogPageView(const QString& title) { write(QStringLiteral("end ") + title); }
 bool Analytics::isStarted() { return analyticsState().started; }
-QStringList Analytics::events() { return analyticsState().events; }
+QStringList Analytics::events() { return analyticsState().events.entries(); }
 void Analytics::reset() { analyticsState() = AnalyticsState(); }
 
 }  // namespace platform

@@ -6,9 +6,13 @@
 namespace platform {
 
 // Usage analytics stand-in: remembers the key it was started with and writes page begin and end
-// events as lines to analytics.log in the app's data folder.
+// events as lines to analytics.log in the app's data folder. The log stays under kLogLimitBytes:
+// a line that would take it past that starts a new one, and the full one is kept as
+// analytics.log.1 (replacing the one kept before).
 class Analytics {
 public:
+    static constexpr qint64 kLogLimitBytes = 1024 * 1024;
+
     // The client's own logging, the app version it reports, and its start with the report policy
     // and channel (none); each is recorded in the call log.
     static void setLogEnabled(bool enabled);
@@ -19,7 +23,7 @@ public:
     static void beginLogPageView(const QString& title);
     static void endLogPageView(const QString& title);
     static bool isStarted();
-    // "begin 设置" / "end 设置", in order.
+    // "begin 设置" / "end 设置", oldest first: the newest lines of this run (the file has them all).
     static QStringList events();
     static void reset();
 };

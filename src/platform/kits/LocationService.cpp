@@ -49,21 +49,10 @@ bool isRunning(const LocationSource::Subscription* s)
     return std::find(r.begin(), r.end(), s) != r.end();
 }
 
-std::optional<Coordinate> parseFixed(const QString& text)
-{
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 2) return std::nullopt;
-    Coordinate c;
-    const QByteArray a = parts[0].trimmed().toLatin1(), b = parts[1].trimmed().toLatin1();
-    if (std::from_chars(a.begin(), a.end(), c.latitude).ec != std::errc()) return std::nullopt;
-    if (std::from_chars(b.begin(), b.end(), c.longitude).ec != std::errc()) return std::nullopt;
-    return c;
-}
-
 std::optional<Coordinate> fixedPosition()
 {
     if (state().fixed) return state().fixed;
-    return parseFixed(Config::current().value(QStringLiteral("fixedLocation")));
+    return LocationSource::parseFixedLocation(Config::current().value(QStringLiteral("fixedLocation")));
 }
 
 // The same answer a source gives: later on the main thread, only to a user still running.
@@ -195,6 +184,24 @@ void LocationSource::reset()
     st.failure.reset();
     st.systemManagerFailure.reset();
     st.lastFix.reset();
+}
+
+std::optional<Coordinate> LocationSource::parseFixedLocation(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2) return std::nullopt;
+    // The whole of each number, and a place on the earth: "30.6abc" or "nan" is no position.
+    auto number = [](const QString& part, double limit) -> std::optional<double> {
+        const QByteArray bytes = part.trimmed().toLatin1();
+        double value = 0;
+        const auto result = std::from_chars(bytes.begin(), bytes.end(), value);
+        if (bytes.isEmpty() || result.ec != std::errc() || result.ptr != bytes.end()) return std::nullopt;
+        if (!std::isfinite(value) || std::abs(value) > limit) return std::nullopt;
+        return value;
+    };
+    const auto latitude = number(parts[0], 90), longitude = number(parts[1], 180);
+    if (!latitude || !longitude) return std::nullopt;
+    return Coordinate{*latitude, *longitude};
 }
 
 Coordinate LocationSource::wgs84ToBd09(const Coordinate& wgs)

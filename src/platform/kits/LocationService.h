@@ -52,6 +52,10 @@ public:
     // Back to the start-up state: no users, no last fix, nothing injected, system source on.
     static void reset();
 
+    // The "fixedLocation" setting's position: "latitude,longitude" (blanks around each number
+    // allowed), nothing for any other text, trailing characters, "nan" or a place off the earth.
+    static std::optional<Coordinate> parseFixedLocation(const QString& text);
+
     // WGS-84 (what satellites and Qt Positioning give) to the BD-09 the map kit speaks.
     static Coordinate wgs84ToBd09(const Coordinate& wgs);
 };

@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/CallLog.h"
 #include "platform/core/NumberText.h"
+#include "platform/core/RecentRecord.h"
 
 #include <QUrlQuery>
 
@@ -12,9 +13,9 @@ namespace {
 // Six decimals with a "." whatever the desktop's locale.
 QString fixed6(double v) { return NumberText::fixed(v, 6); }
 
-QList<SystemMaps::Request>& recorded()
+RecentRecord<SystemMaps::Request>& recorded()
 {
-    static QList<SystemMaps::Request> r;
+    static RecentRecord<SystemMaps::Request> r;
     return r;
 }
 
@@ -47,11 +48,11 @@ SystemMaps::MapItem SystemMaps::MapItem::forCurrentLocation()
 bool SystemMaps::openMapsWithItems(const QList<MapItem>& items, const LaunchOptions& options)
 {
     CallLog::record(QStringLiteral("SystemMaps.open"));
-    recorded().push_back({items, options});
+    recorded().append({items, options});
     return true;
 }
 
-const QList<SystemMaps::Request>& SystemMaps::requests() { return recorded(); }
+const QList<SystemMaps::Request>& SystemMaps::requests() { return recorded().entries(); }
 void SystemMaps::reset() { recorded().clear(); }
 
 }  // namespace platform

@@ -48,6 +48,7 @@ public:
     };
 
     static bool openMapsWithItems(const QList<MapItem>& items, const LaunchOptions& options);
+    // The newest requests, oldest first.
     static const QList<Request>& requests();
     static void reset();
 };
