@@ -329,15 +329,9 @@ TEST_F(ShareReportTest, AReportThatFailsShowsNothing)
         // The share is done for the broker whatever became of its report.
         EXPECT_FALSE(alertShown());
         EXPECT_FALSE(hudVisible());
-        // The app reports once. A connection closed without an answer may be tried again by the
-        // network layer itself (twice at most), as HTTP clients do.
-        const int reports = count("wealth/shareactivity") - before;
-        if (c.fault.drop) {
-            EXPECT_GE(reports, 1);
-            EXPECT_LE(reports, 3);
-        } else {
-            EXPECT_EQ(reports, 1);
-        }
+        // The app reports once, and the network layer never sends the report again, also when
+        // its connection closed without an answer.
+        EXPECT_EQ(count("wealth/shareactivity"), before + 1);
         EXPECT_EQ(top<ActivityDetailViewController>(), detail);
     }
 }

@@ -192,6 +192,8 @@ TEST_F(EarningsPageTest, EveryFaultOfTheQuietRefreshOnReturnShowsNothing)
         ASSERT_TRUE(waitFor([&] { return count("wealth/getwallet") > before; }));
         clearFaults();
         processEvents(10);
+        // Asked once: a connection closed unanswered is not tried again behind the page's back.
+        EXPECT_EQ(count("wealth/getwallet"), before + 1);
         EXPECT_FALSE(alertShown());
         EXPECT_FALSE(hudVisible());
         EXPECT_EQ(shownBalance(*page), balance);
