@@ -406,6 +406,8 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         ASSERT_TRUE(waitForRequests(kClientListPath, ++lists));
         ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
         processEvents();
+        // Asked once, also over a connection closed unanswered.
+        EXPECT_EQ(server.requestCount(kClientListPath), lists);
         EXPECT_EQ(book->networkErrorView()->isHidden(), !c.network);
         EXPECT_FALSE(platform::RefreshHeader::of(book->mainTablew())->isRefreshing());
         EXPECT_EQ(alertShown(), c.alert != nullptr);
@@ -556,6 +558,7 @@ TEST_F(ClientBookTest, AFilterEmptiesTheListAtOnceWhateverItsPageBrings)
         ASSERT_TRUE(waitFor([] { return !hudVisible() || hudKind() != "spinner"; }));
         processEvents();
         EXPECT_EQ(lastList().at("statusfilter"), std::to_string(c.row));
+        EXPECT_EQ(server.requestCount(kClientListPath), before + 1);
         if (c.fault.delayMs) {
             ASSERT_FALSE(book->rows().empty());
             for (const auto& r : book->rows()) EXPECT_EQ(r.lateststatus.status, c.row);
@@ -704,6 +707,8 @@ TEST_F(ClientBookTest, TheBadgeStaysWhenTheCountIsZeroRefusedOrFailed)
         ASSERT_TRUE(waitFor([&] { return !book->isLoading() && server.activeRequests() == 0; }));
         // Give the check's answer every chance to land.
         EXPECT_FALSE(waitFor([&] { return badge() != "6"; }, 800));
+        // Checked once, also over a connection closed unanswered.
+        EXPECT_EQ(server.requestCount(kBadge), checks + 1);
     }
 
     // The stored time of the newest message seen goes back with its "T" a space.

@@ -283,6 +283,68 @@ TEST_F(EarningsPageTest, AWithdrawalShowsTheNewBalanceWhenThePageComesBack)
     EXPECT_EQ(top<WealthMainVC>(), page);
 }
 
+// The answer to an application is lost while the server still handles it: the incomes come back
+// as open, the broker applies for them again, and the server refuses the second application. The
+// app shows that refusal, never a second success, and the balance falls once.
+TEST_F(EarningsPageTest, ASecondApplicationAfterALostAnswerShowsTheRefusalAndTheBalanceFallsOnce)
+{
+    auto page = openPage();
+    const qint64 balance = amountOf(QJsonValue(page->lBalance())).cents;
+    ASSERT_TRUE(tap(page->mainTableView()->cellForRowAtIndexPath({0, 0})));
+    ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() != nullptr; }));
+    auto list = top<AccountsBalanceViewController>();
+    ASSERT_TRUE(waitFor([&] { return !list->list()->paging().isRefreshing() && !hudVisible(); }));
+    ASSERT_TRUE(tap(list->balanceOut()));
+    ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
+    auto screen = top<BalanceOutViewController>();
+    ASSERT_TRUE(waitFor([&] { return screen->rowCount() > 1 && !hudVisible(); }));
+    const int rows = screen->rowCount();
+    qint64 sum = 0;
+    const auto apply = [&] {
+        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
+        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
+        sum = screen->selection().totalCents();
+        ASSERT_GT(sum, 0);
+        ASSERT_TRUE(wheel(screen->mainTable(), 20));
+        processEvents();
+        ASSERT_TRUE(tap(findButton(QStringLiteral("余额转出"), screen->view())));
+        ASSERT_TRUE(waitFor([] { return alertShown(); }));
+    };
+    const int transfers = ask("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}})
+                              .value("data").toArray().size();
+
+    // The server sits on the application past the app's patience.
+    FaultCase late{"past the timeout", {}, true, false};
+    late.fault.delayMs = kLateAnswerMs;
+    setFault("wealth/accounttransfer", late);
+    const int lists = count("wealth/getincomelist");
+    apply();
+    const qint64 applied = sum;
+    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+    // Asked again while the application is still being handled, the incomes are open.
+    ASSERT_TRUE(waitFor([&] { return count("wealth/getincomelist") > lists && !hudVisible(); }));
+    EXPECT_EQ(screen->rowCount(), rows);
+    ASSERT_TRUE(tapAlertButton("确定"));
+    // Now the server has handled it.
+    clearFaults();
+
+    apply();
+    EXPECT_EQ(sum, applied);  // the same incomes
+    EXPECT_EQ(alertMessage(), "所选收入不可提现");
+    EXPECT_NE(alertTitle(), "转账申请提交成功!");
+    ASSERT_TRUE(tapAlertButton("确定"));
+    EXPECT_EQ(top<BalanceOutViewController>(), screen);
+    EXPECT_EQ(ask("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}).value("data").toArray().size(),
+              transfers + 1);
+
+    // The earnings page shows the balance less the one withdrawal.
+    ASSERT_TRUE(tap(backButton(*screen)));
+    ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() == list && !hudVisible(); }));
+    ASSERT_TRUE(tap(backButton(*list)));
+    ASSERT_TRUE(waitFor([&] { return shownBalance(*page) == formatCents(balance - applied); }))
+        << shownBalance(*page).toStdString() << " after " << formatCents(applied).toStdString();
+}
+
 TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
 {
     auto page = openPage();
@@ -318,6 +380,7 @@ TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
     ASSERT_TRUE(waitFor([&] { return ProgressHUD::kind() == ProgressHUD::Kind::Error; }));
     EXPECT_EQ(hudStatus(), "获取银行卡信息失败,请稍后重试!");
     processEvents(10);
+    EXPECT_EQ(count("wealth/getdebitcardinfo"), before + 1);  // once, though its connection closed unanswered
     EXPECT_EQ(nav->topViewController(), root);
     EXPECT_FALSE(page->isCheckingCard());
 }

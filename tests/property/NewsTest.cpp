@@ -214,6 +214,11 @@ TEST_F(NewsTest, EveryFaultOfTheListEndsItsIndicatorsKeepsTheRowsAndSaysWhatHapp
                    (c.alert.isEmpty() || alertShown());
         }));
         processEvents(10);
+        // Asked once, also over a connection closed unanswered (a late answer's client may give
+        // up before the server has read it).
+        if (!c.fault.delayMs) {
+            EXPECT_EQ(server.requestCount("home/newslist"), before + 1);
+        }
         if (c.alert.isEmpty()) EXPECT_FALSE(alertShown());
         else if (c.alert != "*") EXPECT_EQ(alertMessage(), c.alert);
         else EXPECT_EQ(alertTitle(), QStringLiteral("提示"));
