@@ -13,6 +13,7 @@
 #include "platform/lists/RefreshHeader.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
+#include "property/feed/HomeMainCell.h"
 #include "property/feed/HomeMainVC.h"
 #include "ui/CustomTabBarController.h"
 #include "ui/InfoViewController.h"
@@ -747,6 +748,49 @@ TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
     // The Home tab's answer ended its own indicator; the book's page is still out and says so.
     EXPECT_TRUE(book->isLoading());
     EXPECT_TRUE(hudVisible());
+    EXPECT_EQ(hudKind(), "spinner");
+    EXPECT_EQ(hudStatus(), "请稍候...");
+    ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
+    processEvents();
+    EXPECT_EQ(book->rows().size(), 10u);
+    EXPECT_FALSE(hudVisible());
+    app().setRootViewController(nullptr);
+}
+
+// A message of another tab on show when the Clients tab is first visited (the feed's star): the
+// book still shows it is loading, and then its rows. Only the outcome of a screen the book opened
+// itself ("添加成功", "推荐成功!") keeps its time over the book's reload.
+TEST_F(ClientBookTest, AMessageOfAnotherTabLeavesTheBooksFirstLoadItsSpinner)
+{
+    auto home = std::make_shared<property::HomeMainVC>();
+    book = std::make_shared<ClientMainVC>();
+    auto images = [](const char* normal, const char* pressed) {
+        return ui::TabImageDic{{"Default", normal}, {"Highlighted", pressed}, {"Selected", pressed}};
+    };
+    auto tabs = std::make_shared<ui::CustomTabBarController>(
+        std::vector<std::shared_ptr<platform::ViewController>>{platform::NavigationController::create(home),
+                                                               platform::NavigationController::create(book)},
+        std::vector<ui::TabImageDic>{images("buildding-n.png", "buildding-p.png"), images("friends-n.png", "friends-p.png")});
+    app().setRootViewController(tabs);
+    ASSERT_TRUE(waitFor([&] { return home->list() && home->list()->list().rowCount() == 10 && !hudVisible(); }));
+
+    // A star on the feed: the building goes into the shop and the feed says so.
+    int row = 0;
+    while (row < 10 && home->list()->rows()[size_t(row)].iscollected) ++row;
+    ASSERT_LT(row, 10);
+    home->mainTablew()->scrollToRow({0, row}, platform::TableViewScrollPosition::Top, false);
+    processEvents();
+    auto* cell = dynamic_cast<property::HomeMainCell*>(home->mainTablew()->cellForRowAtIndexPath({0, row}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(tap(cell->collectButton()));
+    ASSERT_TRUE(waitFor([] { return hudKind() == "success"; }));
+
+    // The Clients tab, first visited while that message shows; its page is held back a moment.
+    server.setFault(kClientListPath, fault([](Fault& f) { f.delayMs = 1500; }));
+    const int lists = server.requestCount(kClientListPath);
+    ASSERT_TRUE(tap(tabs->tabBar()->buttons()[1]));
+    ASSERT_TRUE(waitForRequests(kClientListPath, lists + 1));
+    EXPECT_TRUE(book->isLoading());
     EXPECT_EQ(hudKind(), "spinner");
     EXPECT_EQ(hudStatus(), "请稍候...");
     ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));

@@ -393,6 +393,30 @@ TEST_F(ShareReportTest, AFailingPageSaysWhyAndGoingBackWhileLoadingLeavesNoIndic
     EXPECT_FALSE(hudVisible()) << hudStatus().toStdString();
 }
 
+// Going back while the page loads, with another screen's request out under its own spinner: the
+// page's failure that comes afterwards shows nothing over the list and ends no other spinner.
+TEST_F(ShareReportTest, APageThatFailsAfterGoingBackShowsNothingAndEndsNoOtherSpinner)
+{
+    const ProgressHUD::Ticket other = ProgressHUD::show(QStringLiteral("别处加载中"), false);
+    devserver::Fault late;
+    late.delayMs = 1500;
+    late.httpStatus = 500;
+    server->setFault("/qorv/html/share-detail.html", late);
+    const int before = count("/qorv/html/share-detail.html");
+    auto detail = openDetail();
+    ASSERT_TRUE(waitFor([&] {
+        return count("/qorv/html/share-detail.html") > before && hudStatus() == "亲,准备数据中,请稍候...";
+    }));
+    ASSERT_TRUE(tap(detail->navigationItem().leftBarButtonItem->customView()));
+    EXPECT_EQ(nav->topViewController(), root);
+    ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading(); }));
+    processEvents(10);
+    EXPECT_TRUE(ProgressHUD::isPending(other));
+    EXPECT_EQ(hudKind(), "spinner");
+    EXPECT_EQ(hudStatus(), "别处加载中");
+    ProgressHUD::dismiss(other);
+}
+
 TEST_F(ShareReportTest, GoingBackWhileThePageLoadsTakesARealTapAtOnce)
 {
     server->setFault("/qorv/html/share-detail.html", [] { devserver::Fault f; f.delayMs = 5000; return f; }());
