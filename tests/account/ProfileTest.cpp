@@ -7,6 +7,7 @@
 #include "account/RecAppsViewController.h"
 #include "account/RemoteImageView.h"
 #include "account/SystemSettingsMainViewController.h"
+#include "harness/Services.h"
 #include "calculator/FangDaiViewController.h"
 #include "earnings/LeaderboardViewController.h"
 #include "earnings/ShopMainVC.h"
@@ -119,6 +120,7 @@ TEST_F(MePageTest, ProfileCellShowsTheDevserverProfileAndARefusedAnswerKeepsIt)
         const int before = server().requestCount("user/getuserinfo");
         me->getDataWithUserInfo();
         ASSERT_TRUE(waitFor([&] { return server().requestCount("user/getuserinfo") > before; }));
+        ASSERT_TRUE(waitFor(networkIdle));
         processEvents(10);
         // Asked once, also over a connection closed unanswered.
         EXPECT_EQ(server().requestCount("user/getuserinfo"), before + 1);

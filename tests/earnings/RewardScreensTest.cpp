@@ -324,6 +324,8 @@ TEST_F(ShareReportTest, AReportThatFailsShowsNothing)
         ASSERT_TRUE(tap(detail->shareButton()));
         ASSERT_TRUE(platform::ShareKit::chooseTarget(ShareTarget::QQ));
         ASSERT_TRUE(waitFor([&] { return count("wealth/shareactivity") > before; }));
+        // The report has failed or been answered, with the fault still in place.
+        ASSERT_TRUE(waitFor(networkIdle));
         clearFaults();
         processEvents(10);
         // The share is done for the broker whatever became of its report.

@@ -190,6 +190,8 @@ TEST_F(EarningsPageTest, EveryFaultOfTheQuietRefreshOnReturnShowsNothing)
         const int before = count("wealth/getwallet");
         ASSERT_TRUE(tap(backButton(*list)));
         ASSERT_TRUE(waitFor([&] { return count("wealth/getwallet") > before; }));
+        // The refresh has failed or been answered, with the fault still in place.
+        ASSERT_TRUE(waitFor(networkIdle));
         clearFaults();
         processEvents(10);
         // Asked once: a connection closed unanswered is not tried again behind the page's back.
