@@ -138,6 +138,31 @@ protected:
     }
     // The Clients tab's message button's badge ("" when none).
     QString badge() const { return book->leftCustomItem()->badgeValue().value_or(QString()); }
+    // The Home tab with the feed and the Clients tab with a new book, as the window's root.
+    std::shared_ptr<ui::CustomTabBarController> homeAndBookTabs(const std::shared_ptr<property::HomeMainVC>& home)
+    {
+        book = std::make_shared<ClientMainVC>();
+        auto images = [](const char* normal, const char* pressed) {
+            return ui::TabImageDic{{"Default", normal}, {"Highlighted", pressed}, {"Selected", pressed}};
+        };
+        auto tabs = std::make_shared<ui::CustomTabBarController>(
+            std::vector<std::shared_ptr<platform::ViewController>>{platform::NavigationController::create(home),
+                                                                   platform::NavigationController::create(book)},
+            std::vector<ui::TabImageDic>{images("buildding-n.png", "buildding-p.png"), images("friends-n.png", "friends-p.png")});
+        app().setRootViewController(tabs);
+        return tabs;
+    }
+    // The book's page is out and the indicator says so; then its rows come and the indicator goes.
+    void expectBookLoadsUnderItsSpinner()
+    {
+        EXPECT_TRUE(book->isLoading());
+        EXPECT_EQ(hudKind(), "spinner");
+        EXPECT_EQ(hudStatus(), "请稍候...");
+        ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
+        processEvents();
+        EXPECT_EQ(book->rows().size(), 10u);
+        EXPECT_FALSE(hudVisible());
+    }
 
     std::shared_ptr<ClientMainVC> book;
 };
@@ -728,15 +753,7 @@ TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
     server.setFault("home/houselist", fault([](Fault& f) { f.delayMs = 800; }));
     server.setFault(kClientListPath, fault([](Fault& f) { f.delayMs = 6000; }));
     auto home = std::make_shared<property::HomeMainVC>();
-    book = std::make_shared<ClientMainVC>();
-    auto images = [](const char* normal, const char* pressed) {
-        return ui::TabImageDic{{"Default", normal}, {"Highlighted", pressed}, {"Selected", pressed}};
-    };
-    auto tabs = std::make_shared<ui::CustomTabBarController>(
-        std::vector<std::shared_ptr<platform::ViewController>>{platform::NavigationController::create(home),
-                                                               platform::NavigationController::create(book)},
-        std::vector<ui::TabImageDic>{images("buildding-n.png", "buildding-p.png"), images("friends-n.png", "friends-p.png")});
-    app().setRootViewController(tabs);
+    auto tabs = homeAndBookTabs(home);
     processEvents();
     ASSERT_TRUE(waitForRequests("home/houselist", 1));
     // The Home tab's indicator takes a finger's taps while its page is out, so the tab is switched
@@ -746,14 +763,7 @@ TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
     ASSERT_TRUE(waitFor([&] { return home->list() && !home->list()->paging().isRefreshing(); }));
     processEvents();
     // The Home tab's answer ended its own indicator; the book's page is still out and says so.
-    EXPECT_TRUE(book->isLoading());
-    EXPECT_TRUE(hudVisible());
-    EXPECT_EQ(hudKind(), "spinner");
-    EXPECT_EQ(hudStatus(), "请稍候...");
-    ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
-    processEvents();
-    EXPECT_EQ(book->rows().size(), 10u);
-    EXPECT_FALSE(hudVisible());
+    expectBookLoadsUnderItsSpinner();
     app().setRootViewController(nullptr);
 }
 
@@ -763,15 +773,7 @@ TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
 TEST_F(ClientBookTest, AMessageOfAnotherTabLeavesTheBooksFirstLoadItsSpinner)
 {
     auto home = std::make_shared<property::HomeMainVC>();
-    book = std::make_shared<ClientMainVC>();
-    auto images = [](const char* normal, const char* pressed) {
-        return ui::TabImageDic{{"Default", normal}, {"Highlighted", pressed}, {"Selected", pressed}};
-    };
-    auto tabs = std::make_shared<ui::CustomTabBarController>(
-        std::vector<std::shared_ptr<platform::ViewController>>{platform::NavigationController::create(home),
-                                                               platform::NavigationController::create(book)},
-        std::vector<ui::TabImageDic>{images("buildding-n.png", "buildding-p.png"), images("friends-n.png", "friends-p.png")});
-    app().setRootViewController(tabs);
+    auto tabs = homeAndBookTabs(home);
     ASSERT_TRUE(waitFor([&] { return home->list() && home->list()->list().rowCount() == 10 && !hudVisible(); }));
 
     // A star on the feed: the building goes into the shop and the feed says so.
@@ -790,13 +792,7 @@ TEST_F(ClientBookTest, AMessageOfAnotherTabLeavesTheBooksFirstLoadItsSpinner)
     const int lists = server.requestCount(kClientListPath);
     ASSERT_TRUE(tap(tabs->tabBar()->buttons()[1]));
     ASSERT_TRUE(waitForRequests(kClientListPath, lists + 1));
-    EXPECT_TRUE(book->isLoading());
-    EXPECT_EQ(hudKind(), "spinner");
-    EXPECT_EQ(hudStatus(), "请稍候...");
-    ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
-    processEvents();
-    EXPECT_EQ(book->rows().size(), 10u);
-    EXPECT_FALSE(hudVisible());
+    expectBookLoadsUnderItsSpinner();
     app().setRootViewController(nullptr);
 }
 

@@ -90,6 +90,21 @@ protected:
         auto* cell = dynamic_cast<WealthMainCell*>(page.mainTableView()->cellForRowAtIndexPath({0, 0}));
         return cell ? cell->balance()->text() : QString("(no cell)");
     }
+    // The withdrawal screen reached from the earnings page by taps through the income list (set
+    // in `list`), each loaded; nothing when a step fails.
+    std::shared_ptr<BalanceOutViewController> withdrawalByTaps(WealthMainVC& page,
+                                                               std::shared_ptr<AccountsBalanceViewController>& list)
+    {
+        if (!tap(page.mainTableView()->cellForRowAtIndexPath({0, 0}))
+            || !waitFor([&] { return top<AccountsBalanceViewController>() != nullptr; }))
+            return nullptr;
+        list = top<AccountsBalanceViewController>();
+        if (!waitFor([&] { return !list->list()->paging().isRefreshing() && !hudVisible(); }) || !tap(list->balanceOut())
+            || !waitFor([&] { return top<BalanceOutViewController>() != nullptr; }))
+            return nullptr;
+        auto screen = top<BalanceOutViewController>();
+        return waitFor([&] { return screen->rowCount() > 1 && !hudVisible(); }) ? screen : nullptr;
+    }
 public:
     std::shared_ptr<WealthMainVC> openPageForTest() { return openPage(); }
     std::shared_ptr<AccountsBalanceViewController> openIncomesForTest()
@@ -253,14 +268,9 @@ TEST_F(EarningsPageTest, AWithdrawalShowsTheNewBalanceWhenThePageComesBack)
     ASSERT_GT(balance, 0);
 
     // Income list, withdraw, two incomes ticked and applied for, all by taps.
-    ASSERT_TRUE(tap(page->mainTableView()->cellForRowAtIndexPath({0, 0})));
-    ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() != nullptr; }));
-    auto list = top<AccountsBalanceViewController>();
-    ASSERT_TRUE(waitFor([&] { return !list->list()->paging().isRefreshing() && !hudVisible(); }));
-    ASSERT_TRUE(tap(list->balanceOut()));
-    ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
-    auto screen = top<BalanceOutViewController>();
-    ASSERT_TRUE(waitFor([&] { return screen->rowCount() > 0 && !hudVisible(); }));
+    std::shared_ptr<AccountsBalanceViewController> list;
+    auto screen = withdrawalByTaps(*page, list);
+    ASSERT_TRUE(screen);
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
     const qint64 sum = screen->selection().totalCents();
@@ -292,14 +302,9 @@ TEST_F(EarningsPageTest, ASecondApplicationAfterALostAnswerShowsTheRefusalAndThe
 {
     auto page = openPage();
     const qint64 balance = amountOf(QJsonValue(page->lBalance())).cents;
-    ASSERT_TRUE(tap(page->mainTableView()->cellForRowAtIndexPath({0, 0})));
-    ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() != nullptr; }));
-    auto list = top<AccountsBalanceViewController>();
-    ASSERT_TRUE(waitFor([&] { return !list->list()->paging().isRefreshing() && !hudVisible(); }));
-    ASSERT_TRUE(tap(list->balanceOut()));
-    ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
-    auto screen = top<BalanceOutViewController>();
-    ASSERT_TRUE(waitFor([&] { return screen->rowCount() > 1 && !hudVisible(); }));
+    std::shared_ptr<AccountsBalanceViewController> list;
+    auto screen = withdrawalByTaps(*page, list);
+    ASSERT_TRUE(screen);
     const int rows = screen->rowCount();
     qint64 sum = 0;
     const auto apply = [&] {
