@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLocale>
@@ -142,6 +143,35 @@ void onNextTurn(std::function<void()> fn)
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
 }
+
+// A form body that can be read once, front to back, and never rewound. Qt's HTTP layer sends a
+// request again by itself when its connection closes before any answer; with a body it cannot
+// read a second time that resend fails instead (ContentReSendError), so the request reaches the
+// server at most once and the exchange fails as the network failure it is. Every request of this
+// API is a POST, and many change something: a second withdrawal or booking must never follow
+// from a flaky line.
+class OnceReadBody final : public QIODevice {
+public:
+    explicit OnceReadBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    // Asked by the HTTP layer before it sends the request again: there is no going back.
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = std::min<qint64>(maxSize, m_bytes.size() - m_read);
+        std::copy_n(m_bytes.constData() + m_read, n, data);
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_bytes;
+    qint64 m_read = 0;
+};
 
 }  // namespace
 
@@ -311,7 +341,12 @@ void HttpClient::exchange(const QString& path, const Fields& fields, std::functi
         onNextTurn([done = std::move(done), outcome] { done(outcome); });
         return;
     }
-    QNetworkReply* reply = networkAccessManager().post(request, formBody(fields));
+    const QByteArray body = formBody(fields);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* device = new OnceReadBody(body);
+    QNetworkReply* reply = networkAccessManager().post(request, device);
+    device->setParent(reply);  // read while the exchange lasts, gone with its reply
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
         reply->deleteLater();
         Outcome outcome;

@@ -33,7 +33,9 @@ bool isPersonalField(const QString& key);
 // and password hash as "username" / "password" (which replace own fields of those names; the
 // password-reset request carries neither). The header "Cookie" holds the stored session value as
 // "ASP.NET_SessionId=<usercod>". Answers arrive on the main thread; nothing is retried or cached,
-// and an exchange gives up after 10 seconds without progress.
+// and an exchange gives up after 10 seconds without progress. A request goes out once: a
+// connection that closes before any answer fails the exchange (a network failure); the network
+// layer never sends it again, and a screen that wants another try asks again itself.
 //
 // A request in flight keeps its client and its delegate alive until its callback or block has
 // run. All calls are made on the main thread.

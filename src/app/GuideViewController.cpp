@@ -190,8 +190,6 @@ bool GuideViewController::shouldStartLoadWithRequest(platform::WebView&, const Q
     return false;
 }
 
-void GuideViewController::webViewDidFinishLoad(platform::WebView&) { platform::ProgressHUD::dismiss(); }
-
 void GuideViewController::didFailLoadWithError(platform::WebView&, const QString& error)
 {
     platform::ProgressHUD::showErrorWithStatus(QStringLiteral("错误信息:") + error);

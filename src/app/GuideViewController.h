@@ -13,7 +13,8 @@ namespace app {
 // The first-launch guide: a full-screen bundled page that slides in over everything once the page
 // has painted, so that it never slides in blank. A link in it whose query has linkType=htmlclick
 // and URL=home closes it. When the page cannot be loaded the error is shown and a button of our
-// own still lets the broker in.
+// own still lets the broker in. The page loads without an indicator of its own, so its load ends
+// none: the spinners of the screens loading under it go on.
 class GuideViewController : public platform::ViewController, public platform::WebViewDelegate {
     Q_OBJECT
 public:
@@ -45,7 +46,6 @@ public:
     // WebViewDelegate
     bool shouldStartLoadWithRequest(platform::WebView& webView, const QUrl& url,
                                     platform::WebViewNavigationType type) override;
-    void webViewDidFinishLoad(platform::WebView& webView) override;
     void didFailLoadWithError(platform::WebView& webView, const QString& error) override;
     void webViewDidPaintPage(platform::WebView& webView) override;
 

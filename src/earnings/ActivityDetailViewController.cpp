@@ -118,6 +118,9 @@ void ActivityDetailViewController::didFailLoadWithError(platform::WebView&, cons
         return;
     }
     endLoadIndicators();
+    // The broker went back while it loaded: the error is no longer this screen's to show (it would
+    // end the spinners of the screen now in use and stand over it).
+    if (!parentViewController()) return;
     ProgressHUD::showErrorWithStatus(texts::loadError().arg(error));
 }
 

@@ -20,7 +20,8 @@ namespace earnings {
 //
 // While a page loads the indicator says so, without blocking touches: a slow page never keeps the
 // broker from going back. Every load this screen starts ends its own indicator, however it ends
-// (finished, failed, or stopped with nothing shown, as a download link or an empty answer is).
+// (finished, failed, or stopped with nothing shown, as a download link or an empty answer is),
+// and never another screen's; a load that fails after the broker went back shows nothing.
 class ActivityDetailViewController : public ui::UIBaseViewController, public platform::WebViewDelegate {
     Q_OBJECT
 public:

@@ -21,6 +21,7 @@ HtmlViewController::~HtmlViewController()
         m_webView->stopLoading();
     }
     if (m_wifi) m_wifi->setDelegate(static_cast<wifiBtnDelegate*>(nullptr));
+    endSpinner();
 }
 
 bool HtmlViewController::isLoadableUrl(const QString& urlString)
@@ -76,7 +77,7 @@ void HtmlViewController::loadPage()
 {
     if (!isLoadableUrl(m_urlString)) {
         // Nothing to load: say so instead of showing a blank page.
-        platform::ProgressHUD::dismiss();
+        endSpinner();
         m_wifi->setHidden(false);
         m_wifi->raise();
         return;
@@ -84,21 +85,28 @@ void HtmlViewController::loadPage()
     m_webView->loadRequest(QUrl(m_urlString.trimmed()));
 }
 
+void HtmlViewController::endSpinner()
+{
+    platform::ProgressHUD::dismiss(m_hud);
+    m_hud = 0;
+}
+
 void HtmlViewController::wifiBtnDelegateResult()
 {
-    platform::ProgressHUD::show(texts::pleaseWaitReload(), false);
+    endSpinner();
+    m_hud = platform::ProgressHUD::show(texts::pleaseWaitReload(), false);
     loadPage();
 }
 
 void HtmlViewController::webViewDidFinishLoad(platform::WebView&)
 {
-    platform::ProgressHUD::dismiss();
+    endSpinner();
     if (m_wifi) m_wifi->setHidden(true);
 }
 
 void HtmlViewController::didFailLoadWithError(platform::WebView&, const QString&)
 {
-    platform::ProgressHUD::dismiss();
+    endSpinner();
     if (m_wifi) {
         m_wifi->setHidden(false);
         m_wifi->raise();
@@ -107,14 +115,14 @@ void HtmlViewController::didFailLoadWithError(platform::WebView&, const QString&
 
 void HtmlViewController::back(platform::Button*)
 {
-    platform::ProgressHUD::dismiss();
+    endSpinner();
     if (auto nav = navigationController()) nav->popViewController(true);
 }
 
 void HtmlViewController::viewWillDisappear(bool animated)
 {
     platform::ViewController::viewWillDisappear(animated);
-    platform::ProgressHUD::dismiss();
+    endSpinner();
 }
 
 }  // namespace ui

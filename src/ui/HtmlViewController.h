@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/screens/ViewController.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/web/WebView.h"
 #include "ui/wifiView.h"
 
@@ -11,7 +12,8 @@ namespace ui {
 
 // One web page under a title chosen by the opener, with its own back button and the
 // network-error placeholder when the page cannot be loaded. Only http and https addresses load;
-// anything else shows the placeholder at once.
+// anything else shows the placeholder at once. The only spinner it shows is its reload's, and it
+// ends that one alone: its page's load ends no other screen's.
 class HtmlViewController : public platform::ViewController,
                            public platform::WebViewDelegate,
                            public wifiBtnDelegate {
@@ -47,8 +49,11 @@ private:
     void initView();
     void loadPage();
     void layoutViews();
+    void endSpinner();
 
     QString m_urlString;
+    // The reload's spinner while it is out.
+    platform::ProgressHUD::Ticket m_hud = 0;
     QPointer<platform::WebView> m_webView;
     QPointer<wifiView> m_wifi;
 };

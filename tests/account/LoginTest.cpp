@@ -77,6 +77,8 @@ TEST_F(LoginTest, RefusalsAndFailedExchanges)
             ASSERT_TRUE(waitFor([] { return alertShown(); }));
             EXPECT_EQ(alertTitle(), "提示");
             EXPECT_EQ(alertMessage(), c.alertMessage);
+            // Sent once, also over a connection closed unanswered.
+            EXPECT_EQ(server().requestCount("user/login"), before + 1);
         }
         EXPECT_FALSE(inTabs());
     }
@@ -543,9 +545,12 @@ TEST_F(LoginTest, FailedUpdateExchangeStillLogsInAutomatically)
     server().setFault("common/updateapp", [] { devserver::Fault f; f.drop = true; return f; }());
     support::SettingsStore::instance().write("lusername", kDemoPhone);
     support::SettingsStore::instance().write("pa", kDemoPassword);
+    const int checks = server().requestCount("common/updateapp");
     startLogin();
     waitFor([&] { return inTabs(); });
     EXPECT_TRUE(inTabs());
+    // The check went out once, also over a connection closed unanswered.
+    EXPECT_EQ(server().requestCount("common/updateapp"), checks + 1);
 }
 
 TEST_F(LoginTest, RefusedUpdateAnswerShowsItsMessageAndNoTabs)

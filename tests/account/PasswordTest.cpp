@@ -124,7 +124,8 @@ TEST_F(PasswordTest, ChangeRefusesBadInputAndServerRefusalsThenSignsOutOnSuccess
             ASSERT_TRUE(waitFor([] { return alertShown(); }));
             EXPECT_EQ(alertMessage(), c.alert);
         }
-        EXPECT_EQ(server().requestCount("user/changepassword") > before, c.sent);
+        // Sent once, also over a connection closed unanswered.
+        EXPECT_EQ(server().requestCount("user/changepassword"), before + (c.sent ? 1 : 0));
         EXPECT_TRUE(inTabs());
         EXPECT_EQ(form->oldPWField()->text(), c.oldPw);  // a refusal keeps what was typed
     }
@@ -349,6 +350,8 @@ TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
             ASSERT_TRUE(waitFor([] { return alertShown(); }));
             EXPECT_EQ(alertTitle(), "提示");
             EXPECT_EQ(alertMessage(), c.alert);
+            // Sent once, also over a connection closed unanswered.
+            EXPECT_EQ(server().requestCount("identify/getvericode"), before + 1);
         }
         // A refused or lost request sent no code.
         if (c.fault && !c.recovery) {

@@ -7,6 +7,7 @@
 #include "account/RecAppsViewController.h"
 #include "account/RemoteImageView.h"
 #include "account/SystemSettingsMainViewController.h"
+#include "harness/Services.h"
 #include "calculator/FangDaiViewController.h"
 #include "earnings/LeaderboardViewController.h"
 #include "earnings/ShopMainVC.h"
@@ -122,7 +123,10 @@ TEST_F(MePageTest, ProfileCellShowsTheDevserverProfileAndARefusedAnswerKeepsIt)
         const int before = server().requestCount("user/getuserinfo");
         me->getDataWithUserInfo();
         ASSERT_TRUE(waitFor([&] { return server().requestCount("user/getuserinfo") > before; }));
+        ASSERT_TRUE(waitFor(networkIdle));
         processEvents(10);
+        // Asked once, also over a connection closed unanswered.
+        EXPECT_EQ(server().requestCount("user/getuserinfo"), before + 1);
         EXPECT_EQ(me->profileCell()->userName()->text(), "晓明看房");
         EXPECT_FALSE(alertShown());
     }
@@ -451,10 +455,13 @@ TEST_F(MePageTest, FailedSavesShowSaveFailedAndKeepTheFormAndTheEarlierPicture)
             form->didFinishPickingImage(picture);
         }
         form->nameField()->setText("typed");
+        const int uploads = server().requestCount("user/updatefile");
         const int profiles = server().requestCount("user/updateuserinfo");
         EXPECT_FALSE(save(form));
         EXPECT_EQ(hudStatus(), "保存失败");
-        EXPECT_EQ(server().requestCount("user/updateuserinfo") > profiles, c.profileSent);
+        // Each sent once, also over a connection closed unanswered.
+        EXPECT_EQ(server().requestCount("user/updatefile"), uploads + 1);
+        EXPECT_EQ(server().requestCount("user/updateuserinfo"), profiles + (c.profileSent ? 1 : 0));
         EXPECT_EQ(form->nameField()->text(), "typed");
         EXPECT_EQ(form->logoView()->image().pixelColor(40, 40), QColor(Qt::green));
         EXPECT_EQ(qorvtest::readBack(server(), "user/getuserinfo"), held);

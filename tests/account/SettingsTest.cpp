@@ -141,6 +141,8 @@ TEST_F(SettingsTest, UpdateCheckWithTheCurrentVersionRefusalAndFailure)
         settings->didSelectRow(0, 3);
         ASSERT_TRUE(waitFor([&] { return server().requestCount("common/updateapp") > before; }));
         waitFor([] { return hudKind() != "hidden"; }, c.hudKind == "hidden" ? 500 : 8000);
+        // Asked once, also over a connection closed unanswered.
+        EXPECT_EQ(server().requestCount("common/updateapp"), before + 1);
         EXPECT_EQ(hudKind(), c.hudKind);
         if (!c.hudStatus.isEmpty()) {
             EXPECT_EQ(hudStatus(), c.hudStatus);

@@ -49,6 +49,14 @@ protected:
     {
         ApiFixture::SetUp();
     }
+    // The request reached the server once, also when its connection closed before any answer:
+    // the network layer never sends it again. (A row without an answer in time is left out: its
+    // client may give up before the server has read the request.)
+    void expectSentOnce(const OutcomeRow& row, qsizetype before) const
+    {
+        if (row.reply.mode == CaptureServer::Mode::Hang) return;
+        EXPECT_EQ(server.requests().size(), before + 1);
+    }
 };
 
 TEST_F(AnswerOutcomeTest, RequestMethodReportsStatusAndAnswer)
@@ -60,11 +68,13 @@ TEST_F(AnswerOutcomeTest, RequestMethodReportsStatusAndAnswer)
         // A short timeout stands in for the app's 10 s, only where no answer comes: a loaded
         // machine must not turn the answered rows into timeouts.
         client->setTransferTimeoutMs(row.reply.mode == CaptureServer::Mode::Hang ? 400 : api::HttpClient::kTimeoutMs);
+        const qsizetype sent = server.requests().size();
         client->postHomeHouselistWithareaid("", "0", "0", "1", "10", "", "1");
         ASSERT_TRUE(waitForCalls(++n));
         const Call& call = delegate->calls->last();
         EXPECT_EQ(call.status, row.status);
         EXPECT_EQ(call.answer, row.answer);
+        expectSentOnce(row, sent);
     }
 }
 
@@ -80,6 +90,7 @@ TEST_F(AnswerOutcomeTest, GenericRequestRunsExactlyOneBlock)
         int failures = 0;
         api::Answer answer;
         api::HttpError error;
+        const qsizetype sent = server.requests().size();
         client->postURLRequestWithValuesDictionary(
             {{"sid", "7"}, {"addorrm", "True"}}, "user/addcollectedhouse",
             [&](const api::Answer& a) { ++successes; answer = a; },
@@ -89,6 +100,7 @@ TEST_F(AnswerOutcomeTest, GenericRequestRunsExactlyOneBlock)
         EXPECT_EQ(successes + failures, 1);
         EXPECT_EQ(successes == 1, row.status);
         EXPECT_EQ(answer, row.answer);
+        expectSentOnce(row, sent);
         if (failures == 1 && row.reply.mode == CaptureServer::Mode::Answer) {
             EXPECT_EQ(error.kind, api::HttpError::Kind::HttpStatus);
             EXPECT_EQ(error.httpStatus, row.reply.status);

@@ -151,10 +151,13 @@ TEST_F(DevServerRoundTripTest, InjectedFaultsReachTheCallbackAsTheyShould)
         SCOPED_TRACE(row.label);
         s_server->setFault("home/citylist", row.fault);
         client->setTransferTimeoutMs(row.fault.delayMs ? 500 : api::HttpClient::kTimeoutMs);
+        const int before = s_server->requestCount("home/citylist");
         client->postHomeCitylist();
         const Call& call = next();
         EXPECT_EQ(call.status, row.status);
         EXPECT_EQ(call.answer.has_value(), row.hasAnswer);
+        // The request went out once, also when its connection closed before any answer.
+        EXPECT_EQ(s_server->requestCount("home/citylist"), before + 1);
         if (call.answer && row.fault.body == B::NullData) {
             EXPECT_TRUE(call.answer->value("data").isNull());
         }

@@ -108,6 +108,21 @@ TEST_F(GuideTest, APageThatFailsShowsTheErrorAndCanStillBeClosed)
     EXPECT_EQ(guide->view()->parentWidget(), nullptr);
 }
 
+// The guide shows over the app as it starts, while the first tab loads under its own spinner: the
+// guide's page has no indicator of its own, so its load ends none.
+TEST_F(GuideTest, ThePagesLoadEndsNoOtherScreensSpinner)
+{
+    const platform::ProgressHUD::Ticket other = platform::ProgressHUD::show(QStringLiteral("别处加载中"), false);
+    auto guide = std::make_shared<GuideViewController>();
+    guide->show();
+    ASSERT_TRUE(waitFor([&] { return !guide->webView()->isLoading() && guide->webView()->title() == QStringLiteral("欢迎使用"); }));
+    processEvents();
+    EXPECT_TRUE(platform::ProgressHUD::isPending(other));
+    EXPECT_EQ(hudKind(), "spinner");
+    EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));
+    platform::ProgressHUD::dismiss(other);
+}
+
 }  // namespace
 
 namespace {

@@ -278,6 +278,8 @@ TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
         // the other cases into timeouts.
         setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         submit(++requests);
+        // Sent once, also over a connection closed unanswered.
+        EXPECT_EQ(server.requestCount(kBook), requests);
         EXPECT_EQ(alertTitle(), "提示");
         EXPECT_EQ(alertMessage(), c.message);
         platform::AlertView::dismissAll();

@@ -13,6 +13,7 @@
 #include "platform/lists/RefreshHeader.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
+#include "property/feed/HomeMainCell.h"
 #include "property/feed/HomeMainVC.h"
 #include "ui/CustomTabBarController.h"
 #include "ui/InfoViewController.h"
@@ -137,6 +138,31 @@ protected:
     }
     // The Clients tab's message button's badge ("" when none).
     QString badge() const { return book->leftCustomItem()->badgeValue().value_or(QString()); }
+    // The Home tab with the feed and the Clients tab with a new book, as the window's root.
+    std::shared_ptr<ui::CustomTabBarController> homeAndBookTabs(const std::shared_ptr<property::HomeMainVC>& home)
+    {
+        book = std::make_shared<ClientMainVC>();
+        auto images = [](const char* normal, const char* pressed) {
+            return ui::TabImageDic{{"Default", normal}, {"Highlighted", pressed}, {"Selected", pressed}};
+        };
+        auto tabs = std::make_shared<ui::CustomTabBarController>(
+            std::vector<std::shared_ptr<platform::ViewController>>{platform::NavigationController::create(home),
+                                                                   platform::NavigationController::create(book)},
+            std::vector<ui::TabImageDic>{images("buildding-n.png", "buildding-p.png"), images("friends-n.png", "friends-p.png")});
+        app().setRootViewController(tabs);
+        return tabs;
+    }
+    // The book's page is out and the indicator says so; then its rows come and the indicator goes.
+    void expectBookLoadsUnderItsSpinner()
+    {
+        EXPECT_TRUE(book->isLoading());
+        EXPECT_EQ(hudKind(), "spinner");
+        EXPECT_EQ(hudStatus(), "请稍候...");
+        ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
+        processEvents();
+        EXPECT_EQ(book->rows().size(), 10u);
+        EXPECT_FALSE(hudVisible());
+    }
 
     std::shared_ptr<ClientMainVC> book;
 };
@@ -406,6 +432,8 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         ASSERT_TRUE(waitForRequests(kClientListPath, ++lists));
         ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
         processEvents();
+        // Asked once, also over a connection closed unanswered.
+        EXPECT_EQ(server.requestCount(kClientListPath), lists);
         EXPECT_EQ(book->networkErrorView()->isHidden(), !c.network);
         EXPECT_FALSE(platform::RefreshHeader::of(book->mainTablew())->isRefreshing());
         EXPECT_EQ(alertShown(), c.alert != nullptr);
@@ -556,6 +584,7 @@ TEST_F(ClientBookTest, AFilterEmptiesTheListAtOnceWhateverItsPageBrings)
         ASSERT_TRUE(waitFor([] { return !hudVisible() || hudKind() != "spinner"; }));
         processEvents();
         EXPECT_EQ(lastList().at("statusfilter"), std::to_string(c.row));
+        EXPECT_EQ(server.requestCount(kClientListPath), before + 1);
         if (c.fault.delayMs) {
             ASSERT_FALSE(book->rows().empty());
             for (const auto& r : book->rows()) EXPECT_EQ(r.lateststatus.status, c.row);
@@ -704,6 +733,8 @@ TEST_F(ClientBookTest, TheBadgeStaysWhenTheCountIsZeroRefusedOrFailed)
         ASSERT_TRUE(waitFor([&] { return !book->isLoading() && server.activeRequests() == 0; }));
         // Give the check's answer every chance to land.
         EXPECT_FALSE(waitFor([&] { return badge() != "6"; }, 800));
+        // Checked once, also over a connection closed unanswered.
+        EXPECT_EQ(server.requestCount(kBadge), checks + 1);
     }
 
     // The stored time of the newest message seen goes back with its "T" a space.
@@ -722,15 +753,7 @@ TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
     server.setFault("home/houselist", fault([](Fault& f) { f.delayMs = 800; }));
     server.setFault(kClientListPath, fault([](Fault& f) { f.delayMs = 6000; }));
     auto home = std::make_shared<property::HomeMainVC>();
-    book = std::make_shared<ClientMainVC>();
-    auto images = [](const char* normal, const char* pressed) {
-        return ui::TabImageDic{{"Default", normal}, {"Highlighted", pressed}, {"Selected", pressed}};
-    };
-    auto tabs = std::make_shared<ui::CustomTabBarController>(
-        std::vector<std::shared_ptr<platform::ViewController>>{platform::NavigationController::create(home),
-                                                               platform::NavigationController::create(book)},
-        std::vector<ui::TabImageDic>{images("buildding-n.png", "buildding-p.png"), images("friends-n.png", "friends-p.png")});
-    app().setRootViewController(tabs);
+    auto tabs = homeAndBookTabs(home);
     processEvents();
     ASSERT_TRUE(waitForRequests("home/houselist", 1));
     // The Home tab's indicator takes a finger's taps while its page is out, so the tab is switched
@@ -740,14 +763,36 @@ TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
     ASSERT_TRUE(waitFor([&] { return home->list() && !home->list()->paging().isRefreshing(); }));
     processEvents();
     // The Home tab's answer ended its own indicator; the book's page is still out and says so.
-    EXPECT_TRUE(book->isLoading());
-    EXPECT_TRUE(hudVisible());
-    EXPECT_EQ(hudKind(), "spinner");
-    EXPECT_EQ(hudStatus(), "请稍候...");
-    ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
+    expectBookLoadsUnderItsSpinner();
+    app().setRootViewController(nullptr);
+}
+
+// A message of another tab on show when the Clients tab is first visited (the feed's star): the
+// book still shows it is loading, and then its rows. Only the outcome of a screen the book opened
+// itself ("添加成功", "推荐成功!") keeps its time over the book's reload.
+TEST_F(ClientBookTest, AMessageOfAnotherTabLeavesTheBooksFirstLoadItsSpinner)
+{
+    auto home = std::make_shared<property::HomeMainVC>();
+    auto tabs = homeAndBookTabs(home);
+    ASSERT_TRUE(waitFor([&] { return home->list() && home->list()->list().rowCount() == 10 && !hudVisible(); }));
+
+    // A star on the feed: the building goes into the shop and the feed says so.
+    int row = 0;
+    while (row < 10 && home->list()->rows()[size_t(row)].iscollected) ++row;
+    ASSERT_LT(row, 10);
+    home->mainTablew()->scrollToRow({0, row}, platform::TableViewScrollPosition::Top, false);
     processEvents();
-    EXPECT_EQ(book->rows().size(), 10u);
-    EXPECT_FALSE(hudVisible());
+    auto* cell = dynamic_cast<property::HomeMainCell*>(home->mainTablew()->cellForRowAtIndexPath({0, row}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(tap(cell->collectButton()));
+    ASSERT_TRUE(waitFor([] { return hudKind() == "success"; }));
+
+    // The Clients tab, first visited while that message shows; its page is held back a moment.
+    server.setFault(kClientListPath, fault([](Fault& f) { f.delayMs = 1500; }));
+    const int lists = server.requestCount(kClientListPath);
+    ASSERT_TRUE(tap(tabs->tabBar()->buttons()[1]));
+    ASSERT_TRUE(waitForRequests(kClientListPath, lists + 1));
+    expectBookLoadsUnderItsSpinner();
     app().setRootViewController(nullptr);
 }
 

@@ -289,6 +289,8 @@ TEST_F(ClientDetailTest, FaultsAlertAndKeepTheRecordAndNullDataLeaves)
         // Pulled at the top with the wheel.
         ASSERT_TRUE(wheel(detail->mainTable(), -6));
         answered(++requests);
+        // Asked once, also over a connection closed unanswered.
+        EXPECT_EQ(server.requestCount(kDetail), requests);
         EXPECT_FALSE(hudVisible());
         EXPECT_EQ(alertTitle(), "提示");
         EXPECT_EQ(alertMessage(), c.message);
@@ -311,6 +313,7 @@ TEST_F(ClientDetailTest, AFailedFirstLoadShowsTheNetworkPlaceholderAndItsReloadB
     server.setFault(kDetail, [] { Fault f; f.drop = true; return f; }());
     open("2");
     EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+    EXPECT_EQ(server.requestCount(kDetail), 1);
     platform::AlertView::dismissAll();
     EXPECT_FALSE(detail->hasRecord());
     ASSERT_TRUE(detail->networkPlaceholder());

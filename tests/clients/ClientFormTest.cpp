@@ -469,6 +469,8 @@ TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
         // the other cases into timeouts.
         setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         save(++requests);
+        // Sent once, also over a connection closed unanswered.
+        EXPECT_EQ(server.requestCount(kSave), requests);
         EXPECT_EQ(alertTitle(), "提示");
         EXPECT_EQ(alertMessage(), c.message);
         platform::AlertView::dismissAll();

@@ -459,6 +459,8 @@ TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
         // Pulled at the top with the wheel.
         wheel(s->mainTable(), -6);
         settle(s.get(), ++requests);
+        // Asked once, also over a connection closed unanswered.
+        EXPECT_EQ(server.requestCount(kClientListPath), requests);
         EXPECT_FALSE(hudVisible() && hudKind() == "spinner");
         if (c.message) {
             EXPECT_EQ(alertTitle(), "提示");
@@ -516,6 +518,8 @@ TEST_F(PropertyClientListsTest, RecommendingMeetsEveryFault)
         ASSERT_TRUE(waitForRequests(kRecommend, ++requests));
         ASSERT_TRUE(waitFor([] { return hudDone(); }));
         processEvents();
+        // Sent once, also over a connection closed unanswered.
+        EXPECT_EQ(server.requestCount(kRecommend), requests);
         if (c.alert) {
             EXPECT_EQ(alertTitle(), "提示");
             EXPECT_EQ(alertMessage(), c.alert);

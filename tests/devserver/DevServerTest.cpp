@@ -1006,8 +1006,10 @@ TEST_F(DevServerTest, EachFaultKind)
     EXPECT_EQ(r.errcode(), 0);
 
     server->setFault(path, makeFault([](Fault& f) { f.drop = true; }));
+    const int asked = server->requestCount(path);
     r = post(path, f, session);
     EXPECT_EQ(r.status, 0) << r.body;
+    EXPECT_EQ(server->requestCount(path), asked + 1);
 
     // A delay longer than the client waits: no answer in time; a short one still answers.
     server->setFault(path, makeFault([](Fault& f) { f.delayMs = 3000; }));

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <QJsonObject>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace earningstest {
@@ -45,9 +47,14 @@ inline void expectFaultAlertText(const FaultCase& c)
     }
 }
 // How long the server sits on an answer "past the timeout", and the timeout the app's clients get
-// for that case only (a loaded machine must not turn the other cases into timeouts).
-inline constexpr int kLateAnswerMs = 1500;
-inline constexpr int kShortTimeoutMs = 400;
+// for that case only (a loaded machine must not turn the other cases into timeouts). The timeout
+// runs from the moment the request is made, so it must also cover the way to the server: the app
+// hands a body to Qt's network thread through its own event loop, which on a loaded machine, right
+// after a list came in and while its pictures still load, took 350 ms before the server read the
+// request. A client that gave up first never sent it, and the row waited for a request that never
+// came.
+inline constexpr int kLateAnswerMs = 3000;
+inline constexpr int kShortTimeoutMs = 1500;
 inline std::vector<FaultCase> faultCases()
 {
     auto make = [](auto set) {
@@ -111,13 +118,23 @@ protected:
     {
         server->setFault(path, c.fault);
         qorvtest::setApiTransferTimeoutMs(c.timedOut() ? kShortTimeoutMs : 0);
+        m_faulted.reset();
+        if (c.networkAlert) m_faulted = Faulted{path, count(path)};
     }
     // Clears every fault and the short timeout, and waits until the server holds no answer back.
+    // A failed exchange set with setFault() (no answer in time, a 500, a connection closed before
+    // any answer) asked the server exactly once meanwhile: neither the screen nor the network layer
+    // sends a request again by itself. (Other rows may lead on to a screen that asks again.)
     void clearFaults()
     {
         server->clearFaults();
         qorvtest::setApiTransferTimeoutMs(0);
         qorvtest::waitFor([&] { return server->activeRequests() == 0; });
+        if (m_faulted) {
+            EXPECT_EQ(count(m_faulted->path.c_str()), m_faulted->before + 1)
+                << "requests to " << m_faulted->path << " while its fault was set";
+            m_faulted.reset();
+        }
     }
 
     int count(const char* path) const { return server->requestCount(path); }
@@ -151,6 +168,14 @@ protected:
     std::unique_ptr<devserver::DevServer> server;
     std::shared_ptr<platform::ViewController> root;
     std::shared_ptr<platform::NavigationController> nav;
+
+private:
+    // The path of a failed exchange's fault and its request count when the fault was set.
+    struct Faulted {
+        std::string path;
+        int before = 0;
+    };
+    std::optional<Faulted> m_faulted;
 };
 
 }  // namespace earningstest

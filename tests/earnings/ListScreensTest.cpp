@@ -230,6 +230,7 @@ TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
     server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.drop = true; return f; }());
     ASSERT_TRUE(tap(list->balanceOut()));
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 2, checked(list)));
+    EXPECT_EQ(count("wealth/getdebitcardinfo"), 3);  // once, though its connection closed unanswered
     EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
     EXPECT_EQ(nav->topViewController(), root);
 }

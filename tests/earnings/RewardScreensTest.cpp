@@ -324,20 +324,16 @@ TEST_F(ShareReportTest, AReportThatFailsShowsNothing)
         ASSERT_TRUE(tap(detail->shareButton()));
         ASSERT_TRUE(platform::ShareKit::chooseTarget(ShareTarget::QQ));
         ASSERT_TRUE(waitFor([&] { return count("wealth/shareactivity") > before; }));
+        // The report has failed or been answered, with the fault still in place.
+        ASSERT_TRUE(waitFor(networkIdle));
         clearFaults();
         processEvents(10);
         // The share is done for the broker whatever became of its report.
         EXPECT_FALSE(alertShown());
         EXPECT_FALSE(hudVisible());
-        // The app reports once. A connection closed without an answer may be tried again by the
-        // network layer itself (twice at most), as HTTP clients do.
-        const int reports = count("wealth/shareactivity") - before;
-        if (c.fault.drop) {
-            EXPECT_GE(reports, 1);
-            EXPECT_LE(reports, 3);
-        } else {
-            EXPECT_EQ(reports, 1);
-        }
+        // The app reports once, and the network layer never sends the report again, also when
+        // its connection closed without an answer.
+        EXPECT_EQ(count("wealth/shareactivity"), before + 1);
         EXPECT_EQ(top<ActivityDetailViewController>(), detail);
     }
 }
@@ -397,6 +393,30 @@ TEST_F(ShareReportTest, AFailingPageSaysWhyAndGoingBackWhileLoadingLeavesNoIndic
     detail->leftBarBtnAction(nullptr);
     ASSERT_TRUE(waitFor([&] { return detail->webView()->isLoading(); }, 20000));
     EXPECT_FALSE(hudVisible()) << hudStatus().toStdString();
+}
+
+// Going back while the page loads, with another screen's request out under its own spinner: the
+// page's failure that comes afterwards shows nothing over the list and ends no other spinner.
+TEST_F(ShareReportTest, APageThatFailsAfterGoingBackShowsNothingAndEndsNoOtherSpinner)
+{
+    const ProgressHUD::Ticket other = ProgressHUD::show(QStringLiteral("别处加载中"), false);
+    devserver::Fault late;
+    late.delayMs = 1500;
+    late.httpStatus = 500;
+    server->setFault("/qorv/html/share-detail.html", late);
+    const int before = count("/qorv/html/share-detail.html");
+    auto detail = openDetail();
+    ASSERT_TRUE(waitFor([&] {
+        return count("/qorv/html/share-detail.html") > before && hudStatus() == "亲,准备数据中,请稍候...";
+    }));
+    ASSERT_TRUE(tap(detail->navigationItem().leftBarButtonItem->customView()));
+    EXPECT_EQ(nav->topViewController(), root);
+    ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading(); }));
+    processEvents(10);
+    EXPECT_TRUE(ProgressHUD::isPending(other));
+    EXPECT_EQ(hudKind(), "spinner");
+    EXPECT_EQ(hudStatus(), "别处加载中");
+    ProgressHUD::dismiss(other);
 }
 
 TEST_F(ShareReportTest, GoingBackWhileThePageLoadsTakesARealTapAtOnce)

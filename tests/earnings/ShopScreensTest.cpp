@@ -221,8 +221,12 @@ TEST_F(ShopPageTest, ARefusedOrFailedRemovalKeepsTheRow)
         EXPECT_EQ(hudStatus(), "删除失败，请重试");
         EXPECT_TRUE(sids(*page).contains("6"));
         clearFaults();
-        // Only an answer the server sat on past the timeout went on to remove it.
-        if (c.timedOut()) break;
+        // Only an answer the server sat on past the timeout went on to remove it: it goes back
+        // into the shop for the cases that follow.
+        if (c.timedOut()) {
+            ASSERT_FALSE(qorvtest::shopHolds(*server, "6"));
+            ask("user/addcollectedhouse", {{"sid", "6"}, {"addorrm", "True"}});
+        }
         EXPECT_TRUE(qorvtest::shopHolds(*server, "6")) << "the server removed it";
         ProgressHUD::dismiss();
     }

@@ -90,6 +90,21 @@ protected:
         auto* cell = dynamic_cast<WealthMainCell*>(page.mainTableView()->cellForRowAtIndexPath({0, 0}));
         return cell ? cell->balance()->text() : QString("(no cell)");
     }
+    // The withdrawal screen reached from the earnings page by taps through the income list (set
+    // in `list`), each loaded; nothing when a step fails.
+    std::shared_ptr<BalanceOutViewController> withdrawalByTaps(WealthMainVC& page,
+                                                               std::shared_ptr<AccountsBalanceViewController>& list)
+    {
+        if (!tap(page.mainTableView()->cellForRowAtIndexPath({0, 0}))
+            || !waitFor([&] { return top<AccountsBalanceViewController>() != nullptr; }))
+            return nullptr;
+        list = top<AccountsBalanceViewController>();
+        if (!waitFor([&] { return !list->list()->paging().isRefreshing() && !hudVisible(); }) || !tap(list->balanceOut())
+            || !waitFor([&] { return top<BalanceOutViewController>() != nullptr; }))
+            return nullptr;
+        auto screen = top<BalanceOutViewController>();
+        return waitFor([&] { return screen->rowCount() > 1 && !hudVisible(); }) ? screen : nullptr;
+    }
 public:
     std::shared_ptr<WealthMainVC> openPageForTest() { return openPage(); }
     std::shared_ptr<AccountsBalanceViewController> openIncomesForTest()
@@ -190,8 +205,12 @@ TEST_F(EarningsPageTest, EveryFaultOfTheQuietRefreshOnReturnShowsNothing)
         const int before = count("wealth/getwallet");
         ASSERT_TRUE(tap(backButton(*list)));
         ASSERT_TRUE(waitFor([&] { return count("wealth/getwallet") > before; }));
+        // The refresh has failed or been answered, with the fault still in place.
+        ASSERT_TRUE(waitFor(networkIdle));
         clearFaults();
         processEvents(10);
+        // Asked once: a connection closed unanswered is not tried again behind the page's back.
+        EXPECT_EQ(count("wealth/getwallet"), before + 1);
         EXPECT_FALSE(alertShown());
         EXPECT_FALSE(hudVisible());
         EXPECT_EQ(shownBalance(*page), balance);
@@ -249,14 +268,9 @@ TEST_F(EarningsPageTest, AWithdrawalShowsTheNewBalanceWhenThePageComesBack)
     ASSERT_GT(balance, 0);
 
     // Income list, withdraw, two incomes ticked and applied for, all by taps.
-    ASSERT_TRUE(tap(page->mainTableView()->cellForRowAtIndexPath({0, 0})));
-    ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() != nullptr; }));
-    auto list = top<AccountsBalanceViewController>();
-    ASSERT_TRUE(waitFor([&] { return !list->list()->paging().isRefreshing() && !hudVisible(); }));
-    ASSERT_TRUE(tap(list->balanceOut()));
-    ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
-    auto screen = top<BalanceOutViewController>();
-    ASSERT_TRUE(waitFor([&] { return screen->rowCount() > 0 && !hudVisible(); }));
+    std::shared_ptr<AccountsBalanceViewController> list;
+    auto screen = withdrawalByTaps(*page, list);
+    ASSERT_TRUE(screen);
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
     const qint64 sum = screen->selection().totalCents();
@@ -279,6 +293,63 @@ TEST_F(EarningsPageTest, AWithdrawalShowsTheNewBalanceWhenThePageComesBack)
     ASSERT_TRUE(waitFor([&] { return shownBalance(*page) == formatCents(balance - sum); }))
         << shownBalance(*page).toStdString() << " after " << formatCents(sum).toStdString();
     EXPECT_EQ(top<WealthMainVC>(), page);
+}
+
+// The answer to an application is lost while the server still handles it: the incomes come back
+// as open, the broker applies for them again, and the server refuses the second application. The
+// app shows that refusal, never a second success, and the balance falls once.
+TEST_F(EarningsPageTest, ASecondApplicationAfterALostAnswerShowsTheRefusalAndTheBalanceFallsOnce)
+{
+    auto page = openPage();
+    const qint64 balance = amountOf(QJsonValue(page->lBalance())).cents;
+    std::shared_ptr<AccountsBalanceViewController> list;
+    auto screen = withdrawalByTaps(*page, list);
+    ASSERT_TRUE(screen);
+    const int rows = screen->rowCount();
+    qint64 sum = 0;
+    const auto apply = [&] {
+        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
+        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
+        sum = screen->selection().totalCents();
+        ASSERT_GT(sum, 0);
+        ASSERT_TRUE(wheel(screen->mainTable(), 20));
+        processEvents();
+        ASSERT_TRUE(tap(findButton(QStringLiteral("余额转出"), screen->view())));
+        ASSERT_TRUE(waitFor([] { return alertShown(); }));
+    };
+    const int transfers = ask("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}})
+                              .value("data").toArray().size();
+
+    // The server sits on the application past the app's patience.
+    FaultCase late{"past the timeout", {}, true, false};
+    late.fault.delayMs = kLateAnswerMs;
+    setFault("wealth/accounttransfer", late);
+    const int lists = count("wealth/getincomelist");
+    apply();
+    const qint64 applied = sum;
+    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+    // Asked again while the application is still being handled, the incomes are open.
+    ASSERT_TRUE(waitFor([&] { return count("wealth/getincomelist") > lists && !hudVisible(); }));
+    EXPECT_EQ(screen->rowCount(), rows);
+    ASSERT_TRUE(tapAlertButton("确定"));
+    // Now the server has handled it.
+    clearFaults();
+
+    apply();
+    EXPECT_EQ(sum, applied);  // the same incomes
+    EXPECT_EQ(alertMessage(), "所选收入不可提现");
+    EXPECT_NE(alertTitle(), "转账申请提交成功!");
+    ASSERT_TRUE(tapAlertButton("确定"));
+    EXPECT_EQ(top<BalanceOutViewController>(), screen);
+    EXPECT_EQ(ask("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}).value("data").toArray().size(),
+              transfers + 1);
+
+    // The earnings page shows the balance less the one withdrawal.
+    ASSERT_TRUE(tap(backButton(*screen)));
+    ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() == list && !hudVisible(); }));
+    ASSERT_TRUE(tap(backButton(*list)));
+    ASSERT_TRUE(waitFor([&] { return shownBalance(*page) == formatCents(balance - applied); }))
+        << shownBalance(*page).toStdString() << " after " << formatCents(applied).toStdString();
 }
 
 TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
@@ -316,6 +387,7 @@ TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
     ASSERT_TRUE(waitFor([&] { return ProgressHUD::kind() == ProgressHUD::Kind::Error; }));
     EXPECT_EQ(hudStatus(), "获取银行卡信息失败,请稍后重试!");
     processEvents(10);
+    EXPECT_EQ(count("wealth/getdebitcardinfo"), before + 1);  // once, though its connection closed unanswered
     EXPECT_EQ(nav->topViewController(), root);
     EXPECT_FALSE(page->isCheckingCard());
 }

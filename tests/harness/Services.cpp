@@ -23,6 +23,10 @@
 #include "ui/RemoteImage.h"
 #include "ui/UrlImageView.h"
 
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
 namespace qorvtest {
 
 void resetProcessServices()
@@ -63,5 +67,13 @@ void resetProcessServices()
 }
 
 void setApiTransferTimeoutMs(int ms) { api::HttpClient::setDefaultTransferTimeoutMs(ms); }
+
+bool networkIdle()
+{
+    for (const QNetworkAccessManager* manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager*>())
+        for (const QNetworkReply* reply : manager->findChildren<QNetworkReply*>())
+            if (!reply->isFinished()) return false;
+    return true;
+}
 
 }  // namespace qorvtest

@@ -15,4 +15,9 @@ void resetProcessServices();
 // answers too late" case then takes milliseconds instead of the app's 10 s.
 void setApiTransferTimeoutMs(int ms);
 
+// No exchange the app started is still in flight: every reply of its network managers has
+// finished (answered, failed or given up on). A screen that shows nothing when a request fails
+// can be asked afterwards how often the request went out.
+bool networkIdle();
+
 }  // namespace qorvtest

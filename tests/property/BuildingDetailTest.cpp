@@ -421,8 +421,14 @@ TEST_F(BuildingDetailTest, FailedLoadsShowTheRetryViewAndIdleButtonsUntilARetryW
         SCOPED_TRACE(name);
         server.setFault("home/housedetail", f);
         setApiTransferTimeoutMs(f.delayMs ? 300 : 0);
+        const int before = server.requestCount("home/housedetail");
         auto d = open("1");
         setApiTransferTimeoutMs(0);
+        // Asked once, also over a connection closed unanswered (a late answer's client may give up
+        // before the server has read it).
+        if (!f.delayMs) {
+            EXPECT_EQ(server.requestCount("home/housedetail"), before + 1);
+        }
         EXPECT_FALSE(d->record());
         EXPECT_FALSE(d->bgView()->isHidden());
         EXPECT_FALSE(d->nowRecommendButton()->isEnabled());

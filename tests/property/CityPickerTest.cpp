@@ -189,10 +189,15 @@ TEST_F(CityPickerTest, ListFailuresKeepOnlyTheLocatedRowAndCrashNothing)
         server.setFault("home/citylist", c.fault);
         // The picker's client, made as it opens, gives up long before a held answer comes.
         setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
+        const int before = server.requestCount("home/citylist");
         auto picker = open();
         setApiTransferTimeoutMs(0);
         ASSERT_TRUE(waitFor([&] { return !platform::ProgressHUD::isVisible(); }));
         processEvents();
+        // Asked once, also over a connection closed unanswered.
+        if (!c.fault.delayMs) {
+            EXPECT_EQ(server.requestCount("home/citylist"), before + 1);
+        }
         EXPECT_TRUE(picker->groups().isEmpty());
         EXPECT_EQ(picker->tableview()->numberOfSections(), 1);
         if (c.alert) {

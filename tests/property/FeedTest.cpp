@@ -273,8 +273,14 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
             setApiTransferTimeoutMs(0);
         }
         server.setFault("user/addcollectedhouse", c.fault);
+        const size_t toggles = asked("user/addcollectedhouse").size();
         ASSERT_TRUE(tap(cell(i)->collectButton()));
         ASSERT_TRUE(waitFor([&] { return alertShown() && settled(); }));
+        // Sent once, also over a connection closed unanswered (a late answer's client may give up
+        // before the server has read it).
+        if (!c.fault.delayMs) {
+            EXPECT_EQ(asked("user/addcollectedhouse").size(), toggles + 1);
+        }
         EXPECT_EQ(alertTitle(), "提示");
         if (std::string(c.message) != "*") {
             EXPECT_EQ(alertMessage(), QString::fromUtf8(c.message));
@@ -371,6 +377,9 @@ TEST_F(FeedTest, MessageBadgeStaysAsItWasAfterANoughtARefusalOrAFailure)
         ASSERT_TRUE(waitFor([&] { return asked("home/getnewmsgno").size() > counted; }));
         // Long enough for the answer, or for the client to give up on a late one.
         waitFor([] { return false; }, f.delayMs ? 1500 : 300);
+        if (!f.delayMs) {
+            EXPECT_EQ(asked("home/getnewmsgno").size(), counted + 1);
+        }
         EXPECT_EQ(item->badgeValue(), shown);
         EXPECT_FALSE(alertShown());
         EXPECT_NE(hudKind(), "spinner");
@@ -499,6 +508,9 @@ TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
                        (c.alert.isEmpty() || alertShown());
             }));
             processEvents(10);
+            if (!c.fault.delayMs) {
+                EXPECT_EQ(asked("home/houselist").size(), before + 1);
+            }
             if (c.alert.isEmpty()) EXPECT_FALSE(alertShown());
             else if (c.alert == "*") EXPECT_EQ(alertTitle(), "提示");
             else EXPECT_EQ(alertMessage(), c.alert);

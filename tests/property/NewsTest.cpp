@@ -214,6 +214,11 @@ TEST_F(NewsTest, EveryFaultOfTheListEndsItsIndicatorsKeepsTheRowsAndSaysWhatHapp
                    (c.alert.isEmpty() || alertShown());
         }));
         processEvents(10);
+        // Asked once, also over a connection closed unanswered (a late answer's client may give
+        // up before the server has read it).
+        if (!c.fault.delayMs) {
+            EXPECT_EQ(server.requestCount("home/newslist"), before + 1);
+        }
         if (c.alert.isEmpty()) EXPECT_FALSE(alertShown());
         else if (c.alert != "*") EXPECT_EQ(alertMessage(), c.alert);
         else EXPECT_EQ(alertTitle(), QStringLiteral("提示"));
@@ -279,6 +284,67 @@ TEST_F(NewsTest, ArticlePageKeepsItsOwnTitleShowsItsHistoryAndIgnoresAnAbortedLo
     page->didFailLoadWithError(*page->webView(), QStringLiteral("无法连接"));
     EXPECT_EQ(hudKind(), "error");
     EXPECT_EQ(hudStatus(), QStringLiteral("错误信息:无法连接"));
+}
+
+// Another screen's request is out under its own spinner while articles load: an article's page
+// ends only the spinner that is its own.
+TEST_F(NewsTest, AnArticleOfTheListEndsOnlyItsOwnSpinner)
+{
+    open("1001");
+    ASSERT_TRUE(waitFor([&] { return rows() == 10 && settled(); }));
+    const platform::ProgressHUD::Ticket other = platform::ProgressHUD::show(QStringLiteral("别处加载中"), false);
+    auto expectOtherSpinner = [&] {
+        EXPECT_TRUE(platform::ProgressHUD::isPending(other));
+        EXPECT_EQ(hudKind(), "spinner");
+        EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));
+    };
+
+    // The first load fails: the page offers its retry.
+    server.setFault("/app/html/news.html", fault([](auto& f) { f.httpStatus = 500; }));
+    ASSERT_TRUE(tap(screen->list()->table()->cellForRowAtIndexPath({0, 0})));
+    ASSERT_TRUE(waitFor([&] { return nav->topViewController() != screen; }));
+    auto page = std::dynamic_pointer_cast<ui::HtmlViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitFor([&] { return page->networkErrorView()->isVisible(); }));
+    processEvents(10);
+    expectOtherSpinner();
+
+    // The retry loads it under the page's own spinner, which its load ends.
+    server.clearFaults();
+    ASSERT_TRUE(tap(page->networkErrorView()->reloadButton()));
+    EXPECT_EQ(hudStatus(), QStringLiteral("请稍后..."));
+    ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading() && page->networkErrorView()->isHidden(); }));
+    processEvents(10);
+    expectOtherSpinner();
+    platform::ProgressHUD::dismiss(other);
+}
+
+// An article still loading when the broker goes back: its spinner goes with it, and a load that
+// fails afterwards shows nothing over the screen gone back to nor ends its spinner.
+TEST_F(NewsTest, AnArticleThatFailsAfterGoingBackShowsNothing)
+{
+    open("1001");
+    ASSERT_TRUE(waitFor([&] { return rows() == 10 && settled(); }));
+    const platform::ProgressHUD::Ticket other = platform::ProgressHUD::show(QStringLiteral("别处加载中"), false);
+    server.setFault("/app/html/news.html", fault([](auto& f) {
+                        f.delayMs = 1500;
+                        f.httpStatus = 500;
+                    }));
+    const int before = server.requestCount("/app/html/news.html");
+    auto page = std::make_shared<property::ShopHtmlViewController>(QStringLiteral("文章标题"), DetailLinks::newsPage("10"));
+    nav->pushViewController(page, false);
+    ASSERT_TRUE(waitFor([&] {
+        return server.requestCount("/app/html/news.html") > before && hudStatus() == QStringLiteral("亲,准备数据中,请稍候...");
+    }));
+    ASSERT_TRUE(tap(page->navigationItem().leftBarButtonItem->customView()));
+    EXPECT_EQ(nav->topViewController(), screen);
+    EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));
+    ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
+    processEvents(10);
+    EXPECT_TRUE(platform::ProgressHUD::isPending(other));
+    EXPECT_EQ(hudKind(), "spinner");
+    EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));
+    platform::ProgressHUD::dismiss(other);
 }
 
 }  // namespace

@@ -124,6 +124,10 @@ TEST_F(RulesScreenTest, EveryFaultLeavesTheScreenCalmAndNeverShowsNull)
             ASSERT_TRUE(waitFor([&] { return findLabel(QStringLiteral("网络异常，请检查网络")) != nullptr; }, 5000));
         else
             ASSERT_TRUE(waitFor([&] { return c.alert ? alertShown() : !screen->label()->text().isEmpty(); }));
+        // Asked once, also over a connection closed unanswered.
+        if (!c.fault.delayMs) {
+            EXPECT_EQ(server.requestCount("home/activityrule"), before + 1);
+        }
         EXPECT_EQ(alertShown(), c.alert);
         if (c.alert) {
             EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);

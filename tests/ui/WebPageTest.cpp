@@ -68,18 +68,27 @@ TEST_F(WebPageTest, AddressesThatAreNotWebPagesShowThePlaceholderAtOnce)
     EXPECT_TRUE(HtmlViewController::isLoadableUrl("https://example.com/a.html"));
 }
 
-TEST_F(WebPageTest, GoingBackWhileReloadingDismissesTheIndicator)
+TEST_F(WebPageTest, GoingBackWhileReloadingEndsTheReloadsIndicatorAndNoOther)
 {
-    auto page = open(QStringLiteral("ftp://example.com/"));
-    ASSERT_FALSE(page->networkErrorView()->isHidden());
-    page->wifiBtnDelegateResult();
-    page->setUrlString(base() + "/qorvagent/html/Help.html");
-    platform::ProgressHUD::show(QStringLiteral("请稍后..."), false);
-    ASSERT_TRUE(hudVisible());
-    // The back button stays usable under the non-blocking indicator.
+    // Another screen's request is out under its own spinner.
+    const platform::ProgressHUD::Ticket other = platform::ProgressHUD::show(QStringLiteral("别处加载中"), false);
+    const std::string help = "/qorvagent/html/Help.html";
+    server.setFault(help, fault([](devserver::Fault& f) { f.httpStatus = 500; }));
+    auto page = open(base() + QString::fromStdString(help));
+    ASSERT_TRUE(waitFor([&] { return !page->networkErrorView()->isHidden(); }));
+    EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));
+    // The reload is held back by the server.
+    server.setFault(help, fault([](devserver::Fault& f) { f.delayMs = 3000; }));
+    ASSERT_TRUE(tapButton(QStringLiteral("重新加载")));
+    EXPECT_EQ(hudStatus(), QStringLiteral("请稍后..."));
+    // The back button stays usable under the non-blocking indicator, and the reload's spinner goes
+    // with the page.
     ASSERT_TRUE(tap(page->navigationItem().leftBarButtonItem->customView()));
-    EXPECT_FALSE(hudVisible());
     EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_TRUE(platform::ProgressHUD::isPending(other));
+    EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));
+    platform::ProgressHUD::dismiss(other);
+    EXPECT_FALSE(hudVisible());
 }
 
 }  // namespace

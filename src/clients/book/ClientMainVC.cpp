@@ -22,6 +22,7 @@
 #include "ui/TitleSegments.h"
 
 #include <QJsonArray>
+#include <utility>
 
 namespace clients {
 
@@ -177,10 +178,13 @@ void ClientMainVC::layoutViews()
 void ClientMainVC::viewWillAppear(bool animated)
 {
     ui::TabRootScreen::viewWillAppear(animated);
-    // Back from a screen whose outcome is still on show ("添加成功", "推荐成功!"): the reload
-    // leaves the message its time instead of covering it with its spinner.
+    // Back from a screen it opened whose outcome is still on show ("添加成功", "推荐成功!"): the
+    // reload leaves the message its time instead of covering it with its spinner. A message of
+    // another tab (a star on the feed) is not the book's: its load shows its spinner.
+    const bool backFromOwnScreen = std::exchange(m_ownScreenOpened, false);
     const platform::ProgressHUD::Kind hud = platform::ProgressHUD::kind();
-    headerRereshing(hud == platform::ProgressHUD::Kind::Success || hud == platform::ProgressHUD::Kind::Error);
+    const bool outcomeOnShow = hud == platform::ProgressHUD::Kind::Success || hud == platform::ProgressHUD::Kind::Error;
+    headerRereshing(backFromOwnScreen && outcomeOnShow);
 }
 
 void ClientMainVC::buildBarButtons()
@@ -329,7 +333,7 @@ void ClientMainVC::addClientDelegateWithRefresh(bool)
 
 void ClientMainVC::openClientDetail(const QString& cid)
 {
-    pushHidingTabBar(std::make_shared<ClientDetailViewController>(cid));
+    openOwnScreen(std::make_shared<ClientDetailViewController>(cid));
 }
 
 void ClientMainVC::openPropertyPicker(const QString& cid, const QString& name)
@@ -337,7 +341,7 @@ void ClientMainVC::openPropertyPicker(const QString& cid, const QString& name)
     auto picker = property::NowPropertyViewController::create();
     picker->setLcid(cid);
     picker->setLcname(name);
-    pushHidingTabBar(picker);
+    openOwnScreen(picker);
 }
 
 void ClientMainVC::openClientForm(bool asDelegate)
@@ -346,14 +350,20 @@ void ClientMainVC::openClientForm(bool asDelegate)
     form->setLIsadd(true);
     // As the delegate, this screen reloads after a save (addClientDelegateWithRefresh).
     if (asDelegate) form->setAddClientDelegate(weakAs<ClientMainVC>());
-    pushHidingTabBar(form);
+    openOwnScreen(form);
 }
 
 void ClientMainVC::openMessages()
 {
     auto messages = std::make_shared<ui::InfoViewController>();
     messages->setMtype(QStringLiteral("2"));
-    pushHidingTabBar(messages);
+    openOwnScreen(messages);
+}
+
+void ClientMainVC::openOwnScreen(const std::shared_ptr<platform::ViewController>& screen)
+{
+    m_ownScreenOpened = true;
+    pushHidingTabBar(screen);
 }
 
 // ---- The menu's table ----

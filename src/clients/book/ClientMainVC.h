@@ -115,11 +115,15 @@ private:
     void showMenu(bool shown);
     void hideMenu() { if (m_menuShown) showMenu(false); }
     void layoutViews();
+    // Pushes a screen of the book's own (with the tab bar hidden); its outcome is the book's.
+    void openOwnScreen(const std::shared_ptr<platform::ViewController>& screen);
 
     Segment m_segment = Recommended;
     ClientStatus::Filter m_filter;
     std::shared_ptr<List> m_list;
     bool m_menuShown = false;
+    // A screen the book opened is (or was, until the book shows again) on top of it.
+    bool m_ownScreenOpened = false;
     std::shared_ptr<api::HttpClient> m_client;
 
     QPointer<platform::TableView> m_mainTable;

@@ -22,6 +22,7 @@ ShopHtmlViewController::~ShopHtmlViewController()
         m_webView->setDelegate(nullptr);
         m_webView->stopLoading();
     }
+    endSpinner();
 }
 
 void ShopHtmlViewController::viewDidLoad()
@@ -143,6 +144,9 @@ void ShopHtmlViewController::didFailLoadWithError(platform::WebView&, const QStr
     setupToobar();
     endSpinner();
     if (error == platform::WebView::cancelledError()) return;
+    // The broker went back while it loaded: the error would end the spinners of the screen now in
+    // use and stand over it.
+    if (!parentViewController()) return;
     platform::ProgressHUD::showErrorWithStatus(detailTexts::pageError().arg(error));
 }
 

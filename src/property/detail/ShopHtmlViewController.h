@@ -15,7 +15,8 @@ namespace property {
 
 // "动态详情": one article's web page with back, forward and reload buttons in a toolbar under it.
 // The title the opener gives is kept but not shown. A load that another one replaced (the broker
-// followed a link before the page had finished) is not an error.
+// followed a link before the page had finished) is not an error, and neither is one that fails
+// after the broker went back. The page's spinner is its own: its load ends no other screen's.
 class ShopHtmlViewController : public ui::UIBaseViewController, public platform::WebViewDelegate {
     Q_OBJECT
 public:

@@ -202,8 +202,13 @@ TEST_F(OlderDetailScreen, FaultsShowTheirAlertAndNoSections)
         SCOPED_TRACE(c.name);
         server.setFault("home/housedetail", c.fault);
         qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
+        const int before = server.requestCount("home/housedetail");
         auto vc = open("1");
         qorvtest::setApiTransferTimeoutMs(0);
+        // Asked once, also over a connection closed unanswered.
+        if (!c.fault.delayMs) {
+            EXPECT_EQ(server.requestCount("home/housedetail"), before + 1);
+        }
         EXPECT_EQ(vc->numberOfSectionsInTableView(*vc->mainTable()), 0);
         ASSERT_TRUE(platform::AlertView::topAlert());
         EXPECT_EQ(platform::AlertView::topAlert()->title(), "提示");

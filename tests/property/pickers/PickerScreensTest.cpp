@@ -244,10 +244,16 @@ TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
             server.setFault("home/houselist", c.fault);
             // Each page has a client of its own: made now, it gives up before the server answers.
             qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
+            const int pages = server.requestCount("home/houselist");
             loadMore(*vc);
             qorvtest::setApiTransferTimeoutMs(0);
             EXPECT_EQ(vc->rows().size(), 10u);
             ASSERT_TRUE(platform::AlertView::topAlert());
+            // Asked once, also over a connection closed unanswered (a late answer's client may
+            // give up before the server has read it).
+            if (!c.fault.delayMs) {
+                EXPECT_EQ(server.requestCount("home/houselist"), pages + 1);
+            }
             EXPECT_EQ(platform::AlertView::topAlert()->title(), "提示");
             EXPECT_EQ(platform::AlertView::topAlert()->message(), QString::fromUtf8(c.alert));
             if (kind == 0) {
@@ -360,6 +366,7 @@ TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
             server.clearFaults();
             server.setFault("home/arealist", c.fault);
             const int pagesBefore = server.requestCount("home/houselist");
+            const int districtsBefore = server.requestCount("home/arealist");
             // The picker's client is made with its first request, the districts, and keeps its
             // timeout for the retry: short enough to give up on the held answer, long enough for
             // an answer on a busy machine.
@@ -373,6 +380,9 @@ TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
                 EXPECT_EQ(platform::AlertView::topAlert()->message(), devserver::kRefusalMessage);
             }
             EXPECT_EQ(server.requestCount("home/houselist"), pagesBefore);
+            if (!c.fault.delayMs) {
+                EXPECT_EQ(server.requestCount("home/arealist"), districtsBefore + 1);
+            }
             EXPECT_TRUE(vc->rows().empty());
             EXPECT_FALSE(vc->districtsErrorView()->isHidden());
             EXPECT_EQ(vc->filter().column(1).value(0), "房源类型");
@@ -446,8 +456,10 @@ TEST_F(PickerScreens, RecommendingAClientAsksThenReports)
     EXPECT_EQ(qorvtest::hudStatus(), "推荐失败或已达最大推荐次数");
 
     server.setFault("customer/recommendcustomer", fault([](Fault& f) { f.drop = true; }));
+    const int recommendations = server.requestCount("customer/recommendcustomer");
     recommend();
     EXPECT_EQ(qorvtest::hudStatus(), "推荐失败");
+    EXPECT_EQ(server.requestCount("customer/recommendcustomer"), recommendations + 1);
     server.setFault("customer/recommendcustomer", fault([](Fault& f) { f.body = Fault::Body::NotJson; }));
     recommend();
     EXPECT_EQ(qorvtest::hudStatus(), "推荐失败或已达最大推荐次数");
@@ -492,9 +504,14 @@ TEST_F(PickerScreens, EveryFaultOfARecommendationSaysItFailedAndARefusalChangesN
         qorvtest::processEvents();
         ASSERT_TRUE(qorvtest::tap(vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{0, 0})));
         ASSERT_TRUE(qorvtest::alertShown());
+        const int recommendations = server.requestCount("customer/recommendcustomer");
         ASSERT_TRUE(qorvtest::tapAlertButton("确认"));
         EXPECT_TRUE(qorvtest::waitFor([] { return platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner; }));
         qorvtest::setApiTransferTimeoutMs(0);
+        // Sent once, also over a connection closed unanswered.
+        if (!c.fault.delayMs) {
+            EXPECT_EQ(server.requestCount("customer/recommendcustomer"), recommendations + 1);
+        }
         EXPECT_EQ(qorvtest::hudKind(), c.error ? "error" : "success");
         EXPECT_EQ(qorvtest::hudStatus(), QString::fromUtf8(c.error ? c.error : "推荐成功"));
         EXPECT_FALSE(qorvtest::alertShown());
@@ -593,8 +610,12 @@ TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
         server.setFault("user/addcollectedhouse", c.fault);
         // Each change goes out on a client of its own, made with the tap.
         qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
+        const int changes = server.requestCount("user/addcollectedhouse");
         tapStar(cell);
         qorvtest::setApiTransferTimeoutMs(0);
+        if (!c.fault.delayMs) {
+            EXPECT_EQ(server.requestCount("user/addcollectedhouse"), changes + 1) << c.name;
+        }
         EXPECT_FALSE(cell->startView()->isSelected()) << c.name;
         EXPECT_EQ(qorvtest::hudKind(), "error") << c.name;
         EXPECT_EQ(qorvtest::hudStatus(), "收藏失败，请重试") << c.name;
