@@ -2,6 +2,7 @@
 // of their own, confirmation, closing), the house-type page and the large map with its location
 // updates.
 #include "../ui/ServerFixture.h"
+#include "MapInput.h"
 #include "harness/Ui.h"
 #include "platform/kits/Analytics.h"
 #include "platform/kits/LocationService.h"
@@ -163,6 +164,18 @@ TEST_F(UnopenedScreensTest, LargeMapShowsTheBuildingAndTheBrokerAndLocatesOnlyWh
     processEvents();
     EXPECT_FALSE(map->locManager()->isUpdating());
     EXPECT_EQ(platform::LocationSource::runningCount(), 0);
+}
+
+TEST_F(UnopenedScreensTest, LargeMapZoomsUnderTheWheelADoubleClickAndPlusAndMinus)
+{
+    auto map = std::make_shared<property::MapBigViewController>();
+    map->setX(30.5728f);
+    map->setY(104.0668f);
+    auto nav = std::make_shared<platform::NavigationController>(map);
+    app().setRootViewController(nav);
+    processEvents();
+    platform::MapView* view = map->mapView();
+    propertytest::expectZoomsUnderMouseAndKeys(view, QPoint(view->width() / 4, view->height() / 3));
 }
 
 TEST_F(UnopenedScreensTest, LargeMapLivesWithAFailingLocationManager)
