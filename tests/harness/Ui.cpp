@@ -18,7 +18,9 @@
 #include <QTest>
 #include <QThread>
 #include <QWheelEvent>
-#include <QContextMenuEvent>
+#include <QWindow>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -246,33 +248,37 @@ bool wheelAt(QWidget* widget, QPoint point, QPoint angleDelta, int events)
     return reaches;
 }
 
-bool clickAt(QWidget* widget, QPoint point, Qt::MouseButton button)
+// Presses and releases of one button at a point of the widget, handed to its window as the window
+// system hands them, so that Qt itself finds the widget under each, asks for the context menu on
+// a right press and makes a second quick press a double click.
+static bool clicksAt(QWidget* widget, QPoint point, Qt::MouseButton button, int clicks)
 {
     if (!readyToTouch(widget, point)) return false;
-    Landing l = landingAt(widget, point);
-    QTest::mousePress(l.target, button, Qt::NoModifier, l.local);
-    if (button == Qt::RightButton && l.target) {
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, l.local, l.target->mapToGlobal(l.local), Qt::NoModifier);
-        QSpontaneKeyEvent::setSpontaneous(&menu);
-        qApp->notify(l.target, &menu);
+    QWidget* top = widget->window();
+    QPointer<QWindow> handle = top->windowHandle();
+    if (!handle) return false;
+    const bool reaches = landingAt(widget, point).reachesWidget;
+    const QPoint at = widget->mapTo(top, point);
+    const QPointF global = handle->mapToGlobal(QPointF(at));
+    const int apart = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+    int& time = QTest::lastMouseTimestamp;
+    time += apart;  // no double click with an earlier click
+    for (int i = 0; i < clicks && handle; ++i) {
+        qt_handleMouseEvent(handle, QPointF(at), global, button, button, QEvent::MouseButtonPress, Qt::NoModifier, time);
+        time += 20;
+        if (handle)
+            qt_handleMouseEvent(handle, QPointF(at), global, Qt::NoButton, button, QEvent::MouseButtonRelease,
+                                Qt::NoModifier, time);
+        processEvents(1);
+        time += 30;
     }
-    if (l.target) QTest::mouseRelease(l.target, button, Qt::NoModifier, l.local);
-    processEvents(1);
-    return l.reachesWidget;
+    time += apart;
+    return reaches;
 }
 
-bool doubleClickAt(QWidget* widget, QPoint point)
-{
-    if (!readyToTouch(widget, point)) return false;
-    Landing l = landingAt(widget, point);
-    QTest::mousePress(l.target, Qt::LeftButton, Qt::NoModifier, l.local);
-    if (l.target) QTest::mouseRelease(l.target, Qt::LeftButton, Qt::NoModifier, l.local);
-    // QTest's double click sends the double-click event alone.
-    if (l.target) QTest::mouseDClick(l.target, Qt::LeftButton, Qt::NoModifier, l.local);
-    if (l.target) QTest::mouseRelease(l.target, Qt::LeftButton, Qt::NoModifier, l.local);
-    processEvents(1);
-    return l.reachesWidget;
-}
+bool clickAt(QWidget* widget, QPoint point, Qt::MouseButton button) { return clicksAt(widget, point, button, 1); }
+
+bool doubleClickAt(QWidget* widget, QPoint point) { return clicksAt(widget, point, Qt::LeftButton, 2); }
 
 bool dropText(QWidget* widget, QPoint point, const QString& text)
 {

@@ -61,12 +61,12 @@ void endWheelTurn();
 // to whatever lies on top there and on to the views around it that take them. True when the
 // first reached the widget. The turn is held: endWheelTurn lets it end.
 bool wheelAt(QWidget* widget, QPoint point, QPoint angleDelta, int events = 1);
-// A press and release of any mouse button at a point of the widget, landing as a tap does; the
-// right button also asks for the context menu there, as the window system does on its press.
-// True when the click reached the widget.
+// A press and release of any mouse button at a point of the widget, handed to the window as the
+// window system hands it: it lands on whatever lies on top there, and the right button's press
+// asks for the context menu there. True when the click reached the widget.
 bool clickAt(QWidget* widget, QPoint point, Qt::MouseButton button);
-// A double click of the left button at a point of the widget, as the window system sends it:
-// press, release, double-click, release. True when it reached the widget.
+// Two quick clicks of the left button at a point of the widget, the same way: Qt makes the second
+// press a double click. True when the first reached the widget.
 bool doubleClickAt(QWidget* widget, QPoint point);
 // Text dragged in from another program and let go at a point of the widget: the drag enters,
 // moves and drops on whatever lies on top there (or the nearest view around it that takes drops).
