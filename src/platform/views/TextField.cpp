@@ -23,6 +23,14 @@ constexpr const char* kMenuCut = "剪切";
 constexpr const char* kMenuCopy = "复制";
 constexpr const char* kMenuPaste = "粘贴";
 constexpr const char* kMenuSelectAll = "全选";
+
+// A key held with Control (not the AltGr that Windows reports as Control+Alt) is a command, whatever
+// character it carries.
+bool shortcut(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers m = event.modifiers();
+    return (m & (Qt::ControlModifier | Qt::MetaModifier)) && !(m & Qt::AltModifier);
+}
 }  // namespace
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent)
@@ -78,16 +86,6 @@ bool TextField::becomeFirstResponder()
     }
     return true;
 }
-
-namespace {
-// A key held with Control (not the AltGr that Windows reports as Control+Alt) is a command, whatever
-// character it carries.
-bool shortcut(const QKeyEvent& event)
-{
-    const Qt::KeyboardModifiers m = event.modifiers();
-    return (m & (Qt::ControlModifier | Qt::MetaModifier)) && !(m & Qt::AltModifier);
-}
-}  // namespace
 
 bool TextField::allowChange(int start, int length, const QString& replacement)
 {
@@ -175,8 +173,8 @@ void TextField::pasteFrom(bool selectionClipboard)
     else if (g_simulatedSelection) pasted = *g_simulatedSelection;
     else if (QGuiApplication::clipboard()->supportsSelection()) pasted = QGuiApplication::clipboard()->text(QClipboard::Selection);
     if (pasted.isEmpty()) return;
-    // Nothing of it fits this field (letters for a number): say so as the desktop does.
-    // A paste is an undo step of its own, as the line edit's own paste is.
+    // A paste is an undo step of its own, as the line edit's own paste is. When nothing of it fits
+    // this field (letters for a number), the desktop's bell says so.
     if (!insertOffered(pasted, true) && fieldInput(m_keyboard, pasted).isEmpty()) QApplication::beep();
 }
 
