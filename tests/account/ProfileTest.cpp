@@ -18,13 +18,25 @@
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/lists/TableView.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/TextField.h"
 #include "ui/CustomTabBarController.h"
 #include "ui/HtmlViewController.h"
 #include "ui/RemoteImage.h"
 
 #include "support/Session.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QPainter>
 
 namespace accounttest {
@@ -521,6 +533,99 @@ TEST_F(DeclarationLimitTest, TheResultingTextMayNotPassFifteenCharacters)
     }
     // The nickname has no limit.
     EXPECT_TRUE(form->textFieldShouldChangeCharacters(*form->nameField(), 0, 0, QString(40, 'n')));
+}
+
+// The profile form as a person uses it with a desktop's mouse.
+class ProfileFormInputTest : public qorvtest::AppFixture {
+protected:
+    void SetUp() override
+    {
+        qorvtest::AppFixture::SetUp();
+        form = account::InfoDetailViewController::initWithInformationDictionary({});
+        nav = platform::NavigationController::create(form);
+        app().setRootViewController(nav);
+        processEvents();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        nav.reset();
+        qorvtest::AppFixture::TearDown();
+    }
+    std::shared_ptr<account::InfoDetailViewController> form;
+    std::shared_ptr<platform::NavigationController> nav;
+};
+
+TEST_F(ProfileFormInputTest, AServiceLineDroppedOrMiddleClickedInKeepsItsFifteenCharacters)
+{
+    platform::TextField* line = form->announceField();
+    ASSERT_TRUE(line);
+    const QString long28(28, QChar(0x5b57));
+    ASSERT_FALSE(dropText(line, QPoint(20, line->height() / 2), long28));
+    EXPECT_EQ(line->text(), QString());
+    EXPECT_EQ(hudStatus(), QStringLiteral("请将服务宣言控制在十五字以内!"));
+    platform::ProgressHUD::reset();
+    platform::TextField::simulateSelectionClipboard(long28);
+    ASSERT_TRUE(clickAt(line, QPoint(20, line->height() / 2), Qt::MiddleButton));
+    EXPECT_EQ(line->text(), QString());
+    EXPECT_EQ(hudStatus(), QStringLiteral("请将服务宣言控制在十五字以内!"));
+    ASSERT_TRUE(dropText(line, QPoint(20, line->height() / 2), QString(15, QChar(0x5b57))));
+    EXPECT_EQ(line->text().size(), 15);
+}
+
+TEST_F(ProfileFormInputTest, ThePhotoLibraryOpensInThePicturesFolderInChinese)
+{
+    // The desktop's pictures folder, as its user-dirs file names it.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString pictures = home.filePath("我的图片");
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    ASSERT_TRUE(QDir().mkpath(home.filePath("config")));
+    QFile dirs(home.filePath("config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_PICTURES_DIR=\"" + pictures.toUtf8() + "\"\n");
+    dirs.close();
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const bool hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    const auto restore = qScopeGuard([&] {
+        if (hadConfigHome) qputenv("XDG_CONFIG_HOME", configHome);
+        else qunsetenv("XDG_CONFIG_HOME");
+    });
+
+    // What the file dialog shows, read when it opens; then Escape closes it, as a person would.
+    QString folder;
+    QStringList words;
+    bool seen = false;
+    QTimer reader;
+    reader.setInterval(10);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || seen) return;
+        seen = true;
+        folder = dialog->directory().absolutePath();
+        words << dialog->windowTitle();
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            if (!b->text().isEmpty()) words << b->text();
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+            if (!l->text().isEmpty()) words << l->text();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    reader.start();
+    const QImage before = form->logoView()->image();
+    ASSERT_TRUE(tap(form->settingTable()->cellForRowAtIndexPath({0, 0})));
+    ASSERT_TRUE(tapButton(QStringLiteral("从本地相册选取")));
+    ASSERT_TRUE(waitFor([&] { return seen && !QApplication::activeModalWidget(); }, 10000));
+    reader.stop();
+    EXPECT_EQ(folder, QDir(pictures).absolutePath());
+    const QString all = words.join(" | ");
+    EXPECT_TRUE(all.contains(QStringLiteral("取消"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("打开"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Cancel"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Open"))) << all.toStdString();
+    // Closed without a choice: the picture stays.
+    processEvents();
+    EXPECT_EQ(form->logoView()->image(), before);
 }
 
 class AboutTest : public AccountFixture {};

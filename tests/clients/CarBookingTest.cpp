@@ -8,6 +8,7 @@
 #include "clients/detail/ClientDetailViewController.h"
 #include "clients/picker/SelectClientViewController.h"
 #include "harness/Services.h"
+#include "platform/lists/DatePicker.h"
 #include "platform/views/AlertView.h"
 
 #include <QImage>
@@ -195,6 +196,53 @@ TEST_F(CarBookingTest, AppointmentsInsideTheWindowGoOutAndOthersAreRefused)
     EXPECT_EQ(alertMessage(), "请选择上班时段(早8点－晚18点)进行接送");
     platform::AlertView::dismissAll();
     EXPECT_EQ(server.requestCount(kBook), 1);
+}
+
+TEST_F(CarBookingTest, TheTimePickerTurnsARowPerNotchAndTakesUpAndDownButNotOtherButtons)
+{
+    openForClient();
+    enter(form->laddressField(), "天府广场");
+    ASSERT_TRUE(tap(form->mainTablew()->cellForRowAtIndexPath({2, 1})));
+    processEvents();
+    ASSERT_FALSE(form->dateView()->isHidden());
+    platform::DatePicker* dates = form->datePicker();
+    platform::PickerView* picker = dates->pickerView();
+    const int minutes = dates->componentFor(platform::DatePicker::Column::Minute);
+    const QPoint column = picker->rectForComponent(minutes).center().toPoint();
+    const auto minute = [&] { return dates->date().time().minute(); };
+    ASSERT_EQ(minute(), 15);
+
+    // One event of three notches turns three rows; a touchpad's ten small steps make one row; a
+    // sideways swipe turns nothing.
+    ASSERT_TRUE(wheelAt(picker, column, QPoint(0, -360)));
+    EXPECT_EQ(minute(), 18);
+    ASSERT_TRUE(wheelAt(picker, column, QPoint(0, -12), 10));
+    EXPECT_EQ(minute(), 19);
+    ASSERT_TRUE(wheelAt(picker, column, QPoint(-120, 0), 3));
+    ASSERT_TRUE(wheelAt(picker, column, QPoint(-120, 10), 3));
+    endWheelTurn();
+    EXPECT_EQ(minute(), 19);
+
+    // The open panel's picker has the keys: Down and Up turn the column the wheel turned, and the
+    // form behind stays where it was.
+    const QPointF formAt = form->mainTablew()->contentOffset();
+    key(Qt::Key_Down);
+    EXPECT_EQ(minute(), 20);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(minute(), 18);
+    EXPECT_EQ(form->mainTablew()->contentOffset(), formAt);
+
+    // The row under the band: the right and middle buttons leave it, the left one turns to it.
+    const QPoint below = picker->rectForRow(minute() + 1, minutes).center().toPoint();
+    ASSERT_TRUE(clickAt(picker, below, Qt::RightButton));
+    ASSERT_TRUE(clickAt(picker, below, Qt::MiddleButton));
+    EXPECT_EQ(minute(), 18);
+    ASSERT_TRUE(clickAt(picker, below, Qt::LeftButton));
+    EXPECT_EQ(minute(), 19);
+    ASSERT_TRUE(tapButton("确定", form->dateShowView()));
+    processEvents();
+    EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:19");
 }
 
 TEST_F(CarBookingTest, FromAPropertyTheClientIsPickedFromItsRecommendedClients)

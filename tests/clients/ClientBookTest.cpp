@@ -335,6 +335,21 @@ TEST_F(ClientBookTest, ThePopUpClosesOnlyOnARow)
     EXPECT_FALSE(app().window()->findChild<clients::actionSheetView*>());
 }
 
+TEST_F(ClientBookTest, EscapePutsTheMenuAway)
+{
+    open();
+    ASSERT_TRUE(tap(book->rightCustomItem()->buttonView()));
+    processEvents();
+    ASSERT_TRUE(book->isMenuShown());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(book->isMenuShown());
+    EXPECT_FALSE(book->menuTable()->isVisible());
+    // The next "…" opens it again at once.
+    ASSERT_TRUE(tap(book->rightCustomItem()->buttonView()));
+    processEvents();
+    EXPECT_TRUE(book->isMenuShown());
+}
+
 TEST_F(ClientBookTest, PagesJoinTheirMonthsAndAnEmptyPageEndsThePaging)
 {
     open();

@@ -334,6 +334,28 @@ TEST_F(ClientFormTest, LocalChecksStopTheSave)
     EXPECT_EQ(server.requestCount(kSave), 0);
 }
 
+// A number copied from elsewhere and dropped or middle-clicked in keeps the digits of the phone:
+// left as it came, it would fail the mobile rule and be emptied when the field is left.
+TEST_F(ClientFormTest, APhoneDroppedOrMiddleClickedInKeepsItsDigits)
+{
+    openAdding();
+    platform::TextField* phone = form->lphoneNumField();
+    const QString copied = QStringLiteral("+86 138-0013-8000 abc");
+    const QPoint inside(10, phone->height() / 2);
+    ASSERT_TRUE(dropText(phone, inside, copied));
+    EXPECT_EQ(phone->text(), "13800138000");
+    phone->setFocus();
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Delete);
+    ASSERT_EQ(phone->text(), "");
+    platform::TextField::simulateSelectionClipboard(copied);
+    ASSERT_TRUE(clickAt(phone, inside, Qt::MiddleButton));
+    EXPECT_EQ(phone->text(), "13800138000");
+    phone->clearFocus();
+    processEvents();
+    EXPECT_EQ(phone->text(), "13800138000");
+}
+
 TEST_F(ClientFormTest, EditingLocksThePhoneKeepsTheBudgetAndTheDetailsShowTheChange)
 {
     auto detail = std::make_shared<clients::ClientDetailViewController>("5");

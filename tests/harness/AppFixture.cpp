@@ -9,6 +9,7 @@
 #include "platform/core/Config.h"
 #include "platform/core/Keyboard.h"
 #include "platform/views/ProgressHUD.h"
+#include "platform/views/TextField.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/core/Timer.h"
 #include "platform/kits/LocationService.h"
@@ -26,6 +27,7 @@ void AppFixture::SetUp()
     platform::Clock::install(m_clock);
     platform::Animation::setInstant(true);
     platform::Keyboard::simulate(-1);
+    platform::TextField::simulateSelectionClipboard(std::nullopt);
     // Map and location stand-ins start clean; no test ever reaches the machine's own position.
     platform::MapKit::reset();
     platform::LocationSource::setSystemSourceEnabled(false);

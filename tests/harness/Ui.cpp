@@ -18,6 +18,12 @@
 #include <QTest>
 #include <QThread>
 #include <QWheelEvent>
+#include <QWindow>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QDebug>
 #include <QStringList>
 
@@ -202,6 +208,20 @@ bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling)
     return l.reachesWidget;
 }
 
+// One wheel event at a point of the window, to whatever lies there at that moment.
+static void sendWheel(QWidget* top, QPoint at, QPoint angleDelta, QPoint pixelDelta)
+{
+    QWidget* hit = top->childAt(at);
+    if (!hit) hit = top;
+    const QPointF local = hit->mapFrom(top, at);
+    QWheelEvent e(local, hit->mapToGlobal(local), pixelDelta, angleDelta, Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    // Spontaneous, as the window system's are (sendEvent would make it not): a turn a view
+    // does not take goes on to its parent.
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(hit, &e);
+}
+
 bool wheel(QWidget* widget, int notches, bool hold)
 {
     if (!readyToTouch(widget, widget->rect().center())) return false;
@@ -209,21 +229,97 @@ bool wheel(QWidget* widget, int notches, bool hold)
     const QPoint at = widget->mapTo(top, widget->rect().center());
     const bool reaches = landingAt(widget, widget->rect().center()).reachesWidget;
     // The pointer stays where it is while the content moves under it: each notch goes to whatever
-    // lies there at that moment.
-    for (int i = 0; i < std::abs(notches) && top; ++i) {
-        QWidget* hit = top->childAt(at);
-        if (!hit) hit = top;
-        const QPointF local = hit->mapFrom(top, at);
-        QWheelEvent e(local, hit->mapToGlobal(local), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        // Spontaneous, as the window system's are (sendEvent would make it not): a turn a view
-        // does not take goes on to its parent.
-        QSpontaneKeyEvent::setSpontaneous(&e);
-        qApp->notify(hit, &e);
-    }
+    // lies there at that moment. A mouse's notch carries no pixel delta.
+    for (int i = 0; i < std::abs(notches) && top; ++i) sendWheel(top, at, QPoint(0, notches > 0 ? -120 : 120), QPoint());
     processEvents(1);
     if (!hold) endWheelTurn();
     return reaches;
+}
+
+bool wheelAt(QWidget* widget, QPoint point, QPoint angleDelta, int events)
+{
+    if (!readyToTouch(widget, point)) return false;
+    QPointer<QWidget> top = widget->window();
+    const QPoint at = widget->mapTo(top, point);
+    const bool reaches = landingAt(widget, point).reachesWidget;
+    // A touchpad reports pixels too: about 15 to a notch.
+    for (int i = 0; i < events && top; ++i) sendWheel(top, at, angleDelta, angleDelta / 8);
+    processEvents(1);
+    return reaches;
+}
+
+// Presses and releases of one button at a point of the widget, handed to its window as the window
+// system hands them, so that Qt itself finds the widget under each, asks for the context menu on
+// a right press and makes a second quick press a double click.
+static bool clicksAt(QWidget* widget, QPoint point, Qt::MouseButton button, int clicks)
+{
+    if (!readyToTouch(widget, point)) return false;
+    QWidget* top = widget->window();
+    QPointer<QWindow> handle = top->windowHandle();
+    if (!handle) return false;
+    const bool reaches = landingAt(widget, point).reachesWidget;
+    const QPoint at = widget->mapTo(top, point);
+    const QPointF global = handle->mapToGlobal(QPointF(at));
+    const int apart = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+    int& time = QTest::lastMouseTimestamp;
+    time += apart;  // no double click with an earlier click
+    for (int i = 0; i < clicks && handle; ++i) {
+        qt_handleMouseEvent(handle, QPointF(at), global, button, button, QEvent::MouseButtonPress, Qt::NoModifier, time);
+        time += 20;
+        if (handle)
+            qt_handleMouseEvent(handle, QPointF(at), global, Qt::NoButton, button, QEvent::MouseButtonRelease,
+                                Qt::NoModifier, time);
+        processEvents(1);
+        time += 30;
+    }
+    time += apart;
+    return reaches;
+}
+
+bool clickAt(QWidget* widget, QPoint point, Qt::MouseButton button) { return clicksAt(widget, point, button, 1); }
+
+bool doubleClickAt(QWidget* widget, QPoint point) { return clicksAt(widget, point, Qt::LeftButton, 2); }
+
+bool dropText(QWidget* widget, QPoint point, const QString& text)
+{
+    if (!readyToTouch(widget, point)) return false;
+    QPointer<QWidget> top = widget->window();
+    const QPoint at = widget->mapTo(top, point);
+    Landing l = landingAt(widget, point);
+    QWidget* target = l.target;
+    while (target && !target->acceptDrops() && !target->isWindow()) target = target->parentWidget();
+    if (!target || !target->acceptDrops()) return false;
+    const QPoint local = target->mapFrom(top, at);
+    QMimeData data;
+    data.setText(text);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(local, actions, &data, Qt::NoButton, Qt::NoModifier);
+    qApp->notify(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDragMoveEvent move(local, actions, &data, Qt::NoButton, Qt::NoModifier);
+    qApp->notify(target, &move);
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(local, actions, &data, Qt::NoButton, Qt::NoModifier);
+    qApp->notify(target, &drop);
+    processEvents(1);
+    return drop.isAccepted();
+}
+
+QMenu* openMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+bool clickMenuItem(const QString& text)
+{
+    QMenu* menu = openMenu();
+    if (!menu) return false;
+    for (QAction* action : menu->actions()) {
+        if (action->text() != text) continue;
+        if (!action->isEnabled()) return false;
+        const QPoint at = menu->actionGeometry(action).center();
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+        processEvents(1);
+        return true;
+    }
+    return false;
 }
 
 void endWheelTurn()

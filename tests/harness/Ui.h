@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QWidget>
+
+class QMenu;
 #include <functional>
 
 namespace platform {
@@ -53,6 +55,27 @@ bool drag(QWidget* widget, QPoint from, QPoint to, int steps = 8, bool fling = f
 bool wheel(QWidget* widget, int notches, bool hold = false);
 // Lets a held wheel turn end (the wheel's pause passes).
 void endWheelTurn();
+// Wheel events of any size and direction over a point of the widget (its own coordinates), as a
+// touchpad sends them: `events` events of `angleDelta` each (eighths of a degree; a mouse notch is
+// 120, y > 0 turns away from the person, x > 0 to the left), with the matching pixel delta. They go
+// to whatever lies on top there and on to the views around it that take them. True when the
+// first reached the widget. The turn is held: endWheelTurn lets it end.
+bool wheelAt(QWidget* widget, QPoint point, QPoint angleDelta, int events = 1);
+// A press and release of any mouse button at a point of the widget, handed to the window as the
+// window system hands it: it lands on whatever lies on top there, and the right button's press
+// asks for the context menu there. True when the click reached the widget.
+bool clickAt(QWidget* widget, QPoint point, Qt::MouseButton button);
+// Two quick clicks of the left button at a point of the widget, the same way: Qt makes the second
+// press a double click. True when the first reached the widget.
+bool doubleClickAt(QWidget* widget, QPoint point);
+// Text dragged in from another program and let go at a point of the widget: the drag enters,
+// moves and drops on whatever lies on top there (or the nearest view around it that takes drops).
+// True when the drop was taken.
+bool dropText(QWidget* widget, QPoint point, const QString& text);
+// The popup menu open now (a context menu), and a click on its item by text; false when there
+// is no such item or it is greyed.
+QMenu* openMenu();
+bool clickMenuItem(const QString& text);
 // Presses and releases a key on the focused widget (the window when nothing has focus).
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 bool tapButton(const QString& title, QWidget* root = nullptr);

@@ -419,7 +419,7 @@ TEST_F(PadFieldTest, PadFieldsTakeOnlyThePadsKeys)
     } cases[] = {
         {TextField::Keyboard::NumberPad, "1a3.8-", "", "138"},
         {TextField::Keyboard::NumberPad, "", "138 0000 1234", "13800001234"},
-        {TextField::Keyboard::NumberPad, "", "6222-0000", ""},  // a paste the pad could not type
+        {TextField::Keyboard::NumberPad, "", "6222-0000", "62220000"},  // the dash of a pasted number goes
         {TextField::Keyboard::DecimalPad, "12,5.x5", "", "125.5"},
         {TextField::Keyboard::DecimalPad, "", " 3.25\n", "3.25"},
         {TextField::Keyboard::Default, "a1 ", "b", "a1 b"},

@@ -1,6 +1,7 @@
 // The surroundings map against the map kit stand-in: the building's pin, the highlighted
 // category's first search, category taps, answers that arrive late or out of order, nothing found,
-// a refused search and a building without a position.
+// a refused search and a building without a position; zoom and pins under the mouse and keys.
+#include "MapInput.h"
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
 #include "platform/kits/GeoSearch.h"
@@ -112,6 +113,39 @@ TEST_F(SurroundingsMapTest, ACategoryTapMovesTheHighlightAndReplacesThePlacesAnd
     processEvents();
     EXPECT_EQ(pins(CustomPointAnnotation::kBuildingTag).size(), 1u);
     EXPECT_EQ(keywordAsked(), QStringLiteral("学校"));
+}
+
+TEST_F(SurroundingsMapTest, TheWheelADoubleClickAndPlusAndMinusZoomTheMap)
+{
+    // No places yet: the only pin is the building's, at the centre.
+    platform::PoiSearch::setHoldAnswers(true);
+    open();
+    platform::MapView* map = screen->mapView();
+    ASSERT_EQ(map->zoomLevel(), 17);
+    propertytest::expectZoomsUnderMouseAndKeys(map, QPoint(map->width() / 4, map->height() / 3));
+}
+
+TEST_F(SurroundingsMapTest, OnlyTheLeftButtonShowsAPinsNameOrPutsItAway)
+{
+    open();
+    ASSERT_TRUE(waitFor([&] { return !pins(CustomPointAnnotation::kPlaceTag).empty(); }));
+    platform::MapView* map = screen->mapView();
+    std::vector<platform::AnnotationView*> views;
+    for (const auto& p : pins(CustomPointAnnotation::kPlaceTag)) views.push_back(map->viewForAnnotation(p));
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        for (platform::AnnotationView* v : views) clickAt(v, v->rect().center(), button);
+        EXPECT_EQ(map->calloutText(), QString());
+    }
+    ASSERT_TRUE(clickAt(views[0], views[0]->rect().center(), Qt::LeftButton));
+    const QString shown = map->calloutText();
+    EXPECT_FALSE(shown.isEmpty());
+    // Elsewhere on the map: only the left button's tap puts the name away.
+    const QPoint corner(4, 4);
+    ASSERT_TRUE(clickAt(map, corner, Qt::RightButton));
+    ASSERT_TRUE(clickAt(map, corner, Qt::MiddleButton));
+    EXPECT_EQ(map->calloutText(), shown);
+    ASSERT_TRUE(clickAt(map, corner, Qt::LeftButton));
+    EXPECT_EQ(map->calloutText(), QString());
 }
 
 TEST_F(SurroundingsMapTest, PinsFollowTheLastCategoryChosenWhateverOrderTheAnswersCome)

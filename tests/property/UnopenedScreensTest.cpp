@@ -2,6 +2,7 @@
 // of their own, confirmation, closing), the house-type page and the large map with its location
 // updates.
 #include "../ui/ServerFixture.h"
+#include "MapInput.h"
 #include "harness/Ui.h"
 #include "platform/kits/Analytics.h"
 #include "platform/kits/LocationService.h"
@@ -46,7 +47,20 @@ protected:
     void TearDown() override
     {
         ValidateHelper::clearUserDefaultWithKey(delegate->key);
+        mapNav.reset();
         uitest::ServerFixture::TearDown();
+    }
+
+    // The large map over the demo building, shown in a navigation stack of its own.
+    std::shared_ptr<property::MapBigViewController> openLargeMap()
+    {
+        auto map = std::make_shared<property::MapBigViewController>();
+        map->setX(30.5728f);
+        map->setY(104.0668f);
+        mapNav = std::make_shared<platform::NavigationController>(map);
+        app().setRootViewController(mapNav);
+        processEvents();
+        return map;
     }
 
     template <class Popup>
@@ -62,6 +76,7 @@ protected:
 
     std::shared_ptr<platform::ViewController> root;
     std::shared_ptr<Confirmations> delegate;
+    std::shared_ptr<platform::NavigationController> mapNav;
 };
 
 TEST_F(UnopenedScreensTest, CheckStateKeyBelongsToThePopUpsNotToTheBareBuildingId)
@@ -144,12 +159,7 @@ TEST_F(UnopenedScreensTest, HouseTypePageLoadsItsAddressUnderItsTitle)
 TEST_F(UnopenedScreensTest, LargeMapShowsTheBuildingAndTheBrokerAndLocatesOnlyWhileShown)
 {
     platform::LocationSource::setFixedPosition(platform::Coordinate{30.66, 104.07});
-    auto map = std::make_shared<property::MapBigViewController>();
-    map->setX(30.5728f);
-    map->setY(104.0668f);
-    auto nav = std::make_shared<platform::NavigationController>(map);
-    app().setRootViewController(nav);
-    processEvents();
+    auto map = openLargeMap();
     EXPECT_EQ(map->title(), QStringLiteral("地理周边"));
     EXPECT_NEAR(map->mapView()->centerCoordinate().latitude, 30.5728, 1e-4);
     EXPECT_TRUE(map->mapView()->showsUserLocation());
@@ -159,10 +169,16 @@ TEST_F(UnopenedScreensTest, LargeMapShowsTheBuildingAndTheBrokerAndLocatesOnlyWh
     EXPECT_TRUE(map->locManager()->isUpdating());
     ASSERT_TRUE(waitFor([&] { return map->locManager()->lastDelivered().has_value(); }));
 
-    nav->pushViewController(std::make_shared<platform::ViewController>(), false);
+    mapNav->pushViewController(std::make_shared<platform::ViewController>(), false);
     processEvents();
     EXPECT_FALSE(map->locManager()->isUpdating());
     EXPECT_EQ(platform::LocationSource::runningCount(), 0);
+}
+
+TEST_F(UnopenedScreensTest, LargeMapZoomsUnderTheWheelADoubleClickAndPlusAndMinus)
+{
+    platform::MapView* view = openLargeMap()->mapView();
+    propertytest::expectZoomsUnderMouseAndKeys(view, QPoint(view->width() / 4, view->height() / 3));
 }
 
 TEST_F(UnopenedScreensTest, LargeMapLivesWithAFailingLocationManager)

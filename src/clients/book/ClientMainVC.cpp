@@ -22,6 +22,7 @@
 #include "ui/TitleSegments.h"
 
 #include <QJsonArray>
+#include <QShortcut>
 #include <utility>
 
 namespace clients {
@@ -83,6 +84,12 @@ void ClientMainVC::viewDidLoad()
     m_menuTable->show();
     m_menuView->hide();
     m_menuView->raise();
+
+    // Escape puts the menu away, as it closes alerts and sheets; only while the menu shows.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_menuView, nullptr, nullptr, Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [self] {
+        if (self && self->m_menuShown) self->hideMenu();
+    });
 
     connect(root, &platform::View::layoutChanged, this, [self] {
         if (self) self->layoutViews();

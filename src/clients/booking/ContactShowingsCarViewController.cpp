@@ -229,6 +229,8 @@ void ContactShowingsCarViewController::showDatePanel()
     if (m_datePicker) m_datePicker->setDate(shown.isValid() ? shown : current);
     m_dateView->setHidden(false);
     m_dateView->raise();
+    // The keys turn the picker now, not the form behind it.
+    if (m_datePicker) m_datePicker->pickerView()->setFocus(Qt::OtherFocusReason);
     QPointer<platform::View> panel = m_dateShowView;
     const qreal y = view()->height() - kPanelHeight;
     platform::Animation::animate(0.5, [panel, y] {

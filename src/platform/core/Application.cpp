@@ -8,8 +8,11 @@
 #include <QResizeEvent>
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTranslator>
 
 namespace platform {
 
@@ -66,11 +69,28 @@ private:
 
     Application* m_app;
 };
+
+// Qt's own dialogs and menus (a file dialog, a read-only text's menu) speak the app's language,
+// whatever the desktop's: Qt's Chinese translations, loaded once for the process and owned by the
+// QApplication. Without them installed those stay in English.
+void installQtTranslations()
+{
+    static QPointer<QTranslator> installed;
+    if (installed || !QCoreApplication::instance()) return;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+}
 }  // namespace
 
 Application::Application(Options options) : m_options(std::move(options))
 {
     g_app = this;
+    installQtTranslations();
     Config::setCurrent(m_options.config);
     m_bundleId = m_options.bundleIdentifier.isEmpty() ? m_options.config.value("bundleId")
                                                       : m_options.bundleIdentifier;

@@ -9,15 +9,16 @@ class QWidget;
 
 namespace platform {
 
-// The phone's image picker. The photo library is a file dialog for pictures; the camera takes
-// one still where a camera exists. Tests hand back an image through setTestImage instead.
+// The phone's image picker. The photo library is a file dialog for pictures that opens in the
+// pictures folder; the camera takes one still where a camera exists. Tests hand back an image through setTestImage instead.
 class ImagePicker {
 public:
     enum class Source { PhotoLibrary, Camera };
     using Done = std::function<void(const QImage& image)>;  // a null image: cancelled
 
     static bool isSourceTypeAvailable(Source source);
-    // Opens the picker for the source. `done` runs once, later, on the main thread.
+    // Opens the picker for the source. `done` runs once, later, on the main thread (not at all when
+    // the parent goes while the file dialog is open).
     static void pick(Source source, QWidget* parent, Done done);
 
     // Tests: the next picks answer with this image (a null image = the broker cancelled)

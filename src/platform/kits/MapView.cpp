@@ -5,7 +5,9 @@
 #include "platform/views/Image.h"
 #include "platform/views/Label.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -54,11 +56,15 @@ void AnnotationView::paintEvent(QPaintEvent*)
     p.drawEllipse(QRectF(2, 0, width() - 4, width() - 4));
 }
 
+// Presses of every button stop at the pin, so none reaches the map under it; only the primary
+// button's tap selects it.
 void AnnotationView::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void AnnotationView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void AnnotationView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (rect().contains(event->position().toPoint())) emit tapped();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped();
 }
 
 MapView::MapView(const QRectF& frame, QWidget* parent) : QWidget(parent)
@@ -70,9 +76,18 @@ MapView::MapView(const QRectF& frame, QWidget* parent) : QWidget(parent)
     m_callout->setFontSize(13);
     m_callout->setTextAlignment(Qt::AlignCenter);
     m_callout->hide();
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 MapView::~MapView() = default;
+
+void MapView::setZoomEnabled(bool on)
+{
+    m_zoomEnabled = on;
+    // Only a map that zooms has a use for the keys.
+    setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
+    if (!on && hasFocus()) clearFocus();
+}
 
 void MapView::setMapType(int type)
 {
@@ -279,8 +294,22 @@ void MapView::paintEvent(QPaintEvent*)
     }
 }
 
+void MapView::zoomAbout(const QPointF& point, double level)
+{
+    level = std::clamp(level, kMinZoom, kMaxZoom);
+    if (level == m_zoom) return;
+    const Coordinate before = coordinateForPoint(point);
+    m_zoom = level;
+    const Coordinate after = coordinateForPoint(point);
+    m_center = {m_center.latitude + before.latitude - after.latitude,
+                m_center.longitude + before.longitude - after.longitude};
+    layoutPins();
+    update();
+}
+
 void MapView::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton) return;
     m_pressPos = event->position();
     m_pressCenter = m_center;
     m_dragging = false;
@@ -298,14 +327,44 @@ void MapView::mouseMoveEvent(QMouseEvent* event)
     update();
 }
 
-void MapView::mouseReleaseEvent(QMouseEvent*)
+void MapView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton) return;
     // A tap on the map itself closes the callout.
     if (!m_dragging) {
         m_selected.reset();
         m_callout->hide();
     }
     m_dragging = false;
+}
+
+void MapView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!m_zoomEnabled || event->button() != Qt::LeftButton) return;
+    zoomAbout(event->position(), m_zoom + 1);
+}
+
+void MapView::wheelEvent(QWheelEvent* event)
+{
+    const QPoint turn = event->angleDelta();
+    // A map that does not zoom, or a sideways turn, leaves the turn to what lies around it.
+    if (!m_zoomEnabled || turn.y() == 0 || std::abs(turn.x()) > std::abs(turn.y())) {
+        event->ignore();
+        return;
+    }
+    // A level per mouse notch (120); a touchpad's small steps zoom by as much as they turn.
+    zoomAbout(event->position(), m_zoom + turn.y() / 120.0);
+    event->accept();
+}
+
+void MapView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    // "+" is Shift+"=" on most keyboards: the "=" key alone zooms in too.
+    const bool in = key == Qt::Key_Plus || key == Qt::Key_Equal;
+    if (!m_zoomEnabled || (!in && key != Qt::Key_Minus)) return QWidget::keyPressEvent(event);
+    zoomAbout(QPointF(width() / 2.0, height() / 2.0), m_zoom + (in ? 1 : -1));
+    event->accept();
 }
 
 }  // namespace platform

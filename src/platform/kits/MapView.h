@@ -46,6 +46,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     std::weak_ptr<PointAnnotation> m_annotation;
@@ -87,8 +88,11 @@ public:
     // A region by its span in degrees: the zoom level that shows the span across the width.
     void setRegion(const Coordinate& center, double latitudeDelta, double longitudeDelta, bool animated = false);
     void setScrollEnabled(bool on) { m_scrollEnabled = on; }
-    void setZoomEnabled(bool on) { m_zoomEnabled = on; }
+    // Where zoom is on, the wheel zooms about the pointer, a double click zooms in there, and "+"
+    // and "-" zoom the map that has the keys (a click gives them to it).
+    void setZoomEnabled(bool on);
     bool isScrollEnabled() const { return m_scrollEnabled; }
+    bool isZoomEnabled() const { return m_zoomEnabled; }
 
     void setShowsUserLocation(bool on);
     bool showsUserLocation() const { return m_showsUser; }
@@ -117,6 +121,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Entry {
@@ -126,6 +133,8 @@ private:
     double pointsPerDegreeLongitude() const;
     double pointsPerDegreeLatitude() const;
     void layoutPins();
+    // Zooms to the level (kept within the map's range), the place under `point` staying there.
+    void zoomAbout(const QPointF& point, double level);
     AnnotationView* makeView(const std::shared_ptr<PointAnnotation>& annotation);
 
     std::weak_ptr<MapViewDelegate> m_delegate;

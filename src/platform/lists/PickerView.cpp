@@ -2,6 +2,7 @@
 
 #include "platform/views/Label.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -9,7 +10,17 @@
 
 namespace platform {
 
-PickerView::PickerView(QWidget* parent) : QWidget(parent) { resize(320, 216); }
+namespace {
+// What one notch of a mouse wheel reports, in eighths of a degree.
+constexpr int kWheelNotch = 120;
+}  // namespace
+
+PickerView::PickerView(QWidget* parent) : QWidget(parent)
+{
+    resize(320, 216);
+    // A click gives it the keys, so Up and Down turn it instead of scrolling what lies behind.
+    setFocusPolicy(Qt::ClickFocus);
+}
 
 PickerView::PickerView(const QRectF& frame, QWidget* parent) : PickerView(parent) { setFrame(frame); }
 
@@ -115,17 +126,20 @@ void PickerView::choose(int c, int row)
 
 void PickerView::mousePressEvent(QMouseEvent* e)
 {
+    // Only the primary button turns a column; the others stop here and do nothing.
+    e->accept();
+    if (e->button() != Qt::LeftButton) return;
     m_dragComponent = componentAt(e->position().x());
     if (m_dragComponent < 0) return;
+    m_keyComponent = m_dragComponent;
     m_dragStartRow = m_selected[m_dragComponent];
     m_pressY = e->position().y();
     m_moved = false;
-    e->accept();
 }
 
 void PickerView::mouseMoveEvent(QMouseEvent* e)
 {
-    if (m_dragComponent < 0) return;
+    if (m_dragComponent < 0 || !(e->buttons() & Qt::LeftButton)) return;
     const qreal dy = e->position().y() - m_pressY;
     if (std::abs(dy) > 4) m_moved = true;
     if (!m_moved) return;
@@ -136,6 +150,7 @@ void PickerView::mouseMoveEvent(QMouseEvent* e)
 
 void PickerView::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (e->button() != Qt::LeftButton) return;
     const int c = m_dragComponent;
     m_dragComponent = -1;
     if (c < 0) return;
@@ -153,9 +168,39 @@ void PickerView::mouseReleaseEvent(QMouseEvent* e)
 
 void PickerView::wheelEvent(QWheelEvent* e)
 {
+    const QPoint turn = e->angleDelta();
     const int c = componentAt(e->position().x());
-    if (c < 0) return;
-    choose(c, m_selected[c] + (e->angleDelta().y() > 0 ? -1 : 1));
+    // A sideways turn (a touchpad swiped to the side) leaves the value alone.
+    if (c < 0 || std::abs(turn.x()) > std::abs(turn.y())) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    // A mouse notch (120) is one row, however many notches one event carries; a touchpad's small
+    // steps add up to a row. A turn over another column or back the other way starts afresh.
+    if (c != m_wheelComponent || (m_wheelRest > 0) != (turn.y() > 0)) m_wheelRest = 0;
+    m_wheelComponent = c;
+    m_keyComponent = c;
+    m_wheelRest += turn.y();
+    const int rows = m_wheelRest / kWheelNotch;
+    m_wheelRest -= rows * kWheelNotch;
+    // Turning the wheel away from the person (up) brings the earlier rows.
+    if (rows != 0) choose(c, m_selected[c] - rows);
+}
+
+void PickerView::keyPressEvent(QKeyEvent* e)
+{
+    const int n = int(m_rows.size());
+    if (n == 0) return QWidget::keyPressEvent(e);
+    m_keyComponent = std::clamp(m_keyComponent, 0, n - 1);
+    switch (e->key()) {
+    case Qt::Key_Up: choose(m_keyComponent, m_selected[m_keyComponent] - 1); break;
+    case Qt::Key_Down: choose(m_keyComponent, m_selected[m_keyComponent] + 1); break;
+    case Qt::Key_Left: m_keyComponent = std::max(0, m_keyComponent - 1); update(); break;
+    case Qt::Key_Right: m_keyComponent = std::min(n - 1, m_keyComponent + 1); update(); break;
+    default: return QWidget::keyPressEvent(e);
+    }
+    e->accept();
 }
 
 void PickerView::paintEvent(QPaintEvent*)
@@ -163,6 +208,12 @@ void PickerView::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Qt::white);
+    // With the keys, the column they turn shows a light band.
+    if (hasFocus() && m_keyComponent >= 0 && m_keyComponent < int(m_rows.size())) {
+        const QRectF col = rectForComponent(m_keyComponent);
+        const qreal h = rowHeight(m_keyComponent);
+        p.fillRect(QRectF(col.x(), height() / 2.0 - h / 2, col.width(), h), QColor(0, 122, 255, 28));
+    }
     for (int c = 0; c < int(m_rows.size()); ++c) {
         const qreal h = rowHeight(c);
         const int around = int(height() / h / 2) + 1;

@@ -28,7 +28,8 @@ public:
 
 // Spinning columns of rows, one row of each chosen under the centre band. Dragging a column or
 // tapping a row above or below the band chooses, and the delegate hears of it when the column
-// comes to rest.
+// comes to rest. The wheel turns the column under the pointer a row per notch; with the keyboard
+// focus, Up and Down turn the column last touched and Left and Right pick another.
 class PickerView : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +60,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int componentAt(qreal x) const;
@@ -74,6 +76,11 @@ private:
     int m_dragStartRow = 0;
     qreal m_pressY = 0;
     bool m_moved = false;
+    // The column the keys turn: the one last pressed or turned by the wheel.
+    int m_keyComponent = 0;
+    // Wheel turn not yet worth a row (eighths of a degree), and the column it was made over.
+    int m_wheelRest = 0;
+    int m_wheelComponent = -1;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -79,6 +80,17 @@ void SearchBar::resizeEvent(QResizeEvent* event)
 {
     View::resizeEvent(event);
     layoutBar();
+}
+
+void SearchBar::keyPressEvent(QKeyEvent* event)
+{
+    // Escape, which the field leaves alone, ends the search as the cancel button does: the
+    // delegate hears it (the screen clears the search) and the field stops editing.
+    if (event->key() != Qt::Key_Escape || !m_field->hasFocus()) return View::keyPressEvent(event);
+    event->accept();
+    if (event->isAutoRepeat()) return;
+    if (m_delegate) m_delegate->searchBarCancelButtonClicked(*this);
+    resignFirstResponder();
 }
 
 void SearchBar::layoutBar()

@@ -3,12 +3,35 @@
 #include "platform/views/Label.h"
 #include "platform/views/View.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QRegularExpression>
 
 namespace platform {
+
+namespace {
+// The text a middle click pastes, where a test stands in for the desktop's selection clipboard.
+std::optional<QString> g_simulatedSelection;
+
+constexpr const char* kMenuCut = "剪切";
+constexpr const char* kMenuCopy = "复制";
+constexpr const char* kMenuPaste = "粘贴";
+constexpr const char* kMenuSelectAll = "全选";
+
+// A key held with Control (not the AltGr that Windows reports as Control+Alt) is a command, whatever
+// character it carries.
+bool shortcut(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers m = event.modifiers();
+    return (m & (Qt::ControlModifier | Qt::MetaModifier)) && !(m & Qt::AltModifier);
+}
+}  // namespace
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent)
 {
@@ -69,58 +92,112 @@ bool TextField::allowChange(int start, int length, const QString& replacement)
     return !m_delegate || m_delegate->textFieldShouldChangeCharacters(*this, start, length, replacement);
 }
 
-std::optional<QString> TextField::padInput(Keyboard keyboard, const QString& typed)
+bool TextField::takesText() const
+{
+    // A field that takes no touches takes no typing either.
+    return isUserInteractionEnabled(this) && !isReadOnly();
+}
+
+QString TextField::fieldInput(Keyboard keyboard, const QString& offered)
 {
     QString allowed;
     switch (keyboard) {
     case Keyboard::NumberPad: allowed = QStringLiteral("0123456789"); break;
     case Keyboard::DecimalPad: allowed = QStringLiteral("0123456789."); break;
     case Keyboard::PhonePad: allowed = QStringLiteral("0123456789+*#"); break;
-    default: return typed;
+    default: {
+        // A copied line often ends with its line end (a password from a password manager): it
+        // would enter unseen and make the text wrong.
+        static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
+        return offered.split(lineEnds, Qt::SkipEmptyParts).join(QLatin1Char(' '));
     }
+    }
+    QString number = offered.trimmed();
+    // A number copied from a contact card or a message often comes with the country code.
+    if (keyboard != Keyboard::DecimalPad && number.startsWith(QLatin1String("+86"))) number.remove(0, 3);
     QString out;
-    out.reserve(typed.size());
-    for (const QChar c : typed) {
-        // A pasted number often comes in groups ("138 0000 1234"): the blanks go.
-        if (c.isSpace()) continue;
-        if (!allowed.contains(c)) return std::nullopt;
-        out += c;
-    }
+    out.reserve(number.size());
+    // A pasted number often comes in groups ("138 0013-8000") or with words around it.
+    for (const QChar c : number)
+        if (allowed.contains(c)) out += c;
     return out;
 }
 
-bool TextField::replaceRange(int start, int length, const QString& typed)
+bool TextField::replaceRange(int start, int length, const QString& offered)
 {
-    // A field that takes no touches takes no typing either.
-    if (!isUserInteractionEnabled(this)) return false;
-    // A pad keyboard types only its own keys: a desktop keyboard or a paste may offer more.
-    const std::optional<QString> padded = padInput(m_keyboard, typed);
-    if (!padded || (padded->isEmpty() && !typed.isEmpty())) return false;
-    const QString& replacement = *padded;
-    const QString current = text();
-    start = std::clamp(start, 0, int(current.size()));
-    length = std::clamp(length, 0, int(current.size()) - start);
+    return change(start, length, offered, false);
+}
+
+void TextField::endUndoStep()
+{
+    // Moving the cursor is the one public way to tell the line edit that an undo step ends (its
+    // own paste does it inside); an empty text has no step to end.
+    if (text().isEmpty()) return;
+    const int at = cursorPosition();
+    setCursorPosition(at == 0 ? 1 : at - 1);
+    setCursorPosition(at);
+}
+
+bool TextField::change(int start, int length, const QString& offered, bool ownUndoStep)
+{
+    if (!takesText()) return false;
+    const QString replacement = fieldInput(m_keyboard, offered);
+    if (replacement.isEmpty() && !offered.isEmpty()) return false;
+    const int size = int(text().size());
+    start = std::clamp(start, 0, size);
+    length = std::clamp(length, 0, size - start);
+    if (replacement.isEmpty() && length == 0) return false;
     if (!allowChange(start, length, replacement)) return false;
-    QString next = current;
-    next.replace(start, length, replacement);
+    // Through the line edit's own editing, not setText, which would forget the undo history;
     // maxLength and validators still apply, as on any line edit.
-    setText(next);
-    setCursorPosition(start + int(replacement.size()));
-    emit textEdited(next);
+    if (ownUndoStep) endUndoStep();
+    if (length > 0) setSelection(start, length);
+    else if (hasSelectedText() || cursorPosition() != start) setCursorPosition(start);
+    insert(replacement);
+    if (ownUndoStep) endUndoStep();
     return true;
+}
+
+bool TextField::insertOffered(const QString& offered, bool ownUndoStep)
+{
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    return change(start, selectionLength(), offered, ownUndoStep);
+}
+
+void TextField::simulateSelectionClipboard(std::optional<QString> text) { g_simulatedSelection = std::move(text); }
+
+void TextField::pasteFrom(bool selectionClipboard)
+{
+    QString pasted;
+    if (!selectionClipboard) pasted = QGuiApplication::clipboard()->text();
+    else if (g_simulatedSelection) pasted = *g_simulatedSelection;
+    else if (QGuiApplication::clipboard()->supportsSelection()) pasted = QGuiApplication::clipboard()->text(QClipboard::Selection);
+    if (pasted.isEmpty()) return;
+    // A paste is an undo step of its own, as the line edit's own paste is. When nothing of it fits
+    // this field (letters for a number), the desktop's bell says so.
+    if (!insertOffered(pasted, true) && fieldInput(m_keyboard, pasted).isEmpty()) QApplication::beep();
+}
+
+void TextField::cutSelection()
+{
+    // A password is never copied out, so it is not cut either: that would only delete it.
+    if (!hasSelectedText() || echoMode() != Normal) return;
+    const QString cut = selectedText();
+    if (replaceRange(selectionStart(), selectionLength(), QString())) QGuiApplication::clipboard()->setText(cut);
+}
+
+void TextField::deleteSelectionOr(const std::function<void()>& select)
+{
+    const int cursor = cursorPosition();
+    const bool made = !hasSelectedText();
+    if (made) select();
+    if (!hasSelectedText()) return;
+    if (!replaceRange(selectionStart(), selectionLength(), QString()) && made) setCursorPosition(cursor);
 }
 
 void TextField::typeText(const QString& text)
 {
-    for (const QChar c : text) {
-        int start = cursorPosition();
-        int length = 0;
-        if (hasSelectedText()) {
-            start = selectionStart();
-            length = int(selectedText().size());
-        }
-        replaceRange(start, length, QString(c));
-    }
+    for (const QChar c : text) insertOffered(QString(c));
 }
 
 void TextField::keyPressEvent(QKeyEvent* event)
@@ -130,8 +207,6 @@ void TextField::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (isReadOnly()) return QLineEdit::keyPressEvent(event);
-    int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    int length = hasSelectedText() ? int(selectedText().size()) : 0;
 
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const bool ok = !m_delegate || m_delegate->textFieldShouldReturn(*this);
@@ -139,35 +214,41 @@ void TextField::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Every key that changes the text goes through the field's rules; undo, redo, copy and the
+    // cursor keys are the line edit's own.
+    event->accept();
     if (event->matches(QKeySequence::Paste)) {
-        const QString pasted = QGuiApplication::clipboard()->text();
-        if (!pasted.isEmpty()) replaceRange(start, length, pasted);
-        event->accept();
-        return;
+        // Ctrl+Shift+Insert pastes the selection clipboard where the desktop has one.
+        const bool selection = event->key() == Qt::Key_Insert &&
+                               event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+        pasteFrom(selection);
+    } else if (event->matches(QKeySequence::Cut)) {
+        cutSelection();
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        deleteSelectionOr([this] { cursorWordBackward(true); });
+    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+        deleteSelectionOr([this] { cursorWordForward(true); });
+    } else if (event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteCompleteLine)) {
+        // The line edit's kill keys put what they delete on the clipboard.
+        if (event->matches(QKeySequence::DeleteCompleteLine)) selectAll();
+        else if (!hasSelectedText()) end(true);
+        if (hasSelectedText() && echoMode() == Normal) copy();
+        deleteSelectionOr([] {});
+    } else if (event->key() == Qt::Key_Backspace) {
+        deleteSelectionOr([this] { cursorBackward(true); });
+    } else if (event->matches(QKeySequence::Delete)) {
+        deleteSelectionOr([this] { cursorForward(true); });
+    } else if (const QString typed = event->text(); !typed.isEmpty() && typed.at(0).isPrint() && !shortcut(*event)) {
+        insertOffered(typed);
+    } else {
+        // Cursor movement, selection, copy, undo and redo are the line edit's own. It would type
+        // the text of a key it does not know by itself, around the rules: it gets none.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                        event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
+                        event->count());
+        QLineEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
     }
-    if (event->key() == Qt::Key_Backspace) {
-        if (length == 0) {
-            if (start == 0) return;
-            start -= 1;
-            length = 1;
-        }
-        replaceRange(start, length, QString());
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Delete) {
-        if (length == 0) length = start < text().size() ? 1 : 0;
-        if (length) replaceRange(start, length, QString());
-        event->accept();
-        return;
-    }
-    const QString typed = event->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint()) {
-        replaceRange(start, length, typed);
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);  // cursor movement, selection, copy
 }
 
 void TextField::inputMethodEvent(QInputMethodEvent* event)
@@ -178,9 +259,7 @@ void TextField::inputMethodEvent(QInputMethodEvent* event)
     }
     // Composed text (pinyin and the like) arrives here when committed.
     if (!event->commitString().isEmpty()) {
-        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-        const int length = hasSelectedText() ? int(selectedText().size()) : 0;
-        replaceRange(start, length, event->commitString());
+        insertOffered(event->commitString());
         event->accept();
         return;
     }
@@ -196,10 +275,57 @@ void TextField::mousePressEvent(QMouseEvent* event)
     QLineEdit::mousePressEvent(event);
 }
 
+void TextField::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::MiddleButton) return QLineEdit::mouseReleaseEvent(event);
+    // The desktop's selection paste, at the point the press put the cursor, under the same rules
+    // as every other way text enters (the line edit's own would insert it as it is).
+    event->accept();
+    const bool selection = g_simulatedSelection || QGuiApplication::clipboard()->supportsSelection();
+    if (!selection || !takesText() || !rect().contains(event->position().toPoint())) return;
+    deselect();
+    pasteFrom(true);
+}
+
+void TextField::dropEvent(QDropEvent* event)
+{
+    // The drop cursor the drag drew goes, whatever becomes of the drop.
+    QDragLeaveEvent leave;
+    QLineEdit::dragLeaveEvent(&leave);
+    if (!takesText() || !event->mimeData() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    // A drop lands where it is let go, as the line edit's own would, but takes the field's rules.
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    if (insertOffered(event->mimeData()->text(), true)) event->acceptProposedAction();
+    else event->ignore();
+}
+
 void TextField::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The stock menu would paste around the delegate; the phone has no such menu here.
     event->accept();
+    if (!isUserInteractionEnabled(this)) return;
+    // The app's own menu, in its language, whose paste takes the field's rules like the keys'.
+    // A password offers no cut or copy: it never leaves the field.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("textFieldMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TextField> self = this;
+    const auto add = [menu, self](const char* title, bool enabled, void (*action)(TextField&)) {
+        QAction* item = menu->addAction(QString::fromUtf8(title));
+        item->setEnabled(enabled);
+        connect(item, &QAction::triggered, self, [self, action] {
+            if (self) action(*self);
+        });
+    };
+    const bool editable = !isReadOnly();
+    const bool secret = echoMode() != Normal;
+    if (!secret && editable) add(kMenuCut, hasSelectedText(), [](TextField& f) { f.cutSelection(); });
+    if (!secret) add(kMenuCopy, hasSelectedText(), [](TextField& f) { f.copy(); });
+    if (editable) add(kMenuPaste, !QGuiApplication::clipboard()->text().isEmpty(), [](TextField& f) { f.pasteFrom(false); });
+    add(kMenuSelectAll, !text().isEmpty(), [](TextField& f) { f.selectAll(); });
+    menu->popup(event->globalPos());
 }
 
 void TextField::focusInEvent(QFocusEvent* event)
@@ -214,6 +340,11 @@ void TextField::focusInEvent(QFocusEvent* event)
 void TextField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    // The field's own menu takes the focus while it is open: editing goes on under it.
+    if (event->reason() == Qt::PopupFocusReason) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup && popup->parentWidget() == this) return;
+    }
     if (m_editing) {
         m_editing = false;
         if (m_delegate) m_delegate->textFieldDidEndEditing(*this);

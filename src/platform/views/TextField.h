@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QRectF>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -55,16 +56,24 @@ public:
     void setLeftPadding(int points) { setTextMargins(points, 0, 0, 0); }
 
     // Edits as the keyboard would: asks the delegate first. Returns whether the change happened.
-    // A field with a pad keyboard takes only what its pad types (blanks of a paste dropped).
+    // The replacement passes through the field's own rules first (fieldInput). The change goes
+    // through the line edit's own editing, so undo and redo know it.
     bool replaceRange(int start, int length, const QString& replacement);
-    // What a pad keyboard makes of typed or pasted text: the text without blanks, or nothing when
-    // it holds a character the pad has no key for. Other keyboards take the text as it is.
-    static std::optional<QString> padInput(Keyboard keyboard, const QString& typed);
+    // What the field makes of text typed, pasted or dropped into it. A single-line field takes no
+    // line end (those around the text go, those inside become a blank). A pad keyboard keeps only
+    // what its pad types: blanks, dashes and everything else a pasted number comes with drop out,
+    // and on a number or phone pad so does a leading country code "+86". Empty when nothing of it
+    // can enter.
+    static QString fieldInput(Keyboard keyboard, const QString& offered);
     // Types text at the cursor as the keyboard would (one change per character).
     void typeText(const QString& text);
     // Resigns first responder.
     void resignFirstResponder() { clearFocus(); }
     bool becomeFirstResponder();
+
+    // Acts as if the desktop kept a selection clipboard (the text a middle click pastes) holding
+    // this text, for platforms without one (offscreen tests); std::nullopt returns to the system's.
+    static void simulateSelectionClipboard(std::optional<QString> text);
 
 signals:
     void returnPressed2();
@@ -75,10 +84,22 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool allowChange(int start, int length, const QString& replacement);
+    bool takesText() const;
+    bool change(int start, int length, const QString& offered, bool ownUndoStep);
+    void endUndoStep();
+    // Puts offered text in place of the selection, or at the cursor, through the field's rules;
+    // a paste or a drop is an undo step of its own.
+    bool insertOffered(const QString& offered, bool ownUndoStep = false);
+    void pasteFrom(bool selectionClipboard);
+    void cutSelection();
+    // Deletes the selection, or what `select` selects from the cursor when nothing is selected.
+    void deleteSelectionOr(const std::function<void()>& select);
     TextFieldDelegate* m_delegate = nullptr;
     Keyboard m_keyboard = Keyboard::Default;
     ReturnKey m_return = ReturnKey::Default;

@@ -1,0 +1,284 @@
+// Text fields under a desktop's keyboard and mouse: every way text enters (keys, pastes of both
+// clipboards, a drop from another program, the context menu) meets the same field rules; undo and
+// redo; the word and cut keys; the app's own context menu and Qt's translated one; Escape in a
+// search bar.
+#include "harness/AppFixture.h"
+#include "harness/Ui.h"
+#include "platform/lists/SearchBar.h"
+#include "platform/views/TextField.h"
+#include "platform/views/TextView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using namespace platform;
+using namespace qorvtest;
+
+namespace {
+
+// Refuses a change that would leave more than 15 characters, as the profile's service line does.
+class LimitedDelegate : public TextFieldDelegate {
+public:
+    int refused = 0;
+    int ended = 0;
+    bool textFieldShouldChangeCharacters(TextField& field, int, int length, const QString& replacement) override
+    {
+        if (field.text().size() - length + replacement.size() <= 15) return true;
+        ++refused;
+        return false;
+    }
+    void textFieldDidEndEditing(TextField&) override { ++ended; }
+};
+
+class TextEntryTest : public AppFixture {
+protected:
+    TextField* field(TextField::Keyboard keyboard = TextField::Keyboard::Default, bool secure = false)
+    {
+        auto* f = new TextField(QRectF(10, 10, 280, 30), app().window());
+        f->setKeyboardType(keyboard);
+        f->setSecureTextEntry(secure);
+        f->show();
+        f->setFocus();
+        fields.emplace_back(f);
+        // The keys go where the focus is once the window is active.
+        EXPECT_TRUE(waitFor([f] { return f->hasFocus(); }, 5000));
+        return f;
+    }
+    // The text a middle click pastes: the desktop's selection clipboard where it has one.
+    static void setSelectionClipboard(const QString& text)
+    {
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+        else
+            TextField::simulateSelectionClipboard(text);
+    }
+    void TearDown() override
+    {
+        for (auto& f : fields) delete f.data();
+        AppFixture::TearDown();
+    }
+    std::vector<QPointer<TextField>> fields;
+};
+
+enum class Way { CtrlV, ShiftInsert, MiddleClick, Drop, MenuPaste };
+
+const char* name(Way way)
+{
+    switch (way) {
+    case Way::CtrlV: return "Ctrl+V";
+    case Way::ShiftInsert: return "Shift+Insert";
+    case Way::MiddleClick: return "middle click";
+    case Way::Drop: return "drop";
+    case Way::MenuPaste: return "menu paste";
+    }
+    return "";
+}
+
+TEST_F(TextEntryTest, EveryWayTextEntersTakesTheFieldsRules)
+{
+    struct Case {
+        const char* label;
+        TextField::Keyboard keyboard;
+        bool secure;
+        bool limited;
+        const char* offered;
+        const char* result;
+    } cases[] = {
+        // The digits a number field can use; the country code of a phone goes.
+        {"phone", TextField::Keyboard::PhonePad, false, false, "+86 138-0013-8000 abc\n", "13800138000"},
+        {"number", TextField::Keyboard::NumberPad, false, false, "6222 0000-1234\r\n", "622200001234"},
+        {"price", TextField::Keyboard::DecimalPad, false, false, " 3.25 元\n", "3.25"},
+        // No line end enters a single-line field: a copied password's would make it wrong unseen.
+        {"password", TextField::Keyboard::Default, true, false, "s3cret pw\n", "s3cret pw"},
+        {"two lines", TextField::Keyboard::Default, false, false, "成都市\n高新区", "成都市 高新区"},
+        // The delegate is asked: 28 characters do not go into a 15-character line.
+        {"limited", TextField::Keyboard::Default, false, true, "一二三四五六七八九十一二三四五六七八九十一二三四五六七八", ""},
+        {"nothing usable", TextField::Keyboard::NumberPad, false, false, "abc", ""},
+    };
+    for (const Way way : {Way::CtrlV, Way::ShiftInsert, Way::MiddleClick, Way::Drop, Way::MenuPaste}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name(way)) + " into " + c.label);
+            TextField* f = field(c.keyboard, c.secure);
+            LimitedDelegate limit;
+            if (c.limited) f->setDelegate(&limit);
+            const QString offered = QString::fromUtf8(c.offered);
+            QGuiApplication::clipboard()->setText(offered);
+            setSelectionClipboard(offered);
+            const QPoint inside(40, 15);
+            switch (way) {
+            case Way::CtrlV: key(Qt::Key_V, Qt::ControlModifier); break;
+            case Way::ShiftInsert: key(Qt::Key_Insert, Qt::ShiftModifier); break;
+            case Way::MiddleClick: ASSERT_TRUE(clickAt(f, inside, Qt::MiddleButton)); break;
+            case Way::Drop: dropText(f, inside, offered); break;
+            case Way::MenuPaste:
+                ASSERT_TRUE(clickAt(f, inside, Qt::RightButton));
+                ASSERT_TRUE(clickMenuItem(QStringLiteral("粘贴")));
+                break;
+            }
+            EXPECT_EQ(f->text(), QString::fromUtf8(c.result));
+            if (c.limited) {
+                EXPECT_EQ(limit.refused, 1);
+            }
+            f->setDelegate(nullptr);
+            delete f;
+        }
+    }
+}
+
+TEST_F(TextEntryTest, UndoAndRedoStepThroughTypingPastingAndDeleting)
+{
+    TextField* f = field();
+    QTest::keyClicks(f, "abc");
+    QGuiApplication::clipboard()->setText("12");
+    key(Qt::Key_V, Qt::ControlModifier);
+    key(Qt::Key_Backspace);
+    ASSERT_EQ(f->text(), "abc1");
+    const QStringList undone = {"abc12", "abc", ""};
+    for (const QString& expected : undone) {
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(f->text(), expected);
+    }
+    const QStringList redone = {"abc", "abc12", "abc1"};
+    for (const QString& expected : redone) {
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(f->text(), expected);
+    }
+    // A drop and a refused paste: the one is undone, the other left no step behind.
+    ASSERT_TRUE(dropText(f, QPoint(200, 15), "xy"));
+    EXPECT_EQ(f->text(), "abc1xy");
+    TextField* digits = field(TextField::Keyboard::NumberPad);
+    QTest::keyClicks(digits, "12");
+    QGuiApplication::clipboard()->setText("-");
+    key(Qt::Key_V, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(digits->text(), "");
+    f->setFocus();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f->text(), "abc1");
+}
+
+TEST_F(TextEntryTest, ShiftDeleteCutsAndCtrlBackspaceDeletesAWordThroughTheRules)
+{
+    TextField* f = field();
+    QTest::keyClicks(f, "hello big world");
+    key(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(f->text(), "hello big ");
+    key(Qt::Key_Home);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(f->text(), "big ");
+    QGuiApplication::clipboard()->setText("before");
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(f->text(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "big ");
+
+    // A password is never cut out to the clipboard, so it stays.
+    TextField* secret = field(TextField::Keyboard::Default, true);
+    QTest::keyClicks(secret, "pw");
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(secret->text(), "pw");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "big ");
+
+    // Deleting asks the delegate too: a field whose delegate refuses keeps its text.
+    class NoDeletes : public TextFieldDelegate {
+        bool textFieldShouldChangeCharacters(TextField&, int, int length, const QString&) override { return length == 0; }
+    } noDeletes;
+    TextField* kept = field();
+    QTest::keyClicks(kept, "keep this");
+    kept->setDelegate(&noDeletes);
+    key(Qt::Key_Backspace, Qt::ControlModifier);
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(kept->text(), "keep this");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "big ");
+    kept->setDelegate(nullptr);
+}
+
+TEST_F(TextEntryTest, TheRightClickMenuSpeaksTheAppsLanguageAndKeepsTheEditGoing)
+{
+    const auto items = [] {
+        QStringList out;
+        if (QMenu* menu = openMenu())
+            for (QAction* a : menu->actions()) out << a->text();
+        return out;
+    };
+    TextField* f = field();
+    LimitedDelegate log;
+    f->setDelegate(&log);
+    QTest::keyClicks(f, "abc");
+    ASSERT_TRUE(clickAt(f, QPoint(40, 15), Qt::RightButton));
+    EXPECT_EQ(items(), (QStringList{"剪切", "复制", "粘贴", "全选"}));
+    ASSERT_TRUE(clickMenuItem("全选"));
+    EXPECT_EQ(f->selectedText(), "abc");
+    ASSERT_TRUE(clickAt(f, QPoint(40, 15), Qt::RightButton));
+    ASSERT_TRUE(clickMenuItem("剪切"));
+    EXPECT_EQ(f->text(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "abc");
+    // The menu took the keys for a moment; the field's edit went on under it.
+    EXPECT_TRUE(f->hasFocus());
+    EXPECT_EQ(log.ended, 0);
+    f->setDelegate(nullptr);
+
+    TextField* secret = field(TextField::Keyboard::Default, true);
+    ASSERT_TRUE(clickAt(secret, QPoint(40, 15), Qt::RightButton));
+    EXPECT_EQ(items(), (QStringList{"粘贴", "全选"}));
+    ASSERT_TRUE(clickMenuItem("粘贴"));
+    EXPECT_EQ(secret->text(), "abc");
+}
+
+TEST_F(TextEntryTest, QtsOwnMenuOfAReadOnlyTextSpeaksChinese)
+{
+    auto* text = new TextView(app().window());
+    text->setFrame(10, 60, 280, 80);
+    text->setText(QStringLiteral("地铁口 学区房"));
+    text->setReadOnly(true);
+    text->show();
+    ASSERT_TRUE(clickAt(text->viewport(), QPoint(40, 20), Qt::RightButton));
+    QMenu* menu = openMenu();
+    ASSERT_TRUE(menu);
+    QStringList seen;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) seen << a->text();
+    menu->close();
+    EXPECT_EQ(seen.filter(QStringLiteral("复制")).size(), 1) << seen.join(", ").toStdString();
+    EXPECT_EQ(seen.filter(QStringLiteral("Copy")).size(), 0) << seen.join(", ").toStdString();
+    delete text;
+}
+
+class SearchLog : public SearchBarDelegate {
+public:
+    QStringList events;
+    void searchBarCancelButtonClicked(SearchBar& bar) override
+    {
+        events << "cancel";
+        bar.setText(QString());
+    }
+};
+
+TEST_F(TextEntryTest, EscapeEndsASearch)
+{
+    SearchLog log;
+    auto* bar = new SearchBar(QRectF(0, 62, 320, 44), app().window());
+    bar->setPlaceholder(QStringLiteral("输入电话、姓名进行搜索"));
+    bar->setDelegate(&log);
+    bar->show();
+    ASSERT_TRUE(tap(bar->textField()));
+    QTest::keyClicks(bar->textField(), "13");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(log.events, QStringList{"cancel"});
+    EXPECT_EQ(bar->text(), "");
+    EXPECT_FALSE(bar->isFirstResponder());
+    bar->setDelegate(nullptr);
+    delete bar;
+}
+
+}  // namespace
