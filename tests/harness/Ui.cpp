@@ -13,6 +13,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QWindow>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTest>
@@ -166,26 +169,55 @@ static bool readyToTouch(QWidget* widget, QPoint point)
     return meant && shown(meant);
 }
 
-bool tapAt(QWidget* widget, QPoint point)
+bool tapAt(QWidget* widget, QPoint point, Qt::MouseButton button)
 {
     if (!readyToTouch(widget, point)) return false;
     const QPointer<QWidget> meant = widget;
     Landing l = landingAt(widget, point);
-    QTest::mousePress(l.target, Qt::LeftButton, Qt::NoModifier, l.local);
+    QTest::mousePress(l.target, button, Qt::NoModifier, l.local);
     // The release goes where the press went, as the mouse is grabbed by the pressed widget.
-    if (l.target) QTest::mouseRelease(l.target, Qt::LeftButton, Qt::NoModifier, l.local);
+    if (l.target) QTest::mouseRelease(l.target, button, Qt::NoModifier, l.local);
     processEvents(1);
     if (!l.reachesWidget) reportCoveredTap(meant, l);
     return l.reachesWidget;
 }
 
-bool tap(QWidget* widget)
+bool tap(QWidget* widget, Qt::MouseButton button)
 {
     if (!reallyVisible(widget)) return false;
-    return tapAt(widget, widget->rect().center());
+    return tapAt(widget, widget->rect().center(), button);
 }
 
-bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling)
+bool doubleClick(QWidget* widget, QPoint point)
+{
+    if (!reallyVisible(widget)) return false;
+    if (point == QPoint(-1, -1)) point = widget->rect().center();
+    if (!readyToTouch(widget, point)) return false;
+    QWidget* top = widget->window();
+    QWindow* handle = top->windowHandle();
+    if (!handle) return false;
+    const bool reaches = landingAt(widget, point).reachesWidget;
+    const QPoint at = widget->mapTo(top, point);
+    const QPointF global = handle->mapToGlobal(QPointF(at));
+    // Well apart from any earlier click, then two clicks 50 ms apart: Qt makes the second press a
+    // double-click itself, from their times and places.
+    int& time = QTest::lastMouseTimestamp;
+    time += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+    auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        qt_handleMouseEvent(handle, QPointF(at), global, held, Qt::LeftButton, type, Qt::NoModifier, time);
+    };
+    for (int click = 0; click < 2 && handle; ++click) {
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        time += 20;
+        if (handle) send(QEvent::MouseButtonRelease, Qt::NoButton);
+        processEvents(1);
+        time += 30;
+    }
+    time += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+    return reaches;
+}
+
+bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling, Qt::MouseButton button)
 {
     if (!readyToTouch(widget, from)) return false;
     QPointer<QWidget> top = widget->window();
@@ -194,10 +226,10 @@ bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling)
     // Each move is a point of the window, found in the pressed widget where it stands now (the
     // content it belongs to may have moved under the finger).
     auto in = [&](QPoint at) { return l.target->mapFrom(top, at); };
-    QTest::mousePress(l.target, Qt::LeftButton, Qt::NoModifier, l.local, 16);
+    QTest::mousePress(l.target, button, Qt::NoModifier, l.local, 16);
     for (int i = 1; i <= steps && l.target && top; ++i)
         QTest::mouseMove(l.target, in(start + (end - start) * i / std::max(1, steps)), 16);
-    if (l.target && top) QTest::mouseRelease(l.target, Qt::LeftButton, Qt::NoModifier, in(end), fling ? 10 : 400);
+    if (l.target && top) QTest::mouseRelease(l.target, button, Qt::NoModifier, in(end), fling ? 10 : 400);
     processEvents(1);
     return l.reachesWidget;
 }
@@ -240,12 +272,17 @@ void endWheelTurn()
 
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QWidget* to = QApplication::focusWidget();
-    if (!to) to = QApplication::activeWindow();
-    if (!to) to = window();
-    if (!to) return;
-    QTest::keyClick(to, key, modifiers);
+    QWidget* top = window();
+    if (!top) top = QApplication::activeWindow();
+    if (!top || !top->windowHandle()) return;
+    QTest::keyClick(top->windowHandle(), key, modifiers);
     processEvents(1);
+}
+
+QString focusedField()
+{
+    auto* field = qobject_cast<platform::TextField*>(QApplication::focusWidget());
+    return field ? field->placeholderText() : QStringLiteral("nothing");
 }
 
 bool tapButton(const QString& title, QWidget* root) { return tap(findButton(title, root)); }

@@ -28,10 +28,15 @@ platform::TextField* findTextField(const QString& placeholder, QWidget* root = n
 // would be. True when the tap reached the widget (it, a child of it, or the view behind it that it
 // lets touches through to); false when the widget was not found or hidden, or when something else
 // lay on top and took the tap instead. Like a person, it first waits (up to 10 s) for a blocking
-// spinner over that point to end.
-bool tap(QWidget* widget);
+// spinner over that point to end. With another button: a right or middle click there.
+bool tap(QWidget* widget, Qt::MouseButton button = Qt::LeftButton);
 // The same at a point of the widget (its own coordinates).
-bool tapAt(QWidget* widget, QPoint point);
+bool tapAt(QWidget* widget, QPoint point, Qt::MouseButton button = Qt::LeftButton);
+// A double-click at the widget's centre (or a point of it), handed to the window as the window
+// system hands it: two quick clicks at one point, each landing on whatever lies there at its
+// moment (the first click may have changed the screen), the second as Qt's double-click event.
+// True when the first click reached the widget.
+bool doubleClick(QWidget* widget, QPoint point = QPoint(-1, -1));
 // While one lives, taps, drags and wheel turns go at once even under a blocking spinner: for a test
 // that shows the spinner takes them.
 class TouchWithoutWaiting {
@@ -43,8 +48,10 @@ public:
 };
 // A finger's drag from one point of the widget to another (its own coordinates): pressed on
 // whatever lies on top at `from`, moved in `steps` moves 16 ms apart and lifted after a pause, so
-// the content stops, or at once when `fling`. True when the press reached the widget.
-bool drag(QWidget* widget, QPoint from, QPoint to, int steps = 8, bool fling = false);
+// the content stops, or at once when `fling`. True when the press reached the widget. With another
+// button: a right or middle drag.
+bool drag(QWidget* widget, QPoint from, QPoint to, int steps = 8, bool fling = false,
+          Qt::MouseButton button = Qt::LeftButton);
 // Turns the mouse wheel over the widget's centre in its window; the turn goes to whatever lies on
 // top there and on to the views around it that take it. `notches` > 0 turn the wheel toward the
 // person, which moves a list on toward its end; < 0 back toward its top. The turn then ends as a
@@ -53,8 +60,11 @@ bool drag(QWidget* widget, QPoint from, QPoint to, int steps = 8, bool fling = f
 bool wheel(QWidget* widget, int notches, bool hold = false);
 // Lets a held wheel turn end (the wheel's pause passes).
 void endWheelTurn();
-// Presses and releases a key on the focused widget (the window when nothing has focus).
+// Presses and releases a key as the keyboard does: handed to the app's window, which gives it to
+// its focused widget (or takes it itself when nothing has the focus).
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The placeholder of the text field that has the keyboard focus; "nothing" when no field has it.
+QString focusedField();
 bool tapButton(const QString& title, QWidget* root = nullptr);
 bool tapButtonWithTag(int tag, QWidget* root = nullptr);
 // Focuses the field and types as the keyboard would.
