@@ -244,7 +244,12 @@ public:
     void searchBarTextDidBeginEditing(SearchBar&) override { events.push_back("begin"); }
     void searchBarTextDidChange(SearchBar&, const QString& t) override { events.push_back("change:" + t); }
     void searchBarSearchButtonClicked(SearchBar& b) override { events.push_back("search:" + b.text()); }
-    void searchBarCancelButtonClicked(SearchBar&) override { events.push_back("cancel"); }
+    // A tap on a button leaves the keyboard focus where it was: the lists end the search here.
+    void searchBarCancelButtonClicked(SearchBar& b) override
+    {
+        events.push_back("cancel");
+        b.resignFirstResponder();
+    }
 };
 
 TEST_F(ControlsTest, SearchBarReportsSearchAndCancel)
