@@ -12,6 +12,7 @@
 #include "platform/lists/SearchBar.h"
 #include "platform/views/SegmentedControl.h"
 #include "platform/views/Switch.h"
+#include "platform/views/TapGestureRecognizer.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
 #include "platform/views/View.h"
@@ -132,6 +133,55 @@ TEST_F(ControlsTest, SwitchFlipsOnTapOnly)
     sw->setEnabled(false);
     click(sw, {25, 15});
     EXPECT_FALSE(sw->isOn());
+}
+
+// Only the left button is a finger: a right or middle click or drag changes no control (a right
+// click on "未推荐" switched the book).
+TEST_F(ControlsTest, RightAndMiddleClicksChangeNoControl)
+{
+    auto* seg = place(new SegmentedControl({QStringLiteral("已推荐"), QStringLiteral("未推荐")}));
+    seg->sizeToFit();
+    seg->move(80, 20);
+    auto* sw = place(new Switch(QRectF(20, 70, 51, 31)));
+    auto* dots = place(new PageControl(QRectF(60, 120, 200, 20)));
+    dots->setNumberOfPages(3);
+    auto* slider = place(new RangeSlider(QRectF(10, 160, 300, 34)));
+    slider->setMinimumValue(0);
+    slider->setMaximumValue(500);
+    slider->setLowerValue(50, 400, false);
+    auto* tapped = place(new View(QRectF(20, 220, 280, 60)));
+    int taps = 0;
+    new TapGestureRecognizer(tapped, [&](TapGestureRecognizer&) { ++taps; });
+
+    struct Control {
+        const char* name;
+        std::function<void(Qt::MouseButton)> use;
+        std::function<QString()> state;
+    };
+    const std::vector<Control> controls = {
+        {"segmented control", [&](Qt::MouseButton b) { tapAt(seg, seg->rectForSegment(1).center().toPoint(), b); },
+         [&] { return QString::number(seg->selectedSegmentIndex()); }},
+        {"switch", [&](Qt::MouseButton b) { tap(sw, b); }, [&] { return QString::number(sw->isOn()); }},
+        {"page dots", [&](Qt::MouseButton b) { tapAt(dots, {190, 10}, b); },
+         [&] { return QString::number(dots->currentPage()); }},
+        {"range slider",
+         [&](Qt::MouseButton b) {
+             const QPoint from = slider->lowerCenter().toPoint();
+             drag(slider, from, from + QPoint(60, 0), 6, false, b);
+         },
+         [&] { return QString::number(slider->lowerValue()); }},
+        {"tap gesture", [&](Qt::MouseButton b) { tap(tapped, b); }, [&] { return QString::number(taps); }},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        const QString before = c.state();
+        for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+            c.use(other);
+            EXPECT_EQ(c.state(), before) << (other == Qt::RightButton ? "right" : "middle");
+        }
+        c.use(Qt::LeftButton);
+        EXPECT_NE(c.state(), before) << "the left button acts";
+    }
 }
 
 TEST_F(ControlsTest, PagingScrollViewSettlesOnPagesAndDrivesThePageControl)
