@@ -496,6 +496,27 @@ TEST_F(BuildingDetailTest, RulesRowHasTwoTabsAndOnlyTheRulesTabOpensTheRulesScre
     processEvents();
 }
 
+// A drag on the selling points' text scrolls the page, as a drag on any other text of it does; it
+// selects nothing.
+TEST_F(BuildingDetailTest, ADragOnTheSellingPointsScrollsThePage)
+{
+    auto d = open("1");
+    auto* table = d->mainTableView();
+    table->scrollToRow(platform::IndexPath{3, 0}, platform::TableViewScrollPosition::Top, false);
+    processEvents();
+    auto* rules = dynamic_cast<property::PointCell*>(table->cellForRowAtIndexPath({3, 0}));
+    ASSERT_TRUE(rules);
+    ASSERT_TRUE(tap(rules->rightBtn()));
+    platform::TextView* text = rules->sellPointLab();
+    ASSERT_TRUE(text->isVisible());
+    const qreal before = table->contentOffset().y();
+    ASSERT_GT(before, 100);
+    const QPoint middle = text->rect().center();
+    ASSERT_TRUE(drag(text, middle, middle + QPoint(0, 100)));
+    EXPECT_LT(table->contentOffset().y(), before - 50);
+    EXPECT_FALSE(text->textCursor().hasSelection());
+}
+
 TEST_F(BuildingDetailTest, RecommendedClientsAndTheNewsListOpenWithTheBuildingsIds)
 {
     std::vector<property::RecommendedClientsArgs> lists;

@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextCursor>
 
 namespace platform {
@@ -31,6 +32,36 @@ bool TextView::replaceRange(int start, int length, const QString& replacement)
     setTextCursor(c);
     if (didChange) didChange();
     return true;
+}
+
+void TextView::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::ReadOnlyChange) setFocusPolicy(isReadOnly() ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+void TextView::mousePressEvent(QMouseEvent* event)
+{
+    if (isReadOnly()) return event->ignore();
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void TextView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (isReadOnly()) return event->ignore();
+    QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (isReadOnly()) return event->ignore();
+    QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (isReadOnly()) return event->ignore();
+    QPlainTextEdit::mouseDoubleClickEvent(event);
 }
 
 void TextView::keyPressEvent(QKeyEvent* event)
