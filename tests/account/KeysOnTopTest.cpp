@@ -71,7 +71,7 @@ TEST_F(KeysOnTopTest, TabSpaceAndReturnFromTheFeedNeverSignInAgain)
 {
     signInByClick();
     for (int i = 0; i < 3; ++i) key(Qt::Key_Tab);
-    EXPECT_EQ(focusedField(), "nothing") << "the feed has no field";
+    EXPECT_EQ(focusedField().toStdString(), "nothing") << "the feed has no field";
     key(Qt::Key_Return);
     key(Qt::Key_Return);
     key(Qt::Key_Tab, Qt::ShiftModifier);
@@ -126,7 +126,7 @@ TEST_F(KeysOnTopTest, TabAndShiftTabLandOnlyOnTheFieldsOfTheScreenOnTop)
         ASSERT_EQ(tabs->selectedIndex(), index);
         for (Qt::KeyboardModifiers m : {Qt::NoModifier, Qt::ShiftModifier, Qt::NoModifier}) {
             key(Qt::Key_Tab, m);
-            EXPECT_EQ(focusedField(), "nothing");
+            EXPECT_EQ(focusedField().toStdString(), "nothing");
         }
     }
     expectSignedInOnce();
@@ -135,11 +135,10 @@ TEST_F(KeysOnTopTest, TabAndShiftTabLandOnlyOnTheFieldsOfTheScreenOnTop)
     // and back.
     auto form = openPasswordForm();
     ASSERT_TRUE(form);
-    const QString first = QStringLiteral("输入旧密码"), second = QStringLiteral("输入新密码"),
-                  last = QStringLiteral("再次输入新密码");
+    const std::string first = "输入旧密码", second = "输入新密码", last = "再次输入新密码";
     struct Step {
         Qt::KeyboardModifiers modifiers;
-        QString lands;
+        std::string lands;
     };
     const std::vector<Step> steps = {
         {Qt::NoModifier, first}, {Qt::NoModifier, second}, {Qt::NoModifier, last},
@@ -149,12 +148,13 @@ TEST_F(KeysOnTopTest, TabAndShiftTabLandOnlyOnTheFieldsOfTheScreenOnTop)
     };
     for (const Step& s : steps) {
         key(Qt::Key_Tab, s.modifiers);
-        EXPECT_EQ(focusedField(), s.lands);
+        EXPECT_EQ(focusedField().toStdString(), s.lands);
     }
     // From nothing, Shift+Tab starts at the last field.
+    ASSERT_TRUE(QApplication::focusWidget());
     QApplication::focusWidget()->clearFocus();
     key(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(focusedField(), last);
+    EXPECT_EQ(focusedField().toStdString(), last);
     key(Qt::Key_Return);
     key(Qt::Key_Space);
     processEvents();

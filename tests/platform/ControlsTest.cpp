@@ -156,25 +156,25 @@ TEST_F(ControlsTest, RightAndMiddleClicksChangeNoControl)
     struct Control {
         const char* name;
         std::function<void(Qt::MouseButton)> use;
-        std::function<QString()> state;
+        std::function<double()> state;
     };
     const std::vector<Control> controls = {
         {"segmented control", [&](Qt::MouseButton b) { tapAt(seg, seg->rectForSegment(1).center().toPoint(), b); },
-         [&] { return QString::number(seg->selectedSegmentIndex()); }},
-        {"switch", [&](Qt::MouseButton b) { tap(sw, b); }, [&] { return QString::number(sw->isOn()); }},
+         [&] { return double(seg->selectedSegmentIndex()); }},
+        {"switch", [&](Qt::MouseButton b) { tap(sw, b); }, [&] { return double(sw->isOn()); }},
         {"page dots", [&](Qt::MouseButton b) { tapAt(dots, {190, 10}, b); },
-         [&] { return QString::number(dots->currentPage()); }},
+         [&] { return double(dots->currentPage()); }},
         {"range slider",
          [&](Qt::MouseButton b) {
              const QPoint from = slider->lowerCenter().toPoint();
              drag(slider, from, from + QPoint(60, 0), 6, false, b);
          },
-         [&] { return QString::number(slider->lowerValue()); }},
-        {"tap gesture", [&](Qt::MouseButton b) { tap(tapped, b); }, [&] { return QString::number(taps); }},
+         [&] { return slider->lowerValue(); }},
+        {"tap gesture", [&](Qt::MouseButton b) { tap(tapped, b); }, [&] { return double(taps); }},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
-        const QString before = c.state();
+        const double before = c.state();
         for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
             c.use(other);
             EXPECT_EQ(c.state(), before) << (other == Qt::RightButton ? "right" : "middle");

@@ -68,12 +68,12 @@ protected:
         AppFixture::TearDown();
     }
     // Where Tab (or Shift+Tab) after Tab leaves the focus.
-    static QStringList walk(const std::vector<Qt::KeyboardModifiers>& presses)
+    static std::vector<std::string> walk(const std::vector<Qt::KeyboardModifiers>& presses)
     {
-        QStringList out;
+        std::vector<std::string> out;
         for (Qt::KeyboardModifiers m : presses) {
             key(Qt::Key_Tab, m);
-            out << focusedField();
+            out.push_back(focusedField().toStdString());
         }
         return out;
     }
@@ -83,6 +83,7 @@ protected:
     std::shared_ptr<NavigationController> nav;
 };
 
+using Names = std::vector<std::string>;
 constexpr Qt::KeyboardModifiers kTab = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers kBack = Qt::ShiftModifier;
 
@@ -91,7 +92,7 @@ TEST_F(InputGateTest, TabAndReturnStayOnTheScreenOnTop)
     // The broker was typing on the screen below when another was presented over it.
     ASSERT_TRUE(tap(under->fields[0]));
     typeInto(under->fields[0], QStringLiteral("ab"));
-    ASSERT_EQ(focusedField(), "under1");
+    ASSERT_EQ(focusedField().toStdString(), "under1");
     auto over = std::make_shared<FormScreen>(QStringLiteral("over"), 2, &returns);
     under->presentViewController(over, false);
     processEvents();
@@ -99,12 +100,12 @@ TEST_F(InputGateTest, TabAndReturnStayOnTheScreenOnTop)
     // Return, Space and typing reach nothing under it; Tab moves to the screen on top, as from
     // nowhere, and around it.
     for (Qt::Key k : {Qt::Key_Return, Qt::Key_Space, Qt::Key_X}) key(k);
-    EXPECT_EQ(under->fields[0]->text(), "ab");
+    EXPECT_EQ(under->fields[0]->text().toStdString(), "ab");
     EXPECT_EQ(returns.count, 0);
-    EXPECT_EQ(walk({kTab, kTab, kTab, kBack, kBack}), QStringList({"over1", "over2", "over1", "over2", "over1"}));
+    EXPECT_EQ(walk({kTab, kTab, kTab, kBack, kBack}), Names({"over1", "over2", "over1", "over2", "over1"}));
     key(Qt::Key_X);
     key(Qt::Key_Return);
-    EXPECT_EQ(over->fields[0]->text(), "x");
+    EXPECT_EQ(over->fields[0]->text().toStdString(), "x");
     EXPECT_EQ(returns.count, 1);
 
     // A view laid over the whole of a screen's form (as the tab container lies over the login
@@ -115,12 +116,12 @@ TEST_F(InputGateTest, TabAndReturnStayOnTheScreenOnTop)
     auto* coverField = new TextField(QRectF(20, 300, 280, 36), cover);
     coverField->setPlaceholderText(QStringLiteral("cover"));
     cover->show();
-    EXPECT_EQ(walk({kBack, kBack, kTab}), QStringList({"cover", "cover", "cover"}));
+    EXPECT_EQ(walk({kBack, kBack, kTab}), Names({"cover", "cover", "cover"}));
 
     // Once the screen on top goes, the one below takes the keys again.
     over->dismissViewController(false);
     processEvents();
-    EXPECT_EQ(walk({kTab, kTab, kBack}), QStringList({"under1", "under2", "under1"}));
+    EXPECT_EQ(walk({kTab, kTab, kBack}), Names({"under1", "under2", "under1"}));
     key(Qt::Key_Return);
     EXPECT_EQ(returns.count, 2);
 }
@@ -136,9 +137,9 @@ TEST_F(InputGateTest, ABlockingSpinnerOrAnAlertHoldsTheKeysFromTheScreenUnderIt)
 
     const ProgressHUD::Ticket blocking = ProgressHUD::show(QStringLiteral("请稍候..."), true);
     pressAll();
-    EXPECT_EQ(under->fields[1]->text(), "ab");
+    EXPECT_EQ(under->fields[1]->text().toStdString(), "ab");
     EXPECT_EQ(returns.count, 0);
-    EXPECT_EQ(focusedField(), "under2") << "the field keeps its focus for when the spinner ends";
+    EXPECT_EQ(focusedField().toStdString(), "under2") << "the field keeps its focus for when the spinner ends";
     ProgressHUD::dismiss(blocking);
 
     // An alert takes Return itself; nothing else reaches the field behind it.
@@ -147,14 +148,14 @@ TEST_F(InputGateTest, ABlockingSpinnerOrAnAlertHoldsTheKeysFromTheScreenUnderIt)
     for (Qt::Key k : {Qt::Key_Space, Qt::Key_X, Qt::Key_Tab}) key(k);
     key(Qt::Key_Return);
     EXPECT_FALSE(alertShown());
-    EXPECT_EQ(under->fields[1]->text(), "ab");
+    EXPECT_EQ(under->fields[1]->text().toStdString(), "ab");
     EXPECT_EQ(returns.count, 0);
 
     // A spinner that lets touches through lets the keys through too.
     const ProgressHUD::Ticket light = ProgressHUD::show(QString(), false);
     key(Qt::Key_X);
     key(Qt::Key_Return);
-    EXPECT_EQ(under->fields[1]->text(), "abx");
+    EXPECT_EQ(under->fields[1]->text().toStdString(), "abx");
     EXPECT_EQ(returns.count, 1);
     ProgressHUD::dismiss(light);
 }
