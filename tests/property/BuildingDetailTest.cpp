@@ -78,6 +78,13 @@ protected:
         platform::TableViewCell* cell = table->cellForRowAtIndexPath({section, row});
         return cell && tap(cell);
     }
+    // The rules row, scrolled to the top of the page.
+    property::PointCell* rulesCell(BuldingDetailViewController& d)
+    {
+        d.mainTableView()->scrollToRow(platform::IndexPath{3, 0}, platform::TableViewScrollPosition::Top, false);
+        processEvents();
+        return dynamic_cast<property::PointCell*>(d.mainTableView()->cellForRowAtIndexPath({3, 0}));
+    }
     // Building 1 as the server has it, with some of its record's values replaced, served for
     // every "home/housedetail" from now on.
     void serveBuildingOneWith(const QJsonObject& changes)
@@ -464,9 +471,7 @@ TEST_F(BuildingDetailTest, RulesRowHasTwoTabsAndOnlyTheRulesTabOpensTheRulesScre
 {
     auto d = open("1");
     auto* table = d->mainTableView();
-    table->scrollToRow(platform::IndexPath{3, 0}, platform::TableViewScrollPosition::Top, false);
-    processEvents();
-    auto* rules = dynamic_cast<property::PointCell*>(table->cellForRowAtIndexPath({3, 0}));
+    auto* rules = rulesCell(*d);
     ASSERT_TRUE(rules);
     EXPECT_EQ(rules->commissionLab()->text(), property::RuleTexts::fromRule(d->record()->activityRule).commission);
     EXPECT_EQ(rules->sellPointLab()->toPlainText(), d->record()->housesellingpoint);
@@ -502,9 +507,7 @@ TEST_F(BuildingDetailTest, ADragOnTheSellingPointsScrollsThePage)
 {
     auto d = open("1");
     auto* table = d->mainTableView();
-    table->scrollToRow(platform::IndexPath{3, 0}, platform::TableViewScrollPosition::Top, false);
-    processEvents();
-    auto* rules = dynamic_cast<property::PointCell*>(table->cellForRowAtIndexPath({3, 0}));
+    auto* rules = rulesCell(*d);
     ASSERT_TRUE(rules);
     ASSERT_TRUE(tap(rules->rightBtn()));
     platform::TextView* text = rules->sellPointLab();

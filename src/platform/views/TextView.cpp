@@ -5,7 +5,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QTextCursor>
 
 namespace platform {
@@ -40,28 +39,23 @@ void TextView::changeEvent(QEvent* event)
     if (event->type() == QEvent::ReadOnlyChange) setFocusPolicy(isReadOnly() ? Qt::NoFocus : Qt::StrongFocus);
 }
 
-void TextView::mousePressEvent(QMouseEvent* event)
+bool TextView::viewportEvent(QEvent* event)
 {
-    if (isReadOnly()) return event->ignore();
-    QPlainTextEdit::mousePressEvent(event);
-}
-
-void TextView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (isReadOnly()) return event->ignore();
-    QPlainTextEdit::mouseMoveEvent(event);
-}
-
-void TextView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (isReadOnly()) return event->ignore();
-    QPlainTextEdit::mouseReleaseEvent(event);
-}
-
-void TextView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (isReadOnly()) return event->ignore();
-    QPlainTextEdit::mouseDoubleClickEvent(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        // Not taken: the event goes on to the views around the text.
+        if (isReadOnly()) {
+            event->ignore();
+            return false;
+        }
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void TextView::keyPressEvent(QKeyEvent* event)
