@@ -199,8 +199,9 @@ bool doubleClick(QWidget* widget, QPoint point)
     const bool reaches = landingAt(widget, point).reachesWidget;
     const QPoint at = widget->mapTo(top, point);
     const QPointF global = handle->mapToGlobal(QPointF(at));
-    // Well apart from any earlier click, then two clicks 50 ms apart: Qt makes the second press a
-    // double-click itself, from their times and places.
+    // Well apart from any earlier click, then two clicks 150 ms apart, the app running meanwhile as
+    // it does between a hand's two clicks (a screen the first opened may load): Qt makes the
+    // second press a double-click itself, from their times and places.
     int& time = QTest::lastMouseTimestamp;
     time += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
     auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
@@ -208,11 +209,16 @@ bool doubleClick(QWidget* widget, QPoint point)
     };
     for (int click = 0; click < 2 && handle; ++click) {
         send(QEvent::MouseButtonPress, Qt::LeftButton);
-        time += 20;
+        time += 40;
         if (handle) send(QEvent::MouseButtonRelease, Qt::NoButton);
-        processEvents(1);
-        time += 30;
+        time += 110;
+        if (click == 0) {
+            QElapsedTimer between;
+            between.start();
+            waitFor([&] { return between.elapsed() >= 110; }, 1000);
+        }
     }
+    processEvents(1);
     time += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
     return reaches;
 }

@@ -33,8 +33,9 @@ bool tap(QWidget* widget, Qt::MouseButton button = Qt::LeftButton);
 // The same at a point of the widget (its own coordinates).
 bool tapAt(QWidget* widget, QPoint point, Qt::MouseButton button = Qt::LeftButton);
 // A double-click at the widget's centre (or a point of it), handed to the window as the window
-// system hands it: two quick clicks at one point, each landing on whatever lies there at its
-// moment (the first click may have changed the screen), the second as Qt's double-click event.
+// system hands it: two clicks 150 ms apart at one point, each landing on whatever lies there at
+// its moment (the first click may have changed the screen, and the app runs between them), the
+// second as Qt's double-click event.
 // True when the first click reached the widget.
 bool doubleClick(QWidget* widget, QPoint point = QPoint(-1, -1));
 // While one lives, taps, drags and wheel turns go at once even under a blocking spinner: for a test
