@@ -7,6 +7,7 @@
 #include "clients/book/ClientMainCell.h"
 #include "clients/detail/ClientDetailViewController.h"
 #include "clients/picker/SelectClientViewController.h"
+#include "harness/HeldAnswer.h"
 #include "harness/Services.h"
 #include "platform/lists/DatePicker.h"
 #include "platform/views/AlertView.h"
@@ -340,6 +341,18 @@ TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
     server.setFault(kBook, fault([](Fault& f) { f.body = Fault::Body::NullData; }));
     submit(++requests);
     EXPECT_NE(nav->topViewController(), form);
+}
+
+// Space and Return pressed on while the booking is out reach nothing under its spinner: one booking.
+TEST_F(CarBookingTest, SpaceAndReturnWhileTheBookingIsOutBookOnce)
+{
+    openForClient();
+    enter(form->laddressField(), "天府广场");
+    tapRow(2, 0);
+    const int booked = server.carBookingCount();
+    EXPECT_EQ(pressOnWhileTheAnswerIsHeld(server, kBook, findButton("提交")), 1);
+    EXPECT_EQ(server.carBookingCount(), booked + 1);
+    EXPECT_EQ(hudStatus(), "维墨看房车已收到您的看房申请,稍后将联系您！");
 }
 
 TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)

@@ -528,6 +528,28 @@ TEST_F(ClientBookTest, RowsOpenTheirClientAndRowsWithoutAnIdSaySo)
     EXPECT_EQ(hudStatus(), "数据有误,请稍后重试");
 }
 
+// A double-click on a row opens its client once: the details that came with the first click never
+// take the second, not even where their telephone button lies (it offered to call the client).
+TEST_F(ClientBookTest, ADoubleClickedRowOpensItsClientOnly)
+{
+    open();
+    // Where the details show the telephone button.
+    tapRow(book->mainTablew(), {0, 0});
+    auto first = std::dynamic_pointer_cast<clients::ClientDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(waitFor([&] { return hudDone() && findButton(QStringLiteral("电话"), first->view()); }));
+    QWidget* phone = findButton(QStringLiteral("电话"), first->view());
+    const QPoint at = phone->mapTo(phone->window(), phone->rect().center());
+    const int lists = server.requestCount(kClientListPath);
+    nav->popViewController(false);
+    settle(lists + 1);
+
+    ASSERT_TRUE(doubleClick(book->mainTablew(), book->mainTablew()->mapFrom(book->mainTablew()->window(), at)));
+    ASSERT_TRUE(std::dynamic_pointer_cast<clients::ClientDetailViewController>(nav->topViewController()));
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
+}
+
 TEST_F(ClientBookTest, MonthSectionsOnScreenFollowTheMonthGroups)
 {
     // Late on 31 January and just after midnight on 1 February are different months in Beijing

@@ -8,6 +8,7 @@
 #include "clients/detail/ClientDetailViewController.h"
 #include "clients/form/ClientForm.h"
 #include "clients/form/NowRecommendViewController.h"
+#include "harness/HeldAnswer.h"
 #include "harness/Services.h"
 #include "platform/kits/PeoplePicker.h"
 #include "platform/views/AlertView.h"
@@ -313,6 +314,19 @@ TEST_F(ClientFormTest, AddingSavesTheEntriesTellsTheOpenerAndCloses)
     EXPECT_EQ(nav->topViewController(), form);
     EXPECT_EQ(form->lphoneNumField()->text(), "13698765432");
     EXPECT_EQ(opener->told.size(), 1u);
+}
+
+// Space and Return pressed on while the save is out reach nothing under its spinner: the client is
+// added once, and "添加成功" stays rather than a second save's "该电话号已存在".
+TEST_F(ClientFormTest, SpaceAndReturnWhileTheSaveIsOutSaveOnce)
+{
+    openAdding();
+    enter(form->lnameField(), "按键新客");
+    enter(form->lphoneNumField(), "13698760001");
+    ASSERT_TRUE(wheel(form->mainTablew(), 10));
+    EXPECT_EQ(pressOnWhileTheAnswerIsHeld(server, kSave, findButton("保存")), 1);
+    EXPECT_EQ(hudStatus(), "添加成功");
+    EXPECT_EQ(nav->topViewController(), opener);
 }
 
 TEST_F(ClientFormTest, LocalChecksStopTheSave)

@@ -12,6 +12,7 @@
 #include "clients/picker/SelectClientViewController.h"
 #include "harness/ListInput.h"
 #include "support/ValidateHelper.h"
+#include "harness/HeldAnswer.h"
 #include "harness/Services.h"
 #include "platform/lists/RefreshFooter.h"
 #include "platform/views/AlertView.h"
@@ -235,6 +236,18 @@ TEST_F(PropertyClientListsTest, RecommendingSeveralClientsSendsThemInTickOrder)
     QStringList cids;
     for (const auto& r : listed->rows()) cids << r.cid;
     for (const auto& cid : expected) EXPECT_TRUE(cids.contains(cid)) << cid.toStdString();
+}
+
+// Space and Return pressed on while the recommendation is out reach nothing under its spinner: it
+// goes once, and "推荐成功!" is not followed by a second one's "推荐失败".
+TEST_F(PropertyClientListsTest, SpaceAndReturnWhileTheRecommendationIsOutSendItOnce)
+{
+    auto s = openRecommend();
+    tick(*s, 2);
+    EXPECT_EQ(pressOnWhileTheAnswerIsHeld(server, kRecommend, findButton("提交推荐")), 1);
+    EXPECT_EQ(hudStatus(), "推荐成功!");
+    EXPECT_FALSE(alertShown());
+    EXPECT_NE(nav->topViewController(), s);
 }
 
 TEST_F(PropertyClientListsTest, AClientRecommendedMeanwhileIsTheServersRefusal)

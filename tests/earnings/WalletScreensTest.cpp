@@ -9,6 +9,7 @@
 #include "earnings/WalletRecords.h"
 #include "earnings/WealthMainCell.h"
 #include "earnings/WealthMainVC.h"
+#include "harness/HeldAnswer.h"
 #include "platform/lists/RefreshControl.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/ImageView.h"
@@ -532,6 +533,17 @@ TEST_F(EarningsPageTest, ABrokerWithoutACardGetsTheFormInAddModeAndComesBackToTh
     const QJsonObject card = ask("wealth/getdebitcardinfo").value("data").toObject();
     EXPECT_EQ(card.value("bank").toString(), "中国浦发银行");
     EXPECT_EQ(card.value("bankcard").toString(), "6222020200112233445");
+}
+
+// Space and Return pressed on while the card is out reach nothing under its spinner: it goes once.
+TEST_F(EarningsPageTest, SpaceAndReturnWhileTheCardIsOutSendItOnce)
+{
+    auto form = push(UpdateAccountsViewController::initForChanging(ask("wealth/getdebitcardinfo").value("data").toObject()));
+    ASSERT_TRUE(form->lbankNumField());
+    typeInto(form->lbankNumField(), "6222020200112233446");
+    typeInto(form->lbankNum2Field(), "6222020200112233446");
+    EXPECT_EQ(pressOnWhileTheAnswerIsHeld(*server, "wealth/adddebitcard", findButton(QStringLiteral("确定"), form->view())), 1);
+    EXPECT_EQ(ask("wealth/getdebitcardinfo").value("data").toObject().value("bankcard").toString(), "6222020200112233446");
 }
 
 TEST_F(EarningsPageTest, TheMoreRowsOpenThePreviewSharingForRewardsAndTheDistributionPicker)

@@ -13,14 +13,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QWindow>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTest>
 #include <QThread>
 #include <QWheelEvent>
-#include <QWindow>
-#include <QGuiApplication>
-#include <QStyleHints>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -172,26 +172,26 @@ static bool readyToTouch(QWidget* widget, QPoint point)
     return meant && shown(meant);
 }
 
-bool tapAt(QWidget* widget, QPoint point)
+bool tapAt(QWidget* widget, QPoint point, Qt::MouseButton button)
 {
     if (!readyToTouch(widget, point)) return false;
     const QPointer<QWidget> meant = widget;
     Landing l = landingAt(widget, point);
-    QTest::mousePress(l.target, Qt::LeftButton, Qt::NoModifier, l.local);
+    QTest::mousePress(l.target, button, Qt::NoModifier, l.local);
     // The release goes where the press went, as the mouse is grabbed by the pressed widget.
-    if (l.target) QTest::mouseRelease(l.target, Qt::LeftButton, Qt::NoModifier, l.local);
+    if (l.target) QTest::mouseRelease(l.target, button, Qt::NoModifier, l.local);
     processEvents(1);
     if (!l.reachesWidget) reportCoveredTap(meant, l);
     return l.reachesWidget;
 }
 
-bool tap(QWidget* widget)
+bool tap(QWidget* widget, Qt::MouseButton button)
 {
     if (!reallyVisible(widget)) return false;
-    return tapAt(widget, widget->rect().center());
+    return tapAt(widget, widget->rect().center(), button);
 }
 
-bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling)
+bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling, Qt::MouseButton button)
 {
     if (!readyToTouch(widget, from)) return false;
     QPointer<QWidget> top = widget->window();
@@ -200,10 +200,10 @@ bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling)
     // Each move is a point of the window, found in the pressed widget where it stands now (the
     // content it belongs to may have moved under the finger).
     auto in = [&](QPoint at) { return l.target->mapFrom(top, at); };
-    QTest::mousePress(l.target, Qt::LeftButton, Qt::NoModifier, l.local, 16);
+    QTest::mousePress(l.target, button, Qt::NoModifier, l.local, 16);
     for (int i = 1; i <= steps && l.target && top; ++i)
         QTest::mouseMove(l.target, in(start + (end - start) * i / std::max(1, steps)), 16);
-    if (l.target && top) QTest::mouseRelease(l.target, Qt::LeftButton, Qt::NoModifier, in(end), fling ? 10 : 400);
+    if (l.target && top) QTest::mouseRelease(l.target, button, Qt::NoModifier, in(end), fling ? 10 : 400);
     processEvents(1);
     return l.reachesWidget;
 }
@@ -250,8 +250,9 @@ bool wheelAt(QWidget* widget, QPoint point, QPoint angleDelta, int events)
 
 // Presses and releases of one button at a point of the widget, handed to its window as the window
 // system hands them, so that Qt itself finds the widget under each, asks for the context menu on
-// a right press and makes a second quick press a double click.
-static bool clicksAt(QWidget* widget, QPoint point, Qt::MouseButton button, int clicks)
+// a right press and makes a second quick press a double click. Between two clicks the app runs for
+// `pauseMs`, as it does between a hand's two clicks (a screen the first click opened may load).
+static bool clicksAt(QWidget* widget, QPoint point, Qt::MouseButton button, int clicks, int pauseMs = 0)
 {
     if (!readyToTouch(widget, point)) return false;
     QWidget* top = widget->window();
@@ -265,12 +266,17 @@ static bool clicksAt(QWidget* widget, QPoint point, Qt::MouseButton button, int 
     time += apart;  // no double click with an earlier click
     for (int i = 0; i < clicks && handle; ++i) {
         qt_handleMouseEvent(handle, QPointF(at), global, button, button, QEvent::MouseButtonPress, Qt::NoModifier, time);
-        time += 20;
+        time += 40;
         if (handle)
             qt_handleMouseEvent(handle, QPointF(at), global, Qt::NoButton, button, QEvent::MouseButtonRelease,
                                 Qt::NoModifier, time);
         processEvents(1);
-        time += 30;
+        if (i + 1 < clicks && pauseMs > 0) {
+            QElapsedTimer between;
+            between.start();
+            waitFor([&] { return between.elapsed() >= pauseMs; }, pauseMs + 1000);
+        }
+        time += std::max(pauseMs, 30);
     }
     time += apart;
     return reaches;
@@ -278,7 +284,13 @@ static bool clicksAt(QWidget* widget, QPoint point, Qt::MouseButton button, int 
 
 bool clickAt(QWidget* widget, QPoint point, Qt::MouseButton button) { return clicksAt(widget, point, button, 1); }
 
-bool doubleClickAt(QWidget* widget, QPoint point) { return clicksAt(widget, point, Qt::LeftButton, 2); }
+bool doubleClick(QWidget* widget, QPoint point)
+{
+    if (!reallyVisible(widget)) return false;
+    if (point == QPoint(-1, -1)) point = widget->rect().center();
+    // Two clicks 150 ms apart: 40 ms held, then 110 ms in which the app runs.
+    return clicksAt(widget, point, Qt::LeftButton, 2, 110);
+}
 
 bool dropText(QWidget* widget, QPoint point, const QString& text)
 {
@@ -336,12 +348,17 @@ void endWheelTurn()
 
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QWidget* to = QApplication::focusWidget();
-    if (!to) to = QApplication::activeWindow();
-    if (!to) to = window();
-    if (!to) return;
-    QTest::keyClick(to, key, modifiers);
+    QWidget* top = window();
+    if (!top) top = QApplication::activeWindow();
+    if (!top || !top->windowHandle()) return;
+    QTest::keyClick(top->windowHandle(), key, modifiers);
     processEvents(1);
+}
+
+QString focusedField()
+{
+    auto* field = qobject_cast<platform::TextField*>(QApplication::focusWidget());
+    return field ? field->placeholderText() : QStringLiteral("nothing");
 }
 
 bool tapButton(const QString& title, QWidget* root) { return tap(findButton(title, root)); }

@@ -2,9 +2,9 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QMenu;
-#include <functional>
 
 namespace platform {
 class Button;
@@ -30,10 +30,16 @@ platform::TextField* findTextField(const QString& placeholder, QWidget* root = n
 // would be. True when the tap reached the widget (it, a child of it, or the view behind it that it
 // lets touches through to); false when the widget was not found or hidden, or when something else
 // lay on top and took the tap instead. Like a person, it first waits (up to 10 s) for a blocking
-// spinner over that point to end.
-bool tap(QWidget* widget);
+// spinner over that point to end. With another button: a right or middle click there.
+bool tap(QWidget* widget, Qt::MouseButton button = Qt::LeftButton);
 // The same at a point of the widget (its own coordinates).
-bool tapAt(QWidget* widget, QPoint point);
+bool tapAt(QWidget* widget, QPoint point, Qt::MouseButton button = Qt::LeftButton);
+// A double-click at the widget's centre (or a point of it), handed to the window as the window
+// system hands it: two clicks 150 ms apart at one point, each landing on whatever lies there at
+// its moment (the first click may have changed the screen, and the app runs between them), the
+// second as Qt's double-click event.
+// True when the first click reached the widget.
+bool doubleClick(QWidget* widget, QPoint point = QPoint(-1, -1));
 // While one lives, taps, drags and wheel turns go at once even under a blocking spinner: for a test
 // that shows the spinner takes them.
 class TouchWithoutWaiting {
@@ -45,8 +51,10 @@ public:
 };
 // A finger's drag from one point of the widget to another (its own coordinates): pressed on
 // whatever lies on top at `from`, moved in `steps` moves 16 ms apart and lifted after a pause, so
-// the content stops, or at once when `fling`. True when the press reached the widget.
-bool drag(QWidget* widget, QPoint from, QPoint to, int steps = 8, bool fling = false);
+// the content stops, or at once when `fling`. True when the press reached the widget. With another
+// button: a right or middle drag.
+bool drag(QWidget* widget, QPoint from, QPoint to, int steps = 8, bool fling = false,
+          Qt::MouseButton button = Qt::LeftButton);
 // Turns the mouse wheel over the widget's centre in its window; the turn goes to whatever lies on
 // top there and on to the views around it that take it. `notches` > 0 turn the wheel toward the
 // person, which moves a list on toward its end; < 0 back toward its top. The turn then ends as a
@@ -65,9 +73,6 @@ bool wheelAt(QWidget* widget, QPoint point, QPoint angleDelta, int events = 1);
 // window system hands it: it lands on whatever lies on top there, and the right button's press
 // asks for the context menu there. True when the click reached the widget.
 bool clickAt(QWidget* widget, QPoint point, Qt::MouseButton button);
-// Two quick clicks of the left button at a point of the widget, the same way: Qt makes the second
-// press a double click. True when the first reached the widget.
-bool doubleClickAt(QWidget* widget, QPoint point);
 // Text dragged in from another program and let go at a point of the widget: the drag enters,
 // moves and drops on whatever lies on top there (or the nearest view around it that takes drops).
 // True when the drop was taken.
@@ -76,8 +81,11 @@ bool dropText(QWidget* widget, QPoint point, const QString& text);
 // is no such item or it is greyed.
 QMenu* openMenu();
 bool clickMenuItem(const QString& text);
-// Presses and releases a key on the focused widget (the window when nothing has focus).
+// Presses and releases a key as the keyboard does: handed to the app's window, which gives it to
+// its focused widget (or takes it itself when nothing has the focus).
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The placeholder of the text field that has the keyboard focus; "nothing" when no field has it.
+QString focusedField();
 bool tapButton(const QString& title, QWidget* root = nullptr);
 bool tapButtonWithTag(int tag, QWidget* root = nullptr);
 // Focuses the field and types as the keyboard would.

@@ -12,6 +12,7 @@
 #include "platform/lists/SearchBar.h"
 #include "platform/views/SegmentedControl.h"
 #include "platform/views/Switch.h"
+#include "platform/views/TapGestureRecognizer.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
 #include "platform/views/View.h"
@@ -134,6 +135,55 @@ TEST_F(ControlsTest, SwitchFlipsOnTapOnly)
     EXPECT_FALSE(sw->isOn());
 }
 
+// Only the left button is a finger: a right or middle click or drag changes no control (a right
+// click on "未推荐" switched the book).
+TEST_F(ControlsTest, RightAndMiddleClicksChangeNoControl)
+{
+    auto* seg = place(new SegmentedControl({QStringLiteral("已推荐"), QStringLiteral("未推荐")}));
+    seg->sizeToFit();
+    seg->move(80, 20);
+    auto* sw = place(new Switch(QRectF(20, 70, 51, 31)));
+    auto* dots = place(new PageControl(QRectF(60, 120, 200, 20)));
+    dots->setNumberOfPages(3);
+    auto* slider = place(new RangeSlider(QRectF(10, 160, 300, 34)));
+    slider->setMinimumValue(0);
+    slider->setMaximumValue(500);
+    slider->setLowerValue(50, 400, false);
+    auto* tapped = place(new View(QRectF(20, 220, 280, 60)));
+    int taps = 0;
+    new TapGestureRecognizer(tapped, [&](TapGestureRecognizer&) { ++taps; });
+
+    struct Control {
+        const char* name;
+        std::function<void(Qt::MouseButton)> use;
+        std::function<double()> state;
+    };
+    const std::vector<Control> controls = {
+        {"segmented control", [&](Qt::MouseButton b) { tapAt(seg, seg->rectForSegment(1).center().toPoint(), b); },
+         [&] { return double(seg->selectedSegmentIndex()); }},
+        {"switch", [&](Qt::MouseButton b) { tap(sw, b); }, [&] { return double(sw->isOn()); }},
+        {"page dots", [&](Qt::MouseButton b) { tapAt(dots, {190, 10}, b); },
+         [&] { return double(dots->currentPage()); }},
+        {"range slider",
+         [&](Qt::MouseButton b) {
+             const QPoint from = slider->lowerCenter().toPoint();
+             drag(slider, from, from + QPoint(60, 0), 6, false, b);
+         },
+         [&] { return slider->lowerValue(); }},
+        {"tap gesture", [&](Qt::MouseButton b) { tap(tapped, b); }, [&] { return double(taps); }},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        const double before = c.state();
+        for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+            c.use(other);
+            EXPECT_EQ(c.state(), before) << (other == Qt::RightButton ? "right" : "middle");
+        }
+        c.use(Qt::LeftButton);
+        EXPECT_NE(c.state(), before) << "the left button acts";
+    }
+}
+
 TEST_F(ControlsTest, PagingScrollViewSettlesOnPagesAndDrivesThePageControl)
 {
     auto* sv = place(new ScrollView(QRectF(0, 0, 320, 150)));
@@ -244,7 +294,12 @@ public:
     void searchBarTextDidBeginEditing(SearchBar&) override { events.push_back("begin"); }
     void searchBarTextDidChange(SearchBar&, const QString& t) override { events.push_back("change:" + t); }
     void searchBarSearchButtonClicked(SearchBar& b) override { events.push_back("search:" + b.text()); }
-    void searchBarCancelButtonClicked(SearchBar&) override { events.push_back("cancel"); }
+    // A tap on a button leaves the keyboard focus where it was: the lists end the search here.
+    void searchBarCancelButtonClicked(SearchBar& b) override
+    {
+        events.push_back("cancel");
+        b.resignFirstResponder();
+    }
 };
 
 TEST_F(ControlsTest, SearchBarReportsSearchAndCancel)

@@ -30,7 +30,7 @@ TEST_F(MapViewInputTest, AMapWithoutZoomLeavesTheWheelToTheListAroundItAndTakesN
     endWheelTurn();
     EXPECT_EQ(map->zoomLevel(), 14);
     EXPECT_GT(list->contentOffset().y(), 0);
-    ASSERT_TRUE(doubleClickAt(map, at));
+    ASSERT_TRUE(doubleClick(map, at));
     ASSERT_TRUE(clickAt(map, at, Qt::LeftButton));
     EXPECT_FALSE(map->hasFocus());
     key(Qt::Key_Plus);

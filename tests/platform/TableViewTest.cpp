@@ -251,6 +251,23 @@ TEST_F(TableViewTest, SectionIndexJumpsToItsSection)
     EXPECT_TRUE(found);
 }
 
+// Only the left button is a finger: a right or middle click on the index jumps nowhere.
+TEST_F(TableViewTest, OnlyTheLeftButtonJumpsBySectionIndex)
+{
+    rows.fill(std::vector<int>(26, 5));
+    for (char ch = 'A'; ch <= 'Z'; ++ch) rows.index << QString(QChar(ch));
+    make();
+    QWidget* index = table->sectionIndexView();
+    ASSERT_NE(index, nullptr);
+    const QPoint at = index->mapFrom(table, table->rectForSectionIndexTitle(12).center().toPoint());
+    for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+        ASSERT_TRUE(tapAt(index, at, other));
+        EXPECT_EQ(table->contentOffset().y(), 0);
+    }
+    ASSERT_TRUE(tapAt(index, at));
+    EXPECT_EQ(table->contentOffset().y(), table->rectForSection(12).top());
+}
+
 TEST_F(TableViewTest, SwipeShowsDeleteButtonAndItsTapCommitsTheRow)
 {
     rows.fill({10});

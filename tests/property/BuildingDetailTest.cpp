@@ -81,6 +81,13 @@ protected:
         platform::TableViewCell* cell = table->cellForRowAtIndexPath({section, row});
         return cell && tap(cell);
     }
+    // The rules row, scrolled to the top of the page.
+    property::PointCell* rulesCell(BuldingDetailViewController& d)
+    {
+        d.mainTableView()->scrollToRow(platform::IndexPath{3, 0}, platform::TableViewScrollPosition::Top, false);
+        processEvents();
+        return dynamic_cast<property::PointCell*>(d.mainTableView()->cellForRowAtIndexPath({3, 0}));
+    }
     // Building 1 as the server has it, with some of its record's values replaced, served for
     // every "home/housedetail" from now on.
     void serveBuildingOneWith(const QJsonObject& changes)
@@ -530,9 +537,7 @@ TEST_F(BuildingDetailTest, RulesRowHasTwoTabsAndOnlyTheRulesTabOpensTheRulesScre
 {
     auto d = open("1");
     auto* table = d->mainTableView();
-    table->scrollToRow(platform::IndexPath{3, 0}, platform::TableViewScrollPosition::Top, false);
-    processEvents();
-    auto* rules = dynamic_cast<property::PointCell*>(table->cellForRowAtIndexPath({3, 0}));
+    auto* rules = rulesCell(*d);
     ASSERT_TRUE(rules);
     EXPECT_EQ(rules->commissionLab()->text(), property::RuleTexts::fromRule(d->record()->activityRule).commission);
     EXPECT_EQ(rules->sellPointLab()->toPlainText(), d->record()->housesellingpoint);
@@ -560,6 +565,25 @@ TEST_F(BuildingDetailTest, RulesRowHasTwoTabsAndOnlyTheRulesTabOpensTheRulesScre
     ASSERT_TRUE(screen);
     nav->popViewController(false);
     processEvents();
+}
+
+// A drag on the selling points' text scrolls the page, as a drag on any other text of it does; it
+// selects nothing.
+TEST_F(BuildingDetailTest, ADragOnTheSellingPointsScrollsThePage)
+{
+    auto d = open("1");
+    auto* table = d->mainTableView();
+    auto* rules = rulesCell(*d);
+    ASSERT_TRUE(rules);
+    ASSERT_TRUE(tap(rules->rightBtn()));
+    platform::TextView* text = rules->sellPointLab();
+    ASSERT_TRUE(text->isVisible());
+    const qreal before = table->contentOffset().y();
+    ASSERT_GT(before, 100);
+    const QPoint middle = text->rect().center();
+    ASSERT_TRUE(drag(text, middle, middle + QPoint(0, 100)));
+    EXPECT_LT(table->contentOffset().y(), before - 50);
+    EXPECT_FALSE(text->textCursor().hasSelection());
 }
 
 TEST_F(BuildingDetailTest, RecommendedClientsAndTheNewsListOpenWithTheBuildingsIds)

@@ -36,7 +36,7 @@ inline void expectZoomsUnderMouseAndKeys(platform::MapView* map, QPoint at)
     EXPECT_NEAR(map->zoomLevel(), start, 1e-9);
     expectStill(under);
     // A double click zooms in a level there.
-    ASSERT_TRUE(qorvtest::doubleClickAt(map, at));
+    ASSERT_TRUE(qorvtest::doubleClick(map, at));
     EXPECT_NEAR(map->zoomLevel(), start + 1, 1e-9);
     expectStill(under);
     // The keys zoom the map a click gave them to, about its centre.

@@ -34,7 +34,6 @@ void ClientDetails2Cell::setNowBtnAcceptsTaps(bool on)
     m_acceptsTaps = on;
     // A greyed button lets touches through to the row, as a button that takes no touches does.
     m_nowBtn->setAttribute(Qt::WA_TransparentForMouseEvents, !on);
-    m_nowBtn->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void ClientDetails2Cell::continueAction()

@@ -1,5 +1,6 @@
 #include "platform/core/Application.h"
 
+#include "platform/core/InputGate.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/View.h"
 #include "platform/screens/ViewController.h"
@@ -26,7 +27,9 @@ public:
 
 protected:
     // Tab and Shift+Tab move from field to field in the order the screen made them, also from a
-    // button or from nowhere; buttons, lists and fields that take no touches are passed over.
+    // button or from nowhere; buttons, lists and fields that take no touches are passed over, and
+    // so is every field a person cannot see: the focus stays on the screen on top (the selected
+    // tab's top screen, a presented screen, an alert or sheet while one shows).
     bool focusNextPrevChild(bool next) override
     {
         QWidget* from = QApplication::focusWidget();
@@ -37,7 +40,8 @@ protected:
             from->clearFocus();
             return true;
         }
-        if (!from || (from != this && !isAncestorOf(from))) from = this;
+        // From a covered field (the login form's under the tabs), as from nowhere.
+        if (!from || (from != this && (!isAncestorOf(from) || isCovered(from)))) from = this;
         QWidget* w = from;
         for (;;) {
             w = next ? w->nextInFocusChain() : w->previousInFocusChain();
@@ -62,9 +66,10 @@ private:
     {
         if (w == this || !isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
             return false;
-        if (auto* line = qobject_cast<QLineEdit*>(w)) return !line->isReadOnly();
-        if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return !plain->isReadOnly();
-        return false;
+        bool typing = false;
+        if (auto* line = qobject_cast<QLineEdit*>(w)) typing = !line->isReadOnly();
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) typing = !plain->isReadOnly();
+        return typing && !isCovered(w);
     }
 
     Application* m_app;
@@ -102,6 +107,7 @@ Application::Application(Options options) : m_options(std::move(options))
     QPalette pal = m_window->palette();
     pal.setColor(QPalette::Window, Qt::black);
     m_window->setPalette(pal);
+    m_inputGate = std::make_unique<InputGate>(m_window.get());
 }
 
 Application::~Application()
@@ -111,6 +117,7 @@ Application::~Application()
     m_root.reset();
     m_delegate.reset();
     // Overlays (alerts, the progress indicator) are children of the window and die with it.
+    m_inputGate.reset();
     m_window.reset();
     if (g_app == this) g_app = nullptr;
 }

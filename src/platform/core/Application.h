@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class InputGate;
 class ViewController;
 
 // What the app does at the moments of its life. All optional.
@@ -97,6 +98,7 @@ private:
     Options m_options;
     QString m_bundleId;
     std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<InputGate> m_inputGate;  // keys and clicks only where a person means them
     std::shared_ptr<ViewController> m_root;
     std::shared_ptr<ApplicationDelegate> m_delegate;
     UrlOpener m_urlOpener;

@@ -59,6 +59,7 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override
     {
+        if (e->button() != Qt::LeftButton) return e->ignore();  // only the left button is a finger
         tracking = true;
         m_last = -1;
         jump(e->position().y());
@@ -68,8 +69,9 @@ protected:
     {
         if (tracking) jump(e->position().y());
     }
-    void mouseReleaseEvent(QMouseEvent*) override
+    void mouseReleaseEvent(QMouseEvent* e) override
     {
+        if (e->button() != Qt::LeftButton) return;
         tracking = false;
         update();
     }

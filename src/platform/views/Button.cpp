@@ -14,6 +14,10 @@ Button::Button(QWidget* parent) : QAbstractButton(parent)
 {
     m_font = Label::systemFont(15);
     setCursor(Qt::PointingHandCursor);
+    // A tap on a button leaves the keyboard where it was, as on the phone: a button that took the
+    // focus would keep it unseen, and Space would press it again long after (from under the next
+    // screen, or the tab bar's button taking the broker back to the tab's root).
+    setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::clicked, this, [this] { sendActions(); });
     connect(this, &QAbstractButton::pressed, this, [this] { update(); });
     connect(this, &QAbstractButton::released, this, [this] { update(); });

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 namespace platform {
 
@@ -50,11 +51,19 @@ qreal PageControl::dotX(int page) const
     return (width() - total) / 2 + page * (kDot + kGap);
 }
 
-void PageControl::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void PageControl::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return e->ignore();  // only the left button is a finger
+    m_pressed = true;
+    e->accept();
+}
 
 void PageControl::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (m_pages <= 1 || !rect().contains(e->position().toPoint())) return;
+    if (e->button() != Qt::LeftButton) return e->ignore();  // only the left button is a finger
+    // Only the release of a press it took: not one whose press went elsewhere.
+    const bool pressed = std::exchange(m_pressed, false);
+    if (!pressed || m_pages <= 1 || !rect().contains(e->position().toPoint())) return;
     const qreal mid = dotX(m_current) + kDot / 2;
     const int next = std::clamp(m_current + (e->position().x() > mid ? 1 : -1), 0, m_pages - 1);
     if (next == m_current) return;

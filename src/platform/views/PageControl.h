@@ -42,6 +42,7 @@ private:
     qreal dotX(int page) const;
     int m_pages = 0;
     int m_current = 0;
+    bool m_pressed = false;
     bool m_hidesForSingle = false;
     QColor m_dot = QColor(255, 255, 255, 110);
     QColor m_currentDot = Qt::white;

@@ -113,6 +113,7 @@ void RangeSlider::notify()
 
 void RangeSlider::mousePressEvent(QMouseEvent* e)
 {
+    if (e->button() != Qt::LeftButton) return e->ignore();  // only the left button is a finger
     const qreal x = e->position().x();
     const qreal dl = std::abs(x - lowerCenter().x()), du = std::abs(x - upperCenter().x());
     const qreal reach = handleSize().width();
@@ -139,9 +140,9 @@ void RangeSlider::mouseMoveEvent(QMouseEvent* e)
     if ((m_tracking == 1 ? m_lower : m_upper) != before) notify();
 }
 
-void RangeSlider::mouseReleaseEvent(QMouseEvent*)
+void RangeSlider::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (!m_tracking) return;
+    if (!m_tracking || e->button() != Qt::LeftButton) return;
     const int which = m_tracking;
     m_tracking = 0;
     if (m_step > 0 && !m_stepContinuously) {

@@ -103,12 +103,14 @@ int SegmentedControl::segmentAt(const QPointF& p) const
 
 void SegmentedControl::mousePressEvent(QMouseEvent* e)
 {
+    if (e->button() != Qt::LeftButton) return e->ignore();  // only the left button is a finger
     m_pressed = segmentAt(e->position());
     e->accept();
 }
 
 void SegmentedControl::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (e->button() != Qt::LeftButton) return e->ignore();  // only the left button is a finger
     const int seg = segmentAt(e->position());
     const bool same = seg >= 0 && seg == m_pressed;
     m_pressed = -1;

@@ -18,12 +18,14 @@ void Switch::setOn(bool on, bool)
 
 void Switch::mousePressEvent(QMouseEvent* e)
 {
+    if (e->button() != Qt::LeftButton) return e->ignore();  // only the left button is a finger
     m_pressed = true;
     e->accept();
 }
 
 void Switch::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (e->button() != Qt::LeftButton) return e->ignore();  // only the left button is a finger
     const bool inside = rect().contains(e->position().toPoint());
     if (!m_pressed || !inside || !isEnabled()) {
         m_pressed = false;

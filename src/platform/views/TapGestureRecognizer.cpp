@@ -13,7 +13,12 @@ TapGestureRecognizer::TapGestureRecognizer(QWidget* view, std::function<void(Tap
 bool TapGestureRecognizer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_view || !m_enabled) return false;
-    if (event->type() == QEvent::MouseButtonPress) {
+    // Only the left button is a finger: a right or middle click taps nothing.
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if ((press || event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return false;
+    if (press) {
         m_pressed = true;
         m_press = static_cast<QMouseEvent*>(event)->position().toPoint();
         return false;

@@ -33,6 +33,31 @@ bool TextView::replaceRange(int start, int length, const QString& replacement)
     return true;
 }
 
+void TextView::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::ReadOnlyChange) setFocusPolicy(isReadOnly() ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+bool TextView::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        // Not taken: the event goes on to the views around the text.
+        if (isReadOnly()) {
+            event->ignore();
+            return false;
+        }
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::viewportEvent(event);
+}
+
 void TextView::keyPressEvent(QKeyEvent* event)
 {
     QTextCursor c = textCursor();

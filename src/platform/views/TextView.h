@@ -6,7 +6,9 @@
 
 namespace platform {
 
-// Multi-line text entry with the phone's should-change and did-change hooks.
+// Multi-line text entry with the phone's should-change and did-change hooks. Read-only, it shows
+// text the way a label does: presses, drags and double-clicks on it go to the views around it (a
+// drag scrolls the page it lies in rather than selecting), and it takes no focus.
 class TextView : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
     bool replaceRange(int start, int length, const QString& replacement);
 
 protected:
+    void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -127,6 +127,26 @@ bool isUserInteractionEnabled(const QWidget* widget)
     return widget != nullptr;
 }
 
+bool isCovered(const QWidget* widget)
+{
+    if (!widget || !widget->isVisible()) return true;
+    for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        const QRect shown = w->geometry() & parent->rect();
+        if (shown.isEmpty()) return true;
+        // Later siblings lie above.
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i > 0 && i < siblings.size(); ++i) {
+            if (!siblings[i]->isWidgetType()) continue;
+            const auto* above = static_cast<const QWidget*>(siblings[i]);
+            if (above->isWindow() || !above->isVisible() || above->testAttribute(Qt::WA_TransparentForMouseEvents))
+                continue;
+            if (above->geometry().contains(shown)) return true;
+        }
+    }
+    return false;
+}
+
 int tagOf(const QWidget* widget)
 {
     if (auto* v = qobject_cast<const View*>(widget)) return v->tag();

@@ -69,6 +69,11 @@ inline QColor rgb(int r, int g, int b, qreal a = 1.0)
 void setUserInteractionEnabled(QWidget* widget, bool enabled);
 // Whether the widget and every ancestor take touches.
 bool isUserInteractionEnabled(const QWidget* widget);
+// Whether a person can neither see nor reach any of the widget: it is hidden, it or a view around
+// it lies wholly outside the view that holds it, or a view that takes touches lies over all of it
+// there (a screen presented over it, the tab container over the login form, an alert, a sheet, a
+// blocking spinner). Keys go only where a press could go.
+bool isCovered(const QWidget* widget);
 
 int tagOf(const QWidget* widget);
 void setTagOf(QWidget* widget, int tag);

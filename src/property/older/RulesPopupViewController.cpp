@@ -27,13 +27,18 @@ public:
     bool logMoves = false;
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override { m_pressedOutside = outside && outside(e->position()); }
+    // Only the left button is a finger: a right or middle click outside leaves the card open.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_pressedOutside = e->button() == Qt::LeftButton && outside && outside(e->position());
+    }
     void mouseMoveEvent(QMouseEvent*) override
     {
         if (logMoves) qInfo().noquote() << QStringLiteral("点击");
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
+        if (e->button() != Qt::LeftButton) return;
         if (m_pressedOutside && outside && outside(e->position()) && m_owner) m_owner->tapClick();
         m_pressedOutside = false;
     }
