@@ -367,6 +367,9 @@ bool tapButtonWithTag(int tag, QWidget* root) { return tap(findButtonWithTag(tag
 void typeInto(platform::TextField* field, const QString& text)
 {
     if (!field) return;
+    // A person taps the field first, so waits as a tap does for a blocking spinner over it to end:
+    // keys typed under one never reach the field.
+    readyToTouch(field, field->rect().center());
     field->setFocus();
     field->becomeFirstResponder();
     QTest::keyClicks(field, text);

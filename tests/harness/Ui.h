@@ -88,7 +88,8 @@ void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 QString focusedField();
 bool tapButton(const QString& title, QWidget* root = nullptr);
 bool tapButtonWithTag(int tag, QWidget* root = nullptr);
-// Focuses the field and types as the keyboard would.
+// Focuses the field and types as the keyboard would, once no blocking spinner lies over it (as a tap
+// waits).
 void typeInto(platform::TextField* field, const QString& text);
 
 // The alert on top: its title, message, and a tap on a button by title or index.

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,10 @@ class TextEntryTest : public AppFixture {
 protected:
     TextField* field(TextField::Keyboard keyboard = TextField::Keyboard::Default, bool secure = false)
     {
-        auto* f = new TextField(QRectF(10, 10, 280, 30), app().window());
+        // One under the other: a field that another lies over is covered, and keys never reach it.
+        const auto living = std::count_if(fields.begin(), fields.end(), [](const auto& p) { return !p.isNull(); });
+        const double y = 10 + 40 * static_cast<double>(living);
+        auto* f = new TextField(QRectF(10, y, 280, 30), app().window());
         f->setKeyboardType(keyboard);
         f->setSecureTextEntry(secure);
         f->show();
