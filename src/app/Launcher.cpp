@@ -169,7 +169,9 @@ int Launcher::run(int argc, char** argv)
             qint64 pid = 0;
             QString host, program;
             lock.getLockInfo(&pid, &host, &program);
-            tellUser(QStringLiteral("qorvagent is already running with the data folder %1 (process %2); "
+            // The broker reads the app in Chinese; the rest names the folder for whoever looks further.
+            tellUser(QStringLiteral("汀岚经纪人已在运行，请使用已打开的窗口。\n"
+                                    "qorvagent is already running with the data folder %1 (process %2); "
                                     "this copy exits and leaves its settings alone.")
                          .arg(QDir::toNativeSeparators(options.dataDir))
                          .arg(pid));
