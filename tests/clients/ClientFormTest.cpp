@@ -358,7 +358,7 @@ TEST_F(ClientFormTest, APhoneDroppedOrMiddleClickedInKeepsItsDigits)
     const QPoint inside(10, phone->height() / 2);
     ASSERT_TRUE(dropText(phone, inside, copied));
     EXPECT_EQ(phone->text(), "13800138000");
-    phone->setFocus();
+    ASSERT_TRUE(tap(phone));
     key(Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_Delete);
     ASSERT_EQ(phone->text(), "");

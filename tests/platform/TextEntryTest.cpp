@@ -164,7 +164,7 @@ TEST_F(TextEntryTest, UndoAndRedoStepThroughTypingPastingAndDeleting)
     key(Qt::Key_V, Qt::ControlModifier);
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(digits->text(), "");
-    f->setFocus();
+    ASSERT_TRUE(tap(f));
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f->text(), "abc1");
 }
