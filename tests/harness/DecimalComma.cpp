@@ -35,7 +35,7 @@ std::string DecimalComma::why() const
 {
     return available() ? std::string()
                        : "no decimal-comma locale is installed (de_DE.UTF-8, fr_FR.UTF-8 or ru_RU.UTF-8); "
-                         "scripts/setup generates de_DE.UTF-8";
+                         "scripts/setup --tests generates de_DE.UTF-8";
 }
 
 }  // namespace qorvtest
