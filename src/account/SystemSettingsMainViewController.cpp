@@ -7,6 +7,7 @@
 #include "account/UpdateCheck.h"
 #include "ui/HtmlViewController.h"
 #include "platform/core/Application.h"
+#include "platform/kits/Dialer.h"
 #include "platform/views/Button.h"
 #include "support/Dial.h"
 #include "support/Values.h"
@@ -156,9 +157,9 @@ void SystemSettingsMainViewController::didSelectRow(int section, int row)
             nav->pushViewController(page, true);
         }
     } else {
-        // Only dial characters reach the dialler, and only when a number is stored.
-        const QString url = support::Dial::urlFor(storedText(QStringLiteral("servicetel")));
-        if (!url.isEmpty()) app->openURL(QUrl(url));
+        // The number shows first, with "取消" and "呼叫"; only dial characters reach the dialler, and
+        // without a stored number nothing shows, as at the client's hot-line.
+        platform::Dialer::dial(QUrl(support::Dial::urlFor(storedText(QStringLiteral("servicetel")))));
     }
 }
 

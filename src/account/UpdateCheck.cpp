@@ -29,7 +29,8 @@ UpdateDecision decideUpdate(const api::Answer& answer)
     const QJsonValue data = answerValue(answer, QStringLiteral("data"));
     if (data.isUndefined() || data.isNull() || answerInt(answer, QStringLiteral("errcode")) == 1001) {
         d.kind = UpdateDecision::Kind::ErrorMark;
-        d.message = answerMessage(answer);
+        // A body that is no JSON object (a captive portal's page) has no message of its own.
+        d.message = answer ? answerMessage(answer) : texts::kNetworkError;
         return d;
     }
     const QJsonObject obj = data.toObject();

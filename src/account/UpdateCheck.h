@@ -11,13 +11,13 @@ namespace account {
 // act on it in their own way.
 struct UpdateDecision {
     enum class Kind {
-        ErrorMark,  // no usable "data", or errcode 1001: show "message" as an error mark
+        ErrorMark,  // no usable "data", or errcode 1001: show `message` as an error mark
         Current,    // the server's version text equals the app's
         Forced,     // a different version, "constraint" 1
         Optional,   // a different version, any other "constraint"
     };
     Kind kind = Kind::ErrorMark;
-    QString message;        // for ErrorMark
+    QString message;        // for ErrorMark: the answer's "message", or the network error without an answer
     QString url;            // the normalised download address (may be empty)
     QString serverVersion;  // the normalised server version
 };

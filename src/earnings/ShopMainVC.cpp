@@ -15,6 +15,7 @@
 #include "property/pickers/SalesEstateViewController.h"
 #include "property/pickers/ShopMainCell.h"
 #include "property/RecordValues.h"
+#include "support/ValidateHelper.h"
 #include "support/Values.h"
 
 #include <QJsonArray>
@@ -92,7 +93,10 @@ void ShopMainVC::viewDidLoad()
     o.pageSize = 10;
     o.idKey = QStringLiteral("sid");
     o.check = ui::PagedListOptions::Check::Result;
-    o.alertWhenRefused = false;  // a refused list shows the network placeholder alone
+    // The server answered: a refusal says its message (an expired sign-in, say) and keeps the rows.
+    // The network placeholder is for an exchange that failed or a body that cannot be read; only
+    // the failed exchange adds its alert.
+    o.unreadableShowsNetworkError = true;
     o.alertWhenFailed = true;
     o.rowsOf = [](const QJsonObject& answer) -> std::optional<QJsonArray> {
         const QJsonValue items = answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("item"));
@@ -120,11 +124,6 @@ void ShopMainVC::viewDidLoad()
     m_list->onOutcome = [this](const ui::PageRequest&, const ui::PageOutcome& out) {
         // Every page 1 (the header, the placeholder's reload) brings the profile with it.
         if (out.send && !out.send->loadMore) getDataWithUserInfo();
-        if (out.refused)
-            if (auto* wifi = m_list->networkErrorView()) {
-                wifi->setHidden(false);
-                wifi->raise();
-            }
     };
     headerRereshing();
 }
@@ -152,15 +151,21 @@ void ShopMainVC::footerRereshing()
 
 void ShopMainVC::getDataWithUserInfo()
 {
+    ++m_profilesOut;
     sendRequest([](api::HttpClient& c) { c.postGetShopInformation(); },
                 [self = sharedAs<ShopMainVC>()](bool status, const api::Answer& result) {
+                    --self->m_profilesOut;
                     self->getShopInformationWithStatus(status, result);
                 });
 }
 
 void ShopMainVC::getShopInformationWithStatus(bool status, const api::Answer& result)
 {
-    // Nothing is shown for the profile: the list speaks for the page.
+    // A lost or unreadable profile stays quiet: the list's placeholder speaks for the page. A
+    // refusal says why the row did not change; refused with the list for the same reason (an
+    // expired sign-in), the broker reads it once.
+    if (status && result && !resultIsOne(result))
+        ui::showRefusal(support::ValidateHelper::judgeisNSStringNull(result->value(QStringLiteral("message")), 1));
     if (status && resultIsOne(result)) {
         const QJsonValue data = result->value(QStringLiteral("data"));
         if (data.isObject()) {

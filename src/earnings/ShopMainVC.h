@@ -46,6 +46,8 @@ public:
     ShopUserCell* userCell() const { return m_userCell; }
     platform::Button* addButton() const { return m_addButton; }
     const QJsonObject& userInfo() const { return m_userInfoDic; }
+    // Profile requests sent and not yet answered.
+    bool loadingProfile() const { return m_profilesOut > 0; }
 
 protected:
     QString analyticsPageName() const override { return title(); }
@@ -60,6 +62,7 @@ private:
 
     std::shared_ptr<ui::PagedListBinder<>> m_list;
     QJsonObject m_userInfoDic;
+    int m_profilesOut = 0;
     QPointer<platform::TableView> m_mainTable;
     QPointer<ShopUserCell> m_userCell;
     QPointer<platform::Button> m_addButton;

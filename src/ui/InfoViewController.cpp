@@ -53,8 +53,11 @@ void InfoViewController::viewDidLoad()
     PagedListOptions o;
     o.path = QStringLiteral("home/msglist");
     o.pageSize = 0;
-    // The list shows whatever "data" holds; "result" and "errcode" are not looked at.
-    o.check = PagedListOptions::Check::None;
+    // A refusal (an expired sign-in) is no empty list: it says the server's message and leaves
+    // the rows as they were. A body that cannot be read shows the network placeholder, as a lost
+    // connection does.
+    o.check = PagedListOptions::Check::ResultAndErrcode;
+    o.unreadableShowsNetworkError = true;
     o.refreshHud = texts::pleaseWait();
     o.emptyText = texts::noMessages();
     // An empty answer shows the placeholder over the table, which is left as it was.

@@ -77,6 +77,15 @@ std::optional<QJsonArray> dataList(const QJsonObject& answer)
 
 }  // namespace
 
+void showRefusal(const QString& message)
+{
+    const auto top = platform::AlertView::topAlert();
+    if (top && top->isVisible() && top->title() == texts::notice() && top->message() == message
+        && top->buttonTitles() == QStringList{texts::ok()})
+        return;
+    platform::AlertView::create(texts::notice(), message, nullptr, texts::ok())->show();
+}
+
 PagedListBinderBase::PagedListBinderBase(std::weak_ptr<void> owner, platform::TableView* table,
                                          PagedListOptions options)
     : m_options(std::move(options)), m_owner(std::move(owner)), m_table(table)
@@ -224,9 +233,8 @@ void PagedListBinderBase::answered(const PageRequest& request, platform::Progres
     apply(request, out);
     if (out.superseded || !ownerAlive()) return;
     if (out.refused && m_options.alertWhenRefused && (answer || m_options.alertWhenUnreadable)) {
-        const QString message = answer ? support::ValidateHelper::judgeisNSStringNull(answer->value(QStringLiteral("message")), 1)
-                                       : QString();
-        platform::AlertView::create(texts::notice(), message, nullptr, texts::ok())->show();
+        showRefusal(answer ? support::ValidateHelper::judgeisNSStringNull(answer->value(QStringLiteral("message")), 1)
+                           : QString());
     } else if (failed && m_options.alertWhenFailed && !quietFailure) {
         platform::AlertView::create(texts::notice(), texts::networkFailed(), nullptr, texts::ok())->show();
     }

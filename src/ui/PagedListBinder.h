@@ -52,6 +52,11 @@
 
 namespace ui {
 
+// The alert a refused answer shows: "提示" with the server's message and "确定". When the alert on
+// top already says exactly that, nothing more is shown: an expired sign-in refuses every request
+// a screen sends, and the broker is told once.
+void showRefusal(const QString& message);
+
 struct PagedListOptions {
     // The generic request's path. Leave empty when `send` calls a request method instead.
     QString path;

@@ -565,6 +565,19 @@ TEST_F(LoginTest, RefusedUpdateAnswerShowsItsMessageAndNoTabs)
     EXPECT_FALSE(alertShown());
 }
 
+// A captive portal's page as the version answer: the mark says the network went wrong, not nothing.
+TEST_F(LoginTest, AnUpdateAnswerThatIsNoJsonShowsTheNetworkErrorAndNoTabs)
+{
+    server().setFault("common/updateapp", [] { devserver::Fault f; f.body = devserver::Fault::Body::NotJson; return f; }());
+    support::SettingsStore::instance().write("lusername", kDemoPhone);
+    support::SettingsStore::instance().write("pa", kDemoPassword);
+    startLogin();
+    EXPECT_EQ(hudKind(), "error");
+    EXPECT_EQ(hudStatus(), "网络错误,请稍后重试");
+    EXPECT_FALSE(inTabs());
+    EXPECT_FALSE(alertShown());
+}
+
 class OptionalUpdateTest : public AccountFixture {
 protected:
     void SetUp() override

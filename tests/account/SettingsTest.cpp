@@ -10,6 +10,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
 #include "support/ZephImageCache.h"
 #include "ui/HtmlViewController.h"
 
@@ -84,29 +85,13 @@ TEST_F(SettingsTest, TheCacheSizeReadsWithAPointOnADecimalCommaDesktop)
     EXPECT_EQ(settings->cacheSizeLabel()->text(), "0.00 MB");
 }
 
-TEST_F(SettingsTest, StorePageServiceNumberAboutAndSecurity)
+TEST_F(SettingsTest, StorePageAboutAndSecurity)
 {
-    support::SettingsStore::instance().write("servicetel", "400-820-8820");
     auto settings = openSettings();
     settings->didSelectRow(0, 1);
-    settings->didSelectRow(1, 1);
     const auto& opened = app().urlOpener().requests();
-    ASSERT_EQ(opened.size(), 2);
+    ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toString(), platform::Config::current().value("appStoreUrl"));
-    EXPECT_EQ(opened[1].toString(), "tel:400-820-8820");
-
-    // The login stores the number as the server sent it; a number reads back as its digits.
-    support::SettingsStore::instance().write("servicetel", QJsonValue(4008208820LL));
-    settings->didSelectRow(1, 1);
-    ASSERT_EQ(app().urlOpener().requests().size(), 3);
-    EXPECT_EQ(app().urlOpener().requests()[2].toString(), "tel:4008208820");
-
-    // No stored number, or a list where the number belongs: nothing is dialled.
-    for (const QJsonValue& none : {QJsonValue(""), QJsonValue(QJsonArray{"400"})}) {
-        support::SettingsStore::instance().write("servicetel", none);
-        settings->didSelectRow(1, 1);
-        EXPECT_EQ(app().urlOpener().requests().size(), 3);
-    }
 
     settings->didSelectRow(1, 0);
     processEvents();
@@ -120,6 +105,48 @@ TEST_F(SettingsTest, StorePageServiceNumberAboutAndSecurity)
     EXPECT_TRUE(std::dynamic_pointer_cast<account::AccountsOrSecurityMainViewController>(nav->topViewController()));
 }
 
+// "联系经纪人客服" shows the stored service number with "取消" and "呼叫", as every call of the app
+// does; only "呼叫" hands the number on, and only its dial characters. Without a number to dial
+// nothing shows.
+TEST_F(SettingsTest, TheServiceRowShowsTheNumberAndCallsOnlyOnCall)
+{
+    auto settings = openSettings();
+    auto tapServiceRow = [&] {
+        platform::TableViewCell* row = settings->mainTable()->cellForRowAtIndexPath({1, 1});
+        return row && row->textLabel()->text() == QStringLiteral("联系经纪人客服") && tap(row);
+    };
+    struct Case {
+        const char* what;
+        QJsonValue stored;
+        QString shown;  // empty: nothing to dial
+    } cases[] = {
+        {"a text", QStringLiteral("400-820-8820"), "400-820-8820"},
+        {"a number, as the login may store it", QJsonValue(4008208820LL), "4008208820"},
+        {"an extension after it", QStringLiteral("400-820-8820转8012"), "400-820-8820"},
+        {"empty", QStringLiteral(""), ""},
+        {"a list where the number belongs", QJsonArray{"400"}, ""},
+    };
+    int calls = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::SettingsStore::instance().write("servicetel", c.stored);
+        ASSERT_TRUE(tapServiceRow());
+        processEvents();
+        ASSERT_EQ(alertShown(), !c.shown.isEmpty());
+        if (c.shown.isEmpty()) continue;
+        EXPECT_EQ(alertMessage(), c.shown);
+        ASSERT_TRUE(tapAlertButton("取消"));
+        EXPECT_FALSE(alertShown());
+        EXPECT_EQ(app().urlOpener().requests().size(), calls);
+
+        ASSERT_TRUE(tapServiceRow());
+        ASSERT_TRUE(tapAlertButton("呼叫"));
+        ASSERT_EQ(app().urlOpener().requests().size(), ++calls);
+        EXPECT_EQ(app().urlOpener().requests().back().toString(), "tel:" + c.shown);
+    }
+    EXPECT_EQ(app().urlOpener().requests().size(), calls);
+}
+
 TEST_F(SettingsTest, UpdateCheckWithTheCurrentVersionRefusalAndFailure)
 {
     auto settings = openSettings();
@@ -130,6 +157,9 @@ TEST_F(SettingsTest, UpdateCheckWithTheCurrentVersionRefusalAndFailure)
     } cases[] = {
         {"current", {}, "success", "当前已为最新版本.无需更新!"},
         {"refused", [] { devserver::Fault f; f.errcode = 1001; return f; }(), "error", devserver::kRefusalMessage},
+        // A captive portal's page: the exchange went wrong, and the mark says so.
+        {"not JSON", [] { devserver::Fault f; f.body = devserver::Fault::Body::NotJson; return f; }(), "error",
+         "网络错误,请稍后重试"},
         {"lost", [] { devserver::Fault f; f.drop = true; return f; }(), "hidden", ""},
     };
     for (const Case& c : cases) {

@@ -244,29 +244,85 @@ TEST_F(ShopPageTest, EveryListFaultEndsTheIndicatorsAndKeepsTheRows)
         EXPECT_NE(hudKind(), "spinner");
         // "data" null is an accepted, empty first page; every other fault keeps the rows.
         EXPECT_EQ(page->list()->rows().size(), c.nullData() ? 0u : 6u);
-        EXPECT_EQ(page->list()->networkErrorView()->isHidden(), c.nullData());
-        EXPECT_EQ(alertShown(), c.networkAlert);
-        if (c.networkAlert) {
-            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-        }
+        // A refusal is an answer: its message, and no network placeholder.
+        EXPECT_EQ(page->list()->networkErrorView()->isHidden(), c.nullData() || c.messageAlert);
+        EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
+        expectFaultAlertText(c);
         platform::AlertView::dismissAll();
         clearFaults();
         refresh(page);
         EXPECT_EQ(page->list()->rows().size(), 6u);
         EXPECT_TRUE(page->list()->networkErrorView()->isHidden());
     }
-    // A failing profile changes nothing on the row.
+    // A failing profile changes nothing on the row; a refused one says why.
     for (const FaultCase& c : faultCases()) {
         SCOPED_TRACE(c.name);
         setFault("user/getuserinfo", c);
         const int before = count("user/getuserinfo");
         page->getDataWithUserInfo();
-        answered("user/getuserinfo", before);
+        answered("user/getuserinfo", before, [&] { return !page->loadingProfile(); });
         clearFaults();
         processEvents(10);
         EXPECT_EQ(page->userCell()->nameLable()->text(), "晓明看房");
-        EXPECT_FALSE(alertShown());
+        EXPECT_EQ(alertShown(), c.messageAlert);
+        if (c.messageAlert) {
+            EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
+        }
+        platform::AlertView::dismissAll();
         EXPECT_EQ(storedText("declaration"), "专注成都新房五年，真诚服务每一位客户。");
+    }
+}
+
+// The server answered, but said no: an expired sign-in (the password changed on another phone)
+// refuses the profile and the list alike, and the broker reads the server's message once, not a
+// network fault to chase. A body that cannot be read shows the network placeholder; a lost
+// connection adds the network alert. A refused profile alone says why too.
+TEST_F(ShopPageTest, ARefusalSaysTheServersMessageOnceAndAnUnreadableAnswerShowsTheNetworkPlaceholder)
+{
+    using devserver::Fault;
+    using qorvtest::fault;
+    struct Case {
+        const char* name;
+        std::optional<Fault> list, profile;  // neither: the broker's password changed elsewhere
+        std::optional<QString> alert;
+        bool network;
+        size_t rows;
+    };
+    const Fault bare = fault([](Fault& f) { f.rawBody = R"({"result":0,"errcode":1009,"data":null})"; });
+    const Fault notJson = fault([](Fault& f) { f.body = Fault::Body::NotJson; });
+    const Fault dropped = fault([](Fault& f) { f.drop = true; });
+    const Case cases[] = {
+        {"expired sign-in", {}, {}, QStringLiteral("登录已失效,请重新登录"), false, 0},
+        {"refused without a message", bare, bare, QString(), false, 0},
+        {"not JSON", notJson, notJson, std::nullopt, true, 0},
+        {"dropped", dropped, dropped, QStringLiteral("网络错误,请稍后重试"), true, 0},
+        {"profile refused alone", std::nullopt, fault([](Fault& f) { f.errcode = 7; }),
+         QString::fromUtf8(devserver::kRefusalMessage), false, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool expired = !c.list && !c.profile;
+        server->setPassword(kCardBroker, expired ? "changed-on-another-phone" : kDemoPassword);
+        if (c.list) server->setFault("home/houselist", *c.list);
+        if (c.profile) server->setFault("user/getuserinfo", *c.profile);
+        const int lists = count("home/houselist");
+        const int profiles = count("user/getuserinfo");
+        auto page = push(ShopMainVC::init());
+        ASSERT_TRUE(answered("home/houselist", lists, settled(page)));
+        // The refresh's profile and the appearance's are both answered.
+        ASSERT_TRUE(waitFor([&] { return count("user/getuserinfo") >= profiles + 2 && !page->loadingProfile(); }));
+        processEvents(10);
+        EXPECT_EQ(platform::AlertView::visibleAlerts().size(), c.alert ? 1u : 0u);
+        if (c.alert && alertShown()) {
+            EXPECT_EQ(alertTitle(), "提示");
+            EXPECT_EQ(alertMessage(), *c.alert);
+        }
+        EXPECT_EQ(page->list()->networkErrorView()->isVisible(), c.network);
+        EXPECT_EQ(findButton(QStringLiteral("重新加载")) != nullptr, c.network);
+        EXPECT_EQ(page->list()->rows().size(), c.rows);
+        platform::AlertView::dismissAll();
+        nav->popToViewController(root, false);
+        clearFaults();
     }
 }
 

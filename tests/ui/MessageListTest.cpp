@@ -10,6 +10,7 @@
 #include "ui/TableViewCell.h"
 
 #include <QJsonArray>
+#include <optional>
 #include <QTest>
 #include <QJsonDocument>
 
@@ -81,7 +82,6 @@ TEST_F(MessageListTest, AnswersWithoutAListOrWithOddElementsNeverBreakTheList)
         return api::Answer(QJsonDocument::fromJson(json).object());
     };
     EXPECT_TRUE(InfoViewController::rowsFromAnswer(std::nullopt).empty());
-    EXPECT_TRUE(InfoViewController::rowsFromAnswer(parse(R"({"result":0,"errcode":1,"message":"x"})")).empty());
     EXPECT_TRUE(InfoViewController::rowsFromAnswer(parse(R"({"data":null})")).empty());
     EXPECT_TRUE(InfoViewController::rowsFromAnswer(parse(R"({"data":{"Title":"a"}})")).empty());
     const auto rows = InfoViewController::rowsFromAnswer(parse(R"({"data":[1,"x",null,{"Title":"a"},[],{"Title":"b"}]})"));
@@ -123,6 +123,49 @@ TEST_F(MessageListTest, AFailedLoadShowsTheNetworkPlaceholderAndReloadRecovers)
     ASSERT_TRUE(waitFor([&] { return answered(); }));
     EXPECT_TRUE(list->networkErrorView()->isHidden());
     EXPECT_FALSE(list->rows().empty());
+}
+
+// The server answered, but said no: an expired sign-in (the password changed on another phone) or
+// any refusal says the server's message, as every list does, and is neither "暂无消息" nor a network
+// fault. A body that cannot be read and a lost connection show the network placeholder. None of
+// them touches the stored time of the newest message.
+TEST_F(MessageListTest, ARefusalSaysTheServersMessageAndAnUnreadableAnswerShowsTheNetworkPlaceholder)
+{
+    using devserver::Fault;
+    struct Case {
+        const char* name;
+        std::optional<Fault> fault;  // none: the broker's password changed elsewhere
+        std::optional<QString> alert;
+        bool network;
+    };
+    const Case cases[] = {
+        {"expired sign-in", std::nullopt, QStringLiteral("登录已失效,请重新登录"), false},
+        {"refused without a message", fault([](Fault& f) { f.rawBody = R"({"result":0,"errcode":1009,"data":null})"; }),
+         QString(), false},
+        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), std::nullopt, true},
+        {"dropped", fault([](Fault& f) { f.drop = true; }), std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearFaults();
+        server.setPassword(kDemoPhone, c.fault ? kDemoPassword : "changed-on-another-phone");
+        if (c.fault) server.setFault("home/msglist", *c.fault);
+        platform::AlertView::dismissAll();
+        ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("2025-01-01T00:00:00"), "m_1");
+        auto list = open("1");
+        ASSERT_TRUE(waitFor([&] { return answered(); }));
+        processEvents();
+        EXPECT_EQ(alertShown(), c.alert.has_value());
+        if (c.alert && alertShown()) {
+            EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+            EXPECT_EQ(alertTitle(), QStringLiteral("提示"));
+            EXPECT_EQ(alertMessage(), *c.alert);
+        }
+        EXPECT_FALSE(findLabel(QStringLiteral("暂无消息")));
+        EXPECT_EQ(findButton(QStringLiteral("重新加载")) != nullptr, c.network);
+        EXPECT_TRUE(list->rows().empty());
+        EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("m_1").toString(), "2025-01-01T00:00:00");
+    }
 }
 
 // An empty answer after a full one shows "暂无消息" over the list, which stays as it was; the
