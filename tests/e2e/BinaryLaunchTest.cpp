@@ -153,8 +153,15 @@ TEST_F(BinaryLaunchTest, ASecondCopyOnTheSameDataFolderExitsAndLeavesTheSettings
 // the id of a copy running with another folder (an id reused after a crash).
 TEST_F(BinaryLaunchTest, ALockThatNoRunningCopyHoldsLetsTheAppStart)
 {
-    // A copy running with a folder of its own, and the lock it holds there.
+    // Later launches (no guide, whose web page would only slow each start down).
     const QString otherData = home.path() + "/other-data";
+    for (const QString& folder : {dataDir(), otherData}) {
+        QDir().mkpath(folder);
+        QFile seeded(folder + "/settings.json");
+        ASSERT_TRUE(seeded.open(QIODevice::WriteOnly));
+        seeded.write("{\"everLaunched\": true, \"firstLaunch\": false}\n");
+    }
+    // A copy running with a folder of its own, and the lock it holds there.
     QProcess& other = start({}, otherData);
     ASSERT_TRUE(other.waitForStarted(10000));
     ASSERT_TRUE(qorvtest::waitFor([&] { return updateChecks() >= 1; }, 60000)) << output(other);
@@ -177,7 +184,6 @@ TEST_F(BinaryLaunchTest, ALockThatNoRunningCopyHoldsLetsTheAppStart)
         {"another machine's", "1\nqorvagent\nanother-machine.example\n", {}},
         {"a copy running with another folder", othersLock, {}},
     };
-    QDir().mkpath(dataDir());
     {
         QFile f(tail);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -8,6 +8,9 @@ namespace qorvtest {
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)
 {
+    // What the test program printed so far reaches its log before the log, too, may grow no more.
+    std::fflush(stdout);
+    std::fflush(stderr);
     struct sigaction ignore{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
