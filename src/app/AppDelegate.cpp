@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/AppTexts.h"
 #include "app/FeatureRoutes.h"
 
 #include "account/LoginViewController.h"
@@ -12,6 +13,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/kits/PushClient.h"
 #include "platform/kits/ShareKit.h"
+#include "support/AtomicFile.h"
 #include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
 #include "support/ZephImageCache.h"
@@ -23,7 +25,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <functional>
@@ -142,6 +143,8 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
     app->setRootViewController(platform::NavigationController::create(login));
     step(QStringLiteral("rootLogin"));
     app->makeKeyAndVisible();
+    // Trouble with the settings file is said on the first screen, not only in the log.
+    watchSettingsFile();
     // 12. Remote notifications: alert, badge and sound.
     platform::PushClient::registerForRemoteNotificationTypes(platform::PushClient::Alert | platform::PushClient::Badge |
                                                              platform::PushClient::Sound);
@@ -156,6 +159,23 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
     if (settings.flag(QStringLiteral("firstLaunch")))
         m_firstPaintWatch = std::make_unique<FirstPaintWatch>(login->view(), [this] { showGuide(); });
     return true;
+}
+
+void AppDelegate::watchSettingsFile()
+{
+    auto& settings = support::SettingsStore::instance();
+    // The broker finds himself signed out with no city: he is told why, and where the old file is.
+    if (!settings.unreadableCopy().isEmpty())
+        platform::AlertView::create(texts::notice(),
+                                    texts::settingsUnreadable(QDir::toNativeSeparators(settings.unreadableCopy())),
+                                    nullptr, texts::ok())
+            ->show();
+    // Saves that fail (a full disk) are said once while they keep failing; the store tries again.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        static_cast<QObject*>(platform::Application::instance()),
+        QString::fromLatin1(support::SettingsStore::SaveDidFailNotification), [](const platform::Notification&) {
+            platform::AlertView::create(texts::notice(), texts::settingsNotSaved(), nullptr, texts::ok())->show();
+        });
 }
 
 void AppDelegate::showGuide()
@@ -233,7 +253,7 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap& userInfo)
     platform::PushClient::handleRemoteNotification(userInfo);
     QString title, message;
     if (!notificationAlert(userInfo, &title, &message)) return;
-    platform::AlertView::create(title, message, nullptr, QStringLiteral("确定"))->show();
+    platform::AlertView::create(title, message, nullptr, texts::ok())->show();
 }
 
 QString AppDelegate::authListPath() { return QDir(QDir::tempPath()).filePath(QStringLiteral("authListCache.plist")); }
@@ -265,10 +285,7 @@ void AppDelegate::userInfoUpdateHandler(const platform::Notification& notificati
                                 {QStringLiteral("username"), nickname},
                                 {QStringLiteral("title"), title}});
     }
-    QSaveFile out(authListPath());
-    if (!out.open(QIODevice::WriteOnly)) return;
-    out.write(QJsonDocument(list).toJson());
-    out.commit();
+    support::AtomicFile::replace(authListPath(), QJsonDocument(list).toJson());
 }
 
 bool AppDelegate::openURL(const QUrl& url, const QString&) { return platform::ShareKit::handleOpenURL(url); }

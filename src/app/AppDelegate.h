@@ -51,6 +51,8 @@ private:
     void initializePlat();
     void initMapKit(const QString& bundleIdentifier);
     void showGuide();
+    // Says a settings file that could not be read, and from now on saves that fail.
+    void watchSettingsFile();
 
     std::shared_ptr<GuideViewController> m_guideViewCtrl;
     // Waits for the login screen's first paint on a first launch; goes with the delegate.

@@ -2,6 +2,7 @@
 
 #include "api/HttpClient.h"
 #include "app/AppDelegate.h"
+#include "app/AppTexts.h"
 #include "platform/core/SecretStore.h"
 #include "platform/kits/LocationService.h"
 #include "platform/lists/RefreshHeader.h"
@@ -16,21 +17,71 @@
 #include <QUrl>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace app {
 
 namespace {
-// A start-up failure, said where the user can see it: on stderr, and in a message box when a
-// window can show (never offscreen, where nobody could close it).
-void tellUser(const QString& message)
+// A start that cannot go on, said where the broker can see it: on stderr, and in a box when a
+// window can show (never offscreen, where nobody could close it). The first line is the broker's,
+// in Chinese; the rest names the file, key or folder for whoever looks further. Plain text: a
+// path may hold anything.
+int refuse(const QString& headline, const QString& details, int exitCode, bool box)
 {
+    const QString message = headline + QLatin1Char('\n') + details;
     std::fprintf(stderr, "qorvagent: %s\n", qPrintable(message));
-    const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-        QMessageBox::critical(nullptr, QStringLiteral("qorvagent"), message);
+    if (box) {
+        QMessageBox dialog(exitCode == 1 ? QMessageBox::Information : QMessageBox::Critical,
+                           QStringLiteral("qorvagent"), message, QMessageBox::NoButton);
+        dialog.setTextFormat(Qt::PlainText);
+        dialog.addButton(texts::ok(), QMessageBox::AcceptRole);
+        dialog.exec();
+    }
+    return exitCode;
+}
+
+// Why files cannot be written in the folder, in the system's words, or nothing when a small file
+// can be.
+QString writeProblem(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".qorvagent-write-check-XXXXXX")));
+    if (!probe.open()) return probe.errorString();
+    if (probe.write("x", 1) != 1 || !probe.flush()) return probe.errorString();
+    return QString();
+}
+
+// What is wrong with a configured address, or nothing. The address is quoted without its
+// user name and password, which are never printed.
+QString addressProblem(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool web = url.isValid() && !url.host().isEmpty() &&
+                     (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    const QString shown = url.isValid() ? url.toString(QUrl::RemoveUserInfo)
+                          : text.contains(QLatin1Char('@')) ? QStringLiteral("…") : text;
+    const QString quoted = QLatin1Char('"') + shown + QLatin1Char('"');
+    if (!web) return quoted + QStringLiteral(" is not an http or https address");
+    if (!url.userInfo().isEmpty())
+        return quoted + QStringLiteral(" holds a user name or password (not shown); the app's server takes none");
+    if (url.hasQuery() || url.hasFragment())
+        return quoted + QStringLiteral(" ends in a query (?...) or fragment (#...), which every request's path "
+                                       "would follow; give the address without it");
+    return QString();
+}
+
+// "FILE: key ", "QORV_KEY (key) " or "key ": where the configured value came from.
+QString configured(const platform::Config& config, const QString& key)
+{
+    const QString origin = config.origin(key);
+    if (origin.startsWith(QLatin1String("QORV_"))) return origin + QStringLiteral(" (") + key + QStringLiteral(") ");
+    if (!origin.isEmpty()) return origin + QStringLiteral(": ") + key + QLatin1Char(' ');
+    return key + QLatin1Char(' ');
 }
 
 bool parseSize(const QString& text, QSize& out)
@@ -98,20 +149,23 @@ Launcher::Start Launcher::prepare(const QStringList& argList, const QProcessEnvi
         start.error = configError;
         return start;
     }
-    const QString base = config->apiBaseUrl();
-    const QUrl baseUrl(base, QUrl::StrictMode);
-    const QString scheme = baseUrl.scheme().toLower();
-    if (!baseUrl.isValid() || baseUrl.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        start.error = QStringLiteral("apiBaseUrl (QORV_APIBASEURL) \"%1\" is not an http or https address").arg(base);
-        return start;
+    // Every configured address gets the same checks: a web address with a host, and nothing that
+    // would send requests astray (a query or fragment the request paths are appended after) or
+    // put credentials into every logged request line.
+    for (const char* key : {"apiBaseUrl", "apiHost", "webHost", "imageHost", "websiteUrl"}) {
+        const QString why = addressProblem(config->value(QLatin1String(key)));
+        if (!why.isEmpty()) {
+            start.error = configured(*config, QLatin1String(key)) + why;
+            return start;
+        }
     }
     // Request paths are appended to the base URL.
+    const QString base = config->apiBaseUrl();
     if (!base.endsWith(QLatin1Char('/'))) config->set(QStringLiteral("apiBaseUrl"), base + QLatin1Char('/'));
     const QString fixed = config->value(QStringLiteral("fixedLocation"));
     if (!fixed.isEmpty() && !platform::LocationSource::parseFixedLocation(fixed)) {
-        start.error = QStringLiteral("fixedLocation (QORV_FIXEDLOCATION) \"%1\" is not \"latitude,longitude\", "
-                                     "e.g. \"30.663420,104.072227\"").arg(fixed);
+        start.error = configured(*config, QStringLiteral("fixedLocation")) +
+                      QStringLiteral("\"%1\" is not \"latitude,longitude\", e.g. \"30.663420,104.072227\"").arg(fixed);
         return start;
     }
 
@@ -127,6 +181,70 @@ Launcher::Start Launcher::prepare(const QStringList& argList, const QProcessEnvi
         ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/qorvagent"
         : args.cacheDir;
     return start;
+}
+
+Launcher::Begun Launcher::begin(const QStringList& args, const QProcessEnvironment& env,
+                                const QString& defaultConfigFile, bool boxes)
+{
+    Begun begun;
+    const Start start = prepare(args, env, defaultConfigFile);
+    if (!start.error.isEmpty()) {
+        begun.exitCode = refuse(texts::configurationUnusable(), start.error, 2, boxes);
+        return begun;
+    }
+    begun.options = start.options;
+    const QString folder = QDir::toNativeSeparators(start.options.dataDir);
+    auto folderUnusable = [&](const QString& why) {
+        begun.exitCode = refuse(texts::dataFolderUnusable(), QStringLiteral("The data folder %1 %2.").arg(folder, why),
+                                2, boxes);
+        return std::move(begun);
+    };
+
+    // A folder that cannot be made, locked or written would save nothing and keep no second copy
+    // out: the start stops and says why.
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(start.options.dataDir).toStdString(), made);
+    const QFileInfo info(start.options.dataDir);
+    if (info.exists() && !info.isDir()) return folderUnusable(QStringLiteral("is a file, not a folder"));
+    if (made || !info.isDir())
+        return folderUnusable(QStringLiteral("cannot be created (%1)").arg(QString::fromLocal8Bit(made.message())));
+
+    // One copy of the app per data folder: two would each write their own copy of the settings
+    // over the other's. The lock is held until the process ends.
+    const QString lockPath = QDir(start.options.dataDir).filePath(QStringLiteral("qorvagent.lock"));
+    begun.lock = std::make_unique<QLockFile>(lockPath);
+    QLockFile& lock = *begun.lock;
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+        // Qt trusts the process id the lock holds, which may belong to no copy of the app at all:
+        // an empty or damaged lock, this very process's id (a sandbox that starts the app at the
+        // same small id after a crash), another machine's, or one reused by a copy running on
+        // another folder. A running copy also holds the system's lock on the file for as long
+        // as it lives; a lock whose system lock is free belongs to nobody and is taken over.
+        if (lock.removeStaleLockFile()) lock.tryLock(0);
+    }
+    if (lock.isLocked()) return begun;
+    if (lock.error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, program;
+        lock.getLockInfo(&pid, &host, &program);
+        begun.exitCode = refuse(texts::alreadyRunning(),
+                                QStringLiteral("qorvagent is already running with the data folder %1 (process %2); "
+                                               "this copy exits and leaves its settings alone. The lock file %3 "
+                                               "may be removed only when no copy of qorvagent runs with that folder.")
+                                    .arg(folder)
+                                    .arg(pid)
+                                    .arg(QDir::toNativeSeparators(lockPath)),
+                                1, boxes);
+        begun.lock.reset();
+        return begun;
+    }
+    begun.lock.reset();
+    QString why = writeProblem(start.options.dataDir);
+    if (why.isEmpty())
+        why = lock.error() == QLockFile::PermissionError ? QStringLiteral("permission denied")
+                                                         : QStringLiteral("unknown error");
+    return folderUnusable(QStringLiteral("cannot be written (%1)").arg(why));
 }
 
 int Launcher::run(int argc, char** argv)
@@ -148,39 +266,14 @@ int Launcher::run(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("qorvagent"));
 
-    const Start start = prepare(QApplication::arguments(), QProcessEnvironment::systemEnvironment(),
-                                QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-                                    .filePath(QStringLiteral("config.json")));
-    if (!start.error.isEmpty()) {
-        tellUser(start.error);
-        return 2;
-    }
-    const platform::Application::Options& options = start.options;
-    QDir().mkpath(options.dataDir);
+    const QString platformName = QGuiApplication::platformName();
+    Begun begun = begin(QApplication::arguments(), QProcessEnvironment::systemEnvironment(),
+                        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                            .filePath(QStringLiteral("config.json")),
+                        platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal"));
+    if (begun.exitCode != 0) return begun.exitCode;
+    const platform::Application::Options& options = begun.options;
     QDir().mkpath(options.cacheDir);
-
-    // One copy of the app per data folder: two would each write their own copy of the settings
-    // over the other's. The lock is held until the process ends; one left by a copy that was
-    // killed is found stale (its process is gone) and taken over.
-    QLockFile lock(QDir(options.dataDir).filePath(QStringLiteral("qorvagent.lock")));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
-        if (lock.error() == QLockFile::LockFailedError) {
-            qint64 pid = 0;
-            QString host, program;
-            lock.getLockInfo(&pid, &host, &program);
-            // The broker reads the app in Chinese; the rest names the folder for whoever looks further.
-            tellUser(QStringLiteral("汀岚经纪人已在运行，请使用已打开的窗口。\n"
-                                    "qorvagent is already running with the data folder %1 (process %2); "
-                                    "this copy exits and leaves its settings alone.")
-                         .arg(QDir::toNativeSeparators(options.dataDir))
-                         .arg(pid));
-            return 1;
-        }
-        // A folder that cannot be written saves no settings either; the app still runs.
-        qWarning("The data folder %s cannot be locked; another copy of the app could use it too.",
-                 qPrintable(QDir::toNativeSeparators(options.dataDir)));
-    }
 
     platform::Application application(options);
     // The settings file lives in the app's data folder; secrets go to the system keyring. The

@@ -1,6 +1,8 @@
 #include "support/SettingsStore.h"
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/SecretStore.h"
+#include "support/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <utility>
@@ -54,6 +55,7 @@ void SettingsStore::close()
     m_dirty = false;
     m_saveFailed = false;
     m_path.clear();
+    m_unreadableCopy.clear();
     m_secrets.reset();
     m_values = QJsonObject();
     m_secretCache.clear();
@@ -79,6 +81,7 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
     const quint64 generation = ++m_secretsGeneration;
     m_secretsLoaded = !m_secrets;
     m_whenSecretsLoaded.clear();
+    m_unreadableCopy.clear();
 
     QFile file(filePath);
     if (file.exists()) {
@@ -94,6 +97,7 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
                 const QString copy = backupPathFor(filePath);
                 if (QFile::copy(filePath, copy)) {
                     QFile::setPermissions(copy, kOwnerOnly);
+                    m_unreadableCopy = copy;
                     qWarning("The settings file could not be read; it was kept as %s and the app starts with "
                              "empty settings.", qPrintable(QFileInfo(copy).fileName()));
                 } else {
@@ -106,6 +110,7 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
             const QString why = file.errorString();
             const QString kept = backupPathFor(filePath);
             if (QDir().rename(filePath, kept)) {
+                m_unreadableCopy = kept;
                 qWarning("The settings file could not be opened (%s); it was kept as %s and the app starts "
                          "with empty settings.", qPrintable(why), qPrintable(QFileInfo(kept).fileName()));
             } else {
@@ -278,18 +283,18 @@ void SettingsStore::save()
     }
     const QFileInfo info(m_path);
     QDir().mkpath(info.absolutePath());
-    QSaveFile file(m_path);
-    bool saved = file.open(QIODevice::WriteOnly);
-    if (saved) {
-        file.setPermissions(kOwnerOnly);
-        file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
-        saved = file.commit();
-    }
-    if (!saved) {
-        // A full disk, say. What is unsaved stays due: the next write and the quit try again.
-        if (!m_saveFailed)
+    QString why;
+    if (!AtomicFile::replace(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented), kOwnerOnly, &why)) {
+        // A full disk, say. The file keeps what it held; what is unsaved stays due: the next
+        // write and the quit try again. The broker hears of it once, in the app.
+        if (!m_saveFailed) {
             qWarning("The settings file could not be written (%s); the app tries again with the next change "
-                     "and when it quits.", qPrintable(file.errorString()));
+                     "and when it quits.", qPrintable(why));
+            // Not from the store's own end, after the application (and whoever listens) is gone.
+            if (QCoreApplication::instance())
+                platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(SaveDidFailNotification), this,
+                                                                   {{QStringLiteral("error"), why}});
+        }
         m_saveFailed = true;
         m_dirty = true;
         return;

@@ -38,6 +38,12 @@ public:
     // store and starts reading its stored secrets, without waiting for them. Until it is called
     // the store keeps everything in memory.
     void open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets);
+    // Where open() kept a settings file it could not read; empty when it read the file (or found
+    // none). The app tells the broker, who finds himself signed out with no city.
+    QString unreadableCopy() const { return m_unreadableCopy; }
+    // Posted (with the system's reason as "error") when a save fails after the last one
+    // succeeded: once while the saves keep failing.
+    static constexpr const char* SaveDidFailNotification = "SettingsStoreSaveDidFailNotification";
     // True once the secret store's stored secrets have arrived (or it gave up on its storage), and
     // whenever there is no secret store.
     bool secretsLoaded() const { return m_secretsLoaded; }
@@ -79,6 +85,7 @@ private:
     void secretsArrived(quint64 generation);
 
     QString m_path;
+    QString m_unreadableCopy;
     QJsonObject m_values;
     // Values not in the file yet: written since the last save, or a save that failed.
     bool m_dirty = false;

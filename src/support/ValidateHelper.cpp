@@ -1,6 +1,7 @@
 #include "support/ValidateHelper.h"
 
 #include "platform/views/TextField.h"
+#include "support/AtomicFile.h"
 #include "support/SettingsStore.h"
 #include "support/Values.h"
 #include "support/DataTypeManipulation.h"
@@ -11,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -77,12 +77,8 @@ bool writeHouseList(const QJsonObject& list)
     if (g_documentsFolder.isEmpty())
         return false;
     QDir().mkpath(g_documentsFolder);
-    QSaveFile file(ValidateHelper::houseListPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(list).toJson(QJsonDocument::Indented));
-    return file.commit();
+    return AtomicFile::replace(ValidateHelper::houseListPath(), QJsonDocument(list).toJson(QJsonDocument::Indented),
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace

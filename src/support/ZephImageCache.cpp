@@ -1,6 +1,7 @@
 #include "support/ZephImageCache.h"
 
 #include "platform/core/Clock.h"
+#include "support/AtomicFile.h"
 #include "support/SettingsStore.h"
 
 #include <QBuffer>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -51,16 +51,14 @@ QByteArray jpegBytes(const QImage& image)
     return bytes;
 }
 
+// Failures are ignored (a full disk): the image simply is not on disk, and a picture stored
+// earlier under the key stays whole.
 void writeFile(const QString& folder, const QString& path, const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
     QDir().mkpath(folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(bytes);
-    file.commit();  // failures are ignored: the image simply is not on disk
+    AtomicFile::replace(path, bytes);
 }
 
 // Every file in the folder and below it. Links are neither followed nor counted: the app never
@@ -254,10 +252,21 @@ void ZephImageCache::storeImage(const QImage& image, const QByteArray& data, con
     if (folder.isEmpty())
         return;
     const QString path = cachePathForKey(key);
+    // The clock and the limit are read here: they belong to the main thread.
+    const qint64 limitMs = platform::Clock::current().nowMs() - kMaxAgeSeconds * 1000;
+    const qint64 maxBytes = m_maxDiskBytes;
     // The write gets its own copies (image data is shared copy-on-write between threads
-    // safely); it never looks at the memory cache, which belongs to the main thread.
-    m_cacheInQueue.start([folder, path, data, image] {
-        writeFile(folder, path, data.isEmpty() ? jpegBytes(image) : data);
+    // safely); it never looks at the memory cache, which belongs to the main thread. An app left
+    // open for weeks keeps its cache within the limits too: after every few MiB written the
+    // queue cleans the folder, as at start and quit.
+    m_cacheInQueue.start([this, folder, path, data, image, limitMs, maxBytes] {
+        const QByteArray bytes = data.isEmpty() ? jpegBytes(image) : data;
+        writeFile(folder, path, bytes);
+        m_bytesSinceClean += bytes.size();
+        if (m_bytesSinceClean >= kCleanAfterBytes) {
+            m_bytesSinceClean = 0;
+            pruneFolder(folder, limitMs, maxBytes);
+        }
     });
 }
 

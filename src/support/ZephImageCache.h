@@ -42,10 +42,12 @@ public:
     static constexpr int kMemoryLimit = 10;
     static constexpr qint64 kMaxAgeSeconds = 604800;  // 7 days
     static constexpr qint64 kMaxDiskBytes = 100LL * 1024 * 1024;
+    // While the app runs, the folder is cleaned after each this many bytes written.
+    static constexpr qint64 kCleanAfterBytes = 4LL * 1024 * 1024;
 
     // The one cache of the app. It cleans the disk when the app quits (the app also cleans it at
-    // start, for a run that ended otherwise) and empties its memory when the app goes to the
-    // background.
+    // start, for a run that ended otherwise) and after each kCleanAfterBytes it writes, and
+    // empties its memory when the app goes to the background.
     static ZephImageCache& sharedImageCache();
 
     ZephImageCache();
@@ -131,6 +133,8 @@ private:
     QHash<quint64, Pending> m_pending;
     quint64 m_nextQuery = 1;
     qint64 m_maxDiskBytes = kMaxDiskBytes;
+    // Bytes written since the last clean; touched by the write queue only.
+    qint64 m_bytesSinceClean = 0;
 };
 
 }  // namespace support

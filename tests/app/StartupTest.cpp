@@ -2,6 +2,7 @@
 // foreground reset and arriving notifications.
 #include "app/AppDelegate.h"
 #include "harness/AppFixture.h"
+#include "harness/FileSizeLimit.h"
 #include "harness/Ui.h"
 #include "platform/views/AlertView.h"
 #include "platform/core/CallLog.h"
@@ -354,6 +355,69 @@ TEST_F(SiblingStartupTest, TheSiblingBundleUsesTheSiblingKeys)
     EXPECT_EQ(platform::MapKit::accessKey(), config.value("mapKeySibling"));
     EXPECT_NE(config.value("shareAppKeySibling"), config.value("shareAppKey"));
     EXPECT_NE(config.value("mapKeySibling"), config.value("mapKey"));
+}
+
+// A settings file the app could not read is kept aside, and the broker, who finds himself signed
+// out with no city, reads why on the first screen, once, with where the old file is.
+TEST_F(StartupTest, TheFirstScreenSaysOnceThatTheSettingsCouldNotBeReadAndWhereTheOldFileIs)
+{
+    const QString path = dataDir() + "/settings.json";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"lusername\": \"13812345678\", \"lcity\": \"成");  // cut short by a power cut
+    }
+    SettingsStore::instance().open(path, nullptr);  // as the launcher opens it
+    launch();
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(alertTitle().toStdString(), "提示");
+    EXPECT_EQ(alertMessage().toStdString(),
+              ("设置文件无法读取，已按新安装启动，请重新登录并选择城市。原文件已保存为：\n" + path + ".unreadable").toStdString());
+    ASSERT_TRUE(tapAlertButton("确定"));
+    processEvents();
+    EXPECT_FALSE(alertShown());
+    QFile kept(path + ".unreadable");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains("13812345678"));
+}
+
+// Saves that keep failing (a full disk: here no file of the process may grow past 16 bytes) are
+// said once in the app, while the settings file keeps what it held; once space is back the next
+// save writes everything.
+TEST_F(StartupTest, SavesThatKeepFailingAreSaidOnceInTheApp)
+{
+    const QString path = dataDir() + "/settings.json";
+    const QByteArray seeded = "{\"everLaunched\": true, \"firstLaunch\": false, \"lcity\": \"成都市\"}\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(seeded);
+    }
+    SettingsStore::instance().open(path, nullptr);
+    {
+        const qorvtest::FileSizeLimit full(16);
+        launch();  // the start's writes are saved at the end of its turn, and fail
+        SettingsStore::instance().flush();  // as at quit: fails again
+        processEvents();
+    }
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(alertTitle().toStdString(), "提示");
+    EXPECT_EQ(alertMessage().toStdString(), "设置无法保存，请检查磁盘空间。空间恢复后将自动保存。");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), seeded.toStdString());
+    file.close();
+    ASSERT_TRUE(tapAlertButton("确定"));
+
+    SettingsStore::instance().flush();
+    processEvents();
+    EXPECT_FALSE(alertShown());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_TRUE(saved.contains("lCFBundleIdentifier")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("成都市"));
 }
 
 TEST_F(StartupTest, AnyOtherBundleUsesTheOwnKeys)

@@ -37,8 +37,10 @@ protected:
 
     QString dataDir() const { return home.path() + "/data"; }
 
-    // The app with its server in the environment and no session bus (secrets stay in memory).
-    QProcess& start(const QStringList& extraArgs = {})
+    // The app with its server in the environment and no session bus (secrets stay in memory), on
+    // a data folder (the test's own by default). With a shell command, the shell runs it and then
+    // becomes the app ("$@" is the app and its arguments), which keeps the shell's process id.
+    QProcess& start(const QStringList& extraArgs = {}, const QString& data = {}, const QString& shell = {})
     {
         const QString base = QString::fromStdString(server->baseUrl());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -54,7 +56,10 @@ protected:
         apps.push_back(std::make_unique<QProcess>());
         QProcess& app = *apps.back();
         app.setProcessEnvironment(env);
-        app.start(appBinary(), QStringList{"--data-dir", dataDir(), "--cache-dir", home.path() + "/cache"} + extraArgs);
+        const QStringList args =
+            QStringList{"--data-dir", data.isEmpty() ? dataDir() : data, "--cache-dir", home.path() + "/cache"} + extraArgs;
+        if (shell.isEmpty()) app.start(appBinary(), args);
+        else app.start("/bin/sh", QStringList{"-c", shell + "\nexec \"$@\"", "sh", appBinary()} + args);
         return app;
     }
     static void stop(QProcess& app)
@@ -126,6 +131,9 @@ TEST_F(BinaryLaunchTest, ASecondCopyOnTheSameDataFolderExitsAndLeavesTheSettings
     EXPECT_NE(second.exitCode(), 0);
     EXPECT_TRUE(said.contains("already running")) << said.toStdString();
     EXPECT_TRUE(said.contains(QDir::toNativeSeparators(dataDir()).toUtf8())) << said.toStdString();
+    EXPECT_TRUE(said.contains("The lock file " + QDir::toNativeSeparators(dataDir() + "/qorvagent.lock").toUtf8() +
+                              " may be removed only when no copy of qorvagent runs with that folder."))
+        << said.toStdString();
     EXPECT_EQ(updateChecks(), 1);
     EXPECT_EQ(fileBytes(settings), before);
     EXPECT_EQ(first.state(), QProcess::Running) << output(first);
@@ -137,6 +145,70 @@ TEST_F(BinaryLaunchTest, ASecondCopyOnTheSameDataFolderExitsAndLeavesTheSettings
     ASSERT_TRUE(third.waitForStarted(10000));
     EXPECT_TRUE(qorvtest::waitFor([&] { return updateChecks() >= 2; }, 60000)) << output(third);
     EXPECT_EQ(third.state(), QProcess::Running) << output(third);
+}
+
+// A lock file that no running copy holds never keeps the app out, whatever it says: empty or
+// damaged (a power cut, a sync tool), this very process's id (a sandbox that starts the app at
+// the same small id after a crash), another machine's (a shared or restored home folder), or
+// the id of a copy running with another folder (an id reused after a crash).
+TEST_F(BinaryLaunchTest, ALockThatNoRunningCopyHoldsLetsTheAppStart)
+{
+    // Later launches (no guide, whose web page would only slow each start down).
+    const QString otherData = home.path() + "/other-data";
+    for (const QString& folder : {dataDir(), otherData}) {
+        QDir().mkpath(folder);
+        QFile seeded(folder + "/settings.json");
+        ASSERT_TRUE(seeded.open(QIODevice::WriteOnly));
+        seeded.write("{\"everLaunched\": true, \"firstLaunch\": false}\n");
+    }
+    // A copy running with a folder of its own, and the lock it holds there.
+    QProcess& other = start({}, otherData);
+    ASSERT_TRUE(other.waitForStarted(10000));
+    ASSERT_TRUE(qorvtest::waitFor([&] { return updateChecks() >= 1; }, 60000)) << output(other);
+    const QByteArray othersLock = fileBytes(otherData + "/qorvagent.lock");
+    ASSERT_FALSE(othersLock.isEmpty());
+    // The lines of a lock this machine's qorvagent writes, after its process id.
+    const QByteArray thisMachine = othersLock.mid(othersLock.indexOf('\n') + 1);
+
+    struct Row {
+        const char* name;
+        QByteArray lock;  // the lock file's bytes
+        QString shell;    // run before the app, in its process
+    };
+    const QString lockPath = dataDir() + "/qorvagent.lock";
+    const QString tail = home.path() + "/lock-tail";
+    const QList<Row> rows = {
+        {"an empty lock", "", {}},
+        {"a damaged lock", "\x7f\x01qorvagent?\n\n", {}},
+        {"this process's own id", {}, "{ echo $$; cat '" + tail + "'; } > '" + lockPath + "'"},
+        {"another machine's", "1\nqorvagent\nanother-machine.example\n", {}},
+        {"a copy running with another folder", othersLock, {}},
+    };
+    {
+        QFile f(tail);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(thisMachine);
+    }
+    int checks = updateChecks();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.shell.isEmpty()) {
+            QFile f(lockPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(row.lock);
+        }
+        QProcess& app = start({}, {}, row.shell);
+        ASSERT_TRUE(app.waitForStarted(10000));
+        // The app took the lock over (it holds its own id now) and went on to ask its server.
+        auto tookOver = [&] { return fileBytes(lockPath).split('\n').value(0).toLongLong() == app.processId(); };
+        EXPECT_TRUE(qorvtest::waitFor(
+            [&] { return (tookOver() && updateChecks() > checks) || app.state() == QProcess::NotRunning; }, 60000));
+        EXPECT_EQ(app.state(), QProcess::Running) << output(app);
+        EXPECT_TRUE(tookOver());
+        checks = updateChecks();
+        stop(app);
+    }
+    EXPECT_EQ(other.state(), QProcess::Running) << output(other);
 }
 
 // A configuration the app cannot use ends the start with a message that names the file and what

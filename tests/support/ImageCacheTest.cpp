@@ -1,6 +1,7 @@
 #include "TestImages.h"
 #include "TinyHttpServer.h"
 
+#include "harness/FileSizeLimit.h"
 #include "platform/core/Clock.h"
 #include "platform/core/NotificationCenter.h"
 #include "support/LumagrabManager.h"
@@ -277,6 +278,64 @@ TEST_F(ImageCacheTest, ClearDiskEmptiesOnlyTheAppsOwnFolder)
         EXPECT_EQ(cache.getSize(), 0);
         EXPECT_TRUE(QFile::exists(root.filePath("neighbour.txt"))) << bad;
     }
+}
+
+// A picture written as the disk fills up (here the process may write no file past 64 bytes)
+// leaves the one stored before under its key whole, and no half-written file beside it; once
+// space is back the new picture goes in.
+TEST_F(ImageCacheTest, APictureWrittenOnAFullDiskLeavesTheOneStoredBeforeWhole)
+{
+    const QImage before = solid(qRgb(200, 0, 0));
+    cache.storeImage(before, pngBytes(before), key(1), true);
+    cache.waitForDiskWork();
+    // A picture small enough to wait in the file's buffer until the end.
+    QImage after(48, 48, QImage::Format_RGB32);
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) after.setPixel(x, y, qRgb(x * 5, y * 5, (x * y) % 256));
+    const QByteArray afterBytes = pngBytes(after);
+    ASSERT_LT(afterBytes.size(), 16384);
+    {
+        const qorvtest::FileSizeLimit full(64);
+        cache.storeImage(after, afterBytes, key(1), true);
+        cache.waitForDiskWork();
+    }
+    QFile file(cache.cachePathForKey(key(1)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == pngBytes(before)) << "the picture stored before is not whole";
+    file.close();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    cache.storeImage(after, afterBytes, key(1), true);
+    cache.waitForDiskWork();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == afterBytes);
+}
+
+// An app left open keeps its cache within the limits as it writes, not only at start and quit:
+// after every few MiB written, pictures a week old go and the folder shrinks to its limit.
+TEST_F(ImageCacheTest, WhileTheAppRunsTheCacheKeepsItsLimitsAsItWrites)
+{
+    auto clock = std::make_shared<platform::FakeClock>(QDateTime::currentMSecsSinceEpoch());
+    auto previous = platform::Clock::install(clock);
+    const QString aged = cache.cachePathForKey(key(20));
+    {
+        QFile f(aged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromMSecsSinceEpoch(clock->nowMs() - 8 * 86400000LL),
+                                  QFileDevice::FileModificationTime));
+    }
+    const qint64 limit = 512 * 1024;
+    cache.setMaxDiskBytes(limit);
+    const int pictures = 12;  // 6 MiB in all
+    for (int i = 0; i < pictures; ++i)
+        cache.storeImage(solid(qRgb(i, 0, 0)), QByteArray(limit, char('a' + i)), key(i), true);
+    cache.waitForDiskWork();
+    EXPECT_FALSE(QFile::exists(aged));
+    EXPECT_LE(cache.getSize(), limit + ZephImageCache::kCleanAfterBytes);
+    EXPECT_TRUE(QFile::exists(cache.cachePathForKey(key(pictures - 1))));
+    platform::Clock::install(previous);
 }
 
 TEST(ImageCacheFolder, TakesTheBundleIdentifierFromTheSettings)

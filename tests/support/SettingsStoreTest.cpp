@@ -1,3 +1,4 @@
+#include "harness/FileSizeLimit.h"
 #include "harness/Services.h"
 #include "harness/Ui.h"
 #include "platform/core/SecretStore.h"
@@ -345,4 +346,34 @@ TEST_F(SettingsStoreTest, ASettingsFileThatCannotBeOpenedIsKeptAsideWithAWarning
         QDir(kept).removeRecursively();
         QFile::remove(kept);
     }
+}
+
+// A save that fails only as its last buffered bytes go out (the disk fills up as the file is
+// written: here the process may write no file past 16 bytes) keeps the old file whole, with no
+// half-written file left beside it; it says so once, and the save succeeds once space is back.
+TEST_F(SettingsStoreTest, ASaveOnAFullDiskKeepsTheOldFileWholeAndSucceedsOnceSpaceIsBack)
+{
+    SettingsStore& store = SettingsStore::instance();
+    store.write("lusername", QJsonValue("13812345678"));
+    store.write("lcity", QJsonValue("成都市"));
+    const QByteArray before = fileBytes();
+    ASSERT_GT(before.size(), 16);
+    const CapturedStoreWarnings warnings;
+    {
+        const qorvtest::FileSizeLimit full(16);
+        store.write("lcity", QJsonValue("北京市"));
+        QCoreApplication::processEvents();  // the turn's end: the save fails
+        store.write("lname", QJsonValue("张三"));
+        store.flush();                      // as at exit: fails again
+    }
+    EXPECT_EQ(savedBytes().toStdString(), before.toStdString());
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).join(" ").toStdString(),
+              "settings.json");
+    EXPECT_EQ(savingWarnings(), 1) << g_storeWarnings.join('\n').toStdString();
+
+    store.flush();
+    reopen();
+    EXPECT_EQ(store.read("lcity").toString().toStdString(), "北京市");
+    EXPECT_EQ(store.read("lname").toString().toStdString(), "张三");
+    EXPECT_EQ(store.read("lusername").toString().toStdString(), "13812345678");
 }

@@ -1,3 +1,4 @@
+#include "harness/FileSizeLimit.h"
 #include "platform/views/TextField.h"
 #include "support/DataTypeManipulation.h"
 #include "support/ValidateHelper.h"
@@ -6,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -176,5 +178,14 @@ TEST(ValidateHelper, HouseListFile)
     EXPECT_EQ(ValidateHelper::readUserDefaultHouseObjectValueForKey("house"), QJsonValue("House"));
     ValidateHelper::writeUserDefaultHouseObjectValue(QJsonValue(12), "k");
     EXPECT_EQ(ValidateHelper::readUserDefaultHouseObjectValueForKey("k"), QJsonValue(12));
+
+    // Written as the disk fills up, the list keeps what it held, whole.
+    {
+        const qorvtest::FileSizeLimit full(16);
+        ValidateHelper::writeUserDefaultHouseObjectValue(QJsonValue("成都市高新区"), "k");
+    }
+    EXPECT_EQ(ValidateHelper::readUserDefaultHouseObjectValueForKey("k").toInt(-1), 12);
+    EXPECT_EQ(ValidateHelper::readUserDefaultHouseObjectValueForKey("house").toString().toStdString(), "House");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(" ").toStdString(), "subscriptionHouse.plist");
     ValidateHelper::setDocumentsFolder(QString());
 }

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -54,15 +55,85 @@ std::optional<QJsonObject> readUserFile(const QString& path, Config::UserFile ki
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot be read (") + f.errorString() + u')');
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return fail(QStringLiteral("cannot be read (") + f.errorString() + u')');
+    // An editor's byte order mark is no part of the text: the columns of line 1 count without it.
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    if (bytes.trimmed().isEmpty()) return fail(QStringLiteral("is empty; it must hold a JSON object such as {}"));
     QJsonParseError parse{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
     if (parse.error != QJsonParseError::NoError)
         return fail(lineAndColumn(bytes, parse.offset) + QStringLiteral(": ") + parse.errorString());
     if (!doc.isObject()) return fail(QStringLiteral("is not a JSON object"));
     return doc.object();
+}
+
+// Edits (insertions, deletions, replacements) between two keys, letter case aside.
+qsizetype editDistance(const QString& a, const QString& b)
+{
+    const QString x = a.toLower(), y = b.toLower();
+    std::vector<qsizetype> row(y.size() + 1);
+    for (qsizetype j = 0; j <= y.size(); ++j) row[j] = j;
+    for (qsizetype i = 1; i <= x.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= y.size(); ++j) {
+            const qsizetype above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[y.size()];
+}
+
+// The known key a misspelt one most resembles, or none when none is close.
+QString resemblingKey(const QString& key, const QJsonObject& known)
+{
+    QString best;
+    qsizetype bestDistance = std::max<qsizetype>(2, key.size() / 4) + 1;
+    for (auto it = known.begin(); it != known.end(); ++it) {
+        const qsizetype d = editDistance(key, it.key());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = it.key();
+        }
+    }
+    return best;
+}
+
+QString kindName(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool: return QStringLiteral("a boolean");
+    case QJsonValue::Double: return QStringLiteral("a number");
+    case QJsonValue::String: return QStringLiteral("text");
+    case QJsonValue::Array: return QStringLiteral("a list");
+    case QJsonValue::Object: return QStringLiteral("an object");
+    default: return QStringLiteral("null");
+    }
+}
+
+// The user file's value of a known key as the app reads it, or why it is of the wrong kind.
+std::optional<QJsonValue> takeValue(const QString& key, const QJsonValue& value, const QJsonValue& shipped,
+                                    QString* why)
+{
+    if (shipped.isArray()) {
+        if (value.isArray()) return value;
+        *why = QStringLiteral("must be a list ([...]), not ") + kindName(value);
+        return std::nullopt;
+    }
+    if (value.isString() || value.isDouble()) return value;
+    if (key == QLatin1String("fixedLocation") && value.isArray()) {
+        const QJsonArray pair = value.toArray();
+        if (pair.size() == 2 && pair[0].isDouble() && pair[1].isDouble())
+            // The numbers as JSON writes them: the shortest text that reads back as each.
+            return QString::fromUtf8(QJsonDocument(pair).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+        *why = QStringLiteral("must be \"latitude,longitude\" or [latitude, longitude], two numbers");
+        return std::nullopt;
+    }
+    *why = QStringLiteral("must be text in double quotes, not ") + kindName(value);
+    return std::nullopt;
 }
 }  // namespace
 
@@ -74,19 +145,42 @@ Config Config::defaults()
 std::optional<Config> Config::load(const QString& userFile, UserFile kind, const QProcessEnvironment& env,
                                    QString* error)
 {
-    QJsonObject values = readObject(QStringLiteral(":/config/defaults.json"));
+    const QJsonObject shipped = readObject(QStringLiteral(":/config/defaults.json"));
+    Config config(shipped);
     if (!userFile.isEmpty()) {
         const std::optional<QJsonObject> user = readUserFile(userFile, kind, error);
         if (!user) return std::nullopt;
-        for (auto it = user->begin(); it != user->end(); ++it) values.insert(it.key(), it.value());
+        for (auto it = user->begin(); it != user->end(); ++it) {
+            const QString key = it.key();
+            QString why;
+            if (!shipped.contains(key)) {
+                // A misspelt key would leave the shipped value (and its server) in use, unseen.
+                why = QStringLiteral("unknown key \"%1\"").arg(key);
+                const QString like = resemblingKey(key, shipped);
+                if (!like.isEmpty()) why += QStringLiteral(" (did you mean \"%1\"?)").arg(like);
+            } else if (const auto value = takeValue(key, it.value(), shipped.value(key), &why)) {
+                config.m_values.insert(key, *value);
+                config.m_origins.insert(key, userFile);
+                continue;
+            } else {
+                why = QStringLiteral("\"%1\" ").arg(key) + why;
+            }
+            if (error) *error = userFile + QStringLiteral(": ") + why;
+            return std::nullopt;
+        }
     }
     // Every known key may be overridden as QORV_<KEY>.
-    const QStringList keys = values.keys();
-    for (const QString& key : keys) {
-        const QString name = QStringLiteral("QORV_") + key.toUpper();
-        if (env.contains(name)) values.insert(key, env.value(name));
+    for (auto it = shipped.begin(); it != shipped.end(); ++it) {
+        const QString name = QStringLiteral("QORV_") + it.key().toUpper();
+        if (!env.contains(name)) continue;
+        if (it.value().isArray()) {
+            if (error) *error = name + QStringLiteral(": \"%1\" is a list and cannot be set from the environment").arg(it.key());
+            return std::nullopt;
+        }
+        config.m_values.insert(it.key(), env.value(name));
+        config.m_origins.insert(it.key(), name);
     }
-    return Config(values);
+    return config;
 }
 
 QString Config::value(const QString& key, const QString& fallback) const

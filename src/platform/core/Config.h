@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QString>
@@ -9,7 +10,10 @@ namespace platform {
 
 // Configuration: the shipped defaults (resources/config/defaults.json), then a user file, then
 // environment variables QORV_<KEY> (key upper-cased, e.g. QORV_APIBASEURL). Server hosts, the
-// request key and every outside kit's keys live here; none is compiled in.
+// request key and every outside kit's keys live here; none is compiled in. The keys are those of
+// the shipped defaults, each of the kind it has there. The environment holds variables of other
+// tools too (scripts, tests, benchmarks use QORV_ names of their own), so a QORV_ variable that
+// names no key is none of the app's business and is left alone.
 class Config {
 public:
     Config() = default;
@@ -19,9 +23,12 @@ public:
     // (the user's usual file, which most users never make).
     enum class UserFile { Optional, Required };
     // Loads defaults from the resource file, overlays the user file (when it exists) and the
-    // environment. A user file that exists but cannot be read, is not JSON (the message gives the
-    // line and column) or is not an object, and a required one that is missing, load nothing:
-    // `error` then names the file and says what is wrong.
+    // environment. A user file that exists but cannot be read, is empty, is not JSON (the message
+    // gives the line and column) or is not an object, that has a key the app does not know (the
+    // message names the known key it resembles) or a value of the wrong kind, and a required one
+    // that is missing, load nothing: `error` then names the file and says what is wrong. Text keys
+    // take text or a number; "fixedLocation" also takes [latitude, longitude], read as
+    // "latitude,longitude". A list key cannot be set from the environment.
     static std::optional<Config> load(const QString& userFile, UserFile kind, const QProcessEnvironment& env,
                                       QString* error);
     // The shipped defaults only.
@@ -31,6 +38,9 @@ public:
     bool contains(const QString& key) const { return m_values.contains(key); }
     void set(const QString& key, const QString& value) { m_values.insert(key, value); }
     const QJsonObject& values() const { return m_values; }
+    // Where the key's value came from, for messages: the user file's path, the environment
+    // variable's name, or empty for the shipped defaults (and values set in code).
+    QString origin(const QString& key) const { return m_origins.value(key); }
 
     // Well-known keys.
     QString apiBaseUrl() const { return value("apiBaseUrl"); }   // ends with "/app/v1/"
@@ -46,6 +56,7 @@ public:
 
 private:
     QJsonObject m_values;
+    QHash<QString, QString> m_origins;
 };
 
 }  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The texts the app's start and its files show the broker.
+namespace app::texts {
+
+inline QString ok() { return QStringLiteral("确定"); }
+inline QString notice() { return QStringLiteral("提示"); }
+
+// The first line of each box that stops a start; the details (file, key, folder) follow.
+inline QString configurationUnusable() { return QStringLiteral("配置有误，汀岚经纪人无法启动。"); }
+inline QString dataFolderUnusable() { return QStringLiteral("数据文件夹无法使用，汀岚经纪人无法启动。"); }
+inline QString alreadyRunning() { return QStringLiteral("汀岚经纪人已在运行，请使用已打开的窗口。"); }
+
+// Said on the first screen when the settings file could not be read and was kept aside.
+inline QString settingsUnreadable(const QString& keptAt)
+{
+    return QStringLiteral("设置文件无法读取，已按新安装启动，请重新登录并选择城市。原文件已保存为：\n") + keptAt;
+}
+// Said once while the settings cannot be saved.
+inline QString settingsNotSaved() { return QStringLiteral("设置无法保存，请检查磁盘空间。空间恢复后将自动保存。"); }
+
+}  // namespace app::texts

@@ -1,0 +1,48 @@
+#include "support/AtomicFile.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
+namespace support {
+
+bool AtomicFile::replace(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
+                         QString* error)
+{
+    QSaveFile file(path);
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        // The temporary file goes with `file`; the old file is never touched.
+        file.cancelWriting();
+        return false;
+    };
+    // Unbuffered: each write reaches the file at once and says there whether it did; nothing is
+    // left for the commit's own flush, whose failure Qt does not report.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.errorString());
+    // Best effort, as before: some file systems (a FAT stick, some network shares) take no
+    // permissions at all, and the file must still be written there.
+    if (permissions) file.setPermissions(permissions);
+    // A write that stops short (the disk filled up midway) is continued, so that the next one
+    // fails with the reason.
+    for (qsizetype written = 0; written < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) return fail(file.errorString());
+        written += n;
+    }
+    if (!file.flush()) return fail(file.errorString());
+#if defined(Q_OS_UNIX)
+    // Some file systems (network ones, those that allocate late) say only now that the disk is full.
+    if (::fsync(file.handle()) != 0) return fail(qt_error_string(errno));
+#endif
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace support
