@@ -1,5 +1,6 @@
 // Login, session keys, automatic login, the update check and logout from inside the tabs.
 #include "AccountTestSupport.h"
+#include "harness/DarkDesktop.h"
 #include "harness/FakeKeyring.h"
 #include "harness/SignIn.h"
 #include "platform/core/Keyboard.h"
@@ -117,6 +118,23 @@ TEST_F(LoginTest, TheFormMovesForAnOnScreenKeyboardOnly)
     ASSERT_TRUE(tap(login->userName()));
     processEvents();
     EXPECT_EQ(login->view()->frame().y(), -100);
+}
+
+// Under a dark desktop theme the typed number and the password's placeholder are drawn dark on
+// the login screen's white, as under a light one.
+TEST_F(LoginTest, TheTypedNumberAndThePlaceholderAreDarkUnderADarkDesktop)
+{
+    DarkDesktop dark;
+    startLogin();
+    typeInto(login->userName(), kDemoPhone);
+    ASSERT_TRUE(tap(login->userPasswrod()));
+    ASSERT_EQ(login->userName()->text(), kDemoPhone);
+    const Ink number = inkOf(drawnOver(login->view(), login->userName()));
+    const Ink placeholder = inkOf(drawnOver(login->view(), login->userPasswrod()));
+    // Far more than a caret's worth of dark pixels: the characters themselves.
+    EXPECT_GT(number.darkPixels, 40);
+    EXPECT_LT(number.darkest, 60);
+    EXPECT_GT(placeholder.darkPixels, 40);
 }
 
 // Return in the mobile field moves on to the password; Return in the password field signs in

@@ -14,7 +14,9 @@
 #include "platform/views/TextField.h"
 #include "platform/views/View.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QListWidget>
 
 using namespace calculator;
@@ -282,6 +284,36 @@ TEST_F(CalculatorScreen, TaxPageFiltersInputAndStartsEmptyOnEveryVisit)
     ASSERT_TRUE(tapStart());
     EXPECT_EQ(alertMessage(), QStringLiteral("输入不能留空"));
     EXPECT_EQ(nav->topViewController(), calc);
+}
+
+// A decimal comma, as a German or French keyboard types it, is the point: the loan is worked out
+// on 12.5 万元, not ten times that, and the tax form's fields judge it under their own rules.
+TEST_F(CalculatorScreen, ADecimalCommaIsThePointOfTheAmountsAndTheArea)
+{
+    typeInto(calc->shangZong(), QStringLiteral("12,5"));
+    EXPECT_EQ(calc->shangZong()->text(), QStringLiteral("12.5"));
+    ASSERT_TRUE(tapStart());
+    processEvents();
+    ASSERT_TRUE(result());
+    EXPECT_EQ(resultValues().value(1), QStringLiteral("12.5 万元"));
+    popResult();
+
+    ASSERT_TRUE(tap(calc->RButton()));
+    // The area takes one point, a comma included; a second is refused as a second point is.
+    typeInto(calc->shuiFei_MianJi(), QStringLiteral("80,5,"));
+    EXPECT_EQ(calc->shuiFei_MianJi()->text(), QStringLiteral("80.5"));
+    // The unit price takes digits only: a comma gets the form's own message.
+    typeInto(calc->shuiFei_DanJia(), QStringLiteral("8000,"));
+    EXPECT_EQ(calc->shuiFei_DanJia()->text(), QStringLiteral("8000"));
+    EXPECT_EQ(hudStatus(), QStringLiteral("请输入数字!"));
+    // A pasted area whose point is unclear is refused whole, with a message.
+    ASSERT_TRUE(tap(calc->shuiFei_MianJi()));
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Backspace);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.234,5"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(calc->shuiFei_MianJi()->text(), QString());
+    EXPECT_EQ(hudStatus(), QStringLiteral("数字格式无法识别!"));
 }
 
 TEST_F(CalculatorScreen, ResultScreenShowsRowsAndNotesAndReportsPageViews)

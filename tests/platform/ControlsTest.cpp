@@ -17,6 +17,7 @@
 #include "platform/views/Animation.h"
 #include "platform/views/View.h"
 #include "platform/views/TextField.h"
+#include "platform/views/ProgressHUD.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -460,37 +461,104 @@ TEST_F(AnimationTest, ANewerAnimationTakesTheViewOverFromWhereItStands)
 
 namespace {
 
-class PadFieldTest : public AppFixture {};
+class PadFieldTest : public AppFixture {
+protected:
+    // A field of the window with the focus from a tap, as a person gives it.
+    TextField* padField(TextField::Keyboard keyboard, const QString& initial = QString())
+    {
+        auto* field = new TextField(QRectF(10, 10, 200, 30), app().window());
+        field->setKeyboardType(keyboard);
+        field->setText(initial);
+        field->show();
+        EXPECT_TRUE(tap(field));
+        return field;
+    }
+    // Types as the keyboard does, one key a character, through the window. An input method types
+    // a full-width digit as a key carrying that character.
+    void typeKeys(const QString& text)
+    {
+        QWindow* window = app().window()->windowHandle();
+        for (const QChar c : text) {
+            if (c.unicode() < 128) QTest::keyClick(window, char(c.unicode()));
+            else QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        processEvents(1);
+    }
+};
 
-// A field whose keyboard is a pad takes only what the pad can type, from a desktop keyboard and
-// from a paste alike.
-TEST_F(PadFieldTest, PadFieldsTakeOnlyThePadsKeys)
+// A field whose keyboard is a pad takes the number in what is typed or pasted: the pad's keys,
+// full-width digits as the same digits, a decimal comma as the point. A paste whose number is
+// unclear is refused whole with a message, never joined into another number.
+TEST_F(PadFieldTest, PadFieldsTakeTheNumberInWhatIsTypedOrPasted)
 {
+    using K = TextField::Keyboard;
     struct Case {
-        TextField::Keyboard keyboard;
+        K keyboard;
+        const char* initial;
         const char* typed;
         const char* pasted;
         const char* result;
+        bool unclear;
     } cases[] = {
-        {TextField::Keyboard::NumberPad, "1a3.8-", "", "138"},
-        {TextField::Keyboard::NumberPad, "", "138 0000 1234", "13800001234"},
-        {TextField::Keyboard::NumberPad, "", "6222-0000", "62220000"},  // the dash of a pasted number goes
-        {TextField::Keyboard::DecimalPad, "12,5.x5", "", "125.5"},
-        {TextField::Keyboard::DecimalPad, "", " 3.25\n", "3.25"},
-        {TextField::Keyboard::Default, "a1 ", "b", "a1 b"},
+        {K::NumberPad, "", "1a3.8-", "", "138", false},
+        {K::NumberPad, "", "", "138 0000 1234", "13800001234", false},
+        {K::NumberPad, "", "", "6222-0000", "62220000", false},  // the dash of a pasted number goes
+        {K::NumberPad, "", "１３８", "", "138", false},
+        {K::NumberPad, "", "", "电话：００８６ １３８ ００１３ ８０００", "13800138000", false},
+        {K::NumberPad, "", "", "138x0013", "", true},
+        {K::PhonePad, "", "", "0086 138-0013-8000", "13800138000", false},
+        {K::PhonePad, "", "", "+86 (138) 0013 8000", "13800138000", false},
+        {K::PhonePad, "", "", "138 0013 8000 或 139 0000 0000", "", true},
+        // A decimal comma is the point; a second point and a letter are refused.
+        {K::DecimalPad, "", "12,5.x5", "", "12.55", false},
+        {K::DecimalPad, "", "１２．５", "", "12.5", false},
+        {K::DecimalPad, "1.2", ",", "", "1.2", false},
+        {K::DecimalPad, "", "", "12,5", "12.5", false},
+        {K::DecimalPad, "", "", " 3.25\n", "3.25", false},
+        {K::DecimalPad, "", "", "约 1 234,5 万元", "1234.5", false},
+        {K::DecimalPad, "", "", "１２，５", "12.5", false},
+        {K::DecimalPad, "1.2", "", "3,5", "1.2", false},
+        {K::DecimalPad, "", "", "1.234,5", "", true},
+        {K::DecimalPad, "", "", "1,234.5", "", true},
+        {K::DecimalPad, "", "", "1,234,567", "", true},
+        {K::DecimalPad, "", "", "12x5", "", true},
+        {K::DecimalPad, "", "", "100-200", "", true},
+        // Text fields keep what is typed, full-width forms included.
+        {K::Default, "", "a1 ", "b", "a1 b", false},
+        {K::Default, "", "", "１２，５", "１２，５", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + "|" + c.pasted);
-        auto* field = new TextField(QRectF(10, 10, 200, 30), app().window());
-        field->setKeyboardType(c.keyboard);
-        field->show();
-        field->setFocus();
-        QTest::keyClicks(field, QString::fromUtf8(c.typed));
+        SCOPED_TRACE(std::string(c.initial) + "|" + c.typed + "|" + c.pasted);
+        ProgressHUD::reset();
+        TextField* field = padField(c.keyboard, QString::fromUtf8(c.initial));
+        typeKeys(QString::fromUtf8(c.typed));
         if (*c.pasted) {
             QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
-            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            key(Qt::Key_V, Qt::ControlModifier);
         }
         EXPECT_EQ(field->text(), QString::fromUtf8(c.result));
+        EXPECT_EQ(hudStatus() == QStringLiteral("数字格式无法识别!"), c.unclear);
+        delete field;
+    }
+}
+
+// The keypad's decimal key types the point in a decimal field, whatever the keyboard layout makes
+// it (a German keypad's ",", another's own separator).
+TEST_F(PadFieldTest, TheKeypadsDecimalKeyIsThePointWhateverTheLayout)
+{
+    struct Case {
+        Qt::Key key;
+        const char16_t* text;
+    } cases[] = {{Qt::Key_Period, u"."}, {Qt::Key_Comma, u","}, {Qt::Key_Period, u","}, {Qt::Key_Period, u"\u066B"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        TextField* field = padField(TextField::Keyboard::DecimalPad);
+        QWindow* window = app().window()->windowHandle();
+        QTest::keyClick(window, Qt::Key_1, Qt::KeypadModifier);
+        QTest::sendKeyEvent(QTest::Click, window, c.key, QString::fromUtf16(c.text), Qt::KeypadModifier);
+        QTest::keyClick(window, Qt::Key_5, Qt::KeypadModifier);
+        processEvents(1);
+        EXPECT_EQ(field->text(), QStringLiteral("1.5"));
         delete field;
     }
 }

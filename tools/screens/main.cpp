@@ -1,5 +1,9 @@
 // Writes a PNG of every screen the tour reaches: qorv-screens DIR [FILTER]
+// With QORV_SCREENS_DARK=1 the screens are drawn under a dark desktop's palette and icons; they must
+// look as under the light one.
 #include "devserver/DevServer.h"
+#include "harness/DarkDesktop.h"
+#include "harness/Fades.h"
 #include "harness/Ui.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
@@ -22,6 +26,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -88,11 +93,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
+    // A caret that blinks would be in one picture and not in the next.
+    QApplication::setCursorFlashTime(0);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: qorv-screens DIR [FILTER]\n");
         return 2;
     }
+    std::optional<qorvtest::DarkDesktop> dark;
+    if (qEnvironmentVariableIntValue("QORV_SCREENS_DARK") != 0) dark.emplace();
     const QString outDir = args[1];
     const QString filter = args.size() > 2 ? args[2] : QString();
     QDir().mkpath(outDir);
@@ -145,6 +154,7 @@ int main(int argc, char** argv)
                     QStringLiteral("%1-%2.png").arg(stop.order, 3, 10, QLatin1Char('0')).arg(name));
                 qorvtest::processEvents(5);
                 waitForWebFrames(application.window());
+                qorvtest::waitForFieldFades(application.window());
                 if (qorvtest::savePng(file)) {
                     ++written;
                     std::printf("%s\n", qPrintable(file));

@@ -2,6 +2,7 @@
 
 #include "platform/core/InputGate.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/views/OwnPalette.h"
 #include "platform/views/View.h"
 #include "platform/screens/ViewController.h"
 
@@ -104,7 +105,8 @@ Application::Application(Options options) : m_options(std::move(options))
     m_window->setFixedSize(m_options.screenSize);
     m_window->setWindowTitle(m_options.config.value("displayName", QStringLiteral("qorvagent")));
     m_window->setAutoFillBackground(true);
-    QPalette pal = m_window->palette();
+    // The app's own colours reach every widget in the window, whatever the desktop's theme.
+    QPalette pal = ownPalette();
     pal.setColor(QPalette::Window, Qt::black);
     m_window->setPalette(pal);
     m_inputGate = std::make_unique<InputGate>(m_window.get());

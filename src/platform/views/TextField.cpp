@@ -1,17 +1,24 @@
 #include "platform/views/TextField.h"
 
 #include "platform/views/Label.h"
+#include "platform/views/OwnPalette.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QToolButton>
 
 namespace platform {
 
@@ -23,6 +30,90 @@ constexpr const char* kMenuCut = "剪切";
 constexpr const char* kMenuCopy = "复制";
 constexpr const char* kMenuPaste = "粘贴";
 constexpr const char* kMenuSelectAll = "全选";
+// A pasted number whose meaning is unclear ("1.234,5", "138x0013") is refused whole with this.
+constexpr const char* kUnclearNumber = "数字格式无法识别!";
+
+bool isPad(TextField::Keyboard keyboard)
+{
+    return keyboard == TextField::Keyboard::NumberPad || keyboard == TextField::Keyboard::DecimalPad ||
+           keyboard == TextField::Keyboard::PhonePad;
+}
+
+// What a pad's keys type: digits, and the point (a decimal comma is one) or a phone's dial signs.
+bool padTypes(TextField::Keyboard keyboard, QChar c)
+{
+    if (c >= u'0' && c <= u'9') return true;
+    switch (keyboard) {
+    case TextField::Keyboard::DecimalPad: return c == u'.' || c == u',';
+    case TextField::Keyboard::PhonePad: return c == u'+' || c == u'*' || c == u'#';
+    default: return false;
+    }
+}
+
+// What only groups a number's digits ("138 0013-8000", "(028) 8888 8888", "1 234,5"). A dash in a
+// decimal number is a range or a minus, never a grouping.
+bool groupsDigits(TextField::Keyboard keyboard, QChar c)
+{
+    if (c.isSpace()) return true;
+    return keyboard != TextField::Keyboard::DecimalPad && (c == u'-' || c == u'(' || c == u')');
+}
+
+// A Chinese input method types full-width digits and signs ("１３８", "．", "＋") and the
+// ideographic blank: in a number they are the ASCII ones.
+QString halfWidth(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E) c = QChar(char16_t(u - 0xFEE0));
+        else if (u == 0x3000) c = QLatin1Char(' ');
+    }
+    return out;
+}
+
+// The keypad's decimal key, whatever the keyboard layout makes it type ("." or "," or the
+// locale's own separator).
+bool keypadDecimal(const QKeyEvent& event)
+{
+    if (!(event.modifiers() & Qt::KeypadModifier)) return false;
+    if (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma) return true;
+    return !event.text().isEmpty() &&
+           (event.text() == QLocale().decimalPoint() || event.text() == QLocale::system().decimalPoint());
+}
+
+// The clear button's icon, drawn here rather than taken from the desktop's icon theme, whose icon
+// is drawn for its own (perhaps dark) fields: a grey disc with a white cross, paler in a field that
+// takes no editing. Every state has its own, so none is tinted from the desktop's palette.
+QIcon clearIcon()
+{
+    QIcon icon;
+    for (const int scale : {1, 2}) {
+        for (const bool enabled : {true, false}) {
+            QPixmap pixmap(16 * scale, 16 * scale);
+            pixmap.setDevicePixelRatio(scale);
+            pixmap.fill(Qt::transparent);
+            {
+                QPainter p(&pixmap);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setOpacity(enabled ? 1.0 : 0.5);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0xc7, 0xc7, 0xcc));
+                p.drawEllipse(QRectF(1, 1, 14, 14));
+                p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+                p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+            }
+            if (!enabled) {
+                icon.addPixmap(pixmap, QIcon::Disabled);
+                continue;
+            }
+            icon.addPixmap(pixmap, QIcon::Normal);
+            icon.addPixmap(pixmap, QIcon::Active);
+            icon.addPixmap(pixmap, QIcon::Selected);
+        }
+    }
+    return icon;
+}
 
 // A key held with Control (not the AltGr that Windows reports as Control+Alt) is a command, whatever
 // character it carries.
@@ -38,6 +129,9 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent)
     setFont(Label::systemFont(15));
     QLineEdit::setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    // The app's own colours for the text, placeholder, caret and selection: a field with a style
+    // sheet would take the desktop's palette, light text under a dark theme, on the app's white.
+    setPalette(ownPalette());
     setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
 }
 
@@ -55,6 +149,19 @@ void TextField::setKeyboardType(Keyboard k)
     default: break;
     }
     setInputMethodHints(hints);
+}
+
+void TextField::setClearButtonAlways(bool on)
+{
+    setClearButtonEnabled(on);
+    auto* clear = on ? findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"), Qt::FindDirectChildrenOnly)
+                     : nullptr;
+    if (!clear) return;
+    clear->setIcon(clearIcon());
+    // A changed action shows its button; beside an empty text the line edit keeps it hidden.
+    if (!text().isEmpty()) return;
+    for (auto* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (button->defaultAction() == clear) button->hide();
 }
 
 void TextField::setFontSize(qreal points) { setFont(Label::systemFont(points)); }
@@ -98,34 +205,60 @@ bool TextField::takesText() const
     return isUserInteractionEnabled(this) && !isReadOnly();
 }
 
-QString TextField::fieldInput(Keyboard keyboard, const QString& offered)
+TextField::Input TextField::readInput(Keyboard keyboard, const QString& offered)
 {
-    QString allowed;
-    switch (keyboard) {
-    case Keyboard::NumberPad: allowed = QStringLiteral("0123456789"); break;
-    case Keyboard::DecimalPad: allowed = QStringLiteral("0123456789."); break;
-    case Keyboard::PhonePad: allowed = QStringLiteral("0123456789+*#"); break;
-    default: {
+    if (!isPad(keyboard)) {
         // A copied line often ends with its line end (a password from a password manager): it
         // would enter unseen and make the text wrong.
         static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
-        return offered.split(lineEnds, Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        return {offered.split(lineEnds, Qt::SkipEmptyParts).join(QLatin1Char(' '))};
     }
+    const QString number = halfWidth(offered);
+    // The number runs from the first to the last character the pad types; words around it go
+    // ("电话：138…", "3.25 元"), and so does a country code before it, with which a number copied
+    // from a contact card or a message often comes.
+    qsizetype first = 0;
+    while (first < number.size() && !padTypes(keyboard, number[first]) && number[first] != u'+') ++first;
+    if (keyboard != Keyboard::DecimalPad) {
+        for (const QLatin1String code : {QLatin1String("+86"), QLatin1String("0086")}) {
+            if (QStringView(number).mid(first).startsWith(code)) {
+                first += code.size();
+                break;
+            }
+        }
     }
-    QString number = offered.trimmed();
-    // A number copied from a contact card or a message often comes with the country code.
-    if (keyboard != Keyboard::DecimalPad && number.startsWith(QLatin1String("+86"))) number.remove(0, 3);
+    while (first < number.size() && !padTypes(keyboard, number[first])) ++first;
+    qsizetype last = number.size() - 1;
+    while (last >= first && !padTypes(keyboard, number[last])) --last;
+    // Inside the number, blanks and a phone's dashes and brackets only group the digits; anything
+    // else means two numbers or one this field cannot read, and their digits must not run
+    // together into another number.
     QString out;
-    out.reserve(number.size());
-    // A pasted number often comes in groups ("138 0013-8000") or with words around it.
-    for (const QChar c : number)
-        if (allowed.contains(c)) out += c;
-    return out;
+    out.reserve(last - first + 1);
+    int separators = 0;
+    bool comma = false;
+    for (qsizetype i = first; i <= last; ++i) {
+        const QChar c = number[i];
+        if (padTypes(keyboard, c)) {
+            if (c == u',' || c == u'.') {
+                ++separators;
+                comma = comma || c == u',';
+            }
+            out += c;
+        } else if (!groupsDigits(keyboard, c)) {
+            return {QString(), true};
+        }
+    }
+    // A decimal comma is the point. With both a comma and a point, or more than one of them, the
+    // number is unclear ("1.234,5", "1,234.5"): no guess is made.
+    if (separators > 1) return {QString(), true};
+    if (comma) out.replace(u',', u'.');
+    return {out};
 }
 
 bool TextField::replaceRange(int start, int length, const QString& offered)
 {
-    return change(start, length, offered, false);
+    return change(start, length, offered, false) == Outcome::Changed;
 }
 
 void TextField::endUndoStep()
@@ -138,16 +271,25 @@ void TextField::endUndoStep()
     setCursorPosition(at);
 }
 
-bool TextField::change(int start, int length, const QString& offered, bool ownUndoStep)
+TextField::Outcome TextField::change(int start, int length, const QString& offered, bool ownUndoStep)
 {
-    if (!takesText()) return false;
-    const QString replacement = fieldInput(m_keyboard, offered);
-    if (replacement.isEmpty() && !offered.isEmpty()) return false;
+    if (!takesText()) return Outcome::Unchanged;
+    const Input input = readInput(m_keyboard, offered);
+    const QString& replacement = input.text;
+    if (input.unclear) {
+        ProgressHUD::showTextWithStatus(QString::fromUtf8(kUnclearNumber));
+        return Outcome::Unclear;
+    }
+    if (replacement.isEmpty() && !offered.isEmpty()) return Outcome::FieldRefused;
     const int size = int(text().size());
     start = std::clamp(start, 0, size);
     length = std::clamp(length, 0, size - start);
-    if (replacement.isEmpty() && length == 0) return false;
-    if (!allowChange(start, length, replacement)) return false;
+    if (replacement.isEmpty() && length == 0) return Outcome::Unchanged;
+    // A number has one point: a second one would make it another number.
+    if (m_keyboard == Keyboard::DecimalPad && replacement.contains(u'.') &&
+        (text().left(start).contains(u'.') || text().mid(start + length).contains(u'.')))
+        return Outcome::FieldRefused;
+    if (!allowChange(start, length, replacement)) return Outcome::Unchanged;
     // Through the line edit's own editing, not setText, which would forget the undo history;
     // maxLength and validators still apply, as on any line edit.
     if (ownUndoStep) endUndoStep();
@@ -155,13 +297,18 @@ bool TextField::change(int start, int length, const QString& offered, bool ownUn
     else if (hasSelectedText() || cursorPosition() != start) setCursorPosition(start);
     insert(replacement);
     if (ownUndoStep) endUndoStep();
-    return true;
+    return Outcome::Changed;
+}
+
+TextField::Outcome TextField::offer(const QString& offered, bool ownUndoStep)
+{
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    return change(start, selectionLength(), offered, ownUndoStep);
 }
 
 bool TextField::insertOffered(const QString& offered, bool ownUndoStep)
 {
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    return change(start, selectionLength(), offered, ownUndoStep);
+    return offer(offered, ownUndoStep) == Outcome::Changed;
 }
 
 void TextField::simulateSelectionClipboard(std::optional<QString> text) { g_simulatedSelection = std::move(text); }
@@ -173,9 +320,9 @@ void TextField::pasteFrom(bool selectionClipboard)
     else if (g_simulatedSelection) pasted = *g_simulatedSelection;
     else if (QGuiApplication::clipboard()->supportsSelection()) pasted = QGuiApplication::clipboard()->text(QClipboard::Selection);
     if (pasted.isEmpty()) return;
-    // A paste is an undo step of its own, as the line edit's own paste is. When nothing of it fits
-    // this field (letters for a number), the desktop's bell says so.
-    if (!insertOffered(pasted, true) && fieldInput(m_keyboard, pasted).isEmpty()) QApplication::beep();
+    // A paste is an undo step of its own, as the line edit's own paste is. When the field's rules
+    // refuse it (letters for a number, a second point), the desktop's bell says so.
+    if (offer(pasted, true) == Outcome::FieldRefused) QApplication::beep();
 }
 
 void TextField::cutSelection()
@@ -238,6 +385,9 @@ void TextField::keyPressEvent(QKeyEvent* event)
         deleteSelectionOr([this] { cursorBackward(true); });
     } else if (event->matches(QKeySequence::Delete)) {
         deleteSelectionOr([this] { cursorForward(true); });
+    } else if (m_keyboard == Keyboard::DecimalPad && keypadDecimal(*event)) {
+        // The keypad's decimal key is the point, whatever the layout makes it type.
+        insertOffered(QStringLiteral("."));
     } else if (const QString typed = event->text(); !typed.isEmpty() && typed.at(0).isPrint() && !shortcut(*event)) {
         insertOffered(typed);
     } else {

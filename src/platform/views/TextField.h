@@ -46,7 +46,8 @@ public:
     Keyboard keyboardType() const { return m_keyboard; }
     void setReturnKeyType(ReturnKey r) { m_return = r; }
     ReturnKey returnKeyType() const { return m_return; }
-    void setClearButtonAlways(bool on) { setClearButtonEnabled(on); }
+    // The line edit's clear button, in the app's own look.
+    void setClearButtonAlways(bool on);
     void setFontSize(qreal points);
     void setTextColor(const QColor& color);
     void setBorderStyleNone(bool none);
@@ -56,15 +57,22 @@ public:
     void setLeftPadding(int points) { setTextMargins(points, 0, 0, 0); }
 
     // Edits as the keyboard would: asks the delegate first. Returns whether the change happened.
-    // The replacement passes through the field's own rules first (fieldInput). The change goes
-    // through the line edit's own editing, so undo and redo know it.
+    // The replacement passes through the field's own rules first (readInput; a decimal pad's field
+    // keeps one point, so a second is refused). The change goes through the line edit's own
+    // editing, so undo and redo know it.
     bool replaceRange(int start, int length, const QString& replacement);
-    // What the field makes of text typed, pasted or dropped into it. A single-line field takes no
-    // line end (those around the text go, those inside become a blank). A pad keyboard keeps only
-    // what its pad types: blanks, dashes and everything else a pasted number comes with drop out,
-    // and on a number or phone pad so does a leading country code "+86". Empty when nothing of it
-    // can enter.
-    static QString fieldInput(Keyboard keyboard, const QString& offered);
+    // What the field makes of text typed, pasted or dropped into it.
+    struct Input {
+        QString text;          // what enters; empty when nothing of it can
+        bool unclear = false;  // a number this field cannot read for sure: refused whole
+    };
+    // A single-line field takes no line end (those around the text go, those inside become a
+    // blank). A pad keyboard takes the number in the text: full-width digits and signs are the
+    // ASCII ones, the words around the number go, and so do the blanks (and on a number or phone
+    // pad the dashes and brackets) that group its digits, and a leading country code "+86" or
+    // "0086" on a number or phone pad. A decimal pad's "," is the point. A number with anything
+    // else inside, or with more than one point or comma, is unclear.
+    static Input readInput(Keyboard keyboard, const QString& offered);
     // Types text at the cursor as the keyboard would (one change per character).
     void typeText(const QString& text);
     // Resigns first responder.
@@ -89,9 +97,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // How an offered change ended: made, nothing to do or refused by the delegate, refused by the
+    // field's own rules (the bell for a paste), or refused whole as an unclear number (a message).
+    enum class Outcome { Changed, Unchanged, FieldRefused, Unclear };
     bool allowChange(int start, int length, const QString& replacement);
     bool takesText() const;
-    bool change(int start, int length, const QString& offered, bool ownUndoStep);
+    Outcome change(int start, int length, const QString& offered, bool ownUndoStep);
+    Outcome offer(const QString& offered, bool ownUndoStep);
     void endUndoStep();
     // Puts offered text in place of the selection, or at the cursor, through the field's rules;
     // a paste or a drop is an undo step of its own.

@@ -1,6 +1,7 @@
 #include "platform/views/TextView.h"
 
 #include "platform/views/Label.h"
+#include "platform/views/OwnPalette.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -12,6 +13,9 @@ namespace platform {
 TextView::TextView(QWidget* parent) : QPlainTextEdit(parent)
 {
     setFont(Label::systemFont(15));
+    // The app's own colours, not the desktop's: a dark theme would paint the text view dark grey
+    // with light text in the middle of a white screen.
+    setPalette(ownPalette());
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
