@@ -28,11 +28,6 @@ private:
 
 class KeptConnectionTest : public ApiFixture {
 protected:
-    void TearDown() override
-    {
-        api::HttpClient::setConnectionIdleLimitMs(api::HttpClient::kConnectionIdleLimitMs);
-        ApiFixture::TearDown();
-    }
     // Sends the request a list screen sends and waits for its callback; true when it succeeded.
     bool listRequestSucceeds()
     {
