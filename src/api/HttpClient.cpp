@@ -1,11 +1,13 @@
 #include "api/HttpClient.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Config.h"
 #include "support/Session.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QJsonDocument>
@@ -16,6 +18,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QScreen>
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcApi, "qorv.api")
 
@@ -33,11 +37,16 @@ namespace api {
 
 namespace {
 std::atomic<int> g_defaultTimeoutMs{HttpClient::kTimeoutMs};
+std::atomic<int> g_connectionIdleLimitMs{HttpClient::kConnectionIdleLimitMs};
 }  // namespace
 
 int HttpClient::defaultTransferTimeoutMs() { return g_defaultTimeoutMs.load(); }
 
 void HttpClient::setDefaultTransferTimeoutMs(int ms) { g_defaultTimeoutMs = ms > 0 ? ms : kTimeoutMs; }
+
+int HttpClient::connectionIdleLimitMs() { return g_connectionIdleLimitMs.load(); }
+
+void HttpClient::setConnectionIdleLimitMs(int ms) { g_connectionIdleLimitMs = ms > 0 ? ms : kConnectionIdleLimitMs; }
 
 namespace {
 
@@ -149,7 +158,10 @@ void onNextTurn(std::function<void()> fn)
 // read a second time that resend fails instead (ContentReSendError), so the request reaches the
 // server at most once and the exchange fails as the network failure it is. Every request of this
 // API is a POST, and many change something: a second withdrawal or booking must never follow
-// from a flaky line.
+// from a flaky line. The two cases where a resend would have been harmless are kept from
+// happening instead: a request never goes on a connection that may have died while idle (see
+// ApiNetwork), and a proxy that wants a password gets it with the first try (see
+// proxyAuthorization()).
 class OnceReadBody final : public QIODevice {
 public:
     explicit OnceReadBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
@@ -172,6 +184,130 @@ private:
     const QByteArray m_bytes;
     qint64 m_read = 0;
 };
+
+// A moment as two clocks see it: the app's clock, which runs on while the machine sleeps, and a
+// monotonic one, which no change of the system time moves.
+class Moment {
+public:
+    Moment() : m_wallMs(platform::Clock::current().nowMs()) { m_monotonic.start(); }
+    // How long ago it was by whichever clock says longer.
+    qint64 elapsedMs() const
+    {
+        return std::max(m_monotonic.elapsed(), platform::Clock::current().nowMs() - m_wallMs);
+    }
+
+private:
+    qint64 m_wallMs;
+    QElapsedTimer m_monotonic;
+};
+
+// A network manager and what its requests tell of its connections. Qt keeps a connection open
+// after an exchange and sends a later request on it. One that stood idle may have died unseen
+// (the machine slept, a NAT mapping or a firewall forgot it, the server's idle close crosses the
+// request); a request sent on it never reaches the server, and the read-once body keeps Qt from
+// sending it again. So no request goes on a connection that may have stood idle longer than
+// HttpClient::connectionIdleLimitMs(): its manager is retired instead (it goes, and its
+// connections close, once its last request is done) and a fresh one opens a new connection.
+// Requests in a burst still share one.
+class ApiNetwork final : public QNetworkAccessManager {
+public:
+    explicit ApiNetwork(QObject* parent) : QNetworkAccessManager(parent)
+    {
+        // A 3xx answer is a failed exchange: following it would post the form, name and password
+        // hash included, again to whatever address the answer names.
+        setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        // The stored session value is the only session sent: a cookie the server sets must never
+        // replace it on later requests nor outlive a logout that empties it.
+        setCookieJar(new NoCookieJar(this));
+    }
+
+    // Whether a connection kept open by this manager may have stood idle for too long.
+    bool mayHoldDeadConnection() const
+    {
+        return m_idleSince && m_idleSince->elapsedMs() > HttpClient::connectionIdleLimitMs();
+    }
+    void requestSent()
+    {
+        ++m_inFlight;
+        m_peak = std::max(m_peak, m_inFlight);
+        // Qt opens a connection only for a request that finds none free, so there are never more
+        // than the most requests ever in flight at once. With that many in flight every
+        // connection is busy, and none stands idle.
+        if (m_inFlight == m_peak)
+            m_idleSince.reset();
+    }
+    void requestDone()
+    {
+        --m_inFlight;
+        if (m_retired && m_inFlight == 0)
+            deleteLater();
+        else if (!m_idleSince)
+            m_idleSince.emplace();  // the connection it used is free from now on
+    }
+    void retire()
+    {
+        m_retired = true;
+        if (m_inFlight == 0)
+            deleteLater();
+    }
+
+private:
+    int m_inFlight = 0;
+    int m_peak = 0;
+    bool m_retired = false;
+    // The earliest a connection that is free now was last used; none while every one is busy.
+    std::optional<Moment> m_idleSince;
+};
+
+// The managers still alive, the one new requests go to last; retired ones stay until their last
+// request is done.
+std::vector<QPointer<ApiNetwork>>& networks()
+{
+    static std::vector<QPointer<ApiNetwork>> all;
+    return all;
+}
+
+ApiNetwork& networkForNextRequest()
+{
+    std::vector<QPointer<ApiNetwork>>& all = networks();
+    std::erase_if(all, [](const QPointer<ApiNetwork>& n) { return n.isNull(); });
+    ApiNetwork* current = all.empty() ? nullptr : all.back().data();
+    if (current && current->mayHoldDeadConnection()) {
+        current->retire();
+        current = nullptr;
+    }
+    if (!current) {
+        current = new ApiNetwork(QCoreApplication::instance());
+        all.emplace_back(current);
+    }
+    return *current;
+}
+
+// The "Proxy-Authorization" a request to the URL carries with its first try, or nothing. Qt sends
+// a proxy's password only after the proxy has asked for it (407), and then needs the body again,
+// which it cannot have: so the credentials of a proxy that has them (http_proxy=http://user:pass@
+// host:port) go with the first try, as Basic, the way command-line clients send them. Only for a
+// plain-http request that the proxy forwards: through an https tunnel the header would reach the
+// server itself, and Qt answers the proxy's questions there before any body goes.
+QByteArray proxyAuthorization(const QUrl& url)
+{
+    if (url.scheme() != QLatin1String("http"))
+        return QByteArray();
+    // The proxy the network manager picks: the first one that can forward plain HTTP, unless a
+    // transparent one comes first.
+    for (const QNetworkProxy& proxy : QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url))) {
+        const bool forwards = (proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::HttpCachingProxy)
+                              && (proxy.capabilities() & QNetworkProxy::CachingCapability);
+        if (forwards) {
+            if (proxy.user().isEmpty())
+                return QByteArray();
+            return "Basic " + (proxy.user() + QLatin1Char(':') + proxy.password()).toUtf8().toBase64();
+        }
+        if (proxy.isTransparentProxy())
+            return QByteArray();
+    }
+    return QByteArray();
+}
 
 }  // namespace
 
@@ -289,43 +425,24 @@ Answer HttpClient::parseAnswer(const QByteArray& body)
 // ---------------------------------------------------------------------------------------------
 // Sending
 
-// One manager for the main thread, owned by the application object so that it goes before the
-// event loop does. Requests share its connections; nothing else is shared between them.
-static QPointer<QNetworkAccessManager>& sharedManager()
-{
-    static QPointer<QNetworkAccessManager> manager;
-    return manager;
-}
-
-QNetworkAccessManager& HttpClient::networkAccessManager()
-{
-    QPointer<QNetworkAccessManager>& manager = sharedManager();
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        // A 3xx answer is a failed exchange: following it would post the form, name and password
-        // hash included, again to whatever address the answer names.
-        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        // The stored session value is the only session sent: a cookie the server sets must never
-        // replace it on later requests nor outlive a logout that empties it.
-        manager->setCookieJar(new NoCookieJar(manager));
-    }
-    return *manager;
-}
-
 void HttpClient::closeNetwork()
 {
-    QPointer<QNetworkAccessManager> manager = sharedManager();
-    if (!manager) return;
-    for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>()) {
-        // Nobody is told: the screens are going too.
-        QObject::disconnect(reply, &QNetworkReply::finished, reply, nullptr);
-        reply->abort();
+    std::vector<QPointer<ApiNetwork>> all = std::exchange(networks(), {});
+    std::erase_if(all, [](const QPointer<ApiNetwork>& n) { return n.isNull(); });
+    if (all.empty()) return;
+    for (const QPointer<ApiNetwork>& manager : all) {
+        for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>()) {
+            // Nobody is told: the screens are going too.
+            QObject::disconnect(reply, &QNetworkReply::finished, reply, nullptr);
+            reply->abort();
+        }
     }
-    // The aborts reach the network thread as queued calls; let them run (and the replies go)
-    // before the manager takes the thread down, or what the thread holds for them is lost.
+    // The aborts reach the network threads as queued calls; let them run (and the replies go)
+    // before the managers take their threads down, or what the threads hold for them is lost.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    delete manager;
+    for (const QPointer<ApiNetwork>& manager : all)
+        delete manager.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -344,18 +461,31 @@ void HttpClient::exchange(const QString& path, const Fields& fields, std::functi
     const QByteArray body = formBody(fields);
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    if (const QByteArray credentials = proxyAuthorization(url); !credentials.isEmpty())
+        request.setRawHeader("Proxy-Authorization", credentials);
     auto* device = new OnceReadBody(body);
-    QNetworkReply* reply = networkAccessManager().post(request, device);
+    ApiNetwork& network = networkForNextRequest();
+    QNetworkReply* reply = network.post(request, device);
+    network.requestSent();
     device->setParent(reply);  // read while the exchange lasts, gone with its reply
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, network = QPointer<ApiNetwork>(&network), done = std::move(done)] {
         reply->deleteLater();
+        // Before the outcome is delivered: a request its block sends goes over this connection.
+        if (network)
+            network->requestDone();
         Outcome outcome;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299) {
+        const QNetworkReply::NetworkError error = reply->error();
+        if (error == QNetworkReply::NoError && status >= 200 && status <= 299) {
             outcome.ok = true;
             outcome.answer = parseAnswer(reply->readAll());
         } else {
-            outcome.error.kind = status != 0 ? HttpError::Kind::HttpStatus : HttpError::Kind::Network;
+            // A status line decides only when the answer ended on it: an exchange cut short by
+            // the connection, a proxy or the timeout (also while a 200's body was arriving) is a
+            // network failure.
+            const bool cutShort = error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+            outcome.error.kind = status != 0 && !cutShort ? HttpError::Kind::HttpStatus : HttpError::Kind::Network;
             outcome.error.httpStatus = status;
             outcome.error.text = reply->errorString();
         }

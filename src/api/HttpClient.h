@@ -15,8 +15,6 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-
 namespace api {
 
 // Whether a field's value names or reaches a person (a name, a number, a card, a picture): the
@@ -35,7 +33,9 @@ bool isPersonalField(const QString& key);
 // "ASP.NET_SessionId=<usercod>". Answers arrive on the main thread; nothing is retried or cached,
 // and an exchange gives up after 10 seconds without progress. A request goes out once: a
 // connection that closes before any answer fails the exchange (a network failure); the network
-// layer never sends it again, and a screen that wants another try asks again itself.
+// layer never sends it again, and a screen that wants another try asks again itself. What would
+// have needed a second try is avoided: a request never goes on a connection that stood idle past
+// connectionIdleLimitMs(), and the credentials of an HTTP proxy go with the first try.
 //
 // A request in flight keeps its client and its delegate alive until its callback or block has
 // run. All calls are made on the main thread.
@@ -71,6 +71,14 @@ public:
 
     static int defaultTransferTimeoutMs();
     static void setDefaultTransferTimeoutMs(int ms);
+
+    // The longest a kept-open connection may have stood idle for a request to go on it; past
+    // that, the request opens a new one, as the old one may have died unseen. Far below the idle
+    // timeouts servers use, and long enough for the requests of a burst to share a connection.
+    static constexpr int kConnectionIdleLimitMs = 1000;
+    static int connectionIdleLimitMs();
+    // Tests shorten it, so that a connection a test server lets die needs no long pause.
+    static void setConnectionIdleLimitMs(int ms);
 
     // ---- Request methods. Each answers through the delegate callback of the same words. ----
     void postHomeCitylist();
@@ -172,8 +180,6 @@ private:
     // Posts the fields and calls done with the outcome on the main thread (on the next turn of
     // the event loop at the earliest).
     void exchange(const QString& path, const Fields& fields, std::function<void(const Outcome&)> done);
-
-    static QNetworkAccessManager& networkAccessManager();
 
     std::weak_ptr<HttpClientDlegate> m_delegate;
     int m_timeoutMs = defaultTransferTimeoutMs();

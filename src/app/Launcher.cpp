@@ -84,6 +84,15 @@ QString configured(const platform::Config& config, const QString& key)
     return key + QLatin1Char(' ');
 }
 
+// The keyring entries of a data folder, each folder's its own. The default folder keeps the name
+// all folders shared before, so the secrets stored under it are found after an update.
+QString secretServiceFor(const QString& bundleId, const QString& dataDir, const QString& defaultDataDir)
+{
+    const QString shared = QStringLiteral("qorvagent/") + bundleId;
+    const QString folder = QDir::cleanPath(QDir(dataDir).absolutePath());
+    return folder == QDir::cleanPath(QDir(defaultDataDir).absolutePath()) ? shared : shared + QLatin1Char(':') + folder;
+}
+
 bool parseSize(const QString& text, QSize& out)
 {
     const QStringList parts = text.split(QLatin1Char('x'));
@@ -174,9 +183,10 @@ Launcher::Start Launcher::prepare(const QStringList& argList, const QProcessEnvi
     options.config = *config;
     options.bundleIdentifier = args.bundleId.isEmpty() ? options.config.value("bundleId") : args.bundleId;
     const QString suffix = options.bundleIdentifier.isEmpty() ? QStringLiteral("default") : options.bundleIdentifier;
-    options.dataDir = args.dataDir.isEmpty()
-        ? QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("qorvagent/" + suffix)
-        : args.dataDir;
+    const QString defaultDataDir =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("qorvagent/" + suffix);
+    options.dataDir = args.dataDir.isEmpty() ? defaultDataDir : args.dataDir;
+    start.secretService = secretServiceFor(options.bundleIdentifier, options.dataDir, defaultDataDir);
     options.cacheDir = args.cacheDir.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/qorvagent"
         : args.cacheDir;
@@ -279,8 +289,7 @@ int Launcher::run(int argc, char** argv)
     // The settings file lives in the app's data folder; secrets go to the system keyring. The
     // first screen never waits for the keyring: the stored secrets are read in the background and
     // the login screen takes them when they arrive.
-    const QString service = QStringLiteral("qorvagent/") + application.bundleIdentifier();
-    auto secrets = std::make_shared<platform::KeychainSecretStore>(service);
+    auto secrets = std::make_shared<platform::KeychainSecretStore>(start.secretService);
     support::SettingsStore::instance().open(QDir(options.dataDir).filePath(QStringLiteral("settings.json")), secrets);
     support::ValidateHelper::setDocumentsFolder(options.dataDir);
     support::ValidateHelper::setScreenWidth(options.screenSize.width());

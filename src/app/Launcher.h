@@ -28,6 +28,8 @@ public:
     // What the app starts with, or why it cannot start.
     struct Start {
         platform::Application::Options options;
+        // The keyring service the secrets of the data folder are kept under.
+        QString secretService;
         QString error;  // empty when the app can start
     };
     // The options the command line, the configuration files and the environment give. The user's

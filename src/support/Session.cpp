@@ -1,5 +1,6 @@
 #include "support/Session.h"
 
+#include "support/SettingsStore.h"
 #include "support/ValidateHelper.h"
 
 #include <initializer_list>
@@ -81,6 +82,8 @@ void Session::signIn(const QString& name, const QString& typedPassword, const QJ
     write(kPhone, normalised(profile, "phone"));
     write(kNickname, normalised(profile, "nickname"));
     ValidateHelper::writeUserDefaultObjectValue(profile.value(kMarkCode), kMarkCode);
+    // The broker's own act: a keyring they refused earlier may ask for its password once more.
+    SettingsStore::instance().retrySecretStorage();
 }
 
 void Session::signOut()

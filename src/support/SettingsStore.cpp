@@ -20,6 +20,10 @@ namespace support {
 namespace {
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// The secret keys whose latest value has not reached the secret store's storage (a keyring that
+// stayed silent or said no): what the storage holds for them is out of date. Names only.
+const QString kOutdatedSecrets = QStringLiteral("outdatedSecrets");
+
 // "settings.json.unreadable", or with a number when an earlier copy is there already.
 QString backupPathFor(const QString& filePath)
 {
@@ -51,6 +55,8 @@ bool SettingsStore::isSecretKey(const QString& key)
 
 void SettingsStore::close()
 {
+    if (m_secrets)
+        m_secrets->setUndeliveredKeysChanged(nullptr);
     flush();
     m_dirty = false;
     m_saveFailed = false;
@@ -71,6 +77,8 @@ QStringList SettingsStore::secretKeys()
 
 void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets)
 {
+    if (m_secrets)
+        m_secrets->setUndeliveredKeysChanged(nullptr);
     flush();
     m_dirty = false;
     m_saveFailed = false;
@@ -123,6 +131,21 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
         }
     }
 
+    // What the storage holds for secrets the last run changed and could not store is out of date
+    // (another broker's, or one signed out since): it is removed, never used, and the broker
+    // signs in by hand.
+    if (m_secrets) {
+        for (const QJsonValue& key : m_values.value(kOutdatedSecrets).toArray()) {
+            if (isSecretKey(key.toString()))
+                m_secrets->remove(key.toString());
+        }
+        m_secrets->setUndeliveredKeysChanged([this, generation] {
+            if (generation == m_secretsGeneration)
+                recordOutdatedSecrets();
+        });
+    }
+    recordOutdatedSecrets();
+
     // A secret found in the file (written by an older build) moves to the secret store.
     bool moved = false;
     for (const char* key : {"pa", "lpassword", "usercod"}) {
@@ -141,6 +164,27 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
     // The first screen never waits for the keyring: its answer comes when it comes.
     if (m_secrets)
         m_secrets->load(secretKeys(), [this, generation] { secretsArrived(generation); });
+}
+
+void SettingsStore::recordOutdatedSecrets()
+{
+    // Kept as the changes happen, not only at the end of the run: a run that is killed leaves
+    // the record of what it could not store too.
+    const QStringList keys = m_secrets ? m_secrets->undeliveredKeys() : QStringList();
+    const QJsonValue record = keys.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonArray::fromStringList(keys);
+    if (record == m_values.value(kOutdatedSecrets))
+        return;
+    if (keys.isEmpty())
+        m_values.remove(kOutdatedSecrets);
+    else
+        m_values.insert(kOutdatedSecrets, record);
+    saveSoon();
+}
+
+void SettingsStore::retrySecretStorage()
+{
+    if (m_secrets)
+        m_secrets->askAgain();
 }
 
 void SettingsStore::secretsArrived(quint64 generation)

@@ -28,7 +28,10 @@ namespace support {
 // the launcher lets one copy of the app run per data folder. The secrets ("pa", "lpassword", "usercod") never reach the file: they go to the
 // secret store, and callers read and write them like any other key. The secret store's stored
 // secrets are read in the background (a keyring may be slow, locked or silent): until they have
-// arrived a secret reads as what this run wrote, or as nothing.
+// arrived a secret reads as what this run wrote, or as nothing. The file names (never holds) the
+// secrets whose latest value the secret store could not store yet; the next open() finds them
+// there and removes what the store holds for them, so a start never uses a secret the last run
+// knew was out of date.
 class SettingsStore {
 public:
     static SettingsStore& instance();
@@ -67,6 +70,9 @@ public:
     bool flag(const QString& key) const;
     void setFlag(const QString& key, bool on);
 
+    // The person signed in anew: a secret store whose storage the person refused asks it again.
+    void retrySecretStorage();
+
     // The keys whose values live in the secret store.
     static bool isSecretKey(const QString& key);
     static QStringList secretKeys();
@@ -83,6 +89,7 @@ private:
     static QString encodeSecret(const QJsonValue& value);
     static QJsonValue decodeSecret(const QString& text);
     void secretsArrived(quint64 generation);
+    void recordOutdatedSecrets();
 
     QString m_path;
     QString m_unreadableCopy;

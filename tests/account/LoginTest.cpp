@@ -482,7 +482,7 @@ TEST_F(KeyringSilentAtStartTest, ChangesMadeWhileTheKeyringIsSilentReachItAndThe
             support::Session::signIn(previousPhone, "previous_pw1", QJsonObject{{"userid", "9"}});
             support::SettingsStore::instance().write("usercod", "previous-session");
             ASSERT_TRUE(waitFor([&] { return !before->busy(); }));
-            ASSERT_TRUE(keyring->value("usercod").value_or("").contains("previous-session"));
+            ASSERT_TRUE(keyring->value("qorvagent-test", "usercod").value_or("").contains("previous-session"));
         }
 
         // This run: the keyring hangs from the start; the store gives up on it quickly.
@@ -523,6 +523,84 @@ TEST_F(KeyringSilentAtStartTest, ChangesMadeWhileTheKeyringIsSilentReachItAndThe
             EXPECT_EQ(stored("usercod"), session);
         }
     }
+}
+
+// The keyring stays silent through a whole run: the broker signs in, out and in again, and the
+// app quits with none of it stored. The keyring still holds the secrets of another broker from
+// before; the next start must not use them.
+TEST_F(KeyringSilentAtStartTest, TheNextStartNeverUsesSecretsTheKeyringDidNotTake)
+{
+    {
+        auto before = openStore();
+        support::Session::signIn("13900139000", "previous_pw1", QJsonObject{{"userid", "9"}});
+        support::SettingsStore::instance().write("usercod", "previous-session");
+        ASSERT_TRUE(waitFor([&] { return !before->busy(); }));
+    }
+
+    keyring->fallSilent();
+    auto store = openStore({200, 200, 200});
+    restart();
+    ASSERT_TRUE(waitFor([&] { return store->usingMemoryFallback(); }));
+    for (int signIns = 0; signIns < 2; ++signIns) {
+        if (signIns > 0) signOutFromSettings();
+        ASSERT_TRUE(qorvtest::signIn(*login, kDemoPhone, kDemoPassword));
+        ASSERT_TRUE(waitFor([&] { return inTabs(); }));
+    }
+    // The app quits; the keyring's service is restarted later and has lost the run's questions.
+    store->flush();
+    store.reset();
+    keyring->answerAgain(qorvtest::FakeKeyring::Held::Lost);
+
+    const size_t requestsBefore = server().requests().size();
+    auto next = openStore();
+    restart();
+    EXPECT_FALSE(inTabs());
+    EXPECT_EQ(login->userName()->text(), kDemoPhone);
+    EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
+    const std::vector<devserver::LoggedRequest> requests = server().requests();
+    ASSERT_GT(requests.size(), requestsBefore);  // the update check, at least
+    for (size_t i = requestsBefore; i < requests.size(); ++i)
+        EXPECT_NE(requests[i].session, "previous-session") << requests[i].path;
+    // What the keyring held for them is gone from it too.
+    ASSERT_TRUE(waitFor([&] { return !next->busy(); }));
+    EXPECT_FALSE(keyring->value("qorvagent-test", "usercod").has_value());
+    EXPECT_FALSE(keyring->value("qorvagent-test", "pa").has_value());
+
+    // Signed in by hand, the broker is remembered again from the start after.
+    ASSERT_TRUE(qorvtest::signIn(*login, kDemoPhone, kDemoPassword));
+    ASSERT_TRUE(waitFor([&] { return inTabs(); }));
+    ASSERT_TRUE(waitFor([&] { return !next->busy(); }));
+    next.reset();
+    openStore();
+    restart();
+    EXPECT_TRUE(inTabs());
+    EXPECT_EQ(login->userPasswrod()->text(), kDemoPassword);
+}
+
+// The person dismissed the keyring's password prompt. The app does not bring it back by itself
+// (it would come up over the app and take the keys typed for it); the next sign-in asks again.
+TEST_F(KeyringSilentAtStartTest, ARefusedKeyringIsAskedAgainOnlyAtTheNextSignIn)
+{
+    keyring->setRefusing(true);
+    // A schedule far shorter than the app's, so that a retry would come within the pause.
+    auto store = openStore({200, 50, 50});
+    restart();
+    ASSERT_TRUE(qorvtest::signIn(*login, kDemoPhone, kDemoPassword));
+    ASSERT_TRUE(waitFor([&] { return inTabs(); }));
+    processEvents();
+    const int asked = keyring->questionCount();
+    QTest::qWait(400);
+    EXPECT_EQ(keyring->questionCount(), asked);
+
+    // This time the person gives the keyring its password.
+    keyring->setRefusing(false);
+    signOutFromSettings();
+    QTest::qWait(200);
+    EXPECT_EQ(keyring->questionCount(), asked);
+    ASSERT_TRUE(qorvtest::signIn(*login, kDemoPhone, kDemoPassword));
+    ASSERT_TRUE(waitFor([&] { return inTabs(); }));
+    ASSERT_TRUE(waitFor([&] { return !store->busy() && !store->hasUndeliveredChanges(); }));
+    EXPECT_TRUE(keyring->value("qorvagent-test", "pa").value_or("").contains(kDemoPassword));
 }
 
 TEST_F(LoginTest, StoredNameWithoutPasswordStaysOnTheLoginScreen)

@@ -40,6 +40,7 @@ QList<OutcomeRow> outcomes()
         {"status 404", {404, "not found", M::Answer}, false, std::nullopt},
         {"connection dropped", {200, "", M::Drop}, false, std::nullopt},
         {"no answer before the timeout", {200, "", M::Hang}, false, std::nullopt},
+        {"the body stops halfway until the timeout", {200, ok, M::StallBody}, false, std::nullopt},
     };
 }
 
@@ -52,6 +53,13 @@ protected:
     // The request reached the server once, also when its connection closed before any answer:
     // the network layer never sends it again. (A row without an answer in time is left out: its
     // client may give up before the server has read the request.)
+    // A short timeout stands in for the app's 10 s, only where the answer stops coming: a loaded
+    // machine must not turn the answered rows into timeouts.
+    static int timeoutFor(const OutcomeRow& row)
+    {
+        const bool stops = row.reply.mode == CaptureServer::Mode::Hang || row.reply.mode == CaptureServer::Mode::StallBody;
+        return stops ? 400 : api::HttpClient::kTimeoutMs;
+    }
     void expectSentOnce(const OutcomeRow& row, qsizetype before) const
     {
         if (row.reply.mode == CaptureServer::Mode::Hang) return;
@@ -65,9 +73,7 @@ TEST_F(AnswerOutcomeTest, RequestMethodReportsStatusAndAnswer)
     for (const OutcomeRow& row : outcomes()) {
         SCOPED_TRACE(row.label);
         server.setReply(row.reply);
-        // A short timeout stands in for the app's 10 s, only where no answer comes: a loaded
-        // machine must not turn the answered rows into timeouts.
-        client->setTransferTimeoutMs(row.reply.mode == CaptureServer::Mode::Hang ? 400 : api::HttpClient::kTimeoutMs);
+        client->setTransferTimeoutMs(timeoutFor(row));
         const qsizetype sent = server.requests().size();
         client->postHomeHouselistWithareaid("", "0", "0", "1", "10", "", "1");
         ASSERT_TRUE(waitForCalls(++n));
@@ -83,9 +89,7 @@ TEST_F(AnswerOutcomeTest, GenericRequestRunsExactlyOneBlock)
     for (const OutcomeRow& row : outcomes()) {
         SCOPED_TRACE(row.label);
         server.setReply(row.reply);
-        // A short timeout stands in for the app's 10 s, only where no answer comes: a loaded
-        // machine must not turn the answered rows into timeouts.
-        client->setTransferTimeoutMs(row.reply.mode == CaptureServer::Mode::Hang ? 400 : api::HttpClient::kTimeoutMs);
+        client->setTransferTimeoutMs(timeoutFor(row));
         int successes = 0;
         int failures = 0;
         api::Answer answer;
@@ -104,6 +108,9 @@ TEST_F(AnswerOutcomeTest, GenericRequestRunsExactlyOneBlock)
         if (failures == 1 && row.reply.mode == CaptureServer::Mode::Answer) {
             EXPECT_EQ(error.kind, api::HttpError::Kind::HttpStatus);
             EXPECT_EQ(error.httpStatus, row.reply.status);
+        } else if (failures == 1) {
+            // Cut short, whatever status line came first: the network failed.
+            EXPECT_EQ(error.kind, api::HttpError::Kind::Network);
         }
     }
 }

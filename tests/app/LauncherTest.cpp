@@ -3,7 +3,12 @@
 // back to the shipped defaults (and the server they name); so does a data folder that cannot be
 // used, and the broker reads why in a box.
 #include "app/Launcher.h"
+#include "harness/FakeKeyring.h"
 #include "harness/FileSizeLimit.h"
+#include "harness/Services.h"
+#include "platform/core/SecretStore.h"
+#include "support/Session.h"
+#include "support/SettingsStore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,6 +24,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <unistd.h>
+
+#include <functional>
 
 using app::Launcher;
 
@@ -282,4 +289,53 @@ TEST(LauncherTest, AStartThatCannotGoOnSaysWhyInABoxWithAChineseLineAndButton)
     EXPECT_TRUE(QFileInfo(dir.filePath("new/data")).isDir());
     EXPECT_TRUE(reader.seen.isEmpty());
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Each data folder keeps its own secrets: a sign-in or a sign-out in one leaves another's as they
+// were. The default folder keeps the keyring name every folder shared before, so what an earlier
+// version stored is still found after the update.
+TEST(LauncherTest, EachDataFolderKeepsItsOwnSecrets)
+{
+    qorvtest::resetProcessServices();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto startWith = [&](const QStringList& more) {
+        return Launcher::prepare(QStringList{"qorvagent", "--bundle-id", "com.velmo.Test"} + more, QProcessEnvironment(),
+                                 dir.filePath("no-config.json"));
+    };
+    const Launcher::Start first = startWith({"--data-dir", dir.filePath("first")});
+    const Launcher::Start second = startWith({"--data-dir", dir.filePath("second")});
+    const Launcher::Start usual = startWith({});
+    EXPECT_EQ(usual.secretService.toStdString(), "qorvagent/com.velmo.Test");
+    // The default folder named on the command line is still the default folder.
+    EXPECT_EQ(startWith({"--data-dir", usual.options.dataDir + "/"}).secretService.toStdString(),
+              usual.secretService.toStdString());
+    EXPECT_NE(first.secretService.toStdString(), second.secretService.toStdString());
+
+    // One run of the app: the folder's settings file (in the test's own folder, also for the
+    // default one) and its secrets, over the one keyring of the desktop.
+    auto keyring = std::make_shared<qorvtest::FakeKeyring>();
+    const auto run = [&](const Launcher::Start& start, const QString& folder, const std::function<void()>& act) {
+        auto secrets = std::make_shared<platform::KeychainSecretStore>(start.secretService, keyring,
+                                                                       platform::KeychainSecretStore::Timing{});
+        support::SettingsStore& settings = support::SettingsStore::instance();
+        settings.open(dir.filePath(folder + "/settings.json"), secrets);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settings.secretsLoaded(); }, 30000));
+        act();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !secrets->busy(); }, 30000));
+        settings.close();
+    };
+    run(usual, "usual", [] { support::Session::signIn("13900139000", "usual_pw", {{"userid", "9"}}); });
+    run(first, "first", [] {
+        EXPECT_EQ(support::Session::typedPassword().toStdString(), "");
+        support::Session::signIn("13800138000", "first_pw", {{"userid", "1"}});
+    });
+    run(second, "second", [] {
+        EXPECT_EQ(support::Session::typedPassword().toStdString(), "");
+        support::Session::signIn("13700137000", "second_pw", {{"userid", "2"}});
+        support::Session::signOut();
+    });
+    run(first, "first", [] { EXPECT_EQ(support::Session::typedPassword().toStdString(), "first_pw"); });
+    run(usual, "usual", [] { EXPECT_EQ(support::Session::typedPassword().toStdString(), "usual_pw"); });
+    qorvtest::resetProcessServices();
 }

@@ -10,18 +10,19 @@ FakeKeyring::FakeKeyring() : m_context(std::make_unique<QObject>()) {}
 
 FakeKeyring::~FakeKeyring() = default;
 
-void FakeKeyring::read(const QString& key, Callback done)
+void FakeKeyring::read(const QString& service, const QString& key, Callback done)
 {
-    ask(Question{key, false, std::nullopt, std::move(done)});
+    ask(Question{service, key, false, std::nullopt, std::move(done)});
 }
 
-void FakeKeyring::write(const QString& key, const std::optional<QString>& text, Callback done)
+void FakeKeyring::write(const QString& service, const QString& key, const std::optional<QString>& text, Callback done)
 {
-    ask(Question{key, true, text, std::move(done)});
+    ask(Question{service, key, true, text, std::move(done)});
 }
 
 void FakeKeyring::ask(Question question)
 {
+    ++m_questions;
     if (m_silent) {
         m_held.push_back(std::move(question));
         return;
@@ -32,13 +33,17 @@ void FakeKeyring::ask(Question question)
 void FakeKeyring::answer(const Question& question)
 {
     Reply reply;
-    if (question.writing) {
+    const QPair<QString, QString> entry{question.service, question.key};
+    if (m_refusing) {
+        reply.outcome = Outcome::Refused;
+        reply.error = QStringLiteral("the person dismissed the prompt");
+    } else if (question.writing) {
         if (question.text)
-            m_values.insert(question.key, *question.text);
+            m_values.insert(entry, *question.text);
         else
-            m_values.remove(question.key);
+            m_values.remove(entry);
         reply.outcome = Outcome::Done;
-    } else if (auto it = m_values.constFind(question.key); it != m_values.constEnd()) {
+    } else if (auto it = m_values.constFind(entry); it != m_values.constEnd()) {
         reply.outcome = Outcome::Done;
         reply.text = *it;
     } else {
@@ -56,9 +61,9 @@ void FakeKeyring::answerAgain(Held held)
     for (Question& q : questions) ask(std::move(q));
 }
 
-std::optional<QString> FakeKeyring::value(const QString& key) const
+std::optional<QString> FakeKeyring::value(const QString& service, const QString& key) const
 {
-    auto it = m_values.constFind(key);
+    auto it = m_values.constFind(QPair<QString, QString>{service, key});
     if (it == m_values.constEnd())
         return std::nullopt;
     return *it;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -15,26 +16,32 @@ namespace qorvtest {
 // outlives a run of the app, and answers on a later turn of the event loop. A silent keyring
 // holds every question unanswered (as a secret service that hangs); when it answers again it
 // takes and answers the held questions in order, or, as a service that was restarted, has lost
-// them and answers only new ones.
+// them and answers only new ones. A refusing keyring answers every question with the person's
+// refusal, as when its password prompt is dismissed each time it comes up.
 class FakeKeyring : public platform::Keyring {
 public:
     FakeKeyring();
     ~FakeKeyring() override;
 
-    void read(const QString& key, Callback done) override;
-    void write(const QString& key, const std::optional<QString>& text, Callback done) override;
+    void read(const QString& service, const QString& key, Callback done) override;
+    void write(const QString& service, const QString& key, const std::optional<QString>& text,
+               Callback done) override;
 
     void fallSilent() { m_silent = true; }
+    void setRefusing(bool refusing) { m_refusing = refusing; }
+    // Every question asked so far, answered or not.
+    int questionCount() const { return m_questions; }
     enum class Held { Answered, Lost };
     void answerAgain(Held held);
     bool isSilent() const { return m_silent; }
     // Questions held unanswered.
     int heldCount() const { return int(m_held.size()); }
-    // What the keyring holds under the key.
-    std::optional<QString> value(const QString& key) const;
+    // What the keyring holds under the service and key.
+    std::optional<QString> value(const QString& service, const QString& key) const;
 
 private:
     struct Question {
+        QString service;
         QString key;
         bool writing = false;
         std::optional<QString> text;  // what a write stores; nothing removes the key
@@ -43,8 +50,10 @@ private:
     void ask(Question question);
     void answer(const Question& question);
 
-    QHash<QString, QString> m_values;
+    QHash<QPair<QString, QString>, QString> m_values;
     bool m_silent = false;
+    bool m_refusing = false;
+    int m_questions = 0;
     std::vector<Question> m_held;
     // Cuts answers still on their way when the keyring goes.
     std::unique_ptr<QObject> m_context;

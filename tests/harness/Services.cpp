@@ -64,6 +64,7 @@ void resetProcessServices()
     property::ClientScreenHooks::reset();
 
     api::HttpClient::setDefaultTransferTimeoutMs(api::HttpClient::kTimeoutMs);
+    api::HttpClient::setConnectionIdleLimitMs(api::HttpClient::kConnectionIdleLimitMs);
 }
 
 void setApiTransferTimeoutMs(int ms) { api::HttpClient::setDefaultTransferTimeoutMs(ms); }

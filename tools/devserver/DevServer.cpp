@@ -226,7 +226,7 @@ public:
         {
             std::lock_guard lock(stateMutex);
             ++counts[path];
-            LoggedRequest logged{path, {}};
+            LoggedRequest logged{path, {}, sessionFromCookie(req.get_header_value("Cookie"))};
             for (const auto& [k, v] : req.params) logged.fields.emplace(k, v);
             for (const auto& [k, v] : form) logged.fields.emplace(k, v);
             requestLog.push_back(std::move(logged));

@@ -32,10 +32,11 @@ struct Fault {
     std::string rawBody;  // non-empty: answer 200 with exactly this text
 };
 
-// One API request as it arrived: its path and form fields.
+// One API request as it arrived: its path, form fields and the session its cookie named.
 struct LoggedRequest {
     std::string path;
     std::map<std::string, std::string> fields;
+    std::string session;
 };
 
 struct Options {

@@ -60,6 +60,11 @@ Keyring::Reply replyOf(const QKeychain::Job& job, const QString& text = QString(
     case QKeychain::EntryNotFound:
         reply.outcome = Keyring::Outcome::NotFound;
         break;
+    case QKeychain::AccessDeniedByUser:
+    case QKeychain::AccessDenied:
+        reply.outcome = Keyring::Outcome::Refused;
+        reply.error = job.errorString();
+        break;
     default:
         reply.outcome = Keyring::Outcome::Failed;
         reply.error = job.errorString();
@@ -71,13 +76,13 @@ Keyring::Reply replyOf(const QKeychain::Job& job, const QString& text = QString(
 // The desktop's secret service through qtkeychain.
 class SystemKeyring : public Keyring {
 public:
-    explicit SystemKeyring(QString service) : m_service(std::move(service)), m_context(std::make_unique<QObject>()) {}
+    SystemKeyring() : m_context(std::make_unique<QObject>()) {}
 
     bool reachable() const override { return sessionBusReachable(); }
 
-    void read(const QString& key, Callback done) override
+    void read(const QString& service, const QString& key, Callback done) override
     {
-        auto* job = new QKeychain::ReadPasswordJob(m_service);
+        auto* job = new QKeychain::ReadPasswordJob(service);
         job->setKey(key);
         job->setAutoDelete(true);
         QObject::connect(job, &QKeychain::Job::finished, m_context.get(), [done = std::move(done)](QKeychain::Job* j) {
@@ -86,15 +91,15 @@ public:
         job->start();
     }
 
-    void write(const QString& key, const std::optional<QString>& text, Callback done) override
+    void write(const QString& service, const QString& key, const std::optional<QString>& text, Callback done) override
     {
         QKeychain::Job* job = nullptr;
         if (text) {
-            auto* w = new QKeychain::WritePasswordJob(m_service);
+            auto* w = new QKeychain::WritePasswordJob(service);
             w->setTextData(*text);
             job = w;
         } else {
-            job = new QKeychain::DeletePasswordJob(m_service);
+            job = new QKeychain::DeletePasswordJob(service);
         }
         job->setKey(key);
         job->setAutoDelete(true);
@@ -104,7 +109,6 @@ public:
     }
 
 private:
-    QString m_service;
     // Cuts the jobs' answers when the keyring goes first.
     std::unique_ptr<QObject> m_context;
 };
@@ -112,7 +116,7 @@ private:
 }  // namespace
 
 KeychainSecretStore::KeychainSecretStore(const QString& service)
-    : KeychainSecretStore(service, std::make_shared<SystemKeyring>(service), Timing{})
+    : KeychainSecretStore(service, std::make_shared<SystemKeyring>(), Timing{})
 {
 }
 
@@ -138,11 +142,19 @@ QTimer* KeychainSecretStore::answerTimer(std::function<void()> onTimeout)
 void KeychainSecretStore::giveUp(const QString& reason)
 {
     m_silent = true;
+    // Asking a keyring the person refused again on a schedule would bring its prompt back over
+    // the app, taking the keys typed for it.
+    if (m_refused && m_retry)
+        m_retry->stop();
     if (!m_gaveUp) {
         m_gaveUp = true;
         // The reason comes from the keyring backend and never holds a secret.
-        qWarning("No system keyring answers (%s); secrets are kept in memory, and changes wait until it does.",
-                 qPrintable(reason));
+        if (m_refused)
+            qWarning("The system keyring was refused (%s); secrets are kept in memory, and changes wait for the "
+                     "next sign-in or start.", qPrintable(reason));
+        else
+            qWarning("No system keyring answers (%s); secrets are kept in memory, and changes wait until it does.",
+                     qPrintable(reason));
     }
     if (m_loading) {
         m_loading = false;
@@ -154,6 +166,7 @@ void KeychainSecretStore::giveUp(const QString& reason)
 
 void KeychainSecretStore::answered()
 {
+    m_refused = false;
     if (!m_silent)
         return;
     // Back again: the changes that waited go now, in order.
@@ -173,6 +186,7 @@ bool KeychainSecretStore::write(const QString& key, const QString& text)
 {
     m_memory.write(key, text);
     enqueue(key);
+    noteUndelivered();
     return true;
 }
 
@@ -180,7 +194,42 @@ bool KeychainSecretStore::remove(const QString& key)
 {
     m_memory.remove(key);
     enqueue(key);
+    noteUndelivered();
     return true;
+}
+
+QStringList KeychainSecretStore::undeliveredKeys() const
+{
+    // A keyring that cannot be reached takes none of the changes.
+    QSet<QString> keys = m_unreachable ? m_changed : QSet<QString>(m_pending.begin(), m_pending.end());
+    if (m_writing != 0)
+        keys.insert(m_writingKey);
+    QStringList sorted(keys.begin(), keys.end());
+    sorted.sort();
+    return sorted;
+}
+
+void KeychainSecretStore::setUndeliveredKeysChanged(std::function<void()> changed)
+{
+    m_undeliveredChanged = std::move(changed);
+}
+
+void KeychainSecretStore::noteUndelivered()
+{
+    QStringList keys = undeliveredKeys();
+    if (keys == m_undelivered)
+        return;
+    m_undelivered = std::move(keys);
+    if (m_undeliveredChanged)
+        m_undeliveredChanged();
+}
+
+void KeychainSecretStore::askAgain()
+{
+    if (!m_refused)
+        return;
+    m_refused = false;
+    startNext();
 }
 
 void KeychainSecretStore::enqueue(const QString& key)
@@ -214,7 +263,7 @@ void KeychainSecretStore::startNext()
     }
     m_writeTimeout->start(m_timing.answerMs);
     std::weak_ptr<int> life = m_lifetime;
-    m_keyring->write(key, m_memory.read(key), [this, life, job, key](const Keyring::Reply& reply) {
+    m_keyring->write(m_service, key, m_memory.read(key), [this, life, job, key](const Keyring::Reply& reply) {
         if (!life.expired())
             writeAnswered(job, key, reply);
     });
@@ -222,7 +271,8 @@ void KeychainSecretStore::startNext()
 
 void KeychainSecretStore::writeAnswered(quint64 job, const QString& key, const Keyring::Reply& reply)
 {
-    const bool ok = reply.outcome != Keyring::Outcome::Failed;  // removing a missing key is done too
+    // Removing a missing key is done too.
+    const bool ok = reply.outcome == Keyring::Outcome::Done || reply.outcome == Keyring::Outcome::NotFound;
     if (job != m_writing) {
         // The late answer of a job given up on: the keyring answers again.
         if (ok)
@@ -235,16 +285,18 @@ void KeychainSecretStore::writeAnswered(quint64 job, const QString& key, const K
         // The change waits, first in line, until the keyring answers.
         if (std::find(m_pending.begin(), m_pending.end(), key) == m_pending.end())
             m_pending.push_front(key);
+        m_refused = reply.outcome == Keyring::Outcome::Refused;
         giveUp(reply.error.isEmpty() ? QStringLiteral("no answer") : reply.error);
         return;
     }
     answered();
     startNext();
+    noteUndelivered();
 }
 
 void KeychainSecretStore::scheduleRetry()
 {
-    if (m_unreachable || (m_pending.empty() && m_writing == 0))
+    if (m_unreachable || m_refused || (m_pending.empty() && m_writing == 0))
         return;
     if (!m_retry) {
         m_retry = answerTimer([this] {
@@ -269,6 +321,7 @@ void KeychainSecretStore::load(const QStringList& keys, std::function<void()> do
         m_unreachable = true;
         m_pending.clear();
         giveUp(QStringLiteral("no session bus"));
+        noteUndelivered();
         finishLoad();
         return;
     }
@@ -280,18 +333,19 @@ void KeychainSecretStore::load(const QStringList& keys, std::function<void()> do
     });
     std::weak_ptr<int> life = m_lifetime;
     for (const QString& key : keys) {
-        m_keyring->read(key, [this, life, key, timeout](const Keyring::Reply& reply) {
+        m_keyring->read(m_service, key, [this, life, key, timeout](const Keyring::Reply& reply) {
             if (life.expired())
                 return;
             if (!m_loading) {
                 // A read given up on: the keyring answers again, and the changes made since then
                 // reach it. What it read comes too late to be used.
-                if (reply.outcome != Keyring::Outcome::Failed)
+                if (reply.outcome == Keyring::Outcome::Done || reply.outcome == Keyring::Outcome::NotFound)
                     answered();
                 return;
             }
-            if (reply.outcome == Keyring::Outcome::Failed) {
+            if (reply.outcome == Keyring::Outcome::Failed || reply.outcome == Keyring::Outcome::Refused) {
                 timeout->stop();
+                m_refused = reply.outcome == Keyring::Outcome::Refused;
                 giveUp(reply.error);
                 return;
             }

@@ -31,6 +31,15 @@ public:
     // Waits until every write has reached its storage. Only for the end of the process, after
     // the event loop has stopped; nothing else ever waits for the store.
     virtual void flush() {}
+    // The keys whose value here has not reached the storage yet, sorted: what the storage holds
+    // for them is out of date. None for a store that keeps nothing beyond the process.
+    virtual QStringList undeliveredKeys() const { return {}; }
+    // Runs on the main thread whenever undeliveredKeys() has changed, until replaced (nothing
+    // stops it).
+    virtual void setUndeliveredKeysChanged(std::function<void()> /*changed*/) {}
+    // The person acted (signed in anew): storage the person refused is asked again, with the
+    // changes that wait for it.
+    virtual void askAgain() {}
 };
 
 // Secrets in memory only: used by tests, and by the keyring store when no keyring answers.
@@ -48,7 +57,9 @@ private:
 // answered once on the main thread, or never by a keyring that hangs.
 class Keyring {
 public:
-    enum class Outcome { Done, NotFound, Failed };
+    // Refused: the person said no (dismissed the keyring's password prompt) or the keyring is
+    // locked against the app.
+    enum class Outcome { Done, NotFound, Failed, Refused };
     struct Reply {
         Outcome outcome = Outcome::Failed;
         QString text;   // a read's text
@@ -59,9 +70,11 @@ public:
     virtual ~Keyring() = default;
     // False when there is no way to reach a keyring at all (no session bus): it is never asked.
     virtual bool reachable() const { return true; }
-    virtual void read(const QString& key, Callback done) = 0;
+    // Every entry is named by the service (the app and its data folder) and the key.
+    virtual void read(const QString& service, const QString& key, Callback done) = 0;
     // Nothing as the text removes the key.
-    virtual void write(const QString& key, const std::optional<QString>& text, Callback done) = 0;
+    virtual void write(const QString& service, const QString& key, const std::optional<QString>& text,
+                       Callback done) = 0;
 };
 
 // Secrets in the system keyring (qtkeychain), never waited for: load() reads the keys once at
@@ -71,6 +84,11 @@ public:
 // keeps the secrets in memory, says so once, and keeps every later change for the keyring: the
 // changes reach it when it answers again (a late answer to an earlier question) or when they are
 // tried again, so a sign-out or a new sign-in during the run is not undone by the next start.
+// A keyring that failed or stayed silent is tried again on a schedule; one the person refused
+// (its password prompt dismissed) is not, as each try brings the prompt back over the app: it is
+// asked again when the person acts (askAgain()) or at the next start. The changes it never took
+// are named by undeliveredKeys(), so that the next start can tell the keyring's values for them
+// are out of date.
 class KeychainSecretStore : public SecretStore {
 public:
     // How long the store waits for an answer, and for a keyring that stopped answering, how
@@ -93,6 +111,9 @@ public:
     // Waits for the changes to reach a keyring that answers; one that stopped answering is not
     // waited for.
     void flush() override;
+    QStringList undeliveredKeys() const override;
+    void setUndeliveredKeysChanged(std::function<void()> changed) override;
+    void askAgain() override;
 
     // True once the keyring failed or did not answer, so that the secrets read at start were
     // given up on or a change had to wait; the secrets are in memory in any case.
@@ -105,6 +126,7 @@ public:
 
 private:
     void giveUp(const QString& reason);
+    void noteUndelivered();
     void answered();
     void enqueue(const QString& key);
     void startNext();
@@ -120,6 +142,8 @@ private:
     bool m_gaveUp = false;
     // The keyring's last job failed or went unanswered, and none has answered since.
     bool m_silent = false;
+    // The last answer was a refusal: nothing is tried again until askAgain().
+    bool m_refused = false;
     MemorySecretStore m_memory;
     // Keys changed since the load began: a late read of the keyring must not undo them.
     QSet<QString> m_changed;
@@ -136,6 +160,8 @@ private:
     int m_loadsLeft = 0;
     bool m_loading = false;
     std::function<void()> m_loaded;
+    QStringList m_undelivered;
+    std::function<void()> m_undeliveredChanged;
     // Cuts the keyring's answers and the timers when the store goes first.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
     std::unique_ptr<QObject> m_context;
