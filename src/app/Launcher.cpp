@@ -203,6 +203,7 @@ Launcher::Begun Launcher::begin(const QStringList& args, const QProcessEnvironme
         return begun;
     }
     begun.options = start.options;
+    begun.secretService = start.secretService;
     const QString folder = QDir::toNativeSeparators(start.options.dataDir);
     auto folderUnusable = [&](const QString& why) {
         begun.exitCode = refuse(texts::dataFolderUnusable(), QStringLiteral("The data folder %1 %2.").arg(folder, why),
@@ -289,7 +290,7 @@ int Launcher::run(int argc, char** argv)
     // The settings file lives in the app's data folder; secrets go to the system keyring. The
     // first screen never waits for the keyring: the stored secrets are read in the background and
     // the login screen takes them when they arrive.
-    auto secrets = std::make_shared<platform::KeychainSecretStore>(start.secretService);
+    auto secrets = std::make_shared<platform::KeychainSecretStore>(begun.secretService);
     support::SettingsStore::instance().open(QDir(options.dataDir).filePath(QStringLiteral("settings.json")), secrets);
     support::ValidateHelper::setDocumentsFolder(options.dataDir);
     support::ValidateHelper::setScreenWidth(options.screenSize.width());

@@ -49,6 +49,8 @@ public:
     // the configuration or the folder cannot be used.
     struct Begun {
         platform::Application::Options options;
+        // The keyring service the secrets of the data folder are kept under.
+        QString secretService;
         std::unique_ptr<QLockFile> lock;
         int exitCode = 0;
     };
