@@ -48,6 +48,9 @@ QScrollArea* makePage(QWidget* parent, platform::View* content)
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page->setWidgetResizable(false);
+    // The page shows the form; only its fields take the keyboard focus, so a click between them
+    // never leaves the focus on the page.
+    page->setFocusPolicy(Qt::NoFocus);
     page->setWidget(content);
     return page;
 }

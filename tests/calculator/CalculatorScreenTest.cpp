@@ -316,6 +316,22 @@ TEST_F(CalculatorScreen, ADecimalCommaIsThePointOfTheAmountsAndTheArea)
     EXPECT_EQ(hudStatus(), QStringLiteral("数字格式无法识别!"));
 }
 
+// A page only shows the form: a click between its fields ends the edit (the page's tap puts the
+// keyboard away) and leaves the keyboard focus nowhere, not on the page.
+TEST_F(CalculatorScreen, AClickBetweenTheFieldsLeavesTheFocusOnNoPage)
+{
+    for (const bool tax : {false, true}) {
+        SCOPED_TRACE(tax ? "tax page" : "loan page");
+        if (tax) ASSERT_TRUE(tap(calc->RButton()));
+        QScrollArea* page = tax ? calc->shuiFeiContentView() : calc->userContentView();
+        platform::TextField* field = tax ? calc->shuiFei_DanJia() : calc->shangZong();
+        ASSERT_TRUE(tap(field));
+        ASSERT_TRUE(clickAt(page->widget(), QPoint(page->width() / 2, page->height() - 20), Qt::LeftButton));
+        EXPECT_EQ(focusedField(), "nothing");
+        EXPECT_FALSE(page->hasFocus());
+    }
+}
+
 TEST_F(CalculatorScreen, ResultScreenShowsRowsAndNotesAndReportsPageViews)
 {
     auto r = FangResultViewController::init();

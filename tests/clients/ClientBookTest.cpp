@@ -350,6 +350,22 @@ TEST_F(ClientBookTest, EscapePutsTheMenuAway)
     EXPECT_TRUE(book->isMenuShown());
 }
 
+// Escape answers what is on top: an alert over the open menu first, then the menu.
+TEST_F(ClientBookTest, EscapeAnswersAnAlertOverTheMenuBeforeTheMenu)
+{
+    open();
+    ASSERT_TRUE(tap(book->rightCustomItem()->buttonView()));
+    processEvents();
+    ASSERT_TRUE(book->isMenuShown());
+    platform::AlertView::create(QStringLiteral("提示"), QStringLiteral("网络错误,请稍后重试"), nullptr, QStringLiteral("确定"))
+        ->show();
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(alertShown());
+    EXPECT_TRUE(book->isMenuShown());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(book->isMenuShown());
+}
+
 TEST_F(ClientBookTest, PagesJoinTheirMonthsAndAnEmptyPageEndsThePaging)
 {
     open();

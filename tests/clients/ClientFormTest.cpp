@@ -348,6 +348,31 @@ TEST_F(ClientFormTest, LocalChecksStopTheSave)
     EXPECT_EQ(server.requestCount(kSave), 0);
 }
 
+// The broker types the first digits of a phone, looks up the rest in another program's window and
+// comes back: the digits stay with the caret after them, nothing is said, and the edit goes on
+// (typing, undo) as if the broker had never left.
+TEST_F(ClientFormTest, AHalfTypedPhoneSurvivesASwitchToAnotherWindow)
+{
+    openAdding();
+    platform::TextField* phone = form->lphoneNumField();
+    ASSERT_TRUE(tap(phone));
+    QTest::keyClicks(phone, "13800");
+    ASSERT_TRUE(visitAnotherWindow());
+    EXPECT_EQ(phone->text(), "13800");
+    EXPECT_FALSE(hudVisible()) << hudStatus().toStdString();
+    EXPECT_EQ(focusedField(), phone->placeholderText());
+    QTest::keyClicks(phone, "138000");
+    EXPECT_EQ(phone->text(), "13800138000");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(phone->text(), "");
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(phone->text(), "13800138000");
+    // Leaving the field is what checks it.
+    ASSERT_TRUE(tap(form->lnameField()));
+    EXPECT_FALSE(hudVisible()) << hudStatus().toStdString();
+    EXPECT_EQ(phone->text(), "13800138000");
+}
+
 // A number copied from elsewhere and dropped or middle-clicked in keeps the digits of the phone:
 // left as it came, it would fail the mobile rule and be emptied when the field is left.
 TEST_F(ClientFormTest, APhoneDroppedOrMiddleClickedInKeepsItsDigits)

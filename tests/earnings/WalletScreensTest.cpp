@@ -21,7 +21,9 @@
 #include "platform/views/Button.h"
 #include "property/pickers/SalesEstateViewController.h"
 
+#include <QApplication>
 #include <QJsonDocument>
+#include <QTest>
 
 #include <algorithm>
 #include <set>
@@ -619,6 +621,26 @@ TEST_F(BankCardTest, TheCardIsShownAndEveryBankOfTheListCanReplaceIt)
         EXPECT_EQ(top<MyAccountsViewController>(), view);
         EXPECT_EQ(view->bankNum()->text(), "尾号 " + number.right(4));
     }
+}
+
+// The broker in the middle of the card number picks the bank and comes back: the keys go on into
+// the number, and Tab on from it.
+TEST_F(BankCardTest, TheCardNumberHasTheFocusAgainAfterTheBankList)
+{
+    auto form = push(UpdateAccountsViewController::initForAdding());
+    ASSERT_TRUE(form->lbankNumField());
+    ASSERT_TRUE(tap(form->lbankNumField()));
+    QTest::keyClicks(form->lbankNumField(), "6222");
+    ASSERT_TRUE(tap(form->lbankNameField()));
+    auto list = top<BankListViewController>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(tap(list->leftCustomItem()->buttonView()));
+    ASSERT_EQ(top<UpdateAccountsViewController>(), form);
+    EXPECT_EQ(QApplication::focusWidget(), form->lbankNumField());
+    key(Qt::Key_0);
+    EXPECT_EQ(form->lbankNumField()->text(), "62220");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->lbankNum2Field());
 }
 
 TEST_F(BankCardTest, TheFormChecksInOrderAndKeepsWhatWasTypedAfterARefusal)

@@ -22,7 +22,9 @@
 #include <QThread>
 #include <QWheelEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QMenu>
+#include <QTextCharFormat>
 #include <QMimeData>
 #include <QDebug>
 #include <QStringList>
@@ -353,6 +355,60 @@ void key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     if (!top || !top->windowHandle()) return;
     QTest::keyClick(top->windowHandle(), key, modifiers);
     processEvents(1);
+}
+
+bool inputMethod(QInputMethodEvent& event)
+{
+    QObject* focus = QGuiApplication::focusObject();
+    if (!focus) return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    if (!query.value(Qt::ImEnabled).toBool()) return false;
+    QCoreApplication::sendEvent(focus, &event);
+    processEvents(1);
+    return true;
+}
+
+namespace {
+// As a pinyin input method marks its composition: underlined, its caret at its end.
+QList<QInputMethodEvent::Attribute> compositionMarks(const QString& preedit)
+{
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    return {{QInputMethodEvent::TextFormat, 0, int(preedit.size()), underline},
+            {QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant()}};
+}
+}  // namespace
+
+bool compose(const QString& preedit)
+{
+    QInputMethodEvent event(preedit, compositionMarks(preedit));
+    return inputMethod(event);
+}
+
+bool commitComposition(const QString& text, const QString& next)
+{
+    QInputMethodEvent event(next, next.isEmpty() ? QList<QInputMethodEvent::Attribute>() : compositionMarks(next));
+    event.setCommitString(text);
+    return inputMethod(event);
+}
+
+bool visitAnotherWindow(const std::function<void()>& meanwhile)
+{
+    QPointer<QWidget> app = window();
+    if (!app) return false;
+    const auto activate = [](QWidget* w) {
+        w->activateWindow();
+        return waitFor([w] { return QApplication::activeWindow() == w; }, 5000);
+    };
+    if (!activate(app)) return false;
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.resize(200, 150);
+    other.show();
+    if (!activate(&other)) return false;
+    if (meanwhile) meanwhile();
+    return app && activate(app);
 }
 
 QString focusedField()

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class QInputMethodEvent;
 class QMenu;
 
 namespace platform {
@@ -84,6 +85,20 @@ bool clickMenuItem(const QString& text);
 // Presses and releases a key as the keyboard does: handed to the app's window, which gives it to
 // its focused widget (or takes it itself when nothing has the focus).
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// An input method's event (its composition, its commit, or both), sent as the desktop's input
+// method sends it: to the object that has the keyboard focus, when that takes composed text. False
+// when nothing there takes it.
+bool inputMethod(QInputMethodEvent& event);
+// The composition in progress as a pinyin input method shows it ("zhong"): underlined, its caret
+// at its end.
+bool compose(const QString& preedit);
+// The input method's choice committed ("中"), with the next composition in the same event when
+// `next` is given.
+bool commitComposition(const QString& text, const QString& next = QString());
+// Another program's window takes the keys (the desktop activates it, as a click on it does), then
+// the app's window again. `meanwhile` runs while the other window has them. False when either
+// activation never came.
+bool visitAnotherWindow(const std::function<void()>& meanwhile = {});
 // The placeholder of the text field that has the keyboard focus; "nothing" when no field has it.
 QString focusedField();
 bool tapButton(const QString& title, QWidget* root = nullptr);

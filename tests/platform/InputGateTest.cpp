@@ -1,7 +1,10 @@
 // Keys and clicks reach only what a person sees and means: Tab, Space, Return and typing go to the
 // screen on top (never to a screen presented over, a form a view lies over, or anything under an
 // alert or a blocking spinner), and the second click of a double-click stays with the control the
-// first press took. Every key and click goes to the window as the window system hands it over.
+// first press took. The focus stays where the broker left it: a switch to another program's window
+// and back neither moves it nor ends or begins an edit, and a screen shown again (after a pop, a
+// dismissal, a closed alert) gives it back to the field that had it. Every key and click goes to the
+// window as the window system hands it over.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
 #include "platform/views/AlertView.h"
@@ -9,14 +12,18 @@
 #include "platform/screens/NavigationController.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/TextField.h"
+#include "platform/views/Label.h"
 #include "platform/views/View.h"
+
+#include <QApplication>
+#include <QTest>
 
 using namespace platform;
 using namespace qorvtest;
 
 namespace {
 
-// Counts the Returns that reach its fields.
+// Counts the Returns that reach its fields, and the edits begun and ended.
 class Returns : public TextFieldDelegate {
 public:
     bool textFieldShouldReturn(TextField&) override
@@ -24,7 +31,11 @@ public:
         ++count;
         return true;
     }
+    void textFieldDidBeginEditing(TextField&) override { ++began; }
+    void textFieldDidEndEditing(TextField&) override { ++ended; }
     int count = 0;
+    int began = 0;
+    int ended = 0;
 };
 
 // A screen with a column of fields, 50 points apart from y = 20.
@@ -118,10 +129,12 @@ TEST_F(InputGateTest, TabAndReturnStayOnTheScreenOnTop)
     cover->show();
     EXPECT_EQ(walk({kBack, kBack, kTab}), Names({"cover", "cover", "cover"}));
 
-    // Once the screen on top goes, the one below takes the keys again.
+    // Once the screen on top goes, the one below takes the keys again, from the field that had
+    // them when the other screen came over it.
     over->dismissViewController(false);
     processEvents();
-    EXPECT_EQ(walk({kTab, kTab, kBack}), Names({"under1", "under2", "under1"}));
+    EXPECT_EQ(focusedField().toStdString(), "under1");
+    EXPECT_EQ(walk({kTab, kTab, kBack}), Names({"under2", "under1", "under2"}));
     key(Qt::Key_Return);
     EXPECT_EQ(returns.count, 2);
 }
@@ -158,6 +171,92 @@ TEST_F(InputGateTest, ABlockingSpinnerOrAnAlertHoldsTheKeysFromTheScreenUnderIt)
     EXPECT_EQ(under->fields[1]->text().toStdString(), "abx");
     EXPECT_EQ(returns.count, 1);
     ProgressHUD::dismiss(light);
+}
+
+TEST_F(InputGateTest, ASwitchToAnotherWindowNeitherEndsNorBeginsEditing)
+{
+    TextField* phone = under->fields[0];
+    ASSERT_TRUE(tap(phone));
+    QTest::keyClicks(phone, "138");
+    key(Qt::Key_Left);
+    ASSERT_EQ(returns.began, 1);
+    ASSERT_TRUE(visitAnotherWindow());
+    EXPECT_EQ(focusedField().toStdString(), "under1");
+    EXPECT_EQ(returns.began, 1);
+    EXPECT_EQ(returns.ended, 0);
+    key(Qt::Key_0);
+    EXPECT_EQ(phone->text().toStdString(), "1308") << "the caret stayed where it was";
+
+    // Resigned, or its screen left, while another program has the keys (on a server's answer),
+    // the field ends its edit all the same.
+    ASSERT_TRUE(visitAnotherWindow([&] { phone->resignFirstResponder(); }));
+    EXPECT_EQ(returns.ended, 1);
+    EXPECT_EQ(focusedField().toStdString(), "nothing");
+    ASSERT_TRUE(tap(under->fields[1]));
+    ASSERT_EQ(returns.began, 2);
+    ASSERT_TRUE(visitAnotherWindow([&] { nav->pushViewController(std::make_shared<FormScreen>("next", 1, nullptr), false); }));
+    EXPECT_EQ(returns.ended, 2);
+}
+
+TEST_F(InputGateTest, ComingBackToTheWindowLeavesTheFocusWhereItWas)
+{
+    struct Case {
+        const char* label;
+        int tapped;  // the field of the screen below tapped first, or -1 for none
+        bool covered;  // another screen is presented over it
+        const char* focused;
+    } cases[] = {
+        {"nothing on a form", -1, false, "nothing"},
+        {"nothing, a form under another screen", -1, true, "nothing"},
+        {"a field on top", 1, false, "under2"},
+        {"a field under another screen", 1, true, "under2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.tapped >= 0) ASSERT_TRUE(tap(under->fields[c.tapped]));
+        else if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        if (c.covered) {
+            under->presentViewController(std::make_shared<FormScreen>("over", 2, &returns), false);
+            processEvents();
+        }
+        const int began = returns.began;
+        ASSERT_TRUE(visitAnotherWindow());
+        EXPECT_EQ(focusedField().toStdString(), c.focused);
+        EXPECT_EQ(returns.began, began) << "no field began an edit nobody asked for";
+        if (c.covered) {
+            under->dismissViewController(false);
+            processEvents();
+        }
+    }
+}
+
+TEST_F(InputGateTest, AScreenShownAgainGivesTheFocusBackToTheFieldThatHadIt)
+{
+    ASSERT_TRUE(tap(under->fields[1]));
+    QTest::keyClicks(under->fields[1], "ab");
+    // Another screen opens (as a row's tap opens one) and the broker types there, then goes back.
+    auto next = std::make_shared<FormScreen>(QStringLiteral("next"), 1, &returns);
+    nav->pushViewController(next, false);
+    processEvents();
+    ASSERT_TRUE(tap(next->fields[0]));
+    key(Qt::Key_Y);
+    ASSERT_TRUE(tap(findButton(QStringLiteral("返回"))));
+    processEvents();
+    EXPECT_EQ(focusedField().toStdString(), "under2");
+    key(Qt::Key_X);
+    EXPECT_EQ(under->fields[1]->text().toStdString(), "abx");
+    EXPECT_EQ(walk({kTab}), Names({"under1"}));
+
+    // An alert's text takes no focus from a click: once the alert is answered, the keys go to the
+    // field behind it again.
+    auto alert = AlertView::create(QStringLiteral("提示"), QStringLiteral("银行卡号与确认卡号不一致"), nullptr,
+                                   QStringLiteral("确定"));
+    alert->show();
+    ASSERT_TRUE(clickAt(findLabel(QStringLiteral("银行卡号与确认卡号不一致")), QPoint(10, 5), Qt::LeftButton));
+    ASSERT_TRUE(tapAlertButton(QStringLiteral("确定")));
+    EXPECT_EQ(focusedField().toStdString(), "under1");
+    key(Qt::Key_X);
+    EXPECT_EQ(under->fields[0]->text().toStdString(), "x");
 }
 
 // A screen with one button at the same place as every other such screen.

@@ -1,7 +1,8 @@
 // Text fields under a desktop's keyboard and mouse: every way text enters (keys, pastes of both
-// clipboards, a drop from another program, the context menu) meets the same field rules; undo and
-// redo; the word and cut keys; the app's own context menu and Qt's translated one; Escape in a
-// search bar.
+// clipboards, a drop from another program, the context menu, an input method's commit) meets the
+// same field rules; an input method's composition drawn as the line edit draws it and gone with its
+// commit; undo and redo; the word and cut keys; the app's own context menu and Qt's translated one;
+// Escape in a search bar.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
 #include "platform/lists/SearchBar.h"
@@ -12,8 +13,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QStyleHints>
+#include <QTextCharFormat>
 #include <QTest>
 
 #include <algorithm>
@@ -71,6 +77,32 @@ protected:
     }
     std::vector<QPointer<TextField>> fields;
 };
+
+// The caret drawn steadily rather than blinking, so that what two focused fields draw compares.
+class SteadyCaret {
+public:
+    SteadyCaret() : m_flash(QGuiApplication::styleHints()->cursorFlashTime()) { QGuiApplication::styleHints()->setCursorFlashTime(0); }
+    ~SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(m_flash); }
+    SteadyCaret(const SteadyCaret&) = delete;
+    SteadyCaret& operator=(const SteadyCaret&) = delete;
+
+private:
+    int m_flash;
+};
+
+QImage drawn(QWidget* w) { return w->grab().toImage(); }
+
+// What the field draws next to what a field that holds `text` draws, both with the focus and the
+// caret at the end. The reference is given the focus by a click, as a person would; the field
+// draws first, before it loses the focus.
+bool drawsAsTextAlone(TextField* field, TextField* reference, const QString& text)
+{
+    const QImage shown = drawn(field);
+    reference->setText(text);
+    if (!tap(reference)) return false;
+    key(Qt::Key_End);
+    return shown == drawn(reference);
+}
 
 enum class Way { CtrlV, ShiftInsert, MiddleClick, Drop, MenuPaste };
 
@@ -256,6 +288,152 @@ TEST_F(TextEntryTest, QtsOwnMenuOfAReadOnlyTextSpeaksChinese)
     EXPECT_EQ(seen.filter(QStringLiteral("复制")).size(), 1) << seen.join(", ").toStdString();
     EXPECT_EQ(seen.filter(QStringLiteral("Copy")).size(), 0) << seen.join(", ").toStdString();
     delete text;
+}
+
+TEST_F(TextEntryTest, ACompositionShowsUntilItsCommitAndThenOnlyTheFieldsTextIsDrawn)
+{
+    SteadyCaret steady;
+    struct Case {
+        const char* label;
+        TextField::Keyboard keyboard;
+        bool limited;
+        const char* before;
+        const char* composing;
+        const char* committed;
+        const char* after;
+    } cases[] = {
+        {"a name typed in pinyin", TextField::Keyboard::Default, false, "", "zhong", "中", "中"},
+        {"digits the input method passes on", TextField::Keyboard::NumberPad, false, "1", "38", "38", "138"},
+        // A commit the field's rules or its delegate refuse leaves no composition behind either.
+        {"a phone refuses a character", TextField::Keyboard::PhonePad, false, "138", "yi", "一", "138"},
+        {"the delegate refuses", TextField::Keyboard::Default, true, "abcdefghijklmno", "liu", "六", "abcdefghijklmno"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TextField* reference = field(c.keyboard);
+        TextField* f = field(c.keyboard);
+        LimitedDelegate limit;
+        if (c.limited) f->setDelegate(&limit);
+        ASSERT_TRUE(tap(f));
+        QTest::keyClicks(f, QString::fromUtf8(c.before));
+        const QImage before = drawn(f);
+        ASSERT_TRUE(compose(QString::fromUtf8(c.composing)));
+        EXPECT_TRUE(drawn(f) != before) << "the composition shows while it goes on";
+        EXPECT_EQ(f->text(), QString::fromUtf8(c.before));
+        ASSERT_TRUE(commitComposition(QString::fromUtf8(c.committed)));
+        EXPECT_EQ(f->text(), QString::fromUtf8(c.after));
+        EXPECT_TRUE(drawsAsTextAlone(f, reference, QString::fromUtf8(c.after)));
+        f->setDelegate(nullptr);
+        delete f;
+        delete reference;
+    }
+}
+
+// Where the line edit's own handling of an input method was right, the field's is the same: the
+// composition with the input method's marks and its caret inside it, a commit that goes on
+// composing, a range the input method replaces, and what the field tells the input method of its
+// text. A plain line edit given the same events draws what the field draws.
+TEST_F(TextEntryTest, AnInputMethodsCompositionIsDrawnAsTheLineEditDrawsIt)
+{
+    SteadyCaret steady;
+    TextField* f = field();
+    auto* plain = new QLineEdit(app().window());
+    plain->setGeometry(f->geometry().translated(0, 40));
+    plain->setFont(f->font());
+    plain->setFrame(false);
+    plain->setStyleSheet(f->styleSheet());
+    plain->show();
+    const auto steps = [](QWidget* w) {
+        struct Step {
+            QImage shown;
+            QString surrounding;
+            int cursor;
+        };
+        std::vector<Step> out;
+        const auto record = [&] {
+            QInputMethodQueryEvent query(Qt::ImSurroundingText | Qt::ImCursorPosition);
+            QCoreApplication::sendEvent(w, &query);
+            out.push_back({drawn(w), query.value(Qt::ImSurroundingText).toString(),
+                           query.value(Qt::ImCursorPosition).toInt()});
+        };
+        EXPECT_TRUE(tap(w));
+        QTest::keyClicks(w, "ab");
+        key(Qt::Key_Left);
+        // The caret stands inside the composition, after its second letter.
+        QTextCharFormat marked;
+        marked.setBackground(Qt::yellow);
+        QInputMethodEvent composing("zhong", {{QInputMethodEvent::TextFormat, 0, 2, marked},
+                                             {QInputMethodEvent::Cursor, 2, 1, QVariant()}});
+        EXPECT_TRUE(inputMethod(composing));
+        record();
+        EXPECT_TRUE(commitComposition("中", "guo"));
+        record();
+        // The input method corrects the character before the caret.
+        QInputMethodEvent corrected;
+        corrected.setCommitString("钟", -1, 1);
+        EXPECT_TRUE(inputMethod(corrected));
+        record();
+        return out;
+    };
+    const auto inField = steps(f);
+    const auto inPlain = steps(plain);
+    ASSERT_EQ(inField.size(), inPlain.size());
+    for (size_t i = 0; i < inField.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(inField[i].shown == inPlain[i].shown);
+        EXPECT_EQ(inField[i].surrounding, inPlain[i].surrounding);
+        EXPECT_EQ(inField[i].cursor, inPlain[i].cursor);
+    }
+    EXPECT_EQ(f->text(), "a钟b");
+    EXPECT_EQ(plain->text(), "a钟b");
+    delete plain;
+}
+
+TEST_F(TextEntryTest, CommittedTextIsUndoneAndCompositionsEndWithTheFocusAndTakeTheRules)
+{
+    SteadyCaret steady;
+    TextField* reference = field();
+    TextField* f = field();
+    TextField* other = field();
+    // A commit is undone and redone with the typing before it; the input method deleting before the caret
+    // leaves the caret where it was in what is left.
+    ASSERT_TRUE(tap(f));
+    QTest::keyClicks(f, "ab");
+    ASSERT_TRUE(compose("zhong"));
+    ASSERT_TRUE(commitComposition("中"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f->text(), "");
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f->text(), "ab中");
+    key(Qt::Key_Left);
+    QInputMethodEvent deleted;
+    deleted.setCommitString(QString(), -1, 1);
+    ASSERT_TRUE(inputMethod(deleted));
+    key(Qt::Key_X);
+    EXPECT_EQ(f->text(), "ax中");
+
+    // A composition the focus leaves behind is gone: the field draws its text alone.
+    ASSERT_TRUE(compose("guo"));
+    ASSERT_TRUE(tap(other));
+    reference->setText(f->text());
+    EXPECT_TRUE(drawn(f) == drawn(reference));
+
+    // A composition over a selection replaces it as typing does: the delegate is asked, and a
+    // field whose delegate refuses keeps its text, the composition going in after it.
+    class NoDeletes : public TextFieldDelegate {
+        bool textFieldShouldChangeCharacters(TextField&, int, int length, const QString&) override { return length == 0; }
+    } noDeletes;
+    for (const bool refuses : {false, true}) {
+        SCOPED_TRACE(refuses ? "refused" : "allowed");
+        f->setDelegate(refuses ? &noDeletes : nullptr);
+        ASSERT_TRUE(tap(f));
+        key(Qt::Key_A, Qt::ControlModifier);
+        const QString was = f->text();
+        ASSERT_TRUE(compose("guo"));
+        ASSERT_TRUE(commitComposition("国"));
+        EXPECT_EQ(f->text(), refuses ? was + "国" : QString("国"));
+        f->setDelegate(nullptr);
+    }
 }
 
 class SearchLog : public SearchBarDelegate {

@@ -78,25 +78,6 @@ private:
     platform::Config m_saved;
 };
 
-// The demo devserver, signed in, with a blank screen at the root of a navigation stack in the
-// window for the screens under test to be pushed on.
-class DemoStackFixture : public uitest::ServerFixture {
-protected:
-    void SetUp() override
-    {
-        uitest::ServerFixture::SetUp();
-        nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
-        app().setRootViewController(nav);
-    }
-    void TearDown() override
-    {
-        platform::AlertView::dismissAll();
-        nav.reset();
-        qorvtest::processEvents();
-        uitest::ServerFixture::TearDown();
-    }
-
-    std::shared_ptr<platform::NavigationController> nav;
-};
+using DemoStackFixture = uitest::DemoStackFixture;
 
 }  // namespace proptest

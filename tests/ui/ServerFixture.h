@@ -3,9 +3,13 @@
 #include "devserver/DevServer.h"
 #include "harness/AppFixture.h"
 #include "harness/Servers.h"
+#include "harness/Ui.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/AlertView.h"
 #include "support/ValidateHelper.h"
 
 #include <QString>
+#include <memory>
 
 namespace uitest {
 
@@ -39,6 +43,27 @@ protected:
 
     devserver::DevServer server;
     int port = 0;
+};
+
+// The demo devserver, signed in, with a blank screen at the root of a navigation stack in the
+// window for the screens under test to be pushed on.
+class DemoStackFixture : public ServerFixture {
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
+        app().setRootViewController(nav);
+    }
+    void TearDown() override
+    {
+        platform::AlertView::dismissAll();
+        nav.reset();
+        qorvtest::processEvents();
+        ServerFixture::TearDown();
+    }
+
+    std::shared_ptr<platform::NavigationController> nav;
 };
 
 }  // namespace uitest

@@ -55,6 +55,12 @@ protected:
         return true;
     }
 
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate) keepFocusWhereItWas();
+        return QWidget::event(e);
+    }
+
     void resizeEvent(QResizeEvent* e) override
     {
         QWidget::resizeEvent(e);
@@ -63,6 +69,18 @@ protected:
     }
 
 private:
+    // Coming back to the window, Qt gives the focus back to the widget that had it; when none had
+    // it (or it has gone from view), it picks the window's first widget that takes Tab, covered or
+    // not, and a field nobody chose would begin editing. The window holds the focus itself then,
+    // which is as good as nowhere: keys come to it as when nothing has the focus, and Tab starts
+    // from it as from nowhere.
+    void keepFocusWhereItWas()
+    {
+        QWidget* kept = focusWidget();
+        if (kept && kept != this && kept->isVisible()) return;
+        setFocus(Qt::ActiveWindowFocusReason);
+    }
+
     bool takesTyping(QWidget* w) const
     {
         if (w == this || !isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)

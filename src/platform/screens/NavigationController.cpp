@@ -194,6 +194,7 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     const bool shown = isVisible();
     if (!viewIfLoaded()) return;  // the stack is shown when the view loads
     if (to) to->view();           // a screen loads before the transition tells anyone
+    if (from && shown) from->rememberFocus();
     if (from && shown) from->beginAppearance(false, animated);
     if (to && shown) to->beginAppearance(true, animated);
     if (from) uninstall(from);
@@ -201,6 +202,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     updateBar();
     if (from && shown) from->endAppearance();
     if (to && shown) to->endAppearance();
+    // Back on a screen (a pop), the keys go to the field the broker left it in.
+    if (to && shown) to->giveFocusBack();
 }
 
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& vc, bool animated)

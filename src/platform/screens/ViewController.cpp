@@ -4,10 +4,12 @@
 #include "platform/kits/Analytics.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/core/Timer.h"
+#include "platform/views/TextField.h"
 #include "platform/views/View.h"
 
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -101,6 +103,7 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     if (!vc || m_presented) return;
     auto* app = Application::instance();
     if (!app) return;
+    rememberFocus();
     m_presented = vc;
     vc->m_presenting = weak_from_this();
     View* v = vc->view();
@@ -132,6 +135,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     presenter->m_presented.reset();
     vc->m_presenting.reset();
     releaseLater(vc);  // dismissal often starts inside the presented screen's own handler
+    presenter->giveFocusBack();
     if (completion) completion();
 }
 
@@ -178,6 +182,32 @@ void ViewController::endAppearance()
     }
     if (m_pageCountedOnceShown) logPageView(appeared);
     for (auto& child : appearanceChildren()) child->endAppearance();
+}
+
+void ViewController::rememberFocus()
+{
+    m_focusWhenCovered = nullptr;
+    auto* app = Application::instance();
+    QWidget* focus = app ? app->window()->focusWidget() : nullptr;
+    if (!focus || !m_view) return;
+    const QWidget* titleView = m_navigationItem.titleView.data();
+    if (m_view->isAncestorOf(focus) || (titleView && (titleView == focus || titleView->isAncestorOf(focus))))
+        m_focusWhenCovered = focus;
+}
+
+void ViewController::giveFocusBack()
+{
+    const QPointer<QWidget> had = std::exchange(m_focusWhenCovered, nullptr);
+    auto* app = Application::instance();
+    if (!had || !app || had->window() != app->window()) return;
+    // Only when the focus went nowhere (it left with the screen that was on top): a widget the
+    // broker chose meanwhile, or the screen's own code, keeps it.
+    QWidget* window = app->window();
+    QWidget* now = window->focusWidget();
+    if (now && now != window && now->isVisible()) return;
+    if (!had->isVisible() || !had->isEnabled() || had->focusPolicy() == Qt::NoFocus || isCovered(had)) return;
+    if (auto* field = qobject_cast<TextField*>(had.data())) field->becomeFirstResponder();
+    else had->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<std::shared_ptr<ViewController>> ViewController::appearanceChildren() const { return {}; }

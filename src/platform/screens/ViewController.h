@@ -91,6 +91,10 @@ protected:
 private:
     enum AppearState { Disappeared, Appearing, Appeared, Disappearing };
     void logPageView(bool begin);
+    // The widget of this screen that had the keyboard focus when another screen came over it
+    // (pushed or presented), and the focus given back to it when that screen goes.
+    void rememberFocus();
+    void giveFocusBack();
     QPointer<View> m_view;
     QString m_title;
     NavigationItem m_navigationItem;
@@ -104,6 +108,7 @@ private:
     bool m_hidesBottomBar = false;
     bool m_loading = false;
     bool m_pageCountedOnceShown = false;
+    QPointer<QWidget> m_focusWhenCovered;
 };
 
 // Keeps an object alive until the current event handler has returned (a container removed from

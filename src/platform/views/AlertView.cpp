@@ -77,6 +77,9 @@ void AlertView::build()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(false);
+    // Text to read, not to type into: a click on it leaves the keyboard focus with the field
+    // behind the alert, which has it again when the alert goes.
+    scroll->setFocusPolicy(Qt::NoFocus);
     // The scroll area paints the box's own colour under the text: left see-through, it shows as
     // a dark hole wherever the overlay is composed without the box behind it.
     QPalette boxColour = scroll->palette();

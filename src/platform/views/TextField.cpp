@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QHideEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -187,11 +188,30 @@ bool TextField::becomeFirstResponder()
     if (!isUserInteractionEnabled(this)) return false;
     if (m_delegate && !m_delegate->textFieldShouldBeginEditing(*this)) return false;
     setFocus(Qt::OtherFocusReason);
-    if (!m_editing) {
-        m_editing = true;
-        if (m_delegate) m_delegate->textFieldDidBeginEditing(*this);
-    }
+    beginEditing();
     return true;
+}
+
+void TextField::resignFirstResponder()
+{
+    clearFocus();
+    // While another program's window has the keys, the field has no focus to lose and hears of
+    // nothing: its editing ends here.
+    if (!hasFocus()) endEditing();
+}
+
+void TextField::beginEditing()
+{
+    if (m_editing) return;
+    m_editing = true;
+    if (m_delegate) m_delegate->textFieldDidBeginEditing(*this);
+}
+
+void TextField::endEditing()
+{
+    if (!m_editing) return;
+    m_editing = false;
+    if (m_delegate) m_delegate->textFieldDidEndEditing(*this);
 }
 
 bool TextField::allowChange(int start, int length, const QString& replacement)
@@ -407,13 +427,53 @@ void TextField::inputMethodEvent(QInputMethodEvent* event)
         event->ignore();
         return;
     }
-    // Composed text (pinyin and the like) arrives here when committed.
-    if (!event->commitString().isEmpty()) {
-        insertOffered(event->commitString());
-        event->accept();
+    if (isReadOnly()) return QLineEdit::inputMethodEvent(event);
+    // An input method (pinyin and the like) sends its composition as the broker types ("zhong"),
+    // then commits the choice ("中"), often with the next composition in the same event. What it
+    // commits goes through the field's rules and delegate as typing does; the line edit draws the
+    // composition with the input method's marks and caret, and takes it away with the commit,
+    // also when the commit was refused.
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) commitComposed(*event);
+    showComposition(*event);
+    event->accept();
+}
+
+void TextField::commitComposed(const QInputMethodEvent& event)
+{
+    const QString committed = event.commitString();
+    if (event.replacementStart() == 0 && event.replacementLength() == 0) {
+        insertOffered(committed);
         return;
     }
-    QLineEdit::inputMethodEvent(event);
+    // A range the input method names (text it corrects or deletes around the cursor) counts from
+    // the cursor.
+    const int cursor = cursorPosition();
+    const int size = int(text().size());
+    const int start = std::clamp(cursor + event.replacementStart(), 0, size);
+    const int length = std::clamp(event.replacementLength(), 0, size - start);
+    if (change(start, length, committed, false) != Outcome::Changed || !committed.isEmpty()) return;
+    // A deletion leaves the cursor where it was in the text that is left.
+    setCursorPosition(cursor <= start ? cursor : std::max(start, cursor - length));
+}
+
+void TextField::showComposition(const QInputMethodEvent& event)
+{
+    const QString preedit = event.preeditString();
+    // The line edit would delete a selection the composition starts over on its own; here that is
+    // a change like any other. Refused, the composition goes in after the selection.
+    if (!preedit.isEmpty() && hasSelectedText() && !replaceRange(selectionStart(), selectionLength(), QString()))
+        setCursorPosition(selectionStart() + selectionLength());
+    QInputMethodEvent composing(preedit, event.attributes());
+    QLineEdit::inputMethodEvent(&composing);
+    m_composing = !preedit.isEmpty();
+}
+
+void TextField::endComposition()
+{
+    if (!m_composing) return;
+    QInputMethodEvent none;
+    QLineEdit::inputMethodEvent(&none);
+    m_composing = false;
 }
 
 void TextField::mousePressEvent(QMouseEvent* event)
@@ -481,24 +541,32 @@ void TextField::contextMenuEvent(QContextMenuEvent* event)
 void TextField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (!m_editing) {
-        m_editing = true;
-        if (m_delegate) m_delegate->textFieldDidBeginEditing(*this);
-    }
+    beginEditing();
 }
 
 void TextField::focusOutEvent(QFocusEvent* event)
 {
+    // A composition the focus leaves is over: the input method starts afresh where the keys go.
+    endComposition();
     QLineEdit::focusOutEvent(event);
+    // Another program's window taking the keys ends nothing: the broker comes back to the field as
+    // they left it (the text, the caret, the undo history), as to a phone app that went to the
+    // background.
+    if (event->reason() == Qt::ActiveWindowFocusReason) return;
     // The field's own menu takes the focus while it is open: editing goes on under it.
     if (event->reason() == Qt::PopupFocusReason) {
         QWidget* popup = QApplication::activePopupWidget();
         if (popup && popup->parentWidget() == this) return;
     }
-    if (m_editing) {
-        m_editing = false;
-        if (m_delegate) m_delegate->textFieldDidEndEditing(*this);
-    }
+    endEditing();
+}
+
+void TextField::hideEvent(QHideEvent* event)
+{
+    QLineEdit::hideEvent(event);
+    // Hidden while another program's window has the keys (its screen left on a server's answer),
+    // the field loses no focus it could hear of: its editing ends here. A window closing ends none.
+    if (!hasFocus() && !event->spontaneous() && window()->isVisible()) endEditing();
 }
 
 }  // namespace platform

@@ -75,8 +75,9 @@ public:
     static Input readInput(Keyboard keyboard, const QString& offered);
     // Types text at the cursor as the keyboard would (one change per character).
     void typeText(const QString& text);
-    // Resigns first responder.
-    void resignFirstResponder() { clearFocus(); }
+    // Resigns first responder. Editing ends also when the window has lost the keys to another
+    // program, when taking the focus away tells the field nothing.
+    void resignFirstResponder();
     bool becomeFirstResponder();
 
     // Acts as if the desktop kept a selection clipboard (the text a middle click pastes) holding
@@ -91,6 +92,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -112,10 +114,19 @@ private:
     void cutSelection();
     // Deletes the selection, or what `select` selects from the cursor when nothing is selected.
     void deleteSelectionOr(const std::function<void()>& select);
+    // What an input method commits, in place of the range it names (the selection or the cursor
+    // when it names none), through the field's rules.
+    void commitComposed(const QInputMethodEvent& event);
+    // Shows the input method's composition (or none), drawn by the line edit.
+    void showComposition(const QInputMethodEvent& event);
+    void endComposition();
+    void beginEditing();
+    void endEditing();
     TextFieldDelegate* m_delegate = nullptr;
     Keyboard m_keyboard = Keyboard::Default;
     ReturnKey m_return = ReturnKey::Default;
     bool m_editing = false;
+    bool m_composing = false;  // a composition is drawn
 };
 
 }  // namespace platform
