@@ -1,12 +1,15 @@
 #pragma once
 
+#include "ui/UiTexts.h"
+
 #include <QString>
 
 // The texts the app's start and its files show the broker.
 namespace app::texts {
 
-inline QString ok() { return QStringLiteral("确定"); }
-inline QString notice() { return QStringLiteral("提示"); }
+// The alerts' title and button, as everywhere in the app.
+using ui::texts::notice;
+using ui::texts::ok;
 
 // The first line of each box that stops a start; the details (file, key, folder) follow.
 inline QString configurationUnusable() { return QStringLiteral("配置有误，汀岚经纪人无法启动。"); }
