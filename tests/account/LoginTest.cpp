@@ -579,28 +579,51 @@ TEST_F(KeyringSilentAtStartTest, TheNextStartNeverUsesSecretsTheKeyringDidNotTak
 
 // The person dismissed the keyring's password prompt. The app does not bring it back by itself
 // (it would come up over the app and take the keys typed for it); the next sign-in asks again.
+// A person often reads the prompt for longer than the app waits for the keyring: that "no" comes
+// late, and counts as much.
 TEST_F(KeyringSilentAtStartTest, ARefusedKeyringIsAskedAgainOnlyAtTheNextSignIn)
 {
-    keyring->setRefusing(true);
-    // A schedule far shorter than the app's, so that a retry would come within the pause.
-    auto store = openStore({200, 50, 50});
-    restart();
-    ASSERT_TRUE(qorvtest::signIn(*login, kDemoPhone, kDemoPassword));
-    ASSERT_TRUE(waitFor([&] { return inTabs(); }));
-    processEvents();
-    const int asked = keyring->questionCount();
-    QTest::qWait(400);
-    EXPECT_EQ(keyring->questionCount(), asked);
+    const struct Row {
+        const char* name;
+        bool late;
+    } rows[] = {
+        {"the prompt dismissed at once", false},
+        {"the prompt dismissed after the app stopped waiting for it", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::AlertView::dismissAll();
+        keyring = std::make_shared<qorvtest::FakeKeyring>();
+        QFile::remove(dataDir() + "/keyring-case/settings.json");
+        // A schedule far shorter than the app's, so that a retry would come within the pause.
+        auto store = openStore({100, 150, 150});
+        restart();
+        if (row.late)
+            keyring->fallSilent();
+        keyring->setRefusing(true);
+        ASSERT_TRUE(qorvtest::signIn(*login, kDemoPhone, kDemoPassword));
+        ASSERT_TRUE(waitFor([&] { return inTabs(); }));
+        if (row.late) {
+            // The app stops waiting; then the person dismisses the prompt.
+            ASSERT_TRUE(waitFor([&] { return store->hasUndeliveredChanges(); }));
+            keyring->answerAgain(qorvtest::FakeKeyring::Held::Answered);
+        }
+        processEvents();
+        const int asked = keyring->questionCount();
+        QTest::qWait(400);
+        EXPECT_EQ(keyring->questionCount(), asked);
 
-    // This time the person gives the keyring its password.
-    keyring->setRefusing(false);
-    signOutFromSettings();
-    QTest::qWait(200);
-    EXPECT_EQ(keyring->questionCount(), asked);
-    ASSERT_TRUE(qorvtest::signIn(*login, kDemoPhone, kDemoPassword));
-    ASSERT_TRUE(waitFor([&] { return inTabs(); }));
-    ASSERT_TRUE(waitFor([&] { return !store->busy() && !store->hasUndeliveredChanges(); }));
-    EXPECT_TRUE(keyring->value("qorvagent-test", "pa").value_or("").contains(kDemoPassword));
+        // This time the person gives the keyring its password.
+        keyring->setRefusing(false);
+        signOutFromSettings();
+        QTest::qWait(200);
+        EXPECT_EQ(keyring->questionCount(), asked);
+        ASSERT_TRUE(qorvtest::signIn(*login, kDemoPhone, kDemoPassword));
+        ASSERT_TRUE(waitFor([&] { return inTabs(); }));
+        ASSERT_TRUE(waitFor([&] { return !store->busy() && !store->hasUndeliveredChanges(); }));
+        EXPECT_TRUE(keyring->value("qorvagent-test", "pa").value_or("").contains(kDemoPassword));
+        signOutFromSettings();
+    }
 }
 
 TEST_F(LoginTest, StoredNameWithoutPasswordStaysOnTheLoginScreen)

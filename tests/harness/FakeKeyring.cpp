@@ -35,8 +35,10 @@ void FakeKeyring::answer(const Question& question)
     Reply reply;
     const QPair<QString, QString> entry{question.service, question.key};
     if (m_refusing) {
-        reply.outcome = Outcome::Refused;
-        reply.error = QStringLiteral("the person dismissed the prompt");
+        // What the desktop's keyring service answers when its prompt for a new keyring's
+        // password is dismissed.
+        reply.outcome = Outcome::Failed;
+        reply.error = QStringLiteral("Object does not exist at path “/org/freedesktop/secrets/collection/login”");
     } else if (question.writing) {
         if (question.text)
             m_values.insert(entry, *question.text);

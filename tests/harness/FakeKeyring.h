@@ -16,8 +16,10 @@ namespace qorvtest {
 // outlives a run of the app, and answers on a later turn of the event loop. A silent keyring
 // holds every question unanswered (as a secret service that hangs); when it answers again it
 // takes and answers the held questions in order, or, as a service that was restarted, has lost
-// them and answers only new ones. A refusing keyring answers every question with the person's
-// refusal, as when its password prompt is dismissed each time it comes up.
+// them and answers only new ones. A refusing keyring answers every question with the error the
+// desktop's keyring gives when its password prompt is dismissed, as each time it comes up; a
+// silent one that refuses gives that answer when it answers again, as to a prompt dismissed after
+// the app stopped waiting.
 class FakeKeyring : public platform::Keyring {
 public:
     FakeKeyring();

@@ -60,11 +60,6 @@ Keyring::Reply replyOf(const QKeychain::Job& job, const QString& text = QString(
     case QKeychain::EntryNotFound:
         reply.outcome = Keyring::Outcome::NotFound;
         break;
-    case QKeychain::AccessDeniedByUser:
-    case QKeychain::AccessDenied:
-        reply.outcome = Keyring::Outcome::Refused;
-        reply.error = job.errorString();
-        break;
     default:
         reply.outcome = Keyring::Outcome::Failed;
         reply.error = job.errorString();
@@ -142,16 +137,16 @@ QTimer* KeychainSecretStore::answerTimer(std::function<void()> onTimeout)
 void KeychainSecretStore::giveUp(const QString& reason)
 {
     m_silent = true;
-    // Asking a keyring the person refused again on a schedule would bring its prompt back over
-    // the app, taking the keys typed for it.
+    // Asking a keyring that said no again on a schedule would bring its prompt back over the
+    // app, taking the keys typed for it.
     if (m_refused && m_retry)
         m_retry->stop();
     if (!m_gaveUp) {
         m_gaveUp = true;
         // The reason comes from the keyring backend and never holds a secret.
         if (m_refused)
-            qWarning("The system keyring was refused (%s); secrets are kept in memory, and changes wait for the "
-                     "next sign-in or start.", qPrintable(reason));
+            qWarning("The system keyring did not take the secrets (%s); they are kept in memory, and changes wait "
+                     "for the next sign-in or start.", qPrintable(reason));
         else
             qWarning("No system keyring answers (%s); secrets are kept in memory, and changes wait until it does.",
                      qPrintable(reason));
@@ -162,6 +157,16 @@ void KeychainSecretStore::giveUp(const QString& reason)
         finishLoad();
     }
     scheduleRetry();
+}
+
+void KeychainSecretStore::saidNoLate(const QString& reason)
+{
+    // A person reads a prompt longer than the store waits: their "no" comes after the question
+    // was given up on, and counts as any other. A question asked since then answers for itself.
+    if (m_writing != 0 || m_loading)
+        return;
+    m_refused = true;
+    giveUp(reason);
 }
 
 void KeychainSecretStore::answered()
@@ -257,8 +262,13 @@ void KeychainSecretStore::startNext()
     m_writingKey = key;
     if (!m_writeTimeout) {
         m_writeTimeout = answerTimer([this] {
-            if (m_writing != 0)
-                writeAnswered(m_writing, m_writingKey, Keyring::Reply{Keyring::Outcome::Failed, {}, QStringLiteral("no answer")});
+            if (m_writing == 0)
+                return;
+            // Silent: the change waits, first in line, and the keyring is asked again when due.
+            m_writing = 0;
+            if (std::find(m_pending.begin(), m_pending.end(), m_writingKey) == m_pending.end())
+                m_pending.push_front(m_writingKey);
+            giveUp(QStringLiteral("no answer"));
         });
     }
     m_writeTimeout->start(m_timing.answerMs);
@@ -274,9 +284,11 @@ void KeychainSecretStore::writeAnswered(quint64 job, const QString& key, const K
     // Removing a missing key is done too.
     const bool ok = reply.outcome == Keyring::Outcome::Done || reply.outcome == Keyring::Outcome::NotFound;
     if (job != m_writing) {
-        // The late answer of a job given up on: the keyring answers again.
+        // The late answer of a job given up on: the keyring answers again, yes or no.
         if (ok)
             answered();
+        else
+            saidNoLate(reply.error);
         return;
     }
     m_writeTimeout->stop();
@@ -285,8 +297,8 @@ void KeychainSecretStore::writeAnswered(quint64 job, const QString& key, const K
         // The change waits, first in line, until the keyring answers.
         if (std::find(m_pending.begin(), m_pending.end(), key) == m_pending.end())
             m_pending.push_front(key);
-        m_refused = reply.outcome == Keyring::Outcome::Refused;
-        giveUp(reply.error.isEmpty() ? QStringLiteral("no answer") : reply.error);
+        m_refused = true;
+        giveUp(reply.error.isEmpty() ? QStringLiteral("no reason given") : reply.error);
         return;
     }
     answered();
@@ -338,14 +350,16 @@ void KeychainSecretStore::load(const QStringList& keys, std::function<void()> do
                 return;
             if (!m_loading) {
                 // A read given up on: the keyring answers again, and the changes made since then
-                // reach it. What it read comes too late to be used.
-                if (reply.outcome == Keyring::Outcome::Done || reply.outcome == Keyring::Outcome::NotFound)
+                // reach it (or said no, and they wait). What it read comes too late to be used.
+                if (reply.outcome == Keyring::Outcome::Failed)
+                    saidNoLate(reply.error);
+                else
                     answered();
                 return;
             }
-            if (reply.outcome == Keyring::Outcome::Failed || reply.outcome == Keyring::Outcome::Refused) {
+            if (reply.outcome == Keyring::Outcome::Failed) {
                 timeout->stop();
-                m_refused = reply.outcome == Keyring::Outcome::Refused;
+                m_refused = true;
                 giveUp(reply.error);
                 return;
             }

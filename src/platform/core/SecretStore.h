@@ -57,9 +57,10 @@ private:
 // answered once on the main thread, or never by a keyring that hangs.
 class Keyring {
 public:
-    // Refused: the person said no (dismissed the keyring's password prompt) or the keyring is
-    // locked against the app.
-    enum class Outcome { Done, NotFound, Failed, Refused };
+    // Failed: the keyring answered and did not do it. That is also how the person's "no" comes:
+    // a dismissed prompt for a new keyring's password reaches the app as an error about a
+    // collection that does not exist, not as a denial.
+    enum class Outcome { Done, NotFound, Failed };
     struct Reply {
         Outcome outcome = Outcome::Failed;
         QString text;   // a read's text
@@ -84,9 +85,10 @@ public:
 // keeps the secrets in memory, says so once, and keeps every later change for the keyring: the
 // changes reach it when it answers again (a late answer to an earlier question) or when they are
 // tried again, so a sign-out or a new sign-in during the run is not undone by the next start.
-// A keyring that failed or stayed silent is tried again on a schedule; one the person refused
-// (its password prompt dismissed) is not, as each try brings the prompt back over the app: it is
-// asked again when the person acts (askAgain()) or at the next start. The changes it never took
+// A keyring that stayed silent is tried again on a schedule; one that answered no (an error, the
+// person's dismissed password prompt among them, also when the answer came after the store had
+// stopped waiting for it) is not, as each try brings the prompt back over the app: it is asked
+// again when the person acts (askAgain()) or at the next start. The changes it never took
 // are named by undeliveredKeys(), so that the next start can tell the keyring's values for them
 // are out of date.
 class KeychainSecretStore : public SecretStore {
@@ -126,6 +128,8 @@ public:
 
 private:
     void giveUp(const QString& reason);
+    // The keyring said no to a question the store had stopped waiting for.
+    void saidNoLate(const QString& reason);
     void noteUndelivered();
     void answered();
     void enqueue(const QString& key);
@@ -142,7 +146,7 @@ private:
     bool m_gaveUp = false;
     // The keyring's last job failed or went unanswered, and none has answered since.
     bool m_silent = false;
-    // The last answer was a refusal: nothing is tried again until askAgain().
+    // The last answer was a no: nothing is tried again until askAgain().
     bool m_refused = false;
     MemorySecretStore m_memory;
     // Keys changed since the load began: a late read of the keyring must not undo them.
