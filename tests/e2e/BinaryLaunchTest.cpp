@@ -220,7 +220,12 @@ TEST_F(BinaryLaunchTest, ALockIsTakenOverOnlyWhenNoCopyCanHoldIt)
         QProcess& app = start({}, {}, row.shell);
         ASSERT_TRUE(app.waitForStarted(10000));
         if (!row.keptOut.isEmpty()) {
-            ASSERT_TRUE(app.waitForFinished(30000)) << "the app started anyway";
+            if (!app.waitForFinished(30000)) {
+                ADD_FAILURE() << "the app started anyway";
+                stop(app);
+                checks = updateChecks();
+                continue;
+            }
             const QByteArray said = app.readAllStandardError();
             EXPECT_EQ(app.exitCode(), 1);
             EXPECT_TRUE(said.contains(row.keptOut.toUtf8())) << said.toStdString();
