@@ -432,6 +432,9 @@ namespace {
 // this process (no file may grow at all), a full file system, a read-only mount. The last two
 // need a mount namespace of their own: a child of this test program runs them there.
 enum class Refusal { SizeLimit, FullFileSystem, ReadOnlyMount };
+// What else the folder holds: the lock of a copy that crashed (this machine's, its process gone),
+// which cannot be taken over while nothing in the folder can be removed.
+enum class Left { Nothing, CrashedCopysLock };
 const char* kLauncherChild = "QORV_LAUNCHER_CHILD";
 
 QByteArray fileBytes(const QString& path)
@@ -448,7 +451,7 @@ QStringList entries(const QString& folder)
 // A later start of a broker who chose his city and signed in once, on a data folder that cannot
 // be written: the app starts on what the folder holds, says once that it cannot save, writes
 // nothing there, and saves everything once the folder takes writes again.
-void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal)
+void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left left)
 {
     const QString data = dir + "/data";
     const QString settings = data + "/settings.json";
@@ -460,6 +463,19 @@ void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal)
         QFile f(settings);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("{\"everLaunched\": true, \"firstLaunch\": false, \"lcity\": \"成都市\", \"lusername\": \"13800138000\"}\n");
+    }
+    if (left == Left::CrashedCopysLock) {
+        QProcess crashed;
+        crashed.start("true", QStringList());
+        ASSERT_TRUE(crashed.waitForStarted());
+        const qint64 pid = crashed.processId();
+        ASSERT_TRUE(crashed.waitForFinished());
+        QLockFile own(dir + "/own.lock");
+        ASSERT_TRUE(own.tryLock(0));
+        const QByteArray ours = fileBytes(dir + "/own.lock");
+        QFile f(data + "/qorvagent.lock");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(pid) + ours.mid(ours.indexOf('\n')));
     }
     if (refusal == Refusal::FullFileSystem) {
         QFile filler(data + "/filler");
@@ -549,19 +565,19 @@ TEST(LauncherTest, AFullOrReadOnlyDataFolderStartsTheAppOnTheSettingsItHolds)
     const bool namespaces = !unshare.isEmpty() && QProcess::execute(unshare, {"-rm", "true"}) == 0;
     const struct Row {
         const char* name;
-        Refusal refusal;
         const char* mode;  // the child's, in a mount namespace of its own; none: in this process
     } rows[] = {
-        {"a disk that takes no more bytes", Refusal::SizeLimit, nullptr},
-        {"a full file system", Refusal::FullFileSystem, "full"},
-        {"a read-only mount", Refusal::ReadOnlyMount, "read-only"},
+        {"a disk that takes no more bytes", nullptr},
+        {"a full file system", "full"},
+        {"a read-only mount", "read-only"},
+        {"a read-only mount with the lock of a copy that crashed", "read-only-after-crash"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         if (!row.mode) {
-            startOnAFolderThatRefusesWrites(dir.path(), row.refusal);
+            startOnAFolderThatRefusesWrites(dir.path(), Refusal::SizeLimit, Left::Nothing);
             continue;
         }
         if (!namespaces) {
@@ -588,5 +604,6 @@ TEST(LauncherChild, AFolderThatRefusesWritesStartsTheApp)
     const QString mode = qEnvironmentVariable(kLauncherChild);
     if (mode.isEmpty()) GTEST_SKIP() << "runs as a child of LauncherTest.AFullOrReadOnlyDataFolderStartsTheAppOnTheSettingsItHolds";
     startOnAFolderThatRefusesWrites(qEnvironmentVariable("QORV_LAUNCHER_CHILD_DIR"),
-                                    mode == "full" ? Refusal::FullFileSystem : Refusal::ReadOnlyMount);
+                                    mode == "full" ? Refusal::FullFileSystem : Refusal::ReadOnlyMount,
+                                    mode == "read-only-after-crash" ? Left::CrashedCopysLock : Left::Nothing);
 }

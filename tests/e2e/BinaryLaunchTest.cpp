@@ -5,6 +5,7 @@
 #include "devserver/DevServer.h"
 #include "harness/Ui.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -191,6 +192,9 @@ TEST_F(BinaryLaunchTest, ALockIsTakenOverOnlyWhenNoCopyCanHoldIt)
          "{ echo $$; cat '" + tail + "'; } > '" + lockPath + "'; touch -d @" + QString::number(anHourAgo) + " '" + lockPath + "'",
          true, {}},
         {"a copy running with another folder", othersLock, {}, true, {}},
+        // Qt's own check: an id another program runs under is no copy of the app, however new.
+        {"the id of another program, just written", QByteArray::number(QCoreApplication::applicationPid()) + '\n' + thisMachine,
+         {}, false, {}},
         {"another machine's", "1\nqorvagent\nanother-machine.example\n", {}, true,
          "qorvagent runs with the data folder " + QDir::toNativeSeparators(dataDir()) +
              " on the machine \"another-machine.example\" (process 1); this copy exits and leaves its settings alone. "
