@@ -15,6 +15,7 @@ using ui::texts::ok;
 inline QString configurationUnusable() { return QStringLiteral("配置有误，汀岚经纪人无法启动。"); }
 inline QString dataFolderUnusable() { return QStringLiteral("数据文件夹无法使用，汀岚经纪人无法启动。"); }
 inline QString alreadyRunning() { return QStringLiteral("汀岚经纪人已在运行，请使用已打开的窗口。"); }
+inline QString runningOnAnotherMachine() { return QStringLiteral("汀岚经纪人正在另一台电脑上使用这个数据文件夹，请先在那台电脑上退出。"); }
 
 // Said on the first screen when the settings file could not be read and was kept aside.
 inline QString settingsUnreadable(const QString& keptAt)

@@ -3,6 +3,7 @@
 #include "api/HttpClient.h"
 #include "app/AppDelegate.h"
 #include "app/AppTexts.h"
+#include "app/DataFolderLock.h"
 #include "platform/core/SecretStore.h"
 #include "platform/kits/LocationService.h"
 #include "platform/lists/RefreshHeader.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QUrl>
 #include <QProcessEnvironment>
@@ -21,8 +21,10 @@
 #include <charconv>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace app {
 
@@ -55,24 +57,44 @@ QString writeProblem(const QString& folder)
     return QString();
 }
 
-// What is wrong with a configured address, or nothing. The address is quoted without its
-// user name and password, which are never printed.
-QString addressProblem(const QString& text)
+// An http or https address with a host.
+bool isWebAddress(const QUrl& url)
 {
-    const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    const bool web = url.isValid() && !url.host().isEmpty() &&
-                     (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// A configured address as messages quote it: without its user name and password, which are
+// never printed.
+QString quoted(const QString& text, const QUrl& url)
+{
     const QString shown = url.isValid() ? url.toString(QUrl::RemoveUserInfo)
                           : text.contains(QLatin1Char('@')) ? QStringLiteral("…") : text;
-    const QString quoted = QLatin1Char('"') + shown + QLatin1Char('"');
-    if (!web) return quoted + QStringLiteral(" is not an http or https address");
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+// What is wrong with a configured server address, or nothing.
+QString serverAddressProblem(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!isWebAddress(url)) return quoted(text, url) + QStringLiteral(" is not an http or https address");
     if (!url.userInfo().isEmpty())
-        return quoted + QStringLiteral(" holds a user name or password (not shown); the app's server takes none");
+        return quoted(text, url) +
+               QStringLiteral(" holds a user name or password (not shown); the app's server takes none");
     if (url.hasQuery() || url.hasFragment())
-        return quoted + QStringLiteral(" ends in a query (?...) or fragment (#...), which every request's path "
-                                       "would follow; give the address without it");
+        return quoted(text, url) +
+               QStringLiteral(" ends in a query (?...) or fragment (#...), which every request's path "
+                              "would follow; give the address without it");
     return QString();
+}
+
+// What is wrong with a configured link (the website the shares carry), or nothing: any web
+// address with a host will do, or none at all.
+QString linkProblem(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (text.isEmpty() || isWebAddress(url)) return QString();
+    return quoted(text, url) + QStringLiteral(" is not an http or https address");
 }
 
 // "FILE: key ", "QORV_KEY (key) " or "key ": where the configured value came from.
@@ -84,13 +106,26 @@ QString configured(const platform::Config& config, const QString& key)
     return key + QLatin1Char(' ');
 }
 
-// The keyring entries of a data folder, each folder's its own. The default folder keeps the name
-// all folders shared before, so the secrets stored under it are found after an update.
+// A folder's path with every link resolved, also for a folder not made yet (the part that
+// exists is resolved, the rest follows as written): one name for each folder, whichever path
+// reaches it.
+QString resolvedFolder(const QString& path)
+{
+    std::error_code failed;
+    const std::filesystem::path resolved =
+        std::filesystem::weakly_canonical(QFile::encodeName(QDir(path).absolutePath()).toStdString(), failed);
+    if (failed) return QDir::cleanPath(QDir(path).absolutePath());
+    return QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(resolved.string())));
+}
+
+// The keyring entries of a data folder, each folder's its own, named by its resolved path. The
+// default folder keeps the name all folders shared before, so the secrets stored under it are
+// found after an update.
 QString secretServiceFor(const QString& bundleId, const QString& dataDir, const QString& defaultDataDir)
 {
     const QString shared = QStringLiteral("qorvagent/") + bundleId;
-    const QString folder = QDir::cleanPath(QDir(dataDir).absolutePath());
-    return folder == QDir::cleanPath(QDir(defaultDataDir).absolutePath()) ? shared : shared + QLatin1Char(':') + folder;
+    const QString folder = resolvedFolder(dataDir);
+    return folder == resolvedFolder(defaultDataDir) ? shared : shared + QLatin1Char(':') + folder;
 }
 
 bool parseSize(const QString& text, QSize& out)
@@ -153,16 +188,18 @@ Launcher::Start Launcher::prepare(const QStringList& argList, const QProcessEnvi
     std::optional<platform::Config> config =
         platform::Config::load(named ? args.configFile : defaultConfigFile,
                                named ? platform::Config::UserFile::Required : platform::Config::UserFile::Optional,
-                               env, &configError);
+                               env, &configError, &start.warnings);
     if (!config) {
         start.error = configError;
         return start;
     }
-    // Every configured address gets the same checks: a web address with a host, and nothing that
+    // Every server address gets the same checks: a web address with a host, and nothing that
     // would send requests astray (a query or fragment the request paths are appended after) or
-    // put credentials into every logged request line.
+    // put credentials into every logged request line. The website is a link the shares carry,
+    // never a server: a share link's query ("?from=app") is its own, and it may be left empty.
     for (const char* key : {"apiBaseUrl", "apiHost", "webHost", "imageHost", "websiteUrl"}) {
-        const QString why = addressProblem(config->value(QLatin1String(key)));
+        const QString text = config->value(QLatin1String(key));
+        const QString why = qstrcmp(key, "websiteUrl") == 0 ? linkProblem(text) : serverAddressProblem(text);
         if (!why.isEmpty()) {
             start.error = configured(*config, QLatin1String(key)) + why;
             return start;
@@ -202,6 +239,7 @@ Launcher::Begun Launcher::begin(const QStringList& args, const QProcessEnvironme
         begun.exitCode = refuse(texts::configurationUnusable(), start.error, 2, boxes);
         return begun;
     }
+    for (const QString& warning : start.warnings) std::fprintf(stderr, "qorvagent: %s\n", qPrintable(warning));
     begun.options = start.options;
     begun.secretService = start.secretService;
     const QString folder = QDir::toNativeSeparators(start.options.dataDir);
@@ -211,51 +249,93 @@ Launcher::Begun Launcher::begin(const QStringList& args, const QProcessEnvironme
         return std::move(begun);
     };
 
-    // A folder that cannot be made, locked or written would save nothing and keep no second copy
-    // out: the start stops and says why.
+    // A folder that cannot be made or read would start the app on empty settings, and a file
+    // in its place on nothing at all: the start stops and says why.
+    const QByteArray path = QFile::encodeName(start.options.dataDir);
     std::error_code made;
-    std::filesystem::create_directories(QFile::encodeName(start.options.dataDir).toStdString(), made);
+    std::filesystem::create_directories(path.toStdString(), made);
     const QFileInfo info(start.options.dataDir);
     if (info.exists() && !info.isDir()) return folderUnusable(QStringLiteral("is a file, not a folder"));
     if (made || !info.isDir())
         return folderUnusable(QStringLiteral("cannot be created (%1)").arg(QString::fromLocal8Bit(made.message())));
+    if (::access(path.constData(), R_OK | X_OK) != 0)
+        return folderUnusable(QStringLiteral("cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
 
     // One copy of the app per data folder: two would each write their own copy of the settings
     // over the other's. The lock is held until the process ends.
-    const QString lockPath = QDir(start.options.dataDir).filePath(QStringLiteral("qorvagent.lock"));
-    begun.lock = std::make_unique<QLockFile>(lockPath);
-    QLockFile& lock = *begun.lock;
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
-        // Qt trusts the process id the lock holds, which may belong to no copy of the app at all:
-        // an empty or damaged lock, this very process's id (a sandbox that starts the app at the
-        // same small id after a crash), another machine's, or one reused by a copy running on
-        // another folder. A running copy also holds the system's lock on the file for as long
-        // as it lives; a lock whose system lock is free belongs to nobody and is taken over.
-        if (lock.removeStaleLockFile()) lock.tryLock(0);
-    }
-    if (lock.isLocked()) return begun;
-    if (lock.error() == QLockFile::LockFailedError) {
-        qint64 pid = 0;
-        QString host, program;
-        lock.getLockInfo(&pid, &host, &program);
+    auto lock = std::make_shared<DataFolderLock>(start.options.dataDir);
+    const QString lockFile = QDir::toNativeSeparators(lock->filePath());
+    const DataFolderLock::State state = lock->take();
+    const QString process = lock->holderPid() > 0 ? QStringLiteral(" (process %1)").arg(lock->holderPid()) : QString();
+    switch (state) {
+    case DataFolderLock::State::Held:
+    case DataFolderLock::State::NotWritable:
+        break;
+    case DataFolderLock::State::HeldByCopy:
         begun.exitCode = refuse(texts::alreadyRunning(),
-                                QStringLiteral("qorvagent is already running with the data folder %1 (process %2); "
-                                               "this copy exits and leaves its settings alone. The lock file %3 "
-                                               "may be removed only when no copy of qorvagent runs with that folder.")
-                                    .arg(folder)
-                                    .arg(pid)
-                                    .arg(QDir::toNativeSeparators(lockPath)),
+                                QStringLiteral("qorvagent is already running with the data folder %1%2; this copy exits "
+                                               "and leaves its settings alone. The lock file %3 may be removed only "
+                                               "when no copy of qorvagent runs with that folder.")
+                                    .arg(folder, process, lockFile),
                                 1, boxes);
-        begun.lock.reset();
+        return begun;
+    case DataFolderLock::State::HeldElsewhere:
+        // The system's lock of a copy on another machine may not reach this one: only the broker
+        // can tell whether it still runs there.
+        begun.exitCode = refuse(texts::runningOnAnotherMachine(),
+                                QStringLiteral("qorvagent runs with the data folder %1 on the machine \"%2\"%3; this "
+                                               "copy exits and leaves its settings alone. The lock file %4 may be "
+                                               "removed when qorvagent does not run there.")
+                                    .arg(folder, lock->holderHost(), process, lockFile),
+                                1, boxes);
         return begun;
     }
-    begun.lock.reset();
-    QString why = writeProblem(start.options.dataDir);
-    if (why.isEmpty())
-        why = lock.error() == QLockFile::PermissionError ? QStringLiteral("permission denied")
-                                                         : QStringLiteral("unknown error");
-    return folderUnusable(QStringLiteral("cannot be written (%1)").arg(why));
+    if (!lock->isHeld()) {
+        // A full or read-only folder: the broker works on what it holds, and the settings are
+        // saved once the folder takes them again (the app says so when a save fails).
+        QString why = writeProblem(start.options.dataDir);
+        if (why.isEmpty()) why = QStringLiteral("its lock file cannot be written");
+        std::fprintf(stderr,
+                     "qorvagent: the data folder %s cannot be written (%s); the app starts on the settings it holds "
+                     "and saves them once the folder can be written again.\n",
+                     qPrintable(folder), qPrintable(why));
+    }
+    // Nothing is written in the folder by a copy that does not hold it: it takes the lock first,
+    // when it can (space is back, or the copy that held it has gone).
+    begun.options.dataDirWriteCheck = [weak = std::weak_ptr<DataFolderLock>(lock)]() -> QString {
+        const std::shared_ptr<DataFolderLock> held = weak.lock();
+        if (!held) return QStringLiteral("the data folder is no longer held");
+        switch (held->take()) {
+        case DataFolderLock::State::Held: return QString();
+        case DataFolderLock::State::NotWritable: return QStringLiteral("the data folder cannot be written");
+        case DataFolderLock::State::HeldByCopy: return QStringLiteral("another copy of qorvagent holds the data folder");
+        case DataFolderLock::State::HeldElsewhere:
+            return QStringLiteral("qorvagent runs with the data folder on the machine \"%1\"").arg(held->holderHost());
+        }
+        return QString();
+    };
+    begun.lock = std::move(lock);
+    return begun;
+}
+
+void Launcher::openDataFolder(const Begun& begun, std::shared_ptr<platform::SecretStore> secrets)
+{
+    const platform::Application::Options& options = begun.options;
+    // The settings file lives in the app's data folder; secrets go to the secret store.
+    support::SettingsStore::instance().open(QDir(options.dataDir).filePath(QStringLiteral("settings.json")),
+                                            std::move(secrets), options.dataDirWriteCheck);
+    support::ValidateHelper::setDocumentsFolder(options.dataDir);
+    support::ValidateHelper::setScreenWidth(options.screenSize.width());
+    // Lists remember when they were last refreshed in the settings store, as ISO text.
+    platform::RefreshHeader::setDateStore({
+        [](const QString& key) {
+            const QJsonValue v = support::ValidateHelper::readUserDefaultObjectValueForKey(key);
+            return v.isString() ? QDateTime::fromString(v.toString(), Qt::ISODateWithMs) : QDateTime();
+        },
+        [](const QString& key, const QDateTime& time) {
+            support::ValidateHelper::writeUserDefaultObjectValue(time.toString(Qt::ISODateWithMs), key);
+        },
+    });
 }
 
 int Launcher::run(int argc, char** argv)
@@ -287,23 +367,10 @@ int Launcher::run(int argc, char** argv)
     QDir().mkpath(options.cacheDir);
 
     platform::Application application(options);
-    // The settings file lives in the app's data folder; secrets go to the system keyring. The
-    // first screen never waits for the keyring: the stored secrets are read in the background and
-    // the login screen takes them when they arrive.
+    // Secrets go to the system keyring. The first screen never waits for it: the stored secrets
+    // are read in the background and the login screen takes them when they arrive.
     auto secrets = std::make_shared<platform::KeychainSecretStore>(begun.secretService);
-    support::SettingsStore::instance().open(QDir(options.dataDir).filePath(QStringLiteral("settings.json")), secrets);
-    support::ValidateHelper::setDocumentsFolder(options.dataDir);
-    support::ValidateHelper::setScreenWidth(options.screenSize.width());
-    // Lists remember when they were last refreshed in the settings store, as ISO text.
-    platform::RefreshHeader::setDateStore({
-        [](const QString& key) {
-            const QJsonValue v = support::ValidateHelper::readUserDefaultObjectValueForKey(key);
-            return v.isString() ? QDateTime::fromString(v.toString(), Qt::ISODateWithMs) : QDateTime();
-        },
-        [](const QString& key, const QDateTime& time) {
-            support::ValidateHelper::writeUserDefaultObjectValue(time.toString(Qt::ISODateWithMs), key);
-        },
-    });
+    openDataFolder(begun, secrets);
     application.setDelegate(std::make_shared<AppDelegate>());
     application.launch();
     QObject::connect(&qapp, &QApplication::aboutToQuit, [&application] {

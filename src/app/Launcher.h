@@ -6,9 +6,13 @@
 #include <QStringList>
 #include <memory>
 
-class QLockFile;
+namespace platform {
+class SecretStore;
+}
 
 namespace app {
+
+class DataFolderLock;
 
 // Process entry: reads the command line and configuration, makes the application object and
 // hands control to the application delegate.
@@ -28,34 +32,44 @@ public:
     // What the app starts with, or why it cannot start.
     struct Start {
         platform::Application::Options options;
-        // The keyring service the secrets of the data folder are kept under.
+        // The keyring service the secrets of the data folder are kept under, named by the folder's
+        // resolved path, so that every path to one folder finds the same secrets.
         QString secretService;
         QString error;  // empty when the app can start
+        // What the start goes on despite: configuration keys that are ignored.
+        QStringList warnings;
     };
     // The options the command line, the configuration files and the environment give. The user's
     // usual configuration file (defaultConfigFile) may be absent; a file named by --config must
-    // be there, and either must be readable JSON of known keys (platform::Config::load). The API
-    // base URL and the hosts must be http or https addresses without credentials, query or
-    // fragment (a missing final "/" is added to the base URL), and a fixed location, when set, a
-    // position. A message names where the wrong value came from (the file or the variable) and
-    // never prints a password.
+    // be there, and either must be readable JSON (platform::Config::load). The API base URL and
+    // the hosts must be http or https addresses without credentials, query or fragment (a missing
+    // final "/" is added to the base URL), the website, when set, an http or https address, and a
+    // fixed location, when set, a position. A message names where the wrong value came from (the
+    // file or the variable) and never prints a password.
     static Start prepare(const QStringList& args, const QProcessEnvironment& env, const QString& defaultConfigFile);
 
     // The start as far as the application object: what prepare() gives, and the data folder made
-    // and locked for this run, one copy of the app per folder (the lock is held while `lock`
-    // lives). A start that cannot go on is told on stderr and, with `boxes` (where a window can
-    // show), in a box the broker closes: a line in Chinese, then what is wrong (the file, key or
-    // folder). Its exit status is then not 0: 1 when another copy runs with the folder, 2 when
-    // the configuration or the folder cannot be used.
+    // and locked for this run, one copy of the app per folder (DataFolderLock; the lock is held
+    // while `lock` lives). A folder that can be read but not written (full, read-only) still
+    // starts the app, on the settings it holds, without the lock: the options' write check then
+    // keeps every write out of the folder until the lock can be taken. A start that cannot go on
+    // is told on stderr and, with `boxes` (where a window can show), in a box the broker closes:
+    // a line in Chinese, then what is wrong (the file, key or folder). Its exit status is then not
+    // 0: 1 when another copy runs with the folder (here or on another machine), 2 when the
+    // configuration or the folder cannot be used (it cannot be made or read, or is a file).
     struct Begun {
         platform::Application::Options options;
         // The keyring service the secrets of the data folder are kept under.
         QString secretService;
-        std::unique_ptr<QLockFile> lock;
+        std::shared_ptr<DataFolderLock> lock;
         int exitCode = 0;
     };
     static Begun begin(const QStringList& args, const QProcessEnvironment& env, const QString& defaultConfigFile,
                        bool boxes);
+    // Opens the data folder's settings (with the folder's write check) over the secret store, and
+    // gives the shared helpers their folder and screen: what the app does between begin() and its
+    // first screen.
+    static void openDataFolder(const Begun& begun, std::shared_ptr<platform::SecretStore> secrets);
     static int run(int argc, char** argv);
 };
 

@@ -10,6 +10,17 @@
 
 namespace support {
 
+#if defined(Q_OS_UNIX)
+namespace {
+// The errors of a file system that offers no sync, as against one whose sync failed (EIO,
+// ENOSPC, EDQUOT and the like).
+bool syncUnsupported(int error)
+{
+    return error == EINVAL || error == EROFS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+}  // namespace
+#endif
+
 bool AtomicFile::replace(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
                          QString* error)
 {
@@ -35,8 +46,10 @@ bool AtomicFile::replace(const QString& path, const QByteArray& bytes, QFileDevi
     }
     if (!file.flush()) return fail(file.errorString());
 #if defined(Q_OS_UNIX)
-    // Some file systems (network ones, those that allocate late) say only now that the disk is full.
-    if (::fsync(file.handle()) != 0) return fail(qt_error_string(errno));
+    // Some file systems (network ones, those that allocate late) say only now that the disk is
+    // full, or that a write was lost. Others cannot sync at all and say so: their files are
+    // written as well as they can be, and the commit goes on, as Qt's own does.
+    if (::fsync(file.handle()) != 0 && !syncUnsupported(errno)) return fail(qt_error_string(errno));
 #endif
     if (!file.commit()) {
         if (error) *error = file.errorString();

@@ -8,8 +8,9 @@ namespace support {
 
 // Every file the app keeps is replaced whole or not at all. The bytes go to a temporary file
 // beside it; each write, the flush of what is buffered and the sync to the disk are checked before
-// the temporary file takes the file's place, and any failure (a full disk, a file-size limit)
-// throws the temporary file away and leaves the old file as it was. A bare commit is not enough:
+// the temporary file takes the file's place, and any failure (a full disk, a file-size limit, a
+// sync that lost bytes) throws the temporary file away and leaves the old file as it was. A file
+// system that offers no sync at all (it answers EINVAL or ENOTSUP) is no failure. A bare commit is not enough:
 // the final flush of buffered bytes may fail unseen, and an empty or cut file would replace a good
 // one.
 class AtomicFile {

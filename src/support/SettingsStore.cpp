@@ -61,6 +61,7 @@ void SettingsStore::close()
     m_dirty = false;
     m_saveFailed = false;
     m_path.clear();
+    m_mayWrite = nullptr;
     m_unreadableCopy.clear();
     m_secrets.reset();
     m_values = QJsonObject();
@@ -75,7 +76,7 @@ QStringList SettingsStore::secretKeys()
     return {QStringLiteral("pa"), QStringLiteral("lpassword"), QStringLiteral("usercod")};
 }
 
-void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets)
+void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets, WriteCheck mayWrite)
 {
     if (m_secrets)
         m_secrets->setUndeliveredKeysChanged(nullptr);
@@ -83,6 +84,7 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
     m_dirty = false;
     m_saveFailed = false;
     m_path = filePath;
+    m_mayWrite = std::move(mayWrite);
     m_secrets = std::move(secrets);
     m_values = QJsonObject();
     m_secretCache.clear();
@@ -93,29 +95,34 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
 
     QFile file(filePath);
     if (file.exists()) {
-        if (file.open(QIODevice::ReadOnly)) {
-            QJsonParseError error{};
-            const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-            if (error.error == QJsonParseError::NoError && doc.isObject()) {
-                m_values = doc.object();
+        const bool opened = file.open(QIODevice::ReadOnly);
+        const QString openError = opened ? QString() : file.errorString();
+        QJsonParseError error{};
+        const QJsonDocument doc = opened ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
+        file.close();
+        if (opened && error.error == QJsonParseError::NoError && doc.isObject()) {
+            m_values = doc.object();
+        } else if (const QString cannot = m_mayWrite ? m_mayWrite() : QString(); !cannot.isEmpty()) {
+            // Nothing can be kept aside now, and a later save would replace the file unseen.
+            qWarning("The settings file could not be read, and its folder cannot be written now (%s); the app "
+                     "starts with empty settings and does not save them in this run.", qPrintable(cannot));
+            m_path.clear();
+        } else if (opened) {
+            // The next write replaces the file: keep what it held beside it, for whoever can still
+            // make sense of it.
+            const QString copy = backupPathFor(filePath);
+            if (QFile::copy(filePath, copy)) {
+                QFile::setPermissions(copy, kOwnerOnly);
+                m_unreadableCopy = copy;
+                qWarning("The settings file could not be read; it was kept as %s and the app starts with "
+                         "empty settings.", qPrintable(QFileInfo(copy).fileName()));
             } else {
-                // The next write replaces the file: keep what it held beside it, for whoever can
-                // still make sense of it.
-                file.close();
-                const QString copy = backupPathFor(filePath);
-                if (QFile::copy(filePath, copy)) {
-                    QFile::setPermissions(copy, kOwnerOnly);
-                    m_unreadableCopy = copy;
-                    qWarning("The settings file could not be read; it was kept as %s and the app starts with "
-                             "empty settings.", qPrintable(QFileInfo(copy).fileName()));
-                } else {
-                    qWarning("The settings file could not be read; starting with empty settings.");
-                }
+                qWarning("The settings file could not be read; starting with empty settings.");
             }
         } else {
             // A file we may not open (its permissions, or something else in its place) cannot be
             // copied either: it is moved aside whole, so the next write does not replace it.
-            const QString why = file.errorString();
+            const QString why = openError;
             const QString kept = backupPathFor(filePath);
             if (QDir().rename(filePath, kept)) {
                 m_unreadableCopy = kept;
@@ -325,22 +332,16 @@ void SettingsStore::save()
         m_dirty = false;
         return;
     }
+    // Only the copy that holds the folder writes in it.
+    if (const QString cannot = m_mayWrite ? m_mayWrite() : QString(); !cannot.isEmpty()) {
+        saveFailed(cannot);
+        return;
+    }
     const QFileInfo info(m_path);
     QDir().mkpath(info.absolutePath());
     QString why;
     if (!AtomicFile::replace(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented), kOwnerOnly, &why)) {
-        // A full disk, say. The file keeps what it held; what is unsaved stays due: the next
-        // write and the quit try again. The broker hears of it once, in the app.
-        if (!m_saveFailed) {
-            qWarning("The settings file could not be written (%s); the app tries again with the next change "
-                     "and when it quits.", qPrintable(why));
-            // Not from the store's own end, after the application (and whoever listens) is gone.
-            if (QCoreApplication::instance())
-                platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(SaveDidFailNotification), this,
-                                                                   {{QStringLiteral("error"), why}});
-        }
-        m_saveFailed = true;
-        m_dirty = true;
+        saveFailed(why);
         return;
     }
     m_dirty = false;
@@ -350,6 +351,22 @@ void SettingsStore::save()
     }
     // Also when the file was made by someone else before us.
     QFile::setPermissions(m_path, kOwnerOnly);
+}
+
+void SettingsStore::saveFailed(const QString& why)
+{
+    // A full disk, say. The file keeps what it held; what is unsaved stays due: the next write
+    // and the quit try again. The broker hears of it once, in the app.
+    if (!m_saveFailed) {
+        qWarning("The settings file could not be written (%s); the app tries again with the next change "
+                 "and when it quits.", qPrintable(why));
+        // Not from the store's own end, after the application (and whoever listens) is gone.
+        if (QCoreApplication::instance())
+            platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(SaveDidFailNotification), this,
+                                                               {{QStringLiteral("error"), why}});
+    }
+    m_saveFailed = true;
+    m_dirty = true;
 }
 
 }  // namespace support

@@ -36,11 +36,16 @@ class SettingsStore {
 public:
     static SettingsStore& instance();
 
+    // Why the file's folder may not be written now (another copy of the app holds it, or it
+    // cannot be written); empty when it may.
+    using WriteCheck = std::function<QString()>;
     // Loads the file (a missing or unreadable file starts empty; one that exists but cannot be
     // read is kept beside it as "settings.json.unreadable", with a warning), takes the secret
     // store and starts reading its stored secrets, without waiting for them. Until it is called
-    // the store keeps everything in memory.
-    void open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets);
+    // the store keeps everything in memory. Each save first asks `mayWrite` (when given): a save
+    // it refuses fails as a full disk does, and stays due. An unreadable file is not kept aside
+    // while the folder may not be written; that run then saves nothing over it.
+    void open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets, WriteCheck mayWrite = {});
     // Where open() kept a settings file it could not read; empty when it read the file (or found
     // none). The app tells the broker, who finds himself signed out with no city.
     QString unreadableCopy() const { return m_unreadableCopy; }
@@ -84,6 +89,8 @@ public:
 
 private:
     void save();
+    // A save failed: said once while the saves keep failing; what is unsaved stays due.
+    void saveFailed(const QString& why);
     // Saves at the end of this event-loop turn (at once when there is no event loop).
     void saveSoon();
     static QString encodeSecret(const QJsonValue& value);
@@ -92,6 +99,7 @@ private:
     void recordOutdatedSecrets();
 
     QString m_path;
+    WriteCheck m_mayWrite;
     QString m_unreadableCopy;
     QJsonObject m_values;
     // Values not in the file yet: written since the last save, or a save that failed.

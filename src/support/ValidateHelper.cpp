@@ -1,5 +1,6 @@
 #include "support/ValidateHelper.h"
 
+#include "platform/core/Application.h"
 #include "platform/views/TextField.h"
 #include "support/AtomicFile.h"
 #include "support/SettingsStore.h"
@@ -75,6 +76,9 @@ QJsonObject readHouseList(bool* ok)
 bool writeHouseList(const QJsonObject& list)
 {
     if (g_documentsFolder.isEmpty())
+        return false;
+    // Only the copy that holds the data folder writes in it.
+    if (const auto* app = platform::Application::instance(); app && !app->mayWriteDataDir())
         return false;
     QDir().mkpath(g_documentsFolder);
     return AtomicFile::replace(ValidateHelper::houseListPath(), QJsonDocument(list).toJson(QJsonDocument::Indented),

@@ -2,11 +2,20 @@
 // that cannot be used stops the start with a message naming what is wrong, never a quiet fall
 // back to the shipped defaults (and the server they name); so does a data folder that cannot be
 // used, and the broker reads why in a box.
+#include "account/LoginViewController.h"
+#include "app/AppDelegate.h"
+#include "app/DataFolderLock.h"
 #include "app/Launcher.h"
 #include "harness/FakeKeyring.h"
 #include "harness/FileSizeLimit.h"
 #include "harness/Services.h"
+#include "harness/Ui.h"
+#include "platform/core/Clock.h"
 #include "platform/core/SecretStore.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Animation.h"
+#include "platform/views/TextField.h"
 #include "support/Session.h"
 #include "support/SettingsStore.h"
 
@@ -17,12 +26,19 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -39,7 +55,18 @@ struct Case {
     QString error;                          // a part of the message; empty: the app starts
     QString apiBaseUrl;                     // when it starts; empty: the shipped one
     std::pair<QString, QString> value = {}; // when it starts: a key and the value it reads
+    QString ignored = {};                   // when it starts: the key its one warning names
 };
+
+// Sets a file's modification time to `seconds` ago, without opening it.
+bool backdate(const QString& path, int seconds)
+{
+    timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = ::time(nullptr) - seconds;
+    times[1].tv_nsec = 0;
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
 
 const QByteArray kBroken = "{\n  \"apiBaseUrl\": \"http://10.0.0.5/app/v1/\"\n  \"requestKey\": \"k\"\n}\n";
 
@@ -71,7 +98,23 @@ TEST(LauncherTest, AConfigurationThatCannotBeUsedStopsTheStartWithAMessageNaming
         // A misspelt key would leave the shipped server in use, unseen.
         {"a misspelt key", {"--config", "FILE"}, "{\"apiBaseURL\": \"http://10.0.0.5/app/v1/\"}", {},
          "unknown key \"apiBaseURL\" (did you mean \"apiBaseUrl\"?)", {}},
-        {"a key like none", {}, "{\"colour\": \"red\"}", {}, "unknown key \"colour\"", {}},
+        // The keys the previous release took: a note, a key the app reads that the defaults leave
+        // unset, a newer release's key, a shipped value switched off, a share link.
+        {"a key like none", {}, "{\"colour\": \"red\"}", {}, {}, {}, {}, "colour"},
+        {"a note in the file", {}, "{\"_comment\": \"the office's server\", \"apiHost\": \"http://10.0.0.5\"}", {}, {}, {},
+         {"apiHost", "http://10.0.0.5"}, "_comment"},
+        {"a key a newer release knows", {"--config", "FILE"}, "{\"pushGatewayUrl\": \"https://push.example.com/\"}", {}, {},
+         {}, {}, "pushGatewayUrl"},
+        {"the bundle's build number", {}, "{\"CFBundleVersion\": \"1.0.15.7\"}", {}, {}, {}, {"CFBundleVersion", "1.0.15.7"}},
+        {"the shipped position switched off", {}, "{\"fixedLocation\": null}", {}, {}, {}, {"fixedLocation", ""}},
+        {"no website", {}, "{\"websiteUrl\": \"\"}", {}, {}, {}, {"websiteUrl", ""}},
+        {"a website that is a share link", {}, "{\"websiteUrl\": \"https://www.example.com/agent/?from=app#top\"}", {}, {},
+         {}, {"websiteUrl", "https://www.example.com/agent/?from=app#top"}},
+        {"a website that is not http", {}, "{\"websiteUrl\": \"ftp://www.example.com/\"}", {},
+         "websiteUrl \"ftp://www.example.com/\" is not an http or https address", {}},
+        // No value where a server is needed still stops the start, rather than fall back to the
+        // shipped server.
+        {"a base URL of null", {}, "{\"apiBaseUrl\": null}", {}, "apiBaseUrl \"\" is not an http or https address", {}},
         {"a text key given a boolean", {"--config", "FILE"}, "{\"apiBaseUrl\": true}", {},
          "\"apiBaseUrl\" must be text in double quotes, not a boolean", {}},
         {"a text key given an object", {}, "{\"requestKey\": {\"k\": 1}}", {},
@@ -92,7 +135,6 @@ TEST(LauncherTest, AConfigurationThatCannotBeUsedStopsTheStartWithAMessageNaming
         {"a host that is not http", {}, "{\"apiHost\": \"ftp://127.0.0.1\"}", {}, "apiHost \"ftp://127.0.0.1\" is not an http", {}},
         {"a host with a password", {}, {}, {{"QORV_IMAGEHOST", "http://u:secret@127.0.0.1:9000"}}, "QORV_IMAGEHOST (imageHost)", {}},
         {"a host with a query", {}, {}, {{"QORV_WEBHOST", "http://127.0.0.1:9000?x"}}, "QORV_WEBHOST (webHost)", {}},
-        {"an empty website", {}, "{\"websiteUrl\": \"\"}", {}, "websiteUrl \"\" is not an http or https address", {}},
         {"hosts that are good", {}, "{\"apiHost\": \"https://a.example.com\", \"webHost\": \"http://10.0.0.5:8080/\"}", {}, {}, {},
          {"webHost", "http://10.0.0.5:8080/"}},
         {"a fixed location as a list", {}, "{\"fixedLocation\": [30.66342, 104.072227]}", {}, {}, {},
@@ -141,6 +183,10 @@ TEST(LauncherTest, AConfigurationThatCannotBeUsedStopsTheStartWithAMessageNaming
             if (!c.value.first.isEmpty()) {
                 EXPECT_EQ(start.options.config.value(c.value.first).toStdString(), c.value.second.toStdString());
             }
+            // A key the app does not take is named once, with its file.
+            EXPECT_EQ(start.warnings.join(" | ").toStdString(),
+                      c.ignored.isEmpty() ? std::string()
+                                          : (file + ": unknown key \"" + c.ignored + "\" is ignored").toStdString());
             continue;
         }
         EXPECT_TRUE(start.error.contains(c.error)) << start.error.toStdString();
@@ -200,8 +246,9 @@ struct BoxReader {
 }  // namespace
 
 // A start that cannot go on stops with a box the broker can read: a line in Chinese, then the
-// file or folder and what is wrong with it, and a button in Chinese. A second copy leaves, a
-// folder that cannot be made, locked or written stops the start rather than save nothing.
+// file or folder and what is wrong with it, and a button in Chinese. A second copy leaves, on
+// this machine or another, and so does a copy that finds a lock another copy is taking now; a
+// folder that cannot be made or read stops the start rather than run on empty settings.
 TEST(LauncherTest, AStartThatCannotGoOnSaysWhyInABoxWithAChineseLineAndButton)
 {
     QTemporaryDir dir;
@@ -212,14 +259,34 @@ TEST(LauncherTest, AStartThatCannotGoOnSaysWhyInABoxWithAChineseLineAndButton)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
-    const QString readOnly = dir.filePath("read-only");
-    ASSERT_TRUE(QDir().mkpath(readOnly));
-    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString unreadable = dir.filePath("unreadable");
+    ASSERT_TRUE(QDir().mkpath(unreadable));
+    ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::WriteOwner));
     // Another copy, running with its folder: it holds the lock.
     const QString running = dir.filePath("running");
     ASSERT_TRUE(QDir().mkpath(running));
     QLockFile held(running + "/qorvagent.lock");
     ASSERT_TRUE(held.tryLock(0));
+    // Long running: the system's lock alone keeps the folder.
+    ASSERT_TRUE(backdate(running + "/qorvagent.lock", 3600));
+    // A copy on another machine, whose system lock this machine cannot see.
+    const QString elsewhere = dir.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    {
+        QFile f(elsewhere + "/qorvagent.lock");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("4242\nqorvagent\nbroker-laptop.example\n");
+    }
+    ASSERT_TRUE(backdate(elsewhere + "/qorvagent.lock", 3600));
+    // A copy that has just made its lock file and not yet taken the system's lock on it: a lock
+    // as this very process writes one, no system lock, dated now.
+    const QString starting = dir.filePath("starting");
+    ASSERT_TRUE(QDir().mkpath(starting));
+    {
+        QLockFile own(dir.filePath("own.lock"));
+        ASSERT_TRUE(own.tryLock(0));
+        ASSERT_TRUE(QFile::copy(dir.filePath("own.lock"), starting + "/qorvagent.lock"));
+    }
 
     struct Row {
         const char* name;
@@ -228,12 +295,12 @@ TEST(LauncherTest, AStartThatCannotGoOnSaysWhyInABoxWithAChineseLineAndButton)
         QStringList details;  // parts of the text after the headline
         int exitCode;
         BoxReader::Close close = BoxReader::Close::Click;
-        qint64 fileSizeLimit = -1;  // a disk that takes this many bytes per file; -1: no limit
-        bool asRoot = true;         // false: the superuser writes anyway, so not as root
+        bool asRoot = true;  // false: the superuser reads anyway, so not as root
     };
     using Close = BoxReader::Close;
     const QString config = "配置有误，汀岚经纪人无法启动。";
     const QString folder = "数据文件夹无法使用，汀岚经纪人无法启动。";
+    const QString runningHere = "汀岚经纪人已在运行，请使用已打开的窗口。";
     const QList<Row> rows = {
         {"a configuration that cannot be used", {"--config", dir.filePath("none.json")}, config,
          {dir.filePath("none.json") + ": no such file"}, 2},
@@ -241,29 +308,29 @@ TEST(LauncherTest, AStartThatCannotGoOnSaysWhyInABoxWithAChineseLineAndButton)
          {"The data folder " + file + " is a file, not a folder."}, 2, Close::Return},
         {"a data folder that cannot be made", {"--data-dir", file + "/data"}, folder,
          {"The data folder " + file + "/data cannot be created (Not a directory)."}, 2, Close::Escape},
-        {"a data folder on a full disk", {"--data-dir", dir.filePath("full")}, folder,
-         {"The data folder " + dir.filePath("full") + " cannot be written (File too large)."}, 2, Close::Click, 0},
-        {"a read-only data folder", {"--data-dir", readOnly}, folder,
-         {"The data folder " + readOnly + " cannot be written (Permission denied)."}, 2, Close::Click, -1, false},
-        {"another copy running with the folder", {"--data-dir", running}, "汀岚经纪人已在运行，请使用已打开的窗口。",
+        {"a data folder that cannot be read", {"--data-dir", unreadable}, folder,
+         {"The data folder " + unreadable + " cannot be read (Permission denied)."}, 2, Close::Click, false},
+        {"another copy running with the folder", {"--data-dir", running}, runningHere,
          {"already running with the data folder " + running,
           "The lock file " + running + "/qorvagent.lock may be removed only when no copy of qorvagent runs with that folder."},
+         1},
+        {"a copy on another machine", {"--data-dir", elsewhere}, "汀岚经纪人正在另一台电脑上使用这个数据文件夹，请先在那台电脑上退出。",
+         {"qorvagent runs with the data folder " + elsewhere + " on the machine \"broker-laptop.example\" (process 4242)",
+          "The lock file " + elsewhere + "/qorvagent.lock may be removed when qorvagent does not run there."},
+         1},
+        {"a copy taking the lock now", {"--data-dir", starting}, runningHere,
+         {"already running with the data folder " + starting + " (process " + QString::number(QCoreApplication::applicationPid()) + ")"},
          1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (!row.asRoot && ::geteuid() == 0) {
-            std::printf("[ skipped  ] %s: the superuser writes anyway\n", row.name);
+            std::printf("[ skipped  ] %s: the superuser reads anyway\n", row.name);
             continue;
         }
         BoxReader reader(row.close);
-        Launcher::Begun begun;
-        {
-            std::optional<qorvtest::FileSizeLimit> full;
-            if (row.fileSizeLimit >= 0) full.emplace(row.fileSizeLimit);
-            begun = Launcher::begin(QStringList{"qorvagent"} + row.args, QProcessEnvironment(),
-                                    dir.filePath("config/config.json"), true);
-        }
+        const Launcher::Begun begun = Launcher::begin(QStringList{"qorvagent"} + row.args, QProcessEnvironment(),
+                                                      dir.filePath("config/config.json"), true);
         EXPECT_EQ(begun.exitCode, row.exitCode);
         EXPECT_FALSE(begun.lock);
         ASSERT_EQ(reader.seen.size(), 1);
@@ -275,9 +342,10 @@ TEST(LauncherTest, AStartThatCannotGoOnSaysWhyInABoxWithAChineseLineAndButton)
             EXPECT_TRUE(box.text.section('\n', 1).contains(part)) << box.text.toStdString();
         EXPECT_EQ(box.buttons.join(" | ").toStdString(), "确定");
     }
-    // Nothing was left behind where the app could not start, and the running copy keeps its lock.
-    EXPECT_EQ(QDir(dir.filePath("full")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(" ").toStdString(), "");
+    // The copies that keep the folder keep their locks as they were.
     EXPECT_TRUE(held.isLocked());
+    EXPECT_TRUE(QFile::exists(elsewhere + "/qorvagent.lock"));
+    EXPECT_TRUE(QFile::exists(starting + "/qorvagent.lock"));
 
     // A folder of its own: the start goes on, holding the folder's lock, and no box opens.
     BoxReader reader;
@@ -285,32 +353,49 @@ TEST(LauncherTest, AStartThatCannotGoOnSaysWhyInABoxWithAChineseLineAndButton)
                                                   QProcessEnvironment(), dir.filePath("config/config.json"), true);
     EXPECT_EQ(begun.exitCode, 0);
     ASSERT_TRUE(begun.lock);
-    EXPECT_TRUE(begun.lock->isLocked());
+    EXPECT_TRUE(begun.lock->isHeld());
     EXPECT_TRUE(QFileInfo(dir.filePath("new/data")).isDir());
     EXPECT_TRUE(reader.seen.isEmpty());
-    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(unreadable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // Each data folder keeps its own secrets: a sign-in or a sign-out in one leaves another's as they
-// were. The default folder keeps the keyring name every folder shared before, so what an earlier
-// version stored is still found after the update.
+// were, and every path to one folder (a link, the default folder by its real path) finds the
+// same ones. The default folder keeps the keyring name every folder shared before, so what an
+// earlier version stored is still found after the update.
 TEST(LauncherTest, EachDataFolderKeepsItsOwnSecrets)
 {
     qorvtest::resetProcessServices();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // The desktop's data folder is reached through a link (a home folder moved to another disk).
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("disk/share")));
+    ASSERT_TRUE(QFile::link(dir.filePath("disk/share"), dir.filePath("share")));
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("share")));
     const auto startWith = [&](const QStringList& more) {
         return Launcher::prepare(QStringList{"qorvagent", "--bundle-id", "com.velmo.Test"} + more, QProcessEnvironment(),
                                  dir.filePath("no-config.json"));
     };
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("first")));
+    ASSERT_TRUE(QFile::link(dir.filePath("first"), dir.filePath("first-link")));
     const Launcher::Start first = startWith({"--data-dir", dir.filePath("first")});
+    const Launcher::Start firstByLink = startWith({"--data-dir", dir.filePath("first-link")});
     const Launcher::Start second = startWith({"--data-dir", dir.filePath("second")});
     const Launcher::Start usual = startWith({});
+    EXPECT_EQ(usual.options.dataDir.toStdString(), dir.filePath("share/qorvagent/com.velmo.Test").toStdString());
     EXPECT_EQ(usual.secretService.toStdString(), "qorvagent/com.velmo.Test");
-    // The default folder named on the command line is still the default folder.
+    // The default folder named on the command line is still the default folder, also by the
+    // path the link leads to.
     EXPECT_EQ(startWith({"--data-dir", usual.options.dataDir + "/"}).secretService.toStdString(),
               usual.secretService.toStdString());
+    EXPECT_EQ(startWith({"--data-dir", dir.filePath("disk/share/qorvagent/com.velmo.Test")}).secretService.toStdString(),
+              usual.secretService.toStdString());
+    EXPECT_EQ(firstByLink.secretService.toStdString(), first.secretService.toStdString());
     EXPECT_NE(first.secretService.toStdString(), second.secretService.toStdString());
+    if (hadDataHome) qputenv("XDG_DATA_HOME", dataHome);
+    else qunsetenv("XDG_DATA_HOME");
 
     // One run of the app: the folder's settings file (in the test's own folder, also for the
     // default one) and its secrets, over the one keyring of the desktop.
@@ -335,7 +420,190 @@ TEST(LauncherTest, EachDataFolderKeepsItsOwnSecrets)
         support::Session::signIn("13700137000", "second_pw", {{"userid", "2"}});
         support::Session::signOut();
     });
-    run(first, "first", [] { EXPECT_EQ(support::Session::typedPassword().toStdString(), "first_pw"); });
+    // The same folder by its link: the same settings file and the same secrets.
+    run(firstByLink, "first", [] { EXPECT_EQ(support::Session::typedPassword().toStdString(), "first_pw"); });
     run(usual, "usual", [] { EXPECT_EQ(support::Session::typedPassword().toStdString(), "usual_pw"); });
     qorvtest::resetProcessServices();
+}
+
+namespace {
+
+// How a data folder refuses writes, each for real, also to the superuser: a file-size limit of
+// this process (no file may grow at all), a full file system, a read-only mount. The last two
+// need a mount namespace of their own: a child of this test program runs them there.
+enum class Refusal { SizeLimit, FullFileSystem, ReadOnlyMount };
+// What else the folder holds: the lock of a copy that crashed (this machine's, its process gone),
+// which cannot be taken over while nothing in the folder can be removed.
+enum class Left { Nothing, CrashedCopysLock };
+const char* kLauncherChild = "QORV_LAUNCHER_CHILD";
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A later start of a broker who chose his city and signed in once, on a data folder that cannot
+// be written: the app starts on what the folder holds, says once that it cannot save, writes
+// nothing there, and saves everything once the folder takes writes again.
+void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left left)
+{
+    const QString data = dir + "/data";
+    const QString settings = data + "/settings.json";
+    ASSERT_TRUE(QDir().mkpath(data));
+    if (refusal == Refusal::FullFileSystem) {
+        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(data).constData(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+    }
+    {
+        QFile f(settings);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"everLaunched\": true, \"firstLaunch\": false, \"lcity\": \"成都市\", \"lusername\": \"13800138000\"}\n");
+    }
+    if (left == Left::CrashedCopysLock) {
+        QProcess crashed;
+        crashed.start("true", QStringList());
+        ASSERT_TRUE(crashed.waitForStarted());
+        const qint64 pid = crashed.processId();
+        ASSERT_TRUE(crashed.waitForFinished());
+        QLockFile own(dir + "/own.lock");
+        ASSERT_TRUE(own.tryLock(0));
+        const QByteArray ours = fileBytes(dir + "/own.lock");
+        QFile f(data + "/qorvagent.lock");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(pid) + ours.mid(ours.indexOf('\n')));
+    }
+    if (refusal == Refusal::FullFileSystem) {
+        QFile filler(data + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    const QByteArray folder = QFile::encodeName(data);
+    if (refusal == Refusal::ReadOnlyMount) {
+        ASSERT_EQ(::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+        ASSERT_EQ(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+            << std::strerror(errno);
+    }
+    const QByteArray before = fileBytes(settings);
+    const QStringList held = entries(data);
+
+    qorvtest::resetProcessServices();
+    std::optional<qorvtest::FileSizeLimit> limit;
+    if (refusal == Refusal::SizeLimit) limit.emplace(0);
+    // No server answers: the update check fails at once, as without a network.
+    QProcessEnvironment env;
+    env.insert("QORV_APIBASEURL", "http://127.0.0.1:9/app/v1/");
+    Launcher::Begun begun =
+        Launcher::begin({"qorvagent", "--data-dir", data, "--cache-dir", dir + "/cache"}, env, dir + "/none.json", false);
+    ASSERT_EQ(begun.exitCode, 0);
+    ASSERT_TRUE(begun.lock);
+    EXPECT_FALSE(begun.lock->isHeld());
+    auto clock = std::make_shared<platform::FakeClock>();
+    platform::Clock::install(clock);
+    platform::Animation::setInstant(true);
+    auto app = std::make_unique<platform::Application>(begun.options);
+    app->urlOpener().setHandOffEnabled(false);
+    Launcher::openDataFolder(begun, std::make_shared<platform::MemorySecretStore>());
+    app->setDelegate(std::make_shared<app::AppDelegate>());
+    app->launch();
+    qorvtest::processEvents();
+    support::SettingsStore::instance().flush();  // as at quit
+    qorvtest::processEvents();
+
+    auto nav = std::dynamic_pointer_cast<platform::NavigationController>(app->rootViewController());
+    ASSERT_TRUE(nav);
+    auto login = std::dynamic_pointer_cast<account::LoginViewController>(nav->viewControllers().front());
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->userName()->text().toStdString(), "13800138000");
+    EXPECT_EQ(support::SettingsStore::instance().read("lcity").toString().toStdString(), "成都市");
+    // Said once, however often the saves fail.
+    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(qorvtest::alertMessage().toStdString(), "设置无法保存，请检查磁盘空间。空间恢复后将自动保存。");
+    EXPECT_TRUE(qorvtest::tapAlertButton("确定"));
+    support::SettingsStore::instance().flush();
+    qorvtest::processEvents();
+    EXPECT_FALSE(qorvtest::alertShown());
+    // Nothing was written in the folder: no lock, no temporary file, the settings as they were.
+    EXPECT_EQ(entries(data).join(" ").toStdString(), held.join(" ").toStdString());
+    EXPECT_EQ(fileBytes(settings).toStdString(), before.toStdString());
+
+    // The folder takes writes again: the next save takes the folder's lock and saves.
+    switch (refusal) {
+    case Refusal::SizeLimit: limit.reset(); break;
+    case Refusal::FullFileSystem: ASSERT_TRUE(QFile::remove(data + "/filler")); break;
+    case Refusal::ReadOnlyMount:
+        ASSERT_EQ(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0) << std::strerror(errno);
+        break;
+    }
+    support::SettingsStore::instance().write("lcity", "重庆市");
+    support::SettingsStore::instance().flush();
+    EXPECT_TRUE(begun.lock->isHeld());
+    EXPECT_TRUE(QFile::exists(data + "/qorvagent.lock"));
+    const QByteArray saved = fileBytes(settings);
+    EXPECT_TRUE(saved.contains("重庆市")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("13800138000")) << saved.toStdString();
+
+    platform::AlertView::dismissAll();
+    app.reset();
+    qorvtest::processEvents();
+    qorvtest::resetProcessServices();
+}
+
+}  // namespace
+
+TEST(LauncherTest, AFullOrReadOnlyDataFolderStartsTheAppOnTheSettingsItHolds)
+{
+    if (qEnvironmentVariableIsSet(kLauncherChild)) GTEST_SKIP();
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    // A user namespace maps this user to root there, so that it may mount (as root, or not).
+    const bool namespaces = !unshare.isEmpty() && QProcess::execute(unshare, {"-rm", "true"}) == 0;
+    const struct Row {
+        const char* name;
+        const char* mode;  // the child's, in a mount namespace of its own; none: in this process
+    } rows[] = {
+        {"a disk that takes no more bytes", nullptr},
+        {"a full file system", "full"},
+        {"a read-only mount", "read-only"},
+        {"a read-only mount with the lock of a copy that crashed", "read-only-after-crash"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        if (!row.mode) {
+            startOnAFolderThatRefusesWrites(dir.path(), Refusal::SizeLimit, Left::Nothing);
+            continue;
+        }
+        if (!namespaces) {
+            std::printf("[ skipped  ] %s: this machine gives no mount namespace to a test (unshare -rm)\n", row.name);
+            continue;
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kLauncherChild, row.mode);
+        env.insert("QORV_LAUNCHER_CHILD_DIR", dir.path());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(unshare, {"-rm", QCoreApplication::applicationFilePath(),
+                              "--gtest_filter=LauncherChild.AFolderThatRefusesWritesStartsTheApp"});
+        ASSERT_TRUE(child.waitForFinished(120000)) << "the child did not end";
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    }
+}
+
+TEST(LauncherChild, AFolderThatRefusesWritesStartsTheApp)
+{
+    const QString mode = qEnvironmentVariable(kLauncherChild);
+    if (mode.isEmpty()) GTEST_SKIP() << "runs as a child of LauncherTest.AFullOrReadOnlyDataFolderStartsTheAppOnTheSettingsItHolds";
+    startOnAFolderThatRefusesWrites(qEnvironmentVariable("QORV_LAUNCHER_CHILD_DIR"),
+                                    mode == "full" ? Refusal::FullFileSystem : Refusal::ReadOnlyMount,
+                                    mode == "read-only-after-crash" ? Left::CrashedCopysLock : Left::Nothing);
 }

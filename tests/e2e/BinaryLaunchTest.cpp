@@ -5,6 +5,8 @@
 #include "devserver/DevServer.h"
 #include "harness/Ui.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,11 +149,13 @@ TEST_F(BinaryLaunchTest, ASecondCopyOnTheSameDataFolderExitsAndLeavesTheSettings
     EXPECT_EQ(third.state(), QProcess::Running) << output(third);
 }
 
-// A lock file that no running copy holds never keeps the app out, whatever it says: empty or
-// damaged (a power cut, a sync tool), this very process's id (a sandbox that starts the app at
-// the same small id after a crash), another machine's (a shared or restored home folder), or
-// the id of a copy running with another folder (an id reused after a crash).
-TEST_F(BinaryLaunchTest, ALockThatNoRunningCopyHoldsLetsTheAppStart)
+// A lock file that no running copy holds and that was written a while ago never keeps the app
+// out, whatever it says: empty or damaged (a power cut, a sync tool), this very process's id (a
+// sandbox that starts the app at the same small id after a crash), or the id of a copy running
+// with another folder (an id reused after a crash). Another machine's lock does keep it out (a
+// copy there holds a system lock this machine may not see), and so does a lock written a moment
+// ago that nobody holds the system's lock on yet: the file of a copy that is starting.
+TEST_F(BinaryLaunchTest, ALockIsTakenOverOnlyWhenNoCopyCanHoldIt)
 {
     // Later launches (no guide, whose web page would only slow each start down).
     const QString otherData = home.path() + "/other-data";
@@ -170,19 +174,32 @@ TEST_F(BinaryLaunchTest, ALockThatNoRunningCopyHoldsLetsTheAppStart)
     // The lines of a lock this machine's qorvagent writes, after its process id.
     const QByteArray thisMachine = othersLock.mid(othersLock.indexOf('\n') + 1);
 
+    // An hour before now: long after any copy took its lock.
+    const qint64 anHourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
     struct Row {
         const char* name;
         QByteArray lock;  // the lock file's bytes
         QString shell;    // run before the app, in its process
+        bool old;         // written an hour ago, or just now
+        QString keptOut;  // what the app says as it leaves; empty: it takes the lock over
     };
     const QString lockPath = dataDir() + "/qorvagent.lock";
     const QString tail = home.path() + "/lock-tail";
     const QList<Row> rows = {
-        {"an empty lock", "", {}},
-        {"a damaged lock", "\x7f\x01qorvagent?\n\n", {}},
-        {"this process's own id", {}, "{ echo $$; cat '" + tail + "'; } > '" + lockPath + "'"},
-        {"another machine's", "1\nqorvagent\nanother-machine.example\n", {}},
-        {"a copy running with another folder", othersLock, {}},
+        {"an empty lock", "", {}, true, {}},
+        {"a damaged lock", "\x7f\x01qorvagent?\n\n", {}, true, {}},
+        {"this process's own id", {},
+         "{ echo $$; cat '" + tail + "'; } > '" + lockPath + "'; touch -d @" + QString::number(anHourAgo) + " '" + lockPath + "'",
+         true, {}},
+        {"a copy running with another folder", othersLock, {}, true, {}},
+        // Qt's own check: an id another program runs under is no copy of the app, however new.
+        {"the id of another program, just written", QByteArray::number(QCoreApplication::applicationPid()) + '\n' + thisMachine,
+         {}, false, {}},
+        {"another machine's", "1\nqorvagent\nanother-machine.example\n", {}, true,
+         "qorvagent runs with the data folder " + QDir::toNativeSeparators(dataDir()) +
+             " on the machine \"another-machine.example\" (process 1); this copy exits and leaves its settings alone. "
+             "The lock file " + QDir::toNativeSeparators(lockPath) + " may be removed when qorvagent does not run there."},
+        {"a copy taking the lock now", othersLock, {}, false, "already running with the data folder"},
     };
     {
         QFile f(tail);
@@ -196,9 +213,30 @@ TEST_F(BinaryLaunchTest, ALockThatNoRunningCopyHoldsLetsTheAppStart)
             QFile f(lockPath);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(row.lock);
+            f.close();
+            if (row.old) {
+                QFile dated(lockPath);
+                ASSERT_TRUE(dated.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(dated.setFileTime(QDateTime::fromSecsSinceEpoch(anHourAgo), QFileDevice::FileModificationTime));
+            }
         }
+        const QByteArray before = fileBytes(lockPath);
         QProcess& app = start({}, {}, row.shell);
         ASSERT_TRUE(app.waitForStarted(10000));
+        if (!row.keptOut.isEmpty()) {
+            if (!app.waitForFinished(30000)) {
+                ADD_FAILURE() << "the app started anyway";
+                stop(app);
+                checks = updateChecks();
+                continue;
+            }
+            const QByteArray said = app.readAllStandardError();
+            EXPECT_EQ(app.exitCode(), 1);
+            EXPECT_TRUE(said.contains(row.keptOut.toUtf8())) << said.toStdString();
+            EXPECT_EQ(fileBytes(lockPath), before);
+            EXPECT_EQ(updateChecks(), checks);
+            continue;
+        }
         // The app took the lock over (it holds its own id now) and went on to ask its server.
         auto tookOver = [&] { return fileBytes(lockPath).split('\n').value(0).toLongLong() == app.processId(); };
         EXPECT_TRUE(qorvtest::waitFor(

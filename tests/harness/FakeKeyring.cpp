@@ -37,7 +37,7 @@ void FakeKeyring::answer(const Question& question)
     if (m_refusing) {
         // What the desktop's keyring service answers when its prompt for a new keyring's
         // password is dismissed.
-        reply.outcome = Outcome::Failed;
+        reply.outcome = Outcome::NotFound;
         reply.error = QStringLiteral("Object does not exist at path “/org/freedesktop/secrets/collection/login”");
     } else if (question.writing) {
         if (question.text)
@@ -61,6 +61,16 @@ void FakeKeyring::answerAgain(Held held)
     if (held == Held::Lost)
         return;
     for (Question& q : questions) ask(std::move(q));
+}
+
+void FakeKeyring::timeOutHeld()
+{
+    for (const Question& q : std::exchange(m_held, {})) {
+        Reply reply;
+        reply.outcome = Outcome::TimedOut;
+        reply.error = QStringLiteral("Timeout was reached");
+        QTimer::singleShot(0, m_context.get(), [done = q.done, reply] { done(reply); });
+    }
 }
 
 std::optional<QString> FakeKeyring::value(const QString& service, const QString& key) const

@@ -16,10 +16,13 @@ namespace qorvtest {
 // outlives a run of the app, and answers on a later turn of the event loop. A silent keyring
 // holds every question unanswered (as a secret service that hangs); when it answers again it
 // takes and answers the held questions in order, or, as a service that was restarted, has lost
-// them and answers only new ones. A refusing keyring answers every question with the error the
-// desktop's keyring gives when its password prompt is dismissed, as each time it comes up; a
-// silent one that refuses gives that answer when it answers again, as to a prompt dismissed after
-// the app stopped waiting.
+// them and answers only new ones. A refusing keyring answers every question as the desktop's
+// keyring does when its password prompt is dismissed (each time it comes up): "not found", with
+// the secret service's message about a collection that does not exist, as qtkeychain passes it
+// on; a silent one that refuses gives that answer when it answers again, as to a prompt
+// dismissed after the app stopped waiting. A silent keyring's backend may also give up on the
+// questions it holds, as GLib's D-Bus calls do after their own wait: each then fails with
+// "Timeout was reached", and the keyring stays silent.
 class FakeKeyring : public platform::Keyring {
 public:
     FakeKeyring();
@@ -35,6 +38,8 @@ public:
     int questionCount() const { return m_questions; }
     enum class Held { Answered, Lost };
     void answerAgain(Held held);
+    // The backend's wait for the held questions runs out; the keyring stays silent.
+    void timeOutHeld();
     bool isSilent() const { return m_silent; }
     // Questions held unanswered.
     int heldCount() const { return int(m_held.size()); }

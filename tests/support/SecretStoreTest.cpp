@@ -1,3 +1,5 @@
+#include "harness/FakeKeyring.h"
+#include "harness/Ui.h"
 #include "platform/core/SecretStore.h"
 
 #include <gtest/gtest.h>
@@ -230,4 +232,65 @@ TEST(KeychainSecretStore, UsesARealKeyring)
         runChild("keyring", "KeychainSecretStoreChild.KeepsSecretsInTheKeyring", wrapper, env);
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.output);
     EXPECT_TRUE(r.output.contains("[  PASSED  ] 1 test")) << qPrintable(r.output);
+}
+
+// --- the keyring's answers --------------------------------------------------------------------
+
+// What a keyring backend says when its own wait for the secret service ran out, as against what
+// it says when it answered no.
+TEST(KeyringTest, ABackendsOwnTimeoutIsToldFromARefusal)
+{
+    const struct {
+        const char* error;
+        bool timeout;
+    } rows[] = {
+        {"Timeout was reached", true},
+        {"GDBus.Error:org.freedesktop.DBus.Error.NoReply: Message recipient disconnected from message bus without replying",
+         true},
+        {"Could not open wallet: org.freedesktop.DBus.Error.NoReply; Did not receive a reply", true},
+        {"Object does not exist at path “/org/freedesktop/secrets/collection/login”", false},
+        {"Cannot create an item in a locked collection", false},
+        {"", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.error);
+        EXPECT_EQ(platform::Keyring::isTimeout(QString::fromUtf8(row.error)), row.timeout);
+    }
+}
+
+// A keyring that hangs: the store stops waiting, keeps the change and asks again on its schedule.
+// The backend's own wait ends later with "Timeout was reached": that is more silence, and the
+// schedule goes on. A "no" that comes late (the person dismissed the prompt after the store
+// stopped waiting) ends the schedule until the person acts: each try would bring the prompt back.
+TEST(KeychainSecretStore, ABackendsLateTimeoutKeepsTheRetriesGoingAndALateNoEndsThem)
+{
+    const struct Row {
+        const char* name;
+        bool refused;  // the held write is answered no; otherwise the backend times out
+        bool retries;
+    } rows[] = {
+        {"the backend times out", false, true},
+        {"the person says no late", true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto keyring = std::make_shared<qorvtest::FakeKeyring>();
+        // The store waits a moment only; its first retry is far off.
+        KeychainSecretStore store("qorvagent-test", keyring, {1, 3600000, 3600000});
+        loadKeys(store, {"usercod"});
+        keyring->fallSilent();
+        store.write("usercod", "session-1");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store.hasUndeliveredChanges(); }, 10000));
+        EXPECT_TRUE(store.retryScheduled());
+
+        if (row.refused) {
+            keyring->setRefusing(true);
+            keyring->answerAgain(qorvtest::FakeKeyring::Held::Answered);
+        } else {
+            keyring->timeOutHeld();
+        }
+        qorvtest::processEvents();
+        EXPECT_EQ(store.retryScheduled(), row.retries);
+        EXPECT_EQ(store.undeliveredKeys().join(",").toStdString(), "usercod");
+    }
 }

@@ -1,3 +1,4 @@
+#include "harness/FakeKeyring.h"
 #include "harness/FileSizeLimit.h"
 #include "harness/Services.h"
 #include "harness/Ui.h"
@@ -376,4 +377,60 @@ TEST_F(SettingsStoreTest, ASaveOnAFullDiskKeepsTheOldFileWholeAndSucceedsOnceSpa
     EXPECT_EQ(store.read("lcity").toString().toStdString(), "北京市");
     EXPECT_EQ(store.read("lname").toString().toStdString(), "张三");
     EXPECT_EQ(store.read("lusername").toString().toStdString(), "13812345678");
+}
+
+// The keyring answers "not found" (no collection to keep the entry in, or the person dismissed
+// its prompt to make one): a write answered so was not kept, and the file names the secret, so
+// that the next start removes what the keyring still holds for it instead of signing in with it.
+// A removal answered so is done: there is nothing left to remove.
+TEST_F(SettingsStoreTest, ASecretTheKeyringAnswersNotFoundToIsNotTakenForStored)
+{
+    const struct Row {
+        const char* name;
+        bool remove;  // the session is removed (a sign-out), else replaced (a new sign-in)
+        const char* recorded;
+        const char* nextStart;  // the session the next start reads
+    } rows[] = {
+        {"a new session answered not found", false, "[\"usercod\"]", ""},
+        {"a sign-out of a session the keyring never held, answered not found", true, "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(path);
+        auto keyring = std::make_shared<qorvtest::FakeKeyring>();
+        auto start = [&] {
+            auto store = std::make_shared<platform::KeychainSecretStore>("qorvagent-test", keyring,
+                                                                         platform::KeychainSecretStore::Timing{});
+            SettingsStore::instance().open(path, store);
+            EXPECT_TRUE(qorvtest::waitFor([] { return SettingsStore::instance().secretsLoaded(); }));
+            return store;
+        };
+        // An earlier run: the keyring took another broker's session.
+        if (!row.remove) {
+            auto store = start();
+            SettingsStore::instance().write("usercod", "previous-session");
+            ASSERT_TRUE(qorvtest::waitFor([&] { return !store->busy(); }));
+            ASSERT_EQ(keyring->value("qorvagent-test", "usercod").value_or("").toStdString(), "[\"previous-session\"]");
+        }
+        // This run: the keyring answers every question "not found".
+        {
+            auto store = start();
+            keyring->setRefusing(true);
+            if (row.remove)
+                SettingsStore::instance().remove("usercod");
+            else
+                SettingsStore::instance().write("usercod", "new-session");
+            ASSERT_TRUE(qorvtest::waitFor([&] { return !store->busy(); }));
+            qorvtest::processEvents();
+            const QJsonValue record = QJsonDocument::fromJson(fileBytes()).object().value("outdatedSecrets");
+            EXPECT_EQ(record.isArray() ? QJsonDocument(record.toArray()).toJson(QJsonDocument::Compact).toStdString() : "",
+                      row.recorded);
+            store->flush();
+        }
+        // The next start, with a keyring that answers: the old session is never used.
+        keyring->setRefusing(false);
+        auto next = start();
+        EXPECT_EQ(SettingsStore::instance().read("usercod").toString().toStdString(), row.nextStart);
+        SettingsStore::instance().close();
+    }
 }

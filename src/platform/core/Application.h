@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -41,6 +42,9 @@ public:
         QString cacheDir;             // the caches folder (the image cache adds the bundle id)
         Config config;
         bool showWindow = true;
+        // Why this copy may not write in the data folder now (another copy holds it, or it cannot
+        // be written); empty when it may. None: it always may.
+        std::function<QString()> dataDirWriteCheck;
     };
 
     static constexpr const char* DidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
@@ -80,6 +84,8 @@ public:
     // "CFBundleIdentifier", "CFBundleShortVersionString", "CFBundleDisplayName".
     QString infoValue(const QString& key) const;
     QString dataDir() const { return m_options.dataDir; }
+    // True when this copy may write in the data folder now (Options::dataDirWriteCheck).
+    bool mayWriteDataDir() const { return !m_options.dataDirWriteCheck || m_options.dataDirWriteCheck().isEmpty(); }
     QString cacheDir() const { return m_options.cacheDir; }
 
     int applicationIconBadgeNumber() const { return m_badge; }

@@ -114,10 +114,22 @@ QString kindName(const QJsonValue& value)
     }
 }
 
+// The keys the app knows: the shipped ones, and those it reads that the defaults leave unset
+// (the bundle's build number, which the store's version check compares), each with a value of
+// its kind.
+QJsonObject knownKeys(const QJsonObject& shipped)
+{
+    QJsonObject known = shipped;
+    known.insert(QStringLiteral("CFBundleVersion"), QString());
+    return known;
+}
+
 // The user file's value of a known key as the app reads it, or why it is of the wrong kind.
 std::optional<QJsonValue> takeValue(const QString& key, const QJsonValue& value, const QJsonValue& shipped,
                                     QString* why)
 {
+    // No value, as the key's absence would be.
+    if (value.isNull()) return value;
     if (shipped.isArray()) {
         if (value.isArray()) return value;
         *why = QStringLiteral("must be a list ([...]), not ") + kindName(value);
@@ -143,9 +155,10 @@ Config Config::defaults()
 }
 
 std::optional<Config> Config::load(const QString& userFile, UserFile kind, const QProcessEnvironment& env,
-                                   QString* error)
+                                   QString* error, QStringList* warnings)
 {
     const QJsonObject shipped = readObject(QStringLiteral(":/config/defaults.json"));
+    const QJsonObject known = knownKeys(shipped);
     Config config(shipped);
     if (!userFile.isEmpty()) {
         const std::optional<QJsonObject> user = readUserFile(userFile, kind, error);
@@ -153,13 +166,22 @@ std::optional<Config> Config::load(const QString& userFile, UserFile kind, const
         for (auto it = user->begin(); it != user->end(); ++it) {
             const QString key = it.key();
             QString why;
-            if (!shipped.contains(key)) {
-                // A misspelt key would leave the shipped value (and its server) in use, unseen.
-                why = QStringLiteral("unknown key \"%1\"").arg(key);
-                const QString like = resemblingKey(key, shipped);
-                if (!like.isEmpty()) why += QStringLiteral(" (did you mean \"%1\"?)").arg(like);
-            } else if (const auto value = takeValue(key, it.value(), shipped.value(key), &why)) {
-                config.m_values.insert(key, *value);
+            if (!known.contains(key)) {
+                // A misspelt key would leave the shipped value (and its server) in use, unseen. A
+                // key like no known one is someone's note or a newer release's key: the previous
+                // releases took it, and so does this one.
+                const QString like = resemblingKey(key, known);
+                if (like.isEmpty()) {
+                    if (warnings)
+                        *warnings << userFile + QStringLiteral(": unknown key \"%1\" is ignored").arg(key);
+                    continue;
+                }
+                why = QStringLiteral("unknown key \"%1\" (did you mean \"%2\"?)").arg(key, like);
+            } else if (const auto value = takeValue(key, it.value(), known.value(key), &why)) {
+                if (value->isNull())
+                    config.m_values.remove(key);
+                else
+                    config.m_values.insert(key, *value);
                 config.m_origins.insert(key, userFile);
                 continue;
             } else {
@@ -170,7 +192,7 @@ std::optional<Config> Config::load(const QString& userFile, UserFile kind, const
         }
     }
     // Every known key may be overridden as QORV_<KEY>.
-    for (auto it = shipped.begin(); it != shipped.end(); ++it) {
+    for (auto it = known.begin(); it != known.end(); ++it) {
         const QString name = QStringLiteral("QORV_") + it.key().toUpper();
         if (!env.contains(name)) continue;
         if (it.value().isArray()) {

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
@@ -11,7 +12,8 @@ namespace platform {
 // Configuration: the shipped defaults (resources/config/defaults.json), then a user file, then
 // environment variables QORV_<KEY> (key upper-cased, e.g. QORV_APIBASEURL). Server hosts, the
 // request key and every outside kit's keys live here; none is compiled in. The keys are those of
-// the shipped defaults, each of the kind it has there. The environment holds variables of other
+// the shipped defaults, each of the kind it has there, and the few the app reads that the
+// defaults leave unset ("CFBundleVersion", text). The environment holds variables of other
 // tools too (scripts, tests, benchmarks use QORV_ names of their own), so a QORV_ variable that
 // names no key is none of the app's business and is left alone.
 class Config {
@@ -24,13 +26,15 @@ public:
     enum class UserFile { Optional, Required };
     // Loads defaults from the resource file, overlays the user file (when it exists) and the
     // environment. A user file that exists but cannot be read, is empty, is not JSON (the message
-    // gives the line and column) or is not an object, that has a key the app does not know (the
-    // message names the known key it resembles) or a value of the wrong kind, and a required one
-    // that is missing, load nothing: `error` then names the file and says what is wrong. Text keys
-    // take text or a number; "fixedLocation" also takes [latitude, longitude], read as
-    // "latitude,longitude". A list key cannot be set from the environment.
+    // gives the line and column) or is not an object, that has a misspelt key (one the app does
+    // not know that resembles a known key, which the message names) or a value of the wrong kind,
+    // and a required one that is missing, load nothing: `error` then names the file and says what
+    // is wrong. Any other key the app does not know (a note such as "_comment", a key of a newer
+    // release) is ignored and named in `warnings`. Text keys take text or a number; null is no
+    // value (the shipped one is dropped too); "fixedLocation" also takes [latitude, longitude],
+    // read as "latitude,longitude". A list key cannot be set from the environment.
     static std::optional<Config> load(const QString& userFile, UserFile kind, const QProcessEnvironment& env,
-                                      QString* error);
+                                      QString* error, QStringList* warnings = nullptr);
     // The shipped defaults only.
     static Config defaults();
 

@@ -11,6 +11,10 @@
 
 #include <qt6keychain/keychain.h>
 
+#if __has_include(<libintl.h>)
+#include <libintl.h>
+#endif
+
 namespace platform {
 
 std::optional<QString> MemorySecretStore::read(const QString& key)
@@ -61,7 +65,7 @@ Keyring::Reply replyOf(const QKeychain::Job& job, const QString& text = QString(
         reply.outcome = Keyring::Outcome::NotFound;
         break;
     default:
-        reply.outcome = Keyring::Outcome::Failed;
+        reply.outcome = Keyring::isTimeout(job.errorString()) ? Keyring::Outcome::TimedOut : Keyring::Outcome::Failed;
         reply.error = job.errorString();
         break;
     }
@@ -109,6 +113,27 @@ private:
 };
 
 }  // namespace
+
+bool Keyring::isTimeout(const QString& error)
+{
+    // GLib's words for a call that got no reply (the secret service's library speaks through it),
+    // which it gives in the desktop's language.
+    static const char kGlibTimeout[] = "Timeout was reached";
+    if (error.contains(QLatin1String(kGlibTimeout)))
+        return true;
+#if __has_include(<libintl.h>)
+    const QString translated = QString::fromUtf8(::dgettext("glib20", kGlibTimeout));
+    if (!translated.isEmpty() && error.contains(translated))
+        return true;
+#endif
+    // D-Bus's own names for it, as the other backends pass them on.
+    for (const char* name : {"org.freedesktop.DBus.Error.NoReply", "org.freedesktop.DBus.Error.Timeout",
+                             "org.freedesktop.DBus.Error.TimedOut"}) {
+        if (error.contains(QLatin1String(name)))
+            return true;
+    }
+    return false;
+}
 
 KeychainSecretStore::KeychainSecretStore(const QString& service)
     : KeychainSecretStore(service, std::make_shared<SystemKeyring>(), Timing{})
@@ -273,16 +298,30 @@ void KeychainSecretStore::startNext()
     }
     m_writeTimeout->start(m_timing.answerMs);
     std::weak_ptr<int> life = m_lifetime;
-    m_keyring->write(m_service, key, m_memory.read(key), [this, life, job, key](const Keyring::Reply& reply) {
+    const std::optional<QString> text = m_memory.read(key);
+    m_keyring->write(m_service, key, text, [this, life, job, key, removal = !text](const Keyring::Reply& reply) {
         if (!life.expired())
-            writeAnswered(job, key, reply);
+            writeAnswered(job, key, removal, reply);
     });
 }
 
-void KeychainSecretStore::writeAnswered(quint64 job, const QString& key, const Keyring::Reply& reply)
+void KeychainSecretStore::writeAnswered(quint64 job, const QString& key, bool removal, const Keyring::Reply& reply)
 {
-    // Removing a missing key is done too.
-    const bool ok = reply.outcome == Keyring::Outcome::Done || reply.outcome == Keyring::Outcome::NotFound;
+    if (reply.outcome == Keyring::Outcome::TimedOut) {
+        // The backend's own wait ran out: silence, whenever it comes. Late, it changes nothing:
+        // the store stopped waiting already and asks again when due.
+        if (job == m_writing) {
+            m_writeTimeout->stop();
+            m_writing = 0;
+            if (std::find(m_pending.begin(), m_pending.end(), key) == m_pending.end())
+                m_pending.push_front(key);
+            giveUp(reply.error);
+        }
+        return;
+    }
+    // Removing a missing key is done too; writing it "not found" is not: the keyring kept
+    // nothing (no collection to keep it in, or the person dismissed its prompt to make one).
+    const bool ok = reply.outcome == Keyring::Outcome::Done || (removal && reply.outcome == Keyring::Outcome::NotFound);
     if (job != m_writing) {
         // The late answer of a job given up on: the keyring answers again, yes or no.
         if (ok)
@@ -304,6 +343,11 @@ void KeychainSecretStore::writeAnswered(quint64 job, const QString& key, const K
     answered();
     startNext();
     noteUndelivered();
+}
+
+bool KeychainSecretStore::retryScheduled() const
+{
+    return m_retry && m_retry->isActive();
 }
 
 void KeychainSecretStore::scheduleRetry()
@@ -348,6 +392,14 @@ void KeychainSecretStore::load(const QStringList& keys, std::function<void()> do
         m_keyring->read(m_service, key, [this, life, key, timeout](const Keyring::Reply& reply) {
             if (life.expired())
                 return;
+            if (reply.outcome == Keyring::Outcome::TimedOut) {
+                // Silence, as when the store's own wait runs out; late, it changes nothing.
+                if (m_loading) {
+                    timeout->stop();
+                    giveUp(reply.error);
+                }
+                return;
+            }
             if (!m_loading) {
                 // A read given up on: the keyring answers again, and the changes made since then
                 // reach it (or said no, and they wait). What it read comes too late to be used.

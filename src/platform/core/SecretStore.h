@@ -57,10 +57,14 @@ private:
 // answered once on the main thread, or never by a keyring that hangs.
 class Keyring {
 public:
-    // Failed: the keyring answered and did not do it. That is also how the person's "no" comes:
-    // a dismissed prompt for a new keyring's password reaches the app as an error about a
-    // collection that does not exist, not as a denial.
-    enum class Outcome { Done, NotFound, Failed };
+    // NotFound: no such entry, or no such collection to keep it in; done for a read (nothing
+    // there) or a removal (nothing left), never for a write. That is also how the person's "no"
+    // comes: a dismissed prompt for a new keyring's password reaches the app as a collection
+    // that does not exist, not as a denial.
+    // Failed: the keyring answered and did not do it.
+    // TimedOut: the keyring's own wait for its service ran out (a D-Bus call that got no reply):
+    // silence, as when the store's wait runs out, not an answer.
+    enum class Outcome { Done, NotFound, Failed, TimedOut };
     struct Reply {
         Outcome outcome = Outcome::Failed;
         QString text;   // a read's text
@@ -71,6 +75,9 @@ public:
     virtual ~Keyring() = default;
     // False when there is no way to reach a keyring at all (no session bus): it is never asked.
     virtual bool reachable() const { return true; }
+    // Whether a keyring backend's error text says its call went unanswered: GLib's "Timeout was
+    // reached" (in English or in the desktop's language) or a D-Bus error of no reply.
+    static bool isTimeout(const QString& error);
     // Every entry is named by the service (the app and its data folder) and the key.
     virtual void read(const QString& service, const QString& key, Callback done) = 0;
     // Nothing as the text removes the key.
@@ -85,10 +92,11 @@ public:
 // keeps the secrets in memory, says so once, and keeps every later change for the keyring: the
 // changes reach it when it answers again (a late answer to an earlier question) or when they are
 // tried again, so a sign-out or a new sign-in during the run is not undone by the next start.
-// A keyring that stayed silent is tried again on a schedule; one that answered no (an error, the
-// person's dismissed password prompt among them, also when the answer came after the store had
-// stopped waiting for it) is not, as each try brings the prompt back over the app: it is asked
-// again when the person acts (askAgain()) or at the next start. The changes it never took
+// A keyring that stayed silent is tried again on a schedule, also when its backend later gives
+// up with a timeout of its own; one that answered no (an error, a write answered "not found",
+// the person's dismissed password prompt among them, also when the answer came after the store
+// had stopped waiting for it) is not, as each try brings the prompt back over the app: it is
+// asked again when the person acts (askAgain()) or at the next start. The changes it never took
 // are named by undeliveredKeys(), so that the next start can tell the keyring's values for them
 // are out of date.
 class KeychainSecretStore : public SecretStore {
@@ -124,6 +132,8 @@ public:
     bool busy() const { return !m_silent && (m_writing != 0 || !m_pending.empty()); }
     // True while changes wait for a keyring that stopped answering.
     bool hasUndeliveredChanges() const { return m_silent && (m_writing != 0 || !m_pending.empty()); }
+    // True while a keyring that stayed silent is due to be asked again.
+    bool retryScheduled() const;
     QString service() const { return m_service; }
 
 private:
@@ -134,7 +144,7 @@ private:
     void answered();
     void enqueue(const QString& key);
     void startNext();
-    void writeAnswered(quint64 job, const QString& key, const Keyring::Reply& reply);
+    void writeAnswered(quint64 job, const QString& key, bool removal, const Keyring::Reply& reply);
     void scheduleRetry();
     void finishLoad();
     QTimer* answerTimer(std::function<void()> onTimeout);

@@ -26,7 +26,7 @@ void write(const QString& line)
 {
     analyticsState().events.append(line);
     auto* app = Application::instance();
-    if (!app || app->dataDir().isEmpty()) return;
+    if (!app || app->dataDir().isEmpty() || !app->mayWriteDataDir()) return;
     QDir().mkpath(app->dataDir());
     const QString path = QDir(app->dataDir()).filePath(QStringLiteral("analytics.log"));
     const QByteArray bytes = Clock::current().now().toString(Qt::ISODate).toUtf8() + ' ' + line.toUtf8() + '\n';
