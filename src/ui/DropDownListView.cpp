@@ -9,6 +9,7 @@
 #include "platform/views/Image.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "platform/views/Overlay.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "platform/lists/TableViewCell.h"
 #include "ui/UiStyle.h"
@@ -173,6 +174,10 @@ void DropDownListView::makeListViews()
         new platform::TapGestureRecognizer(m_tableBaseView, [self](platform::TapGestureRecognizer&) {
             if (self) self->bgTappedAction();
         });
+        // Escape closes the list as a tap on the dimmed area does.
+        platform::closeOnEscape(m_tableBaseView, [self] {
+            if (self) self->bgTappedAction();
+        });
     }
     if (!m_tableView) {
         m_tableView = new platform::TableView(QRectF(bar.x(), bar.bottom(), bar.width(), kListHeight),
@@ -228,6 +233,9 @@ void DropDownListView::showChooseListViewInSection(int section, int)
         if (list) list->setFrame(listWidth * section, y, listWidth, kListHeight);
     });
     m_tableView->reloadData();
+    // One list serves every column: the rows it opens with are the column's first, never the
+    // place another column's list was scrolled to.
+    m_tableView->setContentOffset(m_tableView->minimumContentOffset());
 }
 
 void DropDownListView::hideExtendedChooseView()

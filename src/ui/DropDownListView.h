@@ -34,7 +34,8 @@ public:
 // A filter bar under a list screen's navigation bar: one section per column across the screen's
 // width, each titled with the column's choice and a small arrow. A tap on a section drops its
 // options over the host view below the bar, the rest dimmed; a choice retitles the section and
-// goes to the delegate. The host view must be the bar's direct parent.
+// goes to the delegate; Escape closes the list as a tap on the dimmed area does. A list opens at
+// its first rows. The host view must be the bar's direct parent.
 class DropDownListView : public platform::View,
                          private platform::TableViewDataSource,
                          private platform::TableViewDelegate {

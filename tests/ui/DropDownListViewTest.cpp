@@ -2,15 +2,20 @@
 // choosing an option, and taps that arrive while the list is still closing.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
+#include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/lists/TableViewCell.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/TextField.h"
 #include "platform/views/View.h"
 #include "ui/DropDownListView.h"
 
+#include <QMenu>
 #include <QTest>
+#include <functional>
 #include <numbers>
 
 using namespace qorvtest;
@@ -250,6 +255,95 @@ TEST_F(DropDownListViewTest, AColumnCountThatDropsToZeroOpensNothing)
     bar->showChooseListViewInSection(2, 0);
     EXPECT_FALSE(bar->isShow());
     EXPECT_FALSE(bar->listInHost());
+}
+
+// One list serves every column. However the list was scrolled and left (a far option chosen, the
+// dimmed area tapped, Escape, another column tapped while open, its own title tapped again), the
+// column that opens shows its first option at the top, where a tap chooses it.
+TEST_F(DropDownListViewTest, AListOpensAtItsFirstRowsWhereverTheListWasScrolledBefore)
+{
+    columns.options[0].clear();
+    for (int i = 0; i < 20; ++i) columns.options[0] << QStringLiteral("区域%1").arg(i);
+    DropDownListView* bar = makeBar(&columns);
+    ASSERT_TRUE(bar);
+    struct Case {
+        const char* label;
+        std::function<void()> leave;
+        int opens;  // the column tapped next; -1 when the list is already open under it
+    };
+    const std::vector<Case> cases = {
+        {"a far option chosen", [&] { tapAt(bar->mTableView(), QPoint(40, 220)); }, 1},
+        {"the dimmed area tapped", [&] { tapAt(bar->mTableBaseView(), QPoint(200, 400)); }, 1},
+        {"Escape", [] { key(Qt::Key_Escape); }, 1},
+        {"another column tapped while open", [&] { tap(bar->titleButton(1)); }, -1},
+        {"its own title tapped again", [&] { tap(bar->titleButton(0)); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(tap(bar->titleButton(0)));
+        ASSERT_TRUE(wheel(bar->mTableView(), 8));
+        ASSERT_GT(bar->mTableView()->contentOffset().y(), 120);
+        c.leave();
+        if (c.opens >= 0) ASSERT_TRUE(tap(bar->titleButton(c.opens)));
+        ASSERT_TRUE(bar->isShow());
+        const int open = bar->currentExtendSection();
+        columns.chosen.clear();
+        ASSERT_TRUE(tapAt(bar->mTableView(), QPoint(40, 20)));
+        ASSERT_EQ(columns.chosen.size(), 1u);
+        EXPECT_EQ(columns.chosen[0], std::make_pair(open, 0));
+        EXPECT_FALSE(bar->isShow());
+    }
+}
+
+// Escape closes the open list as a tap on the dimmed area does: nothing chosen, the arrow turned
+// back. What lies over the list keeps Escape for itself: an alert answers it, a blocking spinner
+// holds it, a field's context menu closes alone.
+TEST_F(DropDownListViewTest, EscapeClosesTheOpenListAndOnlyWhenNothingLiesOverIt)
+{
+    DropDownListView* bar = makeBar(&columns);
+    ASSERT_TRUE(bar);
+    auto* field = new platform::TextField(QRectF(10, 10, 200, 40), host);
+    field->show();
+    constexpr double pi = std::numbers::pi;
+
+    tap(bar->titleButton(1));
+    ASSERT_TRUE(bar->isShow());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(bar->isShow());
+    EXPECT_FALSE(bar->listInHost());
+    EXPECT_DOUBLE_EQ(bar->arrowAngle(1), -2 * pi);
+    EXPECT_EQ(bar->titleButton(1)->title(), QStringLiteral("全部区域"));
+    EXPECT_TRUE(columns.chosen.empty());
+    // With nothing open Escape turns no arrow.
+    key(Qt::Key_Escape);
+    EXPECT_DOUBLE_EQ(bar->arrowAngle(1), -2 * pi);
+
+    tap(bar->titleButton(0));
+    auto alert = platform::AlertView::create(QStringLiteral("提示"), QString(), nullptr, QStringLiteral("取消"),
+                                             {QStringLiteral("确定")});
+    alert->show();
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(alertShown());
+    EXPECT_TRUE(bar->isShow());
+
+    {
+        TouchWithoutWaiting atOnce;
+        platform::ProgressHUD::show(QStringLiteral("请稍候..."));
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(bar->isShow());
+        platform::ProgressHUD::dismiss();
+    }
+
+    ASSERT_TRUE(clickAt(field, QPoint(20, 20), Qt::RightButton));
+    ASSERT_TRUE(openMenu());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(openMenu());
+    EXPECT_TRUE(bar->isShow());
+
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(bar->isShow());
+    EXPECT_DOUBLE_EQ(bar->arrowAngle(0), -2 * pi);
+    EXPECT_TRUE(columns.chosen.empty());
 }
 
 }  // namespace
