@@ -259,36 +259,43 @@ TEST_F(DropDownListViewTest, AColumnCountThatDropsToZeroOpensNothing)
 
 // One list serves every column. However the list was scrolled and left (a far option chosen, the
 // dimmed area tapped, Escape, another column tapped while open, its own title tapped again), the
-// column that opens shows its first option at the top, where a tap chooses it.
+// column that opens shows its first option at the top, where a tap chooses it; also a short column
+// whose list grows from nothing as it opens.
 TEST_F(DropDownListViewTest, AListOpensAtItsFirstRowsWhereverTheListWasScrolledBefore)
 {
+    platform::Animation::setInstant(false);
     columns.options[0].clear();
     for (int i = 0; i < 20; ++i) columns.options[0] << QStringLiteral("区域%1").arg(i);
     DropDownListView* bar = makeBar(&columns);
     ASSERT_TRUE(bar);
+    auto settled = [&](bool done) {
+        clock().advance(400);
+        processEvents();
+        return done;
+    };
     struct Case {
         const char* label;
-        std::function<void()> leave;
+        std::function<bool()> leave;
         int opens;  // the column tapped next; -1 when the list is already open under it
     };
     const std::vector<Case> cases = {
-        {"a far option chosen", [&] { tapAt(bar->mTableView(), QPoint(40, 220)); }, 1},
-        {"the dimmed area tapped", [&] { tapAt(bar->mTableBaseView(), QPoint(200, 400)); }, 1},
-        {"Escape", [] { key(Qt::Key_Escape); }, 1},
-        {"another column tapped while open", [&] { tap(bar->titleButton(1)); }, -1},
-        {"its own title tapped again", [&] { tap(bar->titleButton(0)); }, 0},
+        {"a far option chosen", [&] { return tapAt(bar->mTableView(), QPoint(40, 220)); }, 1},
+        {"the dimmed area tapped", [&] { return tapAt(bar->mTableBaseView(), QPoint(200, 400)); }, 1},
+        {"Escape", [] { key(Qt::Key_Escape); return true; }, 1},
+        {"another column tapped while open", [&] { return tap(bar->titleButton(1)); }, -1},
+        {"its own title tapped again", [&] { return tap(bar->titleButton(0)); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        ASSERT_TRUE(tap(bar->titleButton(0)));
-        ASSERT_TRUE(wheel(bar->mTableView(), 8));
+        ASSERT_TRUE(settled(tap(bar->titleButton(0))));
+        ASSERT_TRUE(settled(wheel(bar->mTableView(), 8)));
         ASSERT_GT(bar->mTableView()->contentOffset().y(), 120);
-        c.leave();
-        if (c.opens >= 0) ASSERT_TRUE(tap(bar->titleButton(c.opens)));
+        ASSERT_TRUE(settled(c.leave()));
+        if (c.opens >= 0) ASSERT_TRUE(settled(tap(bar->titleButton(c.opens))));
         ASSERT_TRUE(bar->isShow());
         const int open = bar->currentExtendSection();
         columns.chosen.clear();
-        ASSERT_TRUE(tapAt(bar->mTableView(), QPoint(40, 20)));
+        ASSERT_TRUE(settled(tapAt(bar->mTableView(), QPoint(40, 20))));
         ASSERT_EQ(columns.chosen.size(), 1u);
         EXPECT_EQ(columns.chosen[0], std::make_pair(open, 0));
         EXPECT_FALSE(bar->isShow());
