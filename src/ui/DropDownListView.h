@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "platform/views/Button.h"
@@ -87,6 +88,9 @@ private:
     void turnArrow(int section);
     void makeListViews();
     void placeInHost(QWidget* view);
+    // Moves the list's height there over the animation's duration; `done` runs at the end unless
+    // a newer move came first.
+    void growList(qreal height, std::function<void()> done);
 
     int numberOfRowsInSection(platform::TableView&, int section) override;
     platform::TableViewCell* cellForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
@@ -94,6 +98,7 @@ private:
     void didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
 
     int m_currentExtendSection = -1;
+    int m_listMoves = 0;
     DropDownChooseDelegate* m_delegate = nullptr;
     DropDownChooseDataSource* m_dataSource = nullptr;
     QPointer<QWidget> m_superView;

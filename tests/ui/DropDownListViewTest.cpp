@@ -65,6 +65,17 @@ protected:
         return bar->mTableView()->cellForRowAtIndexPath(platform::IndexPath::forRow(row, 0));
     }
 
+    // The text of the option a person sees at a row's place in the open list.
+    QString optionShownAt(DropDownListView* bar, int row)
+    {
+        QWidget* top = bar->window();
+        const QPoint at = bar->mTableView()->mapTo(top, QPoint(40, int(kRowHeight) * row + 20));
+        for (QWidget* hit = top->childAt(at); hit; hit = hit->parentWidget())
+            if (auto* cell = qobject_cast<platform::TableViewCell*>(hit)) return cell->textLabel()->text();
+        return QString();
+    }
+
+    static constexpr qreal kRowHeight = DropDownListView::kRowHeight;
     Columns columns;
     platform::View* host = nullptr;
 };
@@ -295,6 +306,9 @@ TEST_F(DropDownListViewTest, AListOpensAtItsFirstRowsWhereverTheListWasScrolledB
         ASSERT_TRUE(bar->isShow());
         const int open = bar->currentExtendSection();
         columns.chosen.clear();
+        // What a person sees down the list: the column's options from its first.
+        for (int row = 0; row < std::min<int>(6, int(columns.options[size_t(open)].size())); ++row)
+            EXPECT_EQ(optionShownAt(bar, row), columns.options[size_t(open)][row]) << "row " << row;
         ASSERT_TRUE(settled(tapAt(bar->mTableView(), QPoint(40, 20))));
         ASSERT_EQ(columns.chosen.size(), 1u);
         EXPECT_EQ(columns.chosen[0], std::make_pair(open, 0));
