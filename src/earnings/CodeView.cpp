@@ -4,6 +4,7 @@
 #include "earnings/ShareRecords.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
+#include "platform/views/Overlay.h"
 #include "support/QRCodeGenerator.h"
 #include "property/RecordValues.h"
 #include "ui/RemoteImage.h"
@@ -98,6 +99,10 @@ void CodeView::initApperance()
     close->setBackgroundColor(Qt::transparent);
     QPointer<CodeView> self = this;
     close->addTarget([self] {
+        if (self) self->backBtnClick();
+    });
+    // Escape closes it as a tap does.
+    platform::closeOnEscape(this, [self] {
         if (self) self->backBtnClick();
     });
     grow();

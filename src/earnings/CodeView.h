@@ -12,7 +12,7 @@ namespace earnings {
 
 // The shop's QR card, laid over the whole window: a dimmed backdrop and a white card that grows
 // from the middle, with the broker's picture, name and city, declaration, the QR code of the shop
-// page and its caption. A tap anywhere closes it.
+// page and its caption. A tap anywhere, or Escape, closes it.
 //
 // The card grows as a whole: it is laid out once at its full size and drawn scaled from 0 to 1
 // about its centre (text, code and picture with it), never laid out small.

@@ -9,6 +9,7 @@
 #include "platform/views/Image.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "platform/views/Overlay.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "platform/lists/TableViewCell.h"
 #include "ui/UiStyle.h"
@@ -173,6 +174,10 @@ void DropDownListView::makeListViews()
         new platform::TapGestureRecognizer(m_tableBaseView, [self](platform::TapGestureRecognizer&) {
             if (self) self->bgTappedAction();
         });
+        // Escape closes the list as a tap on the dimmed area does.
+        platform::closeOnEscape(m_tableBaseView, [self] {
+            if (self) self->bgTappedAction();
+        });
     }
     if (!m_tableView) {
         m_tableView = new platform::TableView(QRectF(bar.x(), bar.bottom(), bar.width(), kListHeight),
@@ -220,14 +225,37 @@ void DropDownListView::showChooseListViewInSection(int section, int)
     m_tableView->setFrame(listWidth * section, y, listWidth, 0);
     placeInHost(m_tableBaseView);
     placeInHost(m_tableView);
-    QPointer<platform::View> backdrop = m_tableBaseView;
-    QPointer<platform::TableView> list = m_tableView;
-    m_tableBaseView->setAlpha(0.2);
-    platform::Animation::animate(kDuration, [backdrop, list, listWidth, section, y] {
-        if (backdrop) backdrop->setAlpha(1);
-        if (list) list->setFrame(listWidth * section, y, listWidth, kListHeight);
-    });
     m_tableView->reloadData();
+    // One list serves every column: the rows it opens with are the column's first, never the
+    // place another column's list was scrolled to.
+    m_tableView->setContentOffset(m_tableView->minimumContentOffset());
+    QPointer<platform::View> backdrop = m_tableBaseView;
+    m_tableBaseView->setAlpha(0.2);
+    platform::Animation::animate(kDuration, [backdrop] {
+        if (backdrop) backdrop->setAlpha(1);
+    });
+    growList(kListHeight, {});
+}
+
+void DropDownListView::growList(qreal height, std::function<void()> done)
+{
+    // The list's height moves alone, frame by frame, and the list lays out the rows it shows at
+    // each step itself. Moved by a view animation, the rows it takes from its pool of cells while
+    // it grows would be moved too, to the places they had for other rows: options off their
+    // places and blank rows. A newer move of the list stops an older one.
+    const int move = ++m_listMoves;
+    QPointer<DropDownListView> self = this;
+    const qreal from = m_tableView->height();
+    platform::Animation::animateValue(
+        kDuration,
+        [self, move, from, height](double t) {
+            if (!self || self->m_listMoves != move || !self->m_tableView) return;
+            const QRectF f = self->m_tableView->frame();
+            self->m_tableView->setFrame(f.x(), f.y(), f.width(), from + (height - from) * t);
+        },
+        [self, move, done = std::move(done)](bool) {
+            if (self && self->m_listMoves == move && done) done();
+        });
 }
 
 void DropDownListView::hideExtendedChooseView()
@@ -235,22 +263,17 @@ void DropDownListView::hideExtendedChooseView()
     if (m_currentExtendSection == -1) return;
     m_currentExtendSection = -1;
     QPointer<DropDownListView> self = this;
-    platform::Animation::animate(
-        kDuration,
-        [self] {
-            if (!self) return;
-            if (self->m_tableBaseView) self->m_tableBaseView->setAlpha(0.2);
-            if (self->m_tableView) {
-                const QRectF f = self->m_tableView->frame();
-                self->m_tableView->setFrame(f.x(), f.y(), f.width(), 0);
-            }
-        },
-        [self](bool) {
-            // A section opened again while the list was closing keeps its list on screen.
-            if (!self || self->m_currentExtendSection != -1) return;
-            if (self->m_tableView) self->m_tableView->hide();
-            if (self->m_tableBaseView) self->m_tableBaseView->hide();
-        });
+    QPointer<platform::View> backdrop = m_tableBaseView;
+    platform::Animation::animate(kDuration, [backdrop] {
+        if (backdrop) backdrop->setAlpha(0.2);
+    });
+    if (!m_tableView) return;
+    growList(0, [self] {
+        // A section opened again while the list was closing keeps its list on screen.
+        if (!self || self->m_currentExtendSection != -1) return;
+        if (self->m_tableView) self->m_tableView->hide();
+        if (self->m_tableBaseView) self->m_tableBaseView->hide();
+    });
 }
 
 void DropDownListView::bgTappedAction()

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "platform/views/Button.h"
@@ -34,7 +35,8 @@ public:
 // A filter bar under a list screen's navigation bar: one section per column across the screen's
 // width, each titled with the column's choice and a small arrow. A tap on a section drops its
 // options over the host view below the bar, the rest dimmed; a choice retitles the section and
-// goes to the delegate. The host view must be the bar's direct parent.
+// goes to the delegate; Escape closes the list as a tap on the dimmed area does. A list opens at
+// its first rows. The host view must be the bar's direct parent.
 class DropDownListView : public platform::View,
                          private platform::TableViewDataSource,
                          private platform::TableViewDelegate {
@@ -86,6 +88,9 @@ private:
     void turnArrow(int section);
     void makeListViews();
     void placeInHost(QWidget* view);
+    // Moves the list's height there over the animation's duration; `done` runs at the end unless
+    // a newer move came first.
+    void growList(qreal height, std::function<void()> done);
 
     int numberOfRowsInSection(platform::TableView&, int section) override;
     platform::TableViewCell* cellForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
@@ -93,6 +98,7 @@ private:
     void didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
 
     int m_currentExtendSection = -1;
+    int m_listMoves = 0;
     DropDownChooseDelegate* m_delegate = nullptr;
     DropDownChooseDataSource* m_dataSource = nullptr;
     QPointer<QWidget> m_superView;

@@ -4,6 +4,7 @@
 #include "platform/views/Image.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "platform/views/Overlay.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "support/PictureAddress.h"
 #include "ui/RemoteImage.h"
@@ -65,6 +66,10 @@ ImageDetailView::ImageDetailView(const QRectF& frame, const QStringList& imageAr
     };
     new platform::TapGestureRecognizer(this, close);
     new platform::TapGestureRecognizer(m_scrollView, close);
+    // Escape closes it as a tap does.
+    platform::closeOnEscape(this, [self] {
+        if (self) self->tapClick();
+    });
 }
 
 ImageDetailView::~ImageDetailView()

@@ -14,7 +14,7 @@ namespace ui {
 
 // A full-screen black viewer over the app window: a building's pictures side by side in a paged
 // strip, opened at one of them, with a counter "n/total" that follows the page shown. A tap
-// anywhere closes it.
+// anywhere, or Escape, closes it.
 class ImageDetailView : public platform::View, private platform::ScrollViewDelegate {
     Q_OBJECT
 public:

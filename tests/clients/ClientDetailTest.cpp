@@ -275,6 +275,38 @@ TEST_F(ClientDetailTest, CallsAskFirstAndDialOnlyDialCharacters)
     support::ValidateHelper::clearUserDefaultWithKey("servicetel");
 }
 
+// The orange bar at the end calls the service line: it says so in white across its middle, also
+// while pressed, and its ends stay plain.
+TEST_F(ClientDetailTest, TheCallBarSaysWhatItCalls)
+{
+    open("5");
+    auto* table = detail->mainTable();
+    table->setContentOffset(QPointF(0, std::max<qreal>(0, table->contentSize().height() - table->height())), false);
+    processEvents();
+    QWidget* footer = table->footerViewForSection(table->numberOfSections() - 1);
+    ASSERT_TRUE(footer);
+    auto* hotline = footer->findChild<platform::Button*>("hotline");
+    ASSERT_TRUE(hotline);
+    auto lightPixels = [&](int fromX, int toX) {
+        const QImage shot = hotline->grab().toImage();
+        const qreal dpr = shot.devicePixelRatio();
+        int light = 0;
+        for (int y = 8; y < hotline->height() - 8; ++y)
+            for (int x = fromX; x < toX; ++x)
+                if (QColor(shot.pixel(int(x * dpr), int(y * dpr))).lightness() > 200) ++light;
+        return light;
+    };
+    const int mid = hotline->width() / 2;
+    EXPECT_GT(lightPixels(mid - 56, mid + 56), 60);
+    EXPECT_EQ(lightPixels(0, 60) + lightPixels(hotline->width() - 60, hotline->width()), 0);
+    QTest::mousePress(hotline, Qt::LeftButton, Qt::NoModifier, hotline->rect().center());
+    EXPECT_TRUE(hotline->isDown());
+    EXPECT_GT(lightPixels(mid - 56, mid + 56), 60);
+    QTest::mouseRelease(hotline, Qt::LeftButton, Qt::NoModifier, hotline->rect().center());
+    processEvents();
+    platform::AlertView::dismissAll();
+}
+
 TEST_F(ClientDetailTest, FaultsAlertAndKeepTheRecordAndNullDataLeaves)
 {
     open("2");

@@ -11,6 +11,7 @@
 #include "harness/HeldAnswer.h"
 #include "harness/Services.h"
 #include "platform/kits/PeoplePicker.h"
+#include "platform/lists/TableViewCell.h"
 #include "platform/views/AlertView.h"
 
 #include <QDir>
@@ -144,18 +145,23 @@ TEST(ClientFormLogic, APickedPersonFillsTheNameAndWhenAddingThePhone)
 {
     using P = platform::Person;
     const P twoNumbers{"韩梅梅", {{"CELL", "139-1234-5678"}, {"HOME", "028 8888 6666"}}};
-    const P spaced{"Lily", {{"", "138 1234 5678"}}};
-    const P none{"无号码", {}};
-
-    ClientForm add = ClientForm::forAdding();
-    add.phone = "13800000000";
-    add.takePerson(twoNumbers);
-    EXPECT_EQ(add.name, "韩梅梅");
-    EXPECT_EQ(add.phone, "13912345678");
-    add.takePerson(spaced);
-    EXPECT_EQ(add.phone, "138 1234 5678");
-    add.takePerson(none);
-    EXPECT_EQ(add.phone, "");
+    // The first number fills the phone as the phone field reads a pasted one: a card's country
+    // code, blanks, dashes and brackets go; one that is no single number leaves the field empty.
+    const std::vector<std::pair<P, QString>> cases = {
+        {twoNumbers, "13912345678"},
+        {{"Lily", {{"", "138 1234 5678"}}}, "13812345678"},
+        {{"李雷", {{"CELL", "+86 138-1234-0003"}}}, "13812340003"},
+        {{"Jim", {{"", "0086 (138) 1234 0003"}}}, "13812340003"},
+        {{"两个号码", {{"", "138 1234 5678 / 139 0000 1111"}}}, ""},
+        {{"无号码", {}}, ""},
+    };
+    for (const auto& [person, phone] : cases) {
+        ClientForm add = ClientForm::forAdding();
+        add.phone = "13800000000";
+        add.takePerson(person);
+        EXPECT_EQ(add.name, person.compositeName);
+        EXPECT_EQ(add.phone, phone) << person.compositeName.toStdString();
+    }
 
     ClientForm edit = ClientForm::forEditing(jsonObject(R"({"cid":"3","name":"旧名","phone":"13711112222"})"));
     edit.takePerson(twoNumbers);
@@ -479,6 +485,31 @@ TEST_F(ClientFormTest, TheAddressBookFillsNameAndPhoneAndKeepsTheSexSwitch)
     pickFirstPerson();
     EXPECT_EQ(form->lnameField()->text(), "韩梅梅");
     EXPECT_EQ(form->lphoneNumField()->text(), phone);
+}
+
+// A contact saved with its country code and dashes, picked by taps as a person picks it: the
+// phone field holds the mobile number and the form saves it.
+TEST_F(ClientFormTest, APickedContactsNumberWithItsCountryCodeFillsTheMobileAndSaves)
+{
+    writeContacts("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李雷\r\nTEL;TYPE=CELL:+86 138-1234-0003\r\nEND:VCARD\r\n");
+    openAdding();
+    platform::TableViewCell* nameRow = form->mainTablew()->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(nameRow);
+    ASSERT_TRUE(tap(nameRow->accessoryView()));
+    processEvents();
+    auto picker = std::dynamic_pointer_cast<platform::PeoplePicker>(form->presentedViewController());
+    ASSERT_TRUE(picker);
+    platform::TableViewCell* person = picker->table()->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(person);
+    ASSERT_TRUE(tap(person));
+    processEvents();
+    EXPECT_FALSE(form->presentedViewController());
+    EXPECT_EQ(form->lnameField()->text(), "李雷");
+    EXPECT_EQ(form->lphoneNumField()->text(), "13812340003");
+    save(1);
+    EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
+    EXPECT_EQ(this->sent(kSave).back().at("phone"), "13812340003");
+    EXPECT_EQ(hudStatus(), "添加成功");
 }
 
 TEST_F(ClientFormTest, AnEmptyAddressBookOffersAnotherFile)

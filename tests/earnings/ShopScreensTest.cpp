@@ -479,6 +479,28 @@ TEST_F(ShopPageTest, TheQrCardCoversTheAppWithTheShopsCodeAndClosesOnAnyTap)
     EXPECT_FALSE(shownCard());
 }
 
+// Escape closes the card as a tap does, and only the card: the shop page stays, and Escape with
+// nothing open leaves it too. Alt+Left under the card: the back button lies under it, untouched.
+TEST_F(ShopPageTest, EscapeClosesTheQrCardAndNothingUnderIt)
+{
+    auto page = openShop();
+    const size_t depth = nav->viewControllers().size();
+    ASSERT_TRUE(tap(page->userCell()->codeButton()));
+    processEvents();
+    QPointer<CodeView> card = shownCard();
+    ASSERT_TRUE(card);
+    key(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(card && card->isVisible());
+    EXPECT_EQ(nav->topViewController(), page);
+    key(Qt::Key_Escape);
+    processEvents();
+    EXPECT_FALSE(shownCard());
+    EXPECT_TRUE(!card || !card->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(nav->viewControllers().size(), depth);
+    EXPECT_EQ(nav->topViewController(), page);
+}
+
 TEST_F(ShopPageTest, TheQrCardGrowsAsAWholeFromItsCentre)
 {
     auto page = openShop();

@@ -6,6 +6,8 @@
 #include "platform/views/Image.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Timer.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 #include "ui/ImageDetailView.h"
 #include "ui/WQScrollerView.h"
@@ -314,6 +316,27 @@ TEST_F(ViewerTest, AnyTapClosesTheViewer)
     QTest::mouseClick(onPicture->scrollView(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 100));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(onPicture.isNull());
+}
+
+// Escape closes the viewer as a tap does, and nothing under it: the screen below stays, also when
+// Escape comes again. A blocking spinner over the viewer holds the key as it holds taps.
+TEST_F(ViewerTest, EscapeClosesTheViewerAndNothingUnderIt)
+{
+    auto nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
+    app().setRootViewController(nav);
+    auto detail = std::make_shared<platform::ViewController>();
+    nav->pushViewController(detail, false);
+    QPointer<ImageDetailView> viewer = open(3, 1);
+    platform::ProgressHUD::show(QStringLiteral("请稍候..."));
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(viewer && viewer->isVisible());
+    platform::ProgressHUD::dismiss();
+    key(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viewer.isNull());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(nav->topViewController(), detail);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
 }
 
 }  // namespace

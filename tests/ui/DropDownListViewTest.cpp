@@ -2,15 +2,20 @@
 // choosing an option, and taps that arrive while the list is still closing.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
+#include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/lists/TableViewCell.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/TextField.h"
 #include "platform/views/View.h"
 #include "ui/DropDownListView.h"
 
+#include <QMenu>
 #include <QTest>
+#include <functional>
 #include <numbers>
 
 using namespace qorvtest;
@@ -60,6 +65,17 @@ protected:
         return bar->mTableView()->cellForRowAtIndexPath(platform::IndexPath::forRow(row, 0));
     }
 
+    // The text of the option a person sees at a row's place in the open list.
+    QString optionShownAt(DropDownListView* bar, int row)
+    {
+        QWidget* top = bar->window();
+        const QPoint at = bar->mTableView()->mapTo(top, QPoint(40, int(kRowHeight) * row + 20));
+        for (QWidget* hit = top->childAt(at); hit; hit = hit->parentWidget())
+            if (auto* cell = qobject_cast<platform::TableViewCell*>(hit)) return cell->textLabel()->text();
+        return QString();
+    }
+
+    static constexpr qreal kRowHeight = DropDownListView::kRowHeight;
     Columns columns;
     platform::View* host = nullptr;
 };
@@ -250,6 +266,105 @@ TEST_F(DropDownListViewTest, AColumnCountThatDropsToZeroOpensNothing)
     bar->showChooseListViewInSection(2, 0);
     EXPECT_FALSE(bar->isShow());
     EXPECT_FALSE(bar->listInHost());
+}
+
+// One list serves every column. However the list was scrolled and left (a far option chosen, the
+// dimmed area tapped, Escape, another column tapped while open, its own title tapped again), the
+// column that opens shows its first option at the top, where a tap chooses it; also a short column
+// whose list grows from nothing as it opens.
+TEST_F(DropDownListViewTest, AListOpensAtItsFirstRowsWhereverTheListWasScrolledBefore)
+{
+    platform::Animation::setInstant(false);
+    columns.options[0].clear();
+    for (int i = 0; i < 20; ++i) columns.options[0] << QStringLiteral("区域%1").arg(i);
+    DropDownListView* bar = makeBar(&columns);
+    ASSERT_TRUE(bar);
+    auto settled = [&](bool done) {
+        clock().advance(400);
+        processEvents();
+        return done;
+    };
+    struct Case {
+        const char* label;
+        std::function<bool()> leave;
+        int opens;  // the column tapped next; -1 when the list is already open under it
+    };
+    const std::vector<Case> cases = {
+        {"a far option chosen", [&] { return tapAt(bar->mTableView(), QPoint(40, 220)); }, 1},
+        {"the dimmed area tapped", [&] { return tapAt(bar->mTableBaseView(), QPoint(200, 400)); }, 1},
+        {"Escape", [] { key(Qt::Key_Escape); return true; }, 1},
+        {"another column tapped while open", [&] { return tap(bar->titleButton(1)); }, -1},
+        {"its own title tapped again", [&] { return tap(bar->titleButton(0)); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(settled(tap(bar->titleButton(0))));
+        ASSERT_TRUE(settled(wheel(bar->mTableView(), 8)));
+        ASSERT_GT(bar->mTableView()->contentOffset().y(), 120);
+        ASSERT_TRUE(settled(c.leave()));
+        if (c.opens >= 0) ASSERT_TRUE(settled(tap(bar->titleButton(c.opens))));
+        ASSERT_TRUE(bar->isShow());
+        const int open = bar->currentExtendSection();
+        columns.chosen.clear();
+        // What a person sees down the list: the column's options from its first.
+        for (int row = 0; row < std::min<int>(6, int(columns.options[size_t(open)].size())); ++row)
+            EXPECT_EQ(optionShownAt(bar, row), columns.options[size_t(open)][row]) << "row " << row;
+        ASSERT_TRUE(settled(tapAt(bar->mTableView(), QPoint(40, 20))));
+        ASSERT_EQ(columns.chosen.size(), 1u);
+        EXPECT_EQ(columns.chosen[0], std::make_pair(open, 0));
+        EXPECT_FALSE(bar->isShow());
+    }
+}
+
+// Escape closes the open list as a tap on the dimmed area does: nothing chosen, the arrow turned
+// back. What lies over the list keeps Escape for itself: an alert answers it, a blocking spinner
+// holds it, a field's context menu closes alone.
+TEST_F(DropDownListViewTest, EscapeClosesTheOpenListAndOnlyWhenNothingLiesOverIt)
+{
+    DropDownListView* bar = makeBar(&columns);
+    ASSERT_TRUE(bar);
+    auto* field = new platform::TextField(QRectF(10, 10, 200, 40), host);
+    field->show();
+    constexpr double pi = std::numbers::pi;
+
+    tap(bar->titleButton(1));
+    ASSERT_TRUE(bar->isShow());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(bar->isShow());
+    EXPECT_FALSE(bar->listInHost());
+    EXPECT_DOUBLE_EQ(bar->arrowAngle(1), -2 * pi);
+    EXPECT_EQ(bar->titleButton(1)->title(), QStringLiteral("全部区域"));
+    EXPECT_TRUE(columns.chosen.empty());
+    // With nothing open Escape turns no arrow.
+    key(Qt::Key_Escape);
+    EXPECT_DOUBLE_EQ(bar->arrowAngle(1), -2 * pi);
+
+    tap(bar->titleButton(0));
+    auto alert = platform::AlertView::create(QStringLiteral("提示"), QString(), nullptr, QStringLiteral("取消"),
+                                             {QStringLiteral("确定")});
+    alert->show();
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(alertShown());
+    EXPECT_TRUE(bar->isShow());
+
+    {
+        TouchWithoutWaiting atOnce;
+        platform::ProgressHUD::show(QStringLiteral("请稍候..."));
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(bar->isShow());
+        platform::ProgressHUD::dismiss();
+    }
+
+    ASSERT_TRUE(clickAt(field, QPoint(20, 20), Qt::RightButton));
+    ASSERT_TRUE(openMenu());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(openMenu());
+    EXPECT_TRUE(bar->isShow());
+
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(bar->isShow());
+    EXPECT_DOUBLE_EQ(bar->arrowAngle(0), -2 * pi);
+    EXPECT_TRUE(columns.chosen.empty());
 }
 
 }  // namespace

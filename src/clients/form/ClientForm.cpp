@@ -2,6 +2,7 @@
 
 #include "clients/ClientTexts.h"
 #include "clients/ClientValues.h"
+#include "platform/views/TextField.h"
 #include "support/ValidateHelper.h"
 
 #include <cmath>
@@ -84,9 +85,10 @@ void ClientForm::takePerson(const platform::Person& person)
     if (!adding) return;
     phone.clear();
     for (const auto& p : person.phones) {
-        // Every number counts, labelled or not; the first one fills the field.
-        phone = p.number;
-        phone.remove(QLatin1Char('-'));
+        // Every number counts, labelled or not; the first one fills the field, read by the phone
+        // field's own rules as a pasted one is: a card's "+86 138-1234-0003" is the mobile
+        // 13812340003. One the field cannot read for sure leaves it empty.
+        phone = platform::TextField::readInput(platform::TextField::Keyboard::PhonePad, p.number).text;
         break;
     }
 }

@@ -61,8 +61,9 @@ struct ClientForm {
     };
     QJsonObject saveFields(const Entry& entry) const;
 
-    // A person picked from the address book: the name, and when adding the first number without
-    // its hyphens (empty when the person has none). Editing keeps the client's locked phone.
+    // A person picked from the address book: the name, and when adding the first number as the
+    // phone field reads a pasted one (country code, blanks, dashes and brackets gone; empty when
+    // the person has none or it is no number). Editing keeps the client's locked phone.
     void takePerson(const platform::Person& person);
 };
 

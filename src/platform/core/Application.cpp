@@ -1,6 +1,7 @@
 #include "platform/core/Application.h"
 
 #include "platform/core/InputGate.h"
+#include "platform/screens/BackKeys.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/OwnPalette.h"
 #include "platform/views/View.h"
@@ -128,6 +129,7 @@ Application::Application(Options options) : m_options(std::move(options))
     pal.setColor(QPalette::Window, Qt::black);
     m_window->setPalette(pal);
     m_inputGate = std::make_unique<InputGate>(m_window.get());
+    m_backKeys = std::make_unique<BackKeys>(m_window.get());
 }
 
 Application::~Application()
@@ -137,6 +139,7 @@ Application::~Application()
     m_root.reset();
     m_delegate.reset();
     // Overlays (alerts, the progress indicator) are children of the window and die with it.
+    m_backKeys.reset();
     m_inputGate.reset();
     m_window.reset();
     if (g_app == this) g_app = nullptr;

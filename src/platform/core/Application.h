@@ -13,6 +13,7 @@
 
 namespace platform {
 
+class BackKeys;
 class InputGate;
 class ViewController;
 
@@ -105,6 +106,7 @@ private:
     QString m_bundleId;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<InputGate> m_inputGate;  // keys and clicks only where a person means them
+    std::unique_ptr<BackKeys> m_backKeys;    // Alt+Left and the mouse's back button
     std::shared_ptr<ViewController> m_root;
     std::shared_ptr<ApplicationDelegate> m_delegate;
     UrlOpener m_urlOpener;

@@ -5,9 +5,15 @@
 #include "platform/views/Label.h"
 #include "platform/views/View.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 
 namespace platform {
+
+namespace {
+// Marks the left button that the bar shows as its screen's way back.
+constexpr const char* kBackButton = "qorvBackButton";
+}  // namespace
 
 NavigationController::NavigationController(std::shared_ptr<ViewController> root)
 {
@@ -113,6 +119,7 @@ void NavigationController::updateBar()
     // Give the previous items' views back to their items.
     for (QWidget* holder : {m_leftHolder.data(), m_rightHolder.data()}) {
         for (QWidget* child : holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            child->setProperty(kBackButton, QVariant());
             child->hide();
             child->setParent(nullptr);
         }
@@ -168,7 +175,21 @@ void NavigationController::updateBar()
         back->show();
         m_defaultBack = back;
     }
+    if (m_stack.size() > 1)
+        for (QWidget* left : m_leftHolder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            left->setProperty(kBackButton, true);
     layout();
+}
+
+QAbstractButton* NavigationController::backButtonOnTop(const QWidget* window)
+{
+    if (!window) return nullptr;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->property(kBackButton).toBool()) continue;
+        if (button->isVisible() && button->isEnabled() && isUserInteractionEnabled(button) && !isCovered(button))
+            return button;
+    }
+    return nullptr;
 }
 
 void NavigationController::install(const std::shared_ptr<ViewController>& vc)

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+class QAbstractButton;
+
 namespace platform {
 
 class Label;
@@ -41,6 +43,12 @@ public:
     void updateBar();
     // Area the top screen's view fills, in this controller's view.
     QRect contentRect() const;
+
+    // The back button a tap could reach now in that window: the left button of the bar on top
+    // (the top screen's own left item, or the bar's "返回") while its stack holds more than one
+    // screen, shown, enabled and under nothing (a presented screen, an alert, a sheet, a blocking
+    // spinner). Null on a stack's root, whose left button is no back button.
+    static QAbstractButton* backButtonOnTop(const QWidget* window);
 
 protected:
     void loadView() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 namespace platform {
 
@@ -22,6 +23,12 @@ private:
 // From the first alert or sheet on: Return and Escape answer the alert on top, as a desktop
 // dialog's keys do, and Escape cancels an action sheet, wherever the keyboard focus was left.
 void answerOverlayKeys();
+
+// Escape closes this layer (a dropped list, a card or a viewer over the screen) while it shows
+// and nothing lies over it, as a click on its dimmed area does: `close` runs once a press, and
+// only when no alert or sheet is on top (those answer Escape first). Keys typed into another
+// window (a file dialog, a menu) are left to it. The layer is forgotten when it is destroyed.
+void closeOnEscape(QWidget* layer, std::function<void()> close);
 
 }  // namespace platform
 
