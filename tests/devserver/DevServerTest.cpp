@@ -1129,6 +1129,60 @@ TEST_F(DevServerTest, ARefusalChangesNothing)
     }
 }
 
+// A held answer waits for the test, not for time: other paths answer meanwhile, and it comes once
+// released (as the rest of its fault says), a new fault or cleared faults also let it go, a request
+// after the release is held again, and a stop drops what is still held.
+TEST_F(DevServerTest, AHeldAnswerComesOnlyOnceReleased)
+{
+    const std::string path = "home/citylist";
+    auto heldSoon = [&](const std::string& key, int n) {
+        for (int i = 0; i < 2000 && server->heldAnswers(key) != n; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return server->heldAnswers(key) == n;
+    };
+    auto ask = [&] { return std::async(std::launch::async, [&] { return post(path, {}, "", true, 10000); }); };
+
+    server->setFault(path, makeFault([](Fault& f) { f.held = true; }));
+    auto first = ask();
+    ASSERT_TRUE(heldSoon(path, 1));
+    EXPECT_EQ(post("home/houselist", {{"cityid", "1"}}).status, 200) << "another path waits behind the held one";
+    EXPECT_EQ(first.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    server->releaseHeld("home/houselist");
+    EXPECT_EQ(server->heldAnswers(path), 1) << "releasing another path let this one go";
+    server->releaseHeld(path);
+    EXPECT_EQ(first.get().result(), 1);
+    EXPECT_EQ(server->heldAnswers(path), 0);
+
+    // The fault stays: the next request is held again, and goes on as its fault says.
+    server->setFault(path, makeFault([](Fault& f) { f.held = true; f.drop = true; }));
+    auto dropped = ask();
+    ASSERT_TRUE(heldSoon(path, 1));
+    server->releaseHeld(path);
+    EXPECT_EQ(dropped.get().status, 0);
+
+    server->setFault(path, makeFault([](Fault& f) { f.held = true; }));
+    auto cleared = ask();
+    ASSERT_TRUE(heldSoon(path, 1));
+    server->clearFaults();
+    EXPECT_EQ(cleared.get().result(), 1);
+
+    // A page's fault holds under the path it was set on.
+    const std::string page = "/qorvagent/html";
+    server->setFault(page, makeFault([](Fault& f) { f.held = true; }));
+    auto help = std::async(std::launch::async, [&] { return get("/qorvagent/html/Help.html"); });
+    ASSERT_TRUE(heldSoon(page, 1));
+    server->setFault(page, Fault{});
+    auto shown = help.get();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->status, 200);
+
+    server->setFault(path, makeFault([](Fault& f) { f.held = true; }));
+    auto stopped = ask();
+    ASSERT_TRUE(heldSoon(path, 1));
+    server->stop();
+    EXPECT_EQ(stopped.get().status, 0) << "a stopped server drops the held request without an answer";
+}
+
 TEST_F(DevServerTest, StopDoesNotWaitForADelayedAnswer)
 {
     // A day's delay: a stop() that waited it out would never come back within the test's time.

@@ -139,7 +139,8 @@ std::string sessionFromCookie(const std::string& header)
 
 bool isDefault(const Fault& f)
 {
-    return f.delayMs == 0 && f.httpStatus == 0 && f.body == Fault::Body::Normal && !f.errcode && !f.drop && f.rawBody.empty();
+    return f.delayMs == 0 && f.httpStatus == 0 && f.body == Fault::Body::Normal && !f.errcode && !f.drop && f.rawBody.empty() &&
+           !f.held;
 }
 
 } // namespace
@@ -174,6 +175,24 @@ public:
     {
         std::unique_lock lock(stateMutex);
         return !stopCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+    }
+
+    // Holds an answer of the fault's `key` back until the key is released; false when the server
+    // is stopping meanwhile.
+    bool hold(const std::string& key)
+    {
+        std::unique_lock lock(stateMutex);
+        const unsigned round = releases[key];
+        ++held[key];
+        stopCv.wait(lock, [&] { return stopping || releases[key] != round; });
+        --held[key];
+        return !stopping;
+    }
+
+    // Lets the answers held under `key` go on. Called with stateMutex held; notify stopCv after.
+    void releaseLocked(const std::string& key)
+    {
+        ++releases[key];
     }
 
     void dropConnection(const httplib::Request& req)
@@ -236,7 +255,7 @@ public:
                 faulted = true;
             }
         }
-        if (fault.delayMs > 0 && !wait(fault.delayMs)) {
+        if ((fault.held && !hold(path)) || (fault.delayMs > 0 && !wait(fault.delayMs))) {
             dropConnection(req);
             return;
         }
@@ -309,17 +328,14 @@ public:
              "application/json; charset=utf-8", path, faulted);
     }
 
-    // The fault of the longest web path key that the request's path begins with.
-    std::optional<Fault> getFault(const std::string& path)
+    // The fault of the longest web path key that the request's path begins with, and that key.
+    std::optional<std::pair<std::string, Fault>> getFault(const std::string& path)
     {
         std::lock_guard lock(stateMutex);
-        std::optional<Fault> found;
-        size_t best = 0;
+        std::optional<std::pair<std::string, Fault>> found;
         for (const auto& [key, fault] : faults)
-            if (!key.empty() && key[0] == '/' && path.rfind(key, 0) == 0 && key.size() > best) {
-                best = key.size();
-                found = fault;
-            }
+            if (!key.empty() && key[0] == '/' && path.rfind(key, 0) == 0 && (!found || key.size() > found->first.size()))
+                found.emplace(key, fault);
         return found;
     }
 
@@ -331,9 +347,10 @@ public:
             std::lock_guard lock(stateMutex);
             ++counts[req.path];
         }
-        const auto fault = getFault(req.path);
+        const auto keyed = getFault(req.path);
+        const std::optional<Fault> fault = keyed ? std::optional<Fault>(keyed->second) : std::nullopt;
         if (fault) {
-            if (fault->delayMs > 0 && !wait(fault->delayMs)) {
+            if ((fault->held && !hold(keyed->first)) || (fault->delayMs > 0 && !wait(fault->delayMs))) {
                 dropConnection(req);
                 return;
             }
@@ -386,6 +403,8 @@ public:
     std::condition_variable stopCv;
     bool stopping = false;
     std::map<std::string, Fault> faults;
+    std::map<std::string, int> held;           // answers held back now, by fault key
+    std::map<std::string, unsigned> releases;  // bumped by each release of a key
     std::map<std::string, int> counts;
     std::vector<LoggedRequest> requestLog;
     std::shared_ptr<Fuzzer> fuzzer;
@@ -500,17 +519,42 @@ std::string DevServer::baseUrl() const { return d->baseUrl(); }
 
 void DevServer::setFault(const std::string& path, Fault fault)
 {
-    std::lock_guard lock(d->stateMutex);
-    if (isDefault(fault))
-        d->faults.erase(path);
-    else
-        d->faults[path] = fault;
+    {
+        std::lock_guard lock(d->stateMutex);
+        if (isDefault(fault))
+            d->faults.erase(path);
+        else
+            d->faults[path] = fault;
+        d->releaseLocked(path);
+    }
+    d->stopCv.notify_all();
 }
 
 void DevServer::clearFaults()
 {
+    {
+        std::lock_guard lock(d->stateMutex);
+        d->faults.clear();
+        for (const auto& [key, count] : d->held)
+            d->releaseLocked(key);
+    }
+    d->stopCv.notify_all();
+}
+
+int DevServer::heldAnswers(const std::string& path) const
+{
     std::lock_guard lock(d->stateMutex);
-    d->faults.clear();
+    const auto it = d->held.find(path);
+    return it == d->held.end() ? 0 : it->second;
+}
+
+void DevServer::releaseHeld(const std::string& path)
+{
+    {
+        std::lock_guard lock(d->stateMutex);
+        d->releaseLocked(path);
+    }
+    d->stopCv.notify_all();
 }
 
 void DevServer::setFuzz(FuzzOptions fuzz)

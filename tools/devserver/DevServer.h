@@ -30,6 +30,10 @@ struct Fault {
     std::string message;  // a refusal's message; empty: kRefusalMessage
     bool drop = false;    // close the connection without an answer
     std::string rawBody;  // non-empty: answer 200 with exactly this text
+    // Hold each answer back until the test lets it go (releaseHeld), then answer as the rest of
+    // the fault says. A test that must see something happen before an answer comes waits for
+    // exactly that, rather than for a delay that outlasts it on a slow machine.
+    bool held = false;
 };
 
 // One API request as it arrived: its path, form fields and the session its cookie named.
@@ -66,8 +70,15 @@ public:
     static int runningCount();
     int port() const;
     std::string baseUrl() const;   // "http://127.0.0.1:PORT"
-    void setFault(const std::string& path, Fault fault);   // a default Fault removes the path's fault
+    // A default Fault removes the path's fault. Setting or clearing a path's fault also lets its
+    // held answers go on, each as the fault it was held under says.
+    void setFault(const std::string& path, Fault fault);
     void clearFaults();
+    // Answers of `path` (an API path, or the page path a fault was set on) held back now.
+    int heldAnswers(const std::string& path) const;
+    // Lets every answer of `path` held back so far go on; a request that comes later is held again
+    // while the fault stays.
+    void releaseHeld(const std::string& path);
     // Changes answers at random from now on (see Fuzzer); a rate of 0 stops it. Paths with a fault
     // set keep their fault.
     void setFuzz(FuzzOptions fuzz);
