@@ -19,6 +19,7 @@ int pressOnWhileTheAnswerIsHeld(devserver::DevServer& server, const std::string&
     for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Space, Qt::Key_Return}) key(k);
     EXPECT_TRUE(waitFor([&] { return server.heldAnswers(path) > 0; })) << "the tap sent nothing";
     server.setFault(path, {});
+    server.releaseHeld(path);
     // Every request the tap or a key sent is out until the server has answered it, and so counted.
     EXPECT_TRUE(waitFor([&] { return networkIdle() && server.activeRequests() == 0; }));
     EXPECT_TRUE(waitFor([] { return platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner; }));

@@ -119,6 +119,30 @@ int findConnection(int localPort, int remotePort)
     return found;
 }
 
+// Ends the reading side of every connection the server on `localPort` accepted and still has open.
+void endReading(int localPort)
+{
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir)
+        return;
+    while (dirent* e = readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        if (end == e->d_name || *end != '\0')
+            continue;
+        sockaddr_in local{}, peer{};
+        socklen_t ll = sizeof local, pl = sizeof peer;
+        if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &ll) != 0 || local.sin_family != AF_INET
+            || ntohs(local.sin_port) != localPort)
+            continue;
+        // The listening socket has no peer; a client's own socket to this port has another local port.
+        if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &pl) != 0)
+            continue;
+        ::shutdown(static_cast<int>(fd), SHUT_RD);
+    }
+    closedir(dir);
+}
+
 std::string sessionFromCookie(const std::string& header)
 {
     const std::string name = "ASP.NET_SessionId=";
@@ -177,22 +201,28 @@ public:
         return !stopCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
     }
 
-    // Holds an answer of the fault's `key` back until the key is released; false when the server
-    // is stopping meanwhile.
+    // The answers held under one fault key, numbered in the order they came.
+    struct Queue {
+        long long next = 0;      // the number the next held answer gets
+        long long released = 0;  // answers numbered below it go on
+    };
+
+    // Holds an answer of the fault's `key` back until it is released; false when the server is
+    // stopping meanwhile.
     bool hold(const std::string& key)
     {
         std::unique_lock lock(stateMutex);
-        const unsigned round = releases[key];
-        ++held[key];
-        stopCv.wait(lock, [&] { return stopping || releases[key] != round; });
-        --held[key];
+        const long long number = held[key].next++;
+        stopCv.wait(lock, [&] { return stopping || number < held[key].released; });
         return !stopping;
     }
 
-    // Lets the answers held under `key` go on. Called with stateMutex held; notify stopCv after.
-    void releaseLocked(const std::string& key)
+    // Lets the `count` oldest answers held under `key` go on (all of them when negative). Called
+    // with stateMutex held; notify stopCv after.
+    void releaseLocked(const std::string& key, int count = -1)
     {
-        ++releases[key];
+        Queue& q = held[key];
+        q.released = count < 0 ? q.next : std::min(q.next, q.released + count);
     }
 
     void dropConnection(const httplib::Request& req)
@@ -403,8 +433,7 @@ public:
     std::condition_variable stopCv;
     bool stopping = false;
     std::map<std::string, Fault> faults;
-    std::map<std::string, int> held;           // answers held back now, by fault key
-    std::map<std::string, unsigned> releases;  // bumped by each release of a key
+    std::map<std::string, Queue> held;  // answers held back, by fault key
     std::map<std::string, int> counts;
     std::vector<LoggedRequest> requestLog;
     std::shared_ptr<Fuzzer> fuzzer;
@@ -440,7 +469,8 @@ int DevServer::start(int port)
     auto server = std::make_unique<httplib::Server>();
     // One request per connection: an idle kept-alive connection would hold stop() up.
     server->set_keep_alive_max_count(1);
-    server->set_read_timeout(5, 0);
+    server->set_keep_alive_timeout(d->options.silenceSeconds);
+    server->set_read_timeout(d->options.silenceSeconds, 0);
     server->set_payload_max_length(8u * 1024u * 1024u);
     Impl* impl = d.get();
     // The form is read here rather than by the library, whose own form parser refuses any body
@@ -505,6 +535,11 @@ void DevServer::stop()
     // Closing the listening socket ends the accept loop; listen_after_bind() then shuts its worker
     // pool down, which runs every accepted connection's handler to its end before the join returns.
     d->server->stop();
+    // A connection whose request never came (a client opens one ahead and may never use it) would
+    // keep its worker, and so the join, waiting out the read timeout. Ending the reading side of
+    // every connection still open lets that worker go at once; a handler already answering still
+    // writes its whole answer.
+    endReading(d->boundPort.load());
     if (d->thread.joinable())
         d->thread.join();
     d->server.reset();
@@ -519,15 +554,11 @@ std::string DevServer::baseUrl() const { return d->baseUrl(); }
 
 void DevServer::setFault(const std::string& path, Fault fault)
 {
-    {
-        std::lock_guard lock(d->stateMutex);
-        if (isDefault(fault))
-            d->faults.erase(path);
-        else
-            d->faults[path] = fault;
-        d->releaseLocked(path);
-    }
-    d->stopCv.notify_all();
+    std::lock_guard lock(d->stateMutex);
+    if (isDefault(fault))
+        d->faults.erase(path);
+    else
+        d->faults[path] = fault;
 }
 
 void DevServer::clearFaults()
@@ -535,7 +566,7 @@ void DevServer::clearFaults()
     {
         std::lock_guard lock(d->stateMutex);
         d->faults.clear();
-        for (const auto& [key, count] : d->held)
+        for (const auto& [key, queue] : d->held)
             d->releaseLocked(key);
     }
     d->stopCv.notify_all();
@@ -545,14 +576,14 @@ int DevServer::heldAnswers(const std::string& path) const
 {
     std::lock_guard lock(d->stateMutex);
     const auto it = d->held.find(path);
-    return it == d->held.end() ? 0 : it->second;
+    return it == d->held.end() ? 0 : int(it->second.next - it->second.released);
 }
 
-void DevServer::releaseHeld(const std::string& path)
+void DevServer::releaseHeld(const std::string& path, int count)
 {
     {
         std::lock_guard lock(d->stateMutex);
-        d->releaseLocked(path);
+        d->releaseLocked(path, count);
     }
     d->stopCv.notify_all();
 }

@@ -51,6 +51,7 @@ struct Options {
     int extraBuildings = 0;     // generated buildings after the seed's, for long lists
     int extraClients = 0;       // further generated clients of the demo broker (benchmarks)
     FuzzOptions fuzz;           // rate 0: every answer as the rules give it
+    int silenceSeconds = 5;     // how long a connection may stay silent before the server gives up on it
 };
 
 // The local operator server: every API path with state in SQLite, the web pages and the pictures
@@ -63,22 +64,24 @@ public:
     DevServer& operator=(const DevServer&) = delete;
 
     int start(int port = 0);    // 0 = a free port; returns the port once it accepts, -1 on failure
-    // Stops accepting, wakes handlers waiting out a fault's delay, lets every running handler finish
-    // and joins all server threads. Nothing of the server runs once it returns.
+    // Stops accepting, wakes handlers waiting out a fault's delay or held back, closes connections
+    // that are still to send their request, lets every running handler finish and joins all server
+    // threads. Nothing of the server runs once it returns.
     void stop();
     // Servers started and not yet stopped in this process (a test program checks it is 0 at exit).
     static int runningCount();
     int port() const;
     std::string baseUrl() const;   // "http://127.0.0.1:PORT"
-    // A default Fault removes the path's fault. Setting or clearing a path's fault also lets its
-    // held answers go on, each as the fault it was held under says.
+    // A default Fault removes the path's fault. Answers already held stay held (a later request
+    // can pass while an earlier one waits) until releaseHeld() or clearFaults().
     void setFault(const std::string& path, Fault fault);
+    // Removes every fault and lets every held answer go on, each as the fault it was held under says.
     void clearFaults();
     // Answers of `path` (an API path, or the page path a fault was set on) held back now.
     int heldAnswers(const std::string& path) const;
-    // Lets every answer of `path` held back so far go on; a request that comes later is held again
-    // while the fault stays.
-    void releaseHeld(const std::string& path);
+    // Lets the `count` oldest answers of `path` held back now go on, in the order they came (every
+    // one when negative); a request that comes later is held again while the fault stays.
+    void releaseHeld(const std::string& path, int count = -1);
     // Changes answers at random from now on (see Fuzzer); a rate of 0 stops it. Paths with a fault
     // set keep their fault.
     void setFuzz(FuzzOptions fuzz);
