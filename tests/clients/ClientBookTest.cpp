@@ -153,8 +153,8 @@ protected:
         app().setRootViewController(tabs);
         return tabs;
     }
-    // The book's page is out and the indicator says so; then its rows come and the indicator goes.
-    // The book's page is held back by the server until it has been seen loading.
+    // The book's page is out, held back by the server, and the indicator says so; then, let go, its
+    // rows come and the indicator goes.
     void expectBookLoadsUnderItsSpinner()
     {
         EXPECT_TRUE(book->isLoading());
