@@ -257,9 +257,9 @@ TEST_F(LoginTest, AVersionAnswerAfterTheBrokerBeganByHandOpensNoTabs)
         processEvents(10);
         support::SettingsStore::instance().write("lusername", kDemoPhone);
         support::SettingsStore::instance().write("pa", kDemoPassword);
-        // Held back well past the login's own answer.
+        // Held back until the broker has begun, and past the login's own answer.
         devserver::Fault late;
-        late.delayMs = 6000;
+        late.held = true;
         late.drop = row.checkFails;
         server().setFault("common/updateapp", late);
         login = std::make_shared<account::LoginViewController>();
@@ -275,6 +275,8 @@ TEST_F(LoginTest, AVersionAnswerAfterTheBrokerBeganByHandOpensNoTabs)
             EXPECT_EQ(alertMessage(), "用户名或密码错误");
             ASSERT_FALSE(login->isUpdateCheckDone()) << "the version answer came before the login answer";
         }
+        ASSERT_TRUE(waitFor([&] { return server().heldAnswers("common/updateapp") == 1; }));
+        server().releaseHeld("common/updateapp");
         ASSERT_TRUE(waitFor([&] { return login->isUpdateCheckDone(); }));
         processEvents();
         EXPECT_FALSE(inTabs());

@@ -46,11 +46,12 @@ protected:
         processEvents();
         return std::dynamic_pointer_cast<account::AccountsOrSecurityMainViewController>(meNav->topViewController());
     }
-    // Sends for a code on the step and waits until the countdown runs.
+    // Sends for a code on the step and waits until its answer is taken: the countdown runs and the
+    // sending spinner is gone (a note that the code was sent stays until the clock moves on).
     QString requestCode(account::CodeStepViewController& step, const QString& phone)
     {
         step.sendPhoneCodeAction();
-        waitFor([&] { return step.isCountingDown() && !hudVisible(); });
+        if (!waitFor([&] { return step.isCountingDown() && hudKind() != "spinner"; })) return QString();
         return QString::fromStdString(server().lastSmsCode(phone.toStdString()));
     }
     void expectSignedOutThenNewPasswordWorks()

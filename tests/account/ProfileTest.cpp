@@ -356,7 +356,7 @@ TEST_F(MePageTest, TheProfileFormOpenedWithoutTheProfileLoadsItAndSavesNothingUn
         devserver::Fault profileFault;  // on the Me page's request and the form's own
         bool loads;
     } rows[] = {
-        {"the Me page's request still out", [] { devserver::Fault f; f.delayMs = 6000; return f; }(), true},
+        {"the Me page's request still out", [] { devserver::Fault f; f.held = true; return f; }(), true},
         {"the Me page's request failed", dropped(), false},
     };
     for (const Row& row : rows) {
@@ -392,6 +392,7 @@ TEST_F(MePageTest, TheProfileFormOpenedWithoutTheProfileLoadsItAndSavesNothingUn
                 qorvtest::TouchWithoutWaiting now;
                 EXPECT_FALSE(tapButton("完成"));
             }
+            server().clearFaults();  // the held answers come now
             ASSERT_TRUE(waitFor([&] { return form->nameField()->text() == "晓明看房"; }));
             EXPECT_EQ(form->announceField()->text(), "专注成都新房五年，真诚服务每一位客户。");
             EXPECT_EQ(form->telField()->text(), kDemoPhone);

@@ -1,6 +1,7 @@
 // The client book against the devserver: the first appearance, both segments, every filter row,
 // paging and refresh, the new-message badge, late answers and every kind of server fault.
 #include "ClientScreensFixture.h"
+#include "api/HttpClient.h"
 #include "harness/ListInput.h"
 #include "harness/Services.h"
 #include "support/ValidateHelper.h"
@@ -152,12 +153,14 @@ protected:
         app().setRootViewController(tabs);
         return tabs;
     }
-    // The book's page is out and the indicator says so; then its rows come and the indicator goes.
+    // The book's page is out, held back by the server, and the indicator says so; then, let go, its
+    // rows come and the indicator goes.
     void expectBookLoadsUnderItsSpinner()
     {
         EXPECT_TRUE(book->isLoading());
         EXPECT_EQ(hudKind(), "spinner");
         EXPECT_EQ(hudStatus(), "请稍候...");
+        server.releaseHeld(kClientListPath);
         ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
         processEvents();
         EXPECT_EQ(book->rows().size(), 10u);
@@ -770,7 +773,7 @@ TEST_F(ClientBookTest, TheBadgeStaysWhenTheCountIsZeroRefusedOrFailed)
     const Case cases[] = {
         {"none new", fault([](Fault& f) { f.rawBody = R"({"result":1,"errcode":0,"message":"","data":0})"; })},
         {"refused", fault([](Fault& f) { f.errcode = 1004; })},
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; })},
+        {"past the timeout", fault([](Fault& f) { f.held = true; })},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; })},
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; })},
         {"dropped", fault([](Fault& f) { f.drop = true; })},
@@ -778,21 +781,25 @@ TEST_F(ClientBookTest, TheBadgeStaysWhenTheCountIsZeroRefusedOrFailed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         server.setFault(kBadge, c.fault);
-        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
+        // The book's client was made with the app's timeout; only the case that waits past it
+        // gets a short one.
+        book->client().setTransferTimeoutMs(c.fault.held ? 1500 : api::HttpClient::kTimeoutMs);
         const int checks = server.requestCount(kBadge);
         // A pull of the list (quick wheel notches up at its top) loads page 1 and checks again.
         ASSERT_TRUE(wheel(book->mainTablew(), -6));
         ASSERT_TRUE(waitForRequests(kBadge, checks + 1));
-        ASSERT_TRUE(waitFor([&] { return !book->isLoading() && server.activeRequests() == 0; }));
-        // Give the check's answer every chance to land.
-        EXPECT_FALSE(waitFor([&] { return badge() != "6"; }, 800));
+        // Every answer has landed, or been given up on, and the screen has taken it.
+        ASSERT_TRUE(waitFor([&] { return !book->isLoading() && networkIdle(); }));
+        processEvents();
+        EXPECT_EQ(badge(), "6");
+        server.clearFaults();  // a held answer goes to a client that gave up on it
+        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
         // Checked once, also over a connection closed unanswered.
         EXPECT_EQ(server.requestCount(kBadge), checks + 1);
     }
 
     // The stored time of the newest message seen goes back with its "T" a space.
     server.clearFaults();
-    setApiTransferTimeoutMs(0);
     support::ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("2026-01-01T00:00:00"), "m_2");
     const int checks = server.requestCount(kBadge);
     ASSERT_TRUE(wheel(book->mainTablew(), -6));
@@ -802,9 +809,9 @@ TEST_F(ClientBookTest, TheBadgeStaysWhenTheCountIsZeroRefusedOrFailed)
 
 TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
 {
-    // The Home tab's page answers first; the client book's is held for seconds longer.
-    server.setFault("home/houselist", fault([](Fault& f) { f.delayMs = 800; }));
-    server.setFault(kClientListPath, fault([](Fault& f) { f.delayMs = 6000; }));
+    // The Home tab's page answers first, once the book's is out too; the book's is held longer.
+    server.setFault("home/houselist", fault([](Fault& f) { f.held = true; }));
+    server.setFault(kClientListPath, fault([](Fault& f) { f.held = true; }));
     auto home = std::make_shared<property::HomeMainVC>();
     auto tabs = homeAndBookTabs(home);
     processEvents();
@@ -813,6 +820,7 @@ TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
     // as the app's own code would.
     tabs->setSelectedIndex(1);
     ASSERT_TRUE(waitForRequests(kClientListPath, 1));
+    server.releaseHeld("home/houselist");
     ASSERT_TRUE(waitFor([&] { return home->list() && !home->list()->paging().isRefreshing(); }));
     processEvents();
     // The Home tab's answer ended its own indicator; the book's page is still out and says so.
@@ -840,8 +848,8 @@ TEST_F(ClientBookTest, AMessageOfAnotherTabLeavesTheBooksFirstLoadItsSpinner)
     ASSERT_TRUE(tap(cell->collectButton()));
     ASSERT_TRUE(waitFor([] { return hudKind() == "success"; }));
 
-    // The Clients tab, first visited while that message shows; its page is held back a moment.
-    server.setFault(kClientListPath, fault([](Fault& f) { f.delayMs = 1500; }));
+    // The Clients tab, first visited while that message shows; its page is held back.
+    server.setFault(kClientListPath, fault([](Fault& f) { f.held = true; }));
     const int lists = server.requestCount(kClientListPath);
     ASSERT_TRUE(tap(tabs->tabBar()->buttons()[1]));
     ASSERT_TRUE(waitForRequests(kClientListPath, lists + 1));

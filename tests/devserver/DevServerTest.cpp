@@ -1129,6 +1129,75 @@ TEST_F(DevServerTest, ARefusalChangesNothing)
     }
 }
 
+// A held answer waits for the test, not for time: other paths answer meanwhile, and it comes once
+// released (as the rest of its fault says, oldest first) or once the faults are cleared; a request
+// after the release is held again, one after the fault was removed passes while an earlier one
+// stays held, and a stop drops what is still held.
+TEST_F(DevServerTest, AHeldAnswerComesOnlyOnceReleased)
+{
+    const std::string path = "home/citylist";
+    auto heldSoon = [&](const std::string& key, int n) {
+        for (int i = 0; i < 2000 && server->heldAnswers(key) != n; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return server->heldAnswers(key) == n;
+    };
+    auto ask = [&] { return std::async(std::launch::async, [&] { return post(path, {}, "", true, 10000); }); };
+
+    server->setFault(path, makeFault([](Fault& f) { f.held = true; }));
+    auto first = ask();
+    ASSERT_TRUE(heldSoon(path, 1));
+    EXPECT_EQ(post("home/houselist", {{"cityid", "1"}}).status, 200) << "another path waits behind the held one";
+    EXPECT_EQ(first.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    server->releaseHeld("home/houselist");
+    EXPECT_EQ(server->heldAnswers(path), 1) << "releasing another path let this one go";
+    server->releaseHeld(path);
+    EXPECT_EQ(first.get().result(), 1);
+    EXPECT_EQ(server->heldAnswers(path), 0);
+
+    // The fault stays: the next requests are held again, let go oldest first, and each goes on as
+    // the fault it was held under says.
+    auto older = ask();
+    ASSERT_TRUE(heldSoon(path, 1));
+    server->setFault(path, makeFault([](Fault& f) { f.held = true; f.drop = true; }));
+    auto dropped = ask();
+    ASSERT_TRUE(heldSoon(path, 2));
+    server->releaseHeld(path, 1);
+    EXPECT_EQ(older.get().result(), 1);
+    EXPECT_EQ(server->heldAnswers(path), 1);
+    EXPECT_EQ(dropped.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    server->releaseHeld(path, 1);
+    EXPECT_EQ(dropped.get().status, 0);
+
+    server->setFault(path, makeFault([](Fault& f) { f.held = true; }));
+    auto cleared = ask();
+    ASSERT_TRUE(heldSoon(path, 1));
+    server->clearFaults();
+    EXPECT_EQ(cleared.get().result(), 1);
+
+    // A page's fault holds under the path it was set on. Removing it lets the next request pass;
+    // the one held before waits on.
+    const std::string page = "/qorvagent/html";
+    server->setFault(page, makeFault([](Fault& f) { f.held = true; }));
+    auto help = std::async(std::launch::async, [&] { return get("/qorvagent/html/Help.html"); });
+    ASSERT_TRUE(heldSoon(page, 1));
+    server->setFault(page, Fault{});
+    auto again = get("/qorvagent/html/Help.html");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200);
+    EXPECT_EQ(help.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    EXPECT_EQ(server->heldAnswers(page), 1);
+    server->releaseHeld(page);
+    auto shown = help.get();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->status, 200);
+
+    server->setFault(path, makeFault([](Fault& f) { f.held = true; }));
+    auto stopped = ask();
+    ASSERT_TRUE(heldSoon(path, 1));
+    server->stop();
+    EXPECT_EQ(stopped.get().status, 0) << "a stopped server drops the held request without an answer";
+}
+
 TEST_F(DevServerTest, StopDoesNotWaitForADelayedAnswer)
 {
     // A day's delay: a stop() that waited it out would never come back within the test's time.
@@ -1153,6 +1222,39 @@ TEST_F(DevServerTest, StopDoesNotWaitForADelayedAnswer)
     EXPECT_EQ(devserver::DevServer::runningCount(), 0);
     httplib::Client cli("127.0.0.1", server->port());
     EXPECT_FALSE(cli.Get("/qorvagent/html/Help.html")) << "still accepting after stop()";
+}
+
+// A client may open a connection ahead and never send on it. With a day's read timeout, a stop()
+// that waited for that connection's request would never come back within the test's time.
+TEST_F(DevServerTest, StopDoesNotWaitForAConnectionThatNeverAsked)
+{
+    devserver::Options o;
+    o.dbPath = ":memory:";
+    o.silenceSeconds = 24 * 3600;
+    DevServer quiet(o);
+    ASSERT_GT(quiet.start(0), 0);
+    const int idle = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(idle, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(quiet.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(idle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // Connections are taken in order: once a later one is answered, the silent one is being read.
+    httplib::Client cli("127.0.0.1", quiet.port());
+    auto page = cli.Get("/qorvagent/html/Help.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    auto stopped = std::async(std::launch::async, [&] { quiet.stop(); });
+    const bool stopReturned = stopped.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(stopReturned) << "stop() waited for a request on the silent connection";
+    if (!stopReturned) {
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    char byte = 0;
+    EXPECT_EQ(::recv(idle, &byte, 1, 0), 0) << "the silent connection was left open";
+    ::close(idle);
 }
 
 TEST_F(DevServerTest, PagesShowTheirDataEscaped)

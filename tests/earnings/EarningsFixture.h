@@ -33,7 +33,7 @@ struct FaultCase {
     // An answer came that is not a JSON object: a list shows its network-error placeholder and
     // no alert.
     bool unreadable = false;
-    bool timedOut() const { return fault.delayMs > 0; }
+    bool timedOut() const { return fault.held; }
     bool nullData() const { return fault.body == devserver::Fault::Body::NullData; }
 };
 // The alert shown says what a fault row expects: the network error, or the server's own message.
@@ -46,14 +46,13 @@ inline void expectFaultAlertText(const FaultCase& c)
         EXPECT_EQ(qorvtest::alertMessage(), devserver::kRefusalMessage);
     }
 }
-// How long the server sits on an answer "past the timeout", and the timeout the app's clients get
-// for that case only (a loaded machine must not turn the other cases into timeouts). The timeout
-// runs from the moment the request is made, so it must also cover the way to the server: the app
-// hands a body to Qt's network thread through its own event loop, which on a loaded machine, right
-// after a list came in and while its pictures still load, took 350 ms before the server read the
-// request. A client that gave up first never sent it, and the row waited for a request that never
-// came.
-inline constexpr int kLateAnswerMs = 3000;
+// The timeout the app's clients get for the case "past the timeout" only (a loaded machine must not
+// turn the other cases into timeouts); the server holds that case's answer until clearFaults(), and
+// then goes on to act on it. The timeout runs from the moment the request is made, so it must also
+// cover the way to the server: the app hands a body to Qt's network thread through its own event
+// loop, which on a loaded machine, right after a list came in and while its pictures still load,
+// took 350 ms before the server read the request. A client that gave up first never sent it, and
+// the row waited for a request that never came.
 inline constexpr int kShortTimeoutMs = 1500;
 inline std::vector<FaultCase> faultCases()
 {
@@ -64,7 +63,7 @@ inline std::vector<FaultCase> faultCases()
     };
     using B = devserver::Fault::Body;
     return {
-        {"past the timeout", make([](auto& f) { f.delayMs = kLateAnswerMs; }), true, false},
+        {"past the timeout", make([](auto& f) { f.held = true; }), true, false},
         {"status 500", make([](auto& f) { f.httpStatus = 500; }), true, false},
         {"not json", make([](auto& f) { f.body = B::NotJson; }), false, false, true},
         {"json list", make([](auto& f) { f.body = B::JsonList; }), false, false, true},
@@ -121,7 +120,8 @@ protected:
         m_faulted.reset();
         if (c.networkAlert) m_faulted = Faulted{path, count(path)};
     }
-    // Clears every fault and the short timeout, and waits until the server holds no answer back.
+    // Clears every fault and the short timeout, and waits until the server has answered what it held
+    // back.
     // A failed exchange set with setFault() (no answer in time, a 500, a connection closed before
     // any answer) asked the server exactly once meanwhile: neither the screen nor the network layer
     // sends a request again by itself. (Other rows may lead on to a screen that asks again.)

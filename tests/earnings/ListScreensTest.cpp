@@ -363,11 +363,11 @@ TEST_F(LeaderboardTest, BothRankingsWithMedalsNumbersAndPictures)
 
 TEST_F(LeaderboardTest, ALateAnswerForTheOtherRankingIsDropped)
 {
-    // The clients ranking is held for seconds; the viewings ranking asked after it answers at once.
-    server->setFault("wealth/getrankinglist", [] { devserver::Fault f; f.delayMs = 3000; return f; }());
+    // The clients ranking is held back; the viewings ranking asked after it answers at once.
+    server->setFault("wealth/getrankinglist", [] { devserver::Fault f; f.held = true; return f; }());
     auto board = push(LeaderboardViewController::init());
-    ASSERT_TRUE(waitFor([&] { return count("wealth/getrankinglist") == 1; }));
-    server->clearFaults();
+    ASSERT_TRUE(waitFor([&] { return server->heldAnswers("wealth/getrankinglist") == 1; }));
+    server->setFault("wealth/getrankinglist", {});
     // The indicator covers the bar while the first ranking loads, so no tap reaches the segment;
     // the switch is made as the control would make it.
     board->segmentedControl()->setSelectedSegmentIndex(1);
@@ -377,6 +377,7 @@ TEST_F(LeaderboardTest, ALateAnswerForTheOtherRankingIsDropped)
     EXPECT_EQ(board->list()->rows().front().count, "90");
     // The clients ranking arrives last: it ends its own indicator and changes nothing else.
     EXPECT_TRUE(hudVisible());
+    server->releaseHeld("wealth/getrankinglist");
     ASSERT_TRUE(waitFor([&] { return !hudVisible(); }));
     processEvents(10);
     for (const RankingRow& r : board->list()->rows()) EXPECT_NE(r.count, "150");

@@ -66,10 +66,10 @@ bool tapRow(platform::TableView& table, platform::IndexPath path)
     return tap(table.cellForRowAtIndexPath(path));
 }
 
-// A held answer: the devserver sits on it for `ms` and then gives `then`.
-devserver::Fault held(int ms, devserver::Fault then = {})
+// A held answer: the devserver sits on it until the test lets it go, and then gives `then`.
+devserver::Fault held(devserver::Fault then = {})
 {
-    then.delayMs = ms;
+    then.held = true;
     return then;
 }
 
@@ -229,27 +229,27 @@ TEST_F(EarningsPageTest, AQuietRefreshAndAShownOneThatCrossEachEndOnlyTheirOwn)
     auto list = top<AccountsBalanceViewController>();
     ASSERT_TRUE(waitFor([&] { return !list->list()->paging().isRefreshing() && !hudVisible(); }));
 
-    // Back on the page, the figures are asked for quietly; that answer comes after a second with
+    // Back on the page, the figures are asked for quietly; that answer is held, and comes with
     // figures of its own.
     devserver::Fault quiet;
     quiet.rawBody = R"({"result": 1, "errcode": 0, "message": "", "data": {"balance": 1.23, "gross": 4.56}})";
-    server->setFault("wealth/getwallet", held(1000, quiet));
-    int before = count("wealth/getwallet");
+    server->setFault("wealth/getwallet", held(quiet));
     ASSERT_TRUE(tap(backButton(*list)));
-    ASSERT_TRUE(waitFor([&] { return count("wealth/getwallet") > before; }));
+    ASSERT_TRUE(waitFor([&] { return server->heldAnswers("wealth/getwallet") == 1; }));
     EXPECT_EQ(top<WealthMainVC>(), page);
     EXPECT_FALSE(hudVisible());
 
-    // Meanwhile the broker pulls: that request shows the indicator and is refused seconds later.
+    // Meanwhile the broker pulls: that request shows the indicator and is refused after the quiet
+    // one has come.
     devserver::Fault refused;
     refused.errcode = 7;
-    server->setFault("wealth/getwallet", held(3000, refused));
-    before = count("wealth/getwallet");
+    server->setFault("wealth/getwallet", held(refused));
     ASSERT_TRUE(pullToRefresh(page->mainTableView()));
-    ASSERT_TRUE(waitFor([&] { return count("wealth/getwallet") > before; }));
+    ASSERT_TRUE(waitFor([&] { return server->heldAnswers("wealth/getwallet") == 2; }));
     EXPECT_EQ(hudStatus(), "请稍候...");
 
     // The quiet answer shows its figures and leaves the pull's indicator and spinner alone.
+    server->releaseHeld("wealth/getwallet", 1);
     ASSERT_TRUE(waitFor([&] { return shownBalance(*page) == "1.23"; }));
     EXPECT_EQ(hudKind(), "spinner");
     EXPECT_EQ(hudStatus(), "请稍候...");
@@ -257,6 +257,7 @@ TEST_F(EarningsPageTest, AQuietRefreshAndAShownOneThatCrossEachEndOnlyTheirOwn)
     EXPECT_FALSE(alertShown());
 
     // The pull's own answer ends them and tells its refusal.
+    server->releaseHeld("wealth/getwallet");
     ASSERT_TRUE(waitFor([&] { return alertShown(); }));
     EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
     EXPECT_FALSE(hudVisible());
@@ -325,7 +326,7 @@ TEST_F(EarningsPageTest, ASecondApplicationAfterALostAnswerShowsTheRefusalAndThe
 
     // The server sits on the application past the app's patience.
     FaultCase late{"past the timeout", {}, true, false};
-    late.fault.delayMs = kLateAnswerMs;
+    late.fault.held = true;
     setFault("wealth/accounttransfer", late);
     const int lists = count("wealth/getincomelist");
     apply();
@@ -436,7 +437,7 @@ TEST_F(EarningsPageTest, TheCardChecksShowTheyAreWorkingAndEndOnlyTheirOwnIndica
         const ProgressHUD::Ticket other = ProgressHUD::show(QStringLiteral("别处加载中"), false);
         devserver::Fault refused;
         refused.errcode = 5;
-        server->setFault("wealth/getdebitcardinfo", held(2000, refused));
+        server->setFault("wealth/getdebitcardinfo", held(refused));
         const int before = count("wealth/getdebitcardinfo");
         ASSERT_TRUE(site.tapCheck(*screen));
         ASSERT_TRUE(waitFor([&] { return count("wealth/getdebitcardinfo") > before; }));
@@ -447,6 +448,7 @@ TEST_F(EarningsPageTest, TheCardChecksShowTheyAreWorkingAndEndOnlyTheirOwnIndica
             TouchWithoutWaiting now;
             EXPECT_FALSE(site.tapCheck(*screen));
         }
+        server->releaseHeld("wealth/getdebitcardinfo");
         ASSERT_TRUE(waitFor([] { return alertShown(); }));
         EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         EXPECT_EQ(count("wealth/getdebitcardinfo"), before + 1);

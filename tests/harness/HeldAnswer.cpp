@@ -1,6 +1,7 @@
 #include "harness/HeldAnswer.h"
 
 #include "harness/Servers.h"
+#include "harness/Services.h"
 #include "harness/Ui.h"
 #include "platform/views/ProgressHUD.h"
 
@@ -11,15 +12,18 @@ namespace qorvtest {
 int pressOnWhileTheAnswerIsHeld(devserver::DevServer& server, const std::string& path, QWidget* button)
 {
     const int before = server.requestCount(path);
-    // Far longer than the keys take: they all come while the answer is still held back.
-    server.setFault(path, fault([](devserver::Fault& f) { f.delayMs = 3000; }));
+    // The answer waits until the keys are all pressed, however slow the machine.
+    server.setFault(path, fault([](devserver::Fault& f) { f.held = true; }));
     EXPECT_TRUE(tap(button));
     EXPECT_TRUE(platform::ProgressHUD::isBlocking()) << "the tap's spinner";
     for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Space, Qt::Key_Return}) key(k);
-    EXPECT_TRUE(waitFor([&] { return server.requestCount(path) > before && server.activeRequests() == 0; }));
+    EXPECT_TRUE(waitFor([&] { return server.heldAnswers(path) > 0; })) << "the tap sent nothing";
+    server.setFault(path, {});
+    server.releaseHeld(path);
+    // Every request the tap or a key sent is out until the server has answered it, and so counted.
+    EXPECT_TRUE(waitFor([&] { return networkIdle() && server.activeRequests() == 0; }));
     EXPECT_TRUE(waitFor([] { return platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner; }));
     processEvents();
-    server.setFault(path, {});
     return server.requestCount(path) - before;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/lists/ScrollView.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
@@ -46,9 +48,19 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer t;
     t.start();
+    // QCoreApplication::processEvents never waits for an event, whatever its flags say; the
+    // dispatcher itself does, so the test sleeps between events instead of spinning and leaves the
+    // processor to the server's threads and the other test programs. The ticks wake it now and then
+    // for what changes without an event here (a count the server's own thread keeps).
+    QTimer tick;
+    tick.start(5);
     while (!done()) {
         if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (done()) break;
+        if (auto* dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;

@@ -119,6 +119,30 @@ int findConnection(int localPort, int remotePort)
     return found;
 }
 
+// Ends the reading side of every connection the server on `localPort` accepted and still has open.
+void endReading(int localPort)
+{
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir)
+        return;
+    while (dirent* e = readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        if (end == e->d_name || *end != '\0')
+            continue;
+        sockaddr_in local{}, peer{};
+        socklen_t ll = sizeof local, pl = sizeof peer;
+        if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &ll) != 0 || local.sin_family != AF_INET
+            || ntohs(local.sin_port) != localPort)
+            continue;
+        // The listening socket has no peer; a client's own socket to this port has another local port.
+        if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &pl) != 0)
+            continue;
+        ::shutdown(static_cast<int>(fd), SHUT_RD);
+    }
+    closedir(dir);
+}
+
 std::string sessionFromCookie(const std::string& header)
 {
     const std::string name = "ASP.NET_SessionId=";
@@ -139,7 +163,8 @@ std::string sessionFromCookie(const std::string& header)
 
 bool isDefault(const Fault& f)
 {
-    return f.delayMs == 0 && f.httpStatus == 0 && f.body == Fault::Body::Normal && !f.errcode && !f.drop && f.rawBody.empty();
+    return f.delayMs == 0 && f.httpStatus == 0 && f.body == Fault::Body::Normal && !f.errcode && !f.drop && f.rawBody.empty() &&
+           !f.held;
 }
 
 } // namespace
@@ -174,6 +199,30 @@ public:
     {
         std::unique_lock lock(stateMutex);
         return !stopCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+    }
+
+    // The answers held under one fault key, numbered in the order they came.
+    struct Queue {
+        long long next = 0;      // the number the next held answer gets
+        long long released = 0;  // answers numbered below it go on
+    };
+
+    // Holds an answer of the fault's `key` back until it is released; false when the server is
+    // stopping meanwhile.
+    bool hold(const std::string& key)
+    {
+        std::unique_lock lock(stateMutex);
+        const long long number = held[key].next++;
+        stopCv.wait(lock, [&] { return stopping || number < held[key].released; });
+        return !stopping;
+    }
+
+    // Lets the `count` oldest answers held under `key` go on (all of them when negative). Called
+    // with stateMutex held; notify stopCv after.
+    void releaseLocked(const std::string& key, int count = -1)
+    {
+        Queue& q = held[key];
+        q.released = count < 0 ? q.next : std::min(q.next, q.released + count);
     }
 
     void dropConnection(const httplib::Request& req)
@@ -236,7 +285,7 @@ public:
                 faulted = true;
             }
         }
-        if (fault.delayMs > 0 && !wait(fault.delayMs)) {
+        if ((fault.held && !hold(path)) || (fault.delayMs > 0 && !wait(fault.delayMs))) {
             dropConnection(req);
             return;
         }
@@ -309,17 +358,14 @@ public:
              "application/json; charset=utf-8", path, faulted);
     }
 
-    // The fault of the longest web path key that the request's path begins with.
-    std::optional<Fault> getFault(const std::string& path)
+    // The fault of the longest web path key that the request's path begins with, and that key.
+    std::optional<std::pair<std::string, Fault>> getFault(const std::string& path)
     {
         std::lock_guard lock(stateMutex);
-        std::optional<Fault> found;
-        size_t best = 0;
+        std::optional<std::pair<std::string, Fault>> found;
         for (const auto& [key, fault] : faults)
-            if (!key.empty() && key[0] == '/' && path.rfind(key, 0) == 0 && key.size() > best) {
-                best = key.size();
-                found = fault;
-            }
+            if (!key.empty() && key[0] == '/' && path.rfind(key, 0) == 0 && (!found || key.size() > found->first.size()))
+                found.emplace(key, fault);
         return found;
     }
 
@@ -331,9 +377,10 @@ public:
             std::lock_guard lock(stateMutex);
             ++counts[req.path];
         }
-        const auto fault = getFault(req.path);
+        const auto keyed = getFault(req.path);
+        const std::optional<Fault> fault = keyed ? std::optional<Fault>(keyed->second) : std::nullopt;
         if (fault) {
-            if (fault->delayMs > 0 && !wait(fault->delayMs)) {
+            if ((fault->held && !hold(keyed->first)) || (fault->delayMs > 0 && !wait(fault->delayMs))) {
                 dropConnection(req);
                 return;
             }
@@ -386,6 +433,7 @@ public:
     std::condition_variable stopCv;
     bool stopping = false;
     std::map<std::string, Fault> faults;
+    std::map<std::string, Queue> held;  // answers held back, by fault key
     std::map<std::string, int> counts;
     std::vector<LoggedRequest> requestLog;
     std::shared_ptr<Fuzzer> fuzzer;
@@ -421,7 +469,8 @@ int DevServer::start(int port)
     auto server = std::make_unique<httplib::Server>();
     // One request per connection: an idle kept-alive connection would hold stop() up.
     server->set_keep_alive_max_count(1);
-    server->set_read_timeout(5, 0);
+    server->set_keep_alive_timeout(d->options.silenceSeconds);
+    server->set_read_timeout(d->options.silenceSeconds, 0);
     server->set_payload_max_length(8u * 1024u * 1024u);
     Impl* impl = d.get();
     // The form is read here rather than by the library, whose own form parser refuses any body
@@ -486,6 +535,11 @@ void DevServer::stop()
     // Closing the listening socket ends the accept loop; listen_after_bind() then shuts its worker
     // pool down, which runs every accepted connection's handler to its end before the join returns.
     d->server->stop();
+    // A connection whose request never came (a client opens one ahead and may never use it) would
+    // keep its worker, and so the join, waiting out the read timeout. Ending the reading side of
+    // every connection still open lets that worker go at once; a handler already answering still
+    // writes its whole answer.
+    endReading(d->boundPort.load());
     if (d->thread.joinable())
         d->thread.join();
     d->server.reset();
@@ -509,8 +563,29 @@ void DevServer::setFault(const std::string& path, Fault fault)
 
 void DevServer::clearFaults()
 {
+    {
+        std::lock_guard lock(d->stateMutex);
+        d->faults.clear();
+        for (const auto& [key, queue] : d->held)
+            d->releaseLocked(key);
+    }
+    d->stopCv.notify_all();
+}
+
+int DevServer::heldAnswers(const std::string& path) const
+{
     std::lock_guard lock(d->stateMutex);
-    d->faults.clear();
+    const auto it = d->held.find(path);
+    return it == d->held.end() ? 0 : int(it->second.next - it->second.released);
+}
+
+void DevServer::releaseHeld(const std::string& path, int count)
+{
+    {
+        std::lock_guard lock(d->stateMutex);
+        d->releaseLocked(path, count);
+    }
+    d->stopCv.notify_all();
 }
 
 void DevServer::setFuzz(FuzzOptions fuzz)

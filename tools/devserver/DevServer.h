@@ -30,6 +30,10 @@ struct Fault {
     std::string message;  // a refusal's message; empty: kRefusalMessage
     bool drop = false;    // close the connection without an answer
     std::string rawBody;  // non-empty: answer 200 with exactly this text
+    // Hold each answer back until the test lets it go (releaseHeld), then answer as the rest of
+    // the fault says. A test that must see something happen before an answer comes waits for
+    // exactly that, rather than for a delay that outlasts it on a slow machine.
+    bool held = false;
 };
 
 // One API request as it arrived: its path, form fields and the session its cookie named.
@@ -47,6 +51,7 @@ struct Options {
     int extraBuildings = 0;     // generated buildings after the seed's, for long lists
     int extraClients = 0;       // further generated clients of the demo broker (benchmarks)
     FuzzOptions fuzz;           // rate 0: every answer as the rules give it
+    int silenceSeconds = 5;     // how long a connection may stay silent before the server gives up on it
 };
 
 // The local operator server: every API path with state in SQLite, the web pages and the pictures
@@ -59,15 +64,24 @@ public:
     DevServer& operator=(const DevServer&) = delete;
 
     int start(int port = 0);    // 0 = a free port; returns the port once it accepts, -1 on failure
-    // Stops accepting, wakes handlers waiting out a fault's delay, lets every running handler finish
-    // and joins all server threads. Nothing of the server runs once it returns.
+    // Stops accepting, wakes handlers waiting out a fault's delay or held back, closes connections
+    // that are still to send their request, lets every running handler finish and joins all server
+    // threads. Nothing of the server runs once it returns.
     void stop();
     // Servers started and not yet stopped in this process (a test program checks it is 0 at exit).
     static int runningCount();
     int port() const;
     std::string baseUrl() const;   // "http://127.0.0.1:PORT"
-    void setFault(const std::string& path, Fault fault);   // a default Fault removes the path's fault
+    // A default Fault removes the path's fault. Answers already held stay held (a later request
+    // can pass while an earlier one waits) until releaseHeld() or clearFaults().
+    void setFault(const std::string& path, Fault fault);
+    // Removes every fault and lets every held answer go on, each as the fault it was held under says.
     void clearFaults();
+    // Answers of `path` (an API path, or the page path a fault was set on) held back now.
+    int heldAnswers(const std::string& path) const;
+    // Lets the `count` oldest answers of `path` held back now go on, in the order they came (every
+    // one when negative); a request that comes later is held again while the fault stays.
+    void releaseHeld(const std::string& path, int count = -1);
     // Changes answers at random from now on (see Fuzzer); a rate of 0 stops it. Paths with a fault
     // set keep their fault.
     void setFuzz(FuzzOptions fuzz);
