@@ -300,6 +300,21 @@ TEST_F(FormReturnTest, ARefusedReturnLeavesTheKeysInTheFieldTheMessageIsAbout)
     }
 }
 
+// A refusal about a field the person cannot type into (the reset's number, filled from the
+// session and locked) leaves the keys where they were.
+TEST_F(FormReturnTest, ARefusalAboutALockedFieldLeavesTheKeysWhereTheyWere)
+{
+    support::Session::rememberLoginName(QString());
+    auto step = push(account::RegistViewController::initWithTitle("重置登录密码"));
+    ASSERT_TRUE(step->numberField()->isReadOnly());
+    ASSERT_TRUE(tap(step->codeField()));
+    typeKeys("123456");
+    key(Qt::Key_Return);
+    EXPECT_EQ(hudStatus().toStdString(), "请输入手机号");
+    EXPECT_EQ(focusedField().toStdString(), "输入验证码");
+    EXPECT_EQ(server.requestCount("identify/checkvericode"), 0);
+}
+
 // A held Return is one press: the repeats that still come once a refused request's answer is in
 // send nothing more, while a new press tries again.
 TEST_F(FormReturnTest, AHeldReturnSendsOnceAndANewPressTriesAgain)
