@@ -24,9 +24,9 @@ void AccountFormViewController::leftBarBtnAction(platform::Button*)
     if (auto nav = navigationController()) nav->popViewController(true);
 }
 
-bool AccountFormViewController::textFieldShouldReturn(platform::TextField& field)
+bool AccountFormViewController::textFieldShouldReturn(platform::TextField&)
 {
-    field.resignFirstResponder();
+    submitForm();
     return true;
 }
 

@@ -14,8 +14,9 @@ class TapGestureRecognizer;
 namespace account {
 
 // What the small account forms pushed from the login and "me" screens (the code step and the two
-// password forms) do alike: the bar shows, back pops, Return and a tap on the empty part of the
-// screen close the keyboard, and one lazily made client carries their requests.
+// password forms) do alike: the bar shows, back pops, Return in a field does what the form's main
+// button does, a tap on the empty part of the screen closes the keyboard, and one lazily made
+// client carries their requests.
 class AccountFormViewController : public ui::UIBaseViewController,
                                   public platform::TextFieldDelegate,
                                   public api::HttpClientDlegate {
@@ -25,6 +26,8 @@ public:
     bool textFieldShouldReturn(platform::TextField& field) override;
     // Resigns the fields this form closes the keyboard for.
     virtual void closeKeyBoad() = 0;
+    // The form's main button ("下一步", "注册", "确认"), with its checks.
+    virtual void submitForm() = 0;
 
 protected:
     AccountFormViewController() = default;

@@ -15,6 +15,7 @@
 #include "platform/views/View.h"
 #include "support/Session.h"
 #include "support/ValidateHelper.h"
+#include "ui/FormFocus.h"
 
 #include <QLoggingCategory>
 
@@ -150,9 +151,9 @@ void loginPassWordViewController::textFieldDidEndEditing(platform::TextField&)
     if (m_tap) m_tap->setEnabled(false);
 }
 
-bool loginPassWordViewController::textFieldShouldReturn(platform::TextField& field)
+bool loginPassWordViewController::textFieldShouldReturn(platform::TextField&)
 {
-    field.resignFirstResponder();
+    buttonClick();
     return true;
 }
 
@@ -161,20 +162,25 @@ void loginPassWordViewController::buttonClick()
     const QString oldPw = m_oldPWField->text();
     const QString newPw = m_newPWField->text();
     const QString again = m_newPWAGField->text();
+    // Each refusal sends the keys to the field it is about.
+    const auto refuse = [](const QString& message, platform::TextField* field) {
+        ProgressHUD::showErrorWithStatus(message);
+        ui::FormFocus::giveTo(field);
+    };
     if (oldPw.isEmpty()) {
-        ProgressHUD::showErrorWithStatus(QStringLiteral("请输入旧密码"));
+        refuse(QStringLiteral("请输入旧密码"), m_oldPWField);
         return;
     }
     if (newPw.isEmpty() || again.isEmpty()) {
-        ProgressHUD::showErrorWithStatus(QStringLiteral("请输入新密码"));
+        refuse(QStringLiteral("请输入新密码"), newPw.isEmpty() ? m_newPWField : m_newPWAGField);
         return;
     }
     if (again != newPw) {
-        ProgressHUD::showErrorWithStatus(QStringLiteral("两次密码输入不一致，请重来"));
+        refuse(QStringLiteral("两次密码输入不一致，请重来"), m_newPWAGField);
         return;
     }
     if (!ValidateHelper::isValidatePassword(again)) {
-        ProgressHUD::showErrorWithStatus(texts::kPasswordRule);
+        refuse(texts::kPasswordRule, m_newPWField);
         return;
     }
     ProgressHUD::showWithStatus(texts::kSaving);

@@ -8,6 +8,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
+#include "ui/FormFocus.h"
 
 namespace account {
 
@@ -85,26 +86,32 @@ void CodeStepViewController::closeKeyBoad()
     m_codeField->resignFirstResponder();
 }
 
+void CodeStepViewController::refuse(const QString& message, platform::TextField* field)
+{
+    ProgressHUD::showErrorWithStatus(message);
+    ui::FormFocus::giveTo(field);
+}
+
 void CodeStepViewController::sendPhoneCodeAction()
 {
     if (countdownBeforeAnswer()) ProgressHUD::showWithStatus(QStringLiteral("短信验证码,正在发送中,请稍后..."));
     const QString number = m_numberField->text().trimmed();
     if (number.isEmpty()) {
-        ProgressHUD::showErrorWithStatus(texts::kEnterPhone);
+        refuse(texts::kEnterPhone, m_numberField);
         return;
     }
     if (!ValidateHelper::isValidateMobile(number)) {
-        ProgressHUD::showErrorWithStatus(texts::kBadPhone);
+        refuse(texts::kBadPhone, m_numberField);
         return;
     }
+    // The field being edited keeps the keys: the code is typed next, and a failure's message
+    // leaves them where they were.
     if (countdownBeforeAnswer()) {
         startCountdown();
-        closeKeyBoad();
         client().postidentifySmsWithWithtel(number, actionType(), QStringLiteral("1"));
     } else {
         client().postidentifySmsWithWithtel(number, actionType(), QStringLiteral("1"));
         ProgressHUD::showWithStatus(texts::kLoading);
-        closeKeyBoad();
     }
 }
 
@@ -154,19 +161,18 @@ void CodeStepViewController::limitSendEmail()
 
 void CodeStepViewController::rightBarBtnAction(platform::Button*)
 {
-    if (closesKeyboardOnVerify()) closeKeyBoad();
     const QString number = m_numberField->text().trimmed();
     const QString code = m_codeField->text().trimmed();
     if (number.isEmpty()) {
-        ProgressHUD::showErrorWithStatus(texts::kEnterPhone);
+        refuse(texts::kEnterPhone, m_numberField);
         return;
     }
     if (checksNumberOnVerify() && !ValidateHelper::isValidateMobile(number)) {
-        ProgressHUD::showErrorWithStatus(texts::kBadPhone);
+        refuse(texts::kBadPhone, m_numberField);
         return;
     }
     if (code.isEmpty()) {
-        ProgressHUD::showErrorWithStatus(texts::kEnterCode);
+        refuse(texts::kEnterCode, m_codeField);
         return;
     }
     ProgressHUD::showWithStatus(QStringLiteral("正在验证,请稍候..."));

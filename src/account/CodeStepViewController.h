@@ -25,6 +25,7 @@ public:
     void sendPhoneCodeAction();
     // "下一步": verifies the code.
     void rightBarBtnAction(platform::Button* sender = nullptr) override;
+    void submitForm() override { rightBarBtnAction(); }
     void closeKeyBoad() override;
     // One countdown tick.
     void limitSendEmail();
@@ -54,7 +55,6 @@ protected:
     // What differs between the two screens.
     virtual bool countdownBeforeAnswer() const = 0;      // recovery: as soon as the code is asked for
     virtual bool checksNumberOnVerify() const = 0;        // recovery: the mobile rule on "下一步"
-    virtual bool closesKeyboardOnVerify() const = 0;
     virtual void configureFields() = 0;
     virtual void onCodeSent() = 0;
     // Opens the password form with the number and code that were verified.
@@ -68,6 +68,8 @@ protected:
 
 private:
     void setSendButtonHeight(int height);
+    // A check's message, and the keys to the field it is about.
+    void refuse(const QString& message, platform::TextField* field);
 
     std::shared_ptr<platform::Timer> m_timer;
     int m_limitTime = 0;

@@ -7,6 +7,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
+#include "ui/FormFocus.h"
 
 namespace account {
 
@@ -54,25 +55,29 @@ void FPwdSetViewController::closeKeyBoad()
 
 void FPwdSetViewController::resetLoginPwdAction()
 {
-    closeKeyBoad();
+    // Each refusal sends the keys to the field it is about.
+    const auto refuse = [](const QString& message, platform::TextField* field) {
+        ProgressHUD::showErrorWithStatus(message);
+        ui::FormFocus::giveTo(field);
+    };
     const QString first = m_loginPwdField->text();
     const QString second = m_loginAGPwdField->text();
     if (first.isEmpty()) {
-        ProgressHUD::showErrorWithStatus(QStringLiteral("请设置账号登录密码"));
+        refuse(QStringLiteral("请设置账号登录密码"), m_loginPwdField);
         return;
     }
     if (second.isEmpty()) {
-        ProgressHUD::showErrorWithStatus(QStringLiteral("请确认账号登录密码"));
+        refuse(QStringLiteral("请确认账号登录密码"), m_loginAGPwdField);
         return;
     }
     if (first != second) {
-        ProgressHUD::showErrorWithStatus(QStringLiteral("两次输入的密码不一致,请重来"));
         m_loginPwdField->setText(QString());
         m_loginAGPwdField->setText(QString());
+        refuse(QStringLiteral("两次输入的密码不一致,请重来"), m_loginPwdField);
         return;
     }
     if (!ValidateHelper::isValidatePassword(second)) {
-        ProgressHUD::showErrorWithStatus(texts::kPasswordRule);
+        refuse(texts::kPasswordRule, m_loginPwdField);
         return;
     }
     ProgressHUD::showWithStatus(texts::kLoading);

@@ -20,6 +20,7 @@ public:
     QString code() const { return m_code; }
 
     void resetLoginPwdAction();
+    void submitForm() override { resetLoginPwdAction(); }
     void closeKeyBoad() override;
     void getuserResetpasswordWithStatus(bool status, const api::Answer& result) override;
 

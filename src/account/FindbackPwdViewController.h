@@ -24,7 +24,6 @@ public:
 protected:
     bool countdownBeforeAnswer() const override { return true; }
     bool checksNumberOnVerify() const override { return true; }
-    bool closesKeyboardOnVerify() const override { return false; }
     void configureFields() override;
     void onCodeSent() override;
     void openNextForm(const QString& number, const QString& code) override;

@@ -19,6 +19,7 @@
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
+#include "ui/FormFocus.h"
 
 #include <QBuffer>
 #include <algorithm>
@@ -222,10 +223,10 @@ bool InfoDetailViewController::textFieldShouldChangeCharacters(platform::TextFie
     return true;
 }
 
-bool InfoDetailViewController::textFieldShouldReturn(platform::TextField& field)
+bool InfoDetailViewController::textFieldShouldReturn(platform::TextField&)
 {
-    moveTableToY(0);
-    field.resignFirstResponder();
+    // Return is "完成": the field keeps the keys, and the form stays where editing put it.
+    barButtonClicked(true);
     return true;
 }
 
@@ -340,6 +341,7 @@ void InfoDetailViewController::barButtonClicked(bool saveItem)
     }
     if (!ValidateHelper::isValidateMobile(m_telField->text())) {
         ProgressHUD::showErrorWithStatus(texts::kBadPhone);
+        ui::FormFocus::giveTo(m_telField);
         return;
     }
     ProgressHUD::showWithStatus(texts::kSaving);

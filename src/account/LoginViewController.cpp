@@ -24,6 +24,7 @@
 #include "support/ValidateHelper.h"
 #include "clients/book/ClientMainVC.h"
 #include "ui/CustomTabBar.h"
+#include "ui/FormFocus.h"
 #include "property/feed/HomeMainVC.h"
 
 #include <QLoggingCategory>
@@ -206,13 +207,12 @@ void LoginViewController::textFieldDidBeginEditing(platform::TextField& field)
 
 bool LoginViewController::textFieldShouldReturn(platform::TextField& field)
 {
-    field.resignFirstResponder();
     if (field.tag() == kNameTag) {
+        field.resignFirstResponder();
         m_userPasswrod->becomeFirstResponder();
     } else {
-        moveViewToY(0, 0.5);
-        // With both fields filled, Return in the password field signs in, as a desktop user expects.
-        if (!m_userName->text().isEmpty() && !m_userPasswrod->text().isEmpty()) loginAction();
+        // Return in the password field is the login button, checks and all.
+        loginAction();
     }
     return true;
 }
@@ -237,8 +237,6 @@ void LoginViewController::resultString(const QString& text)
 void LoginViewController::loginAction()
 {
     signingInByHand();
-    m_userName->resignFirstResponder();
-    m_userPasswrod->resignFirstResponder();
     moveViewToY(0, 0.5);
 
     if (support::SettingsStore::instance().flag(QStringLiteral("lconstraint"))) {
@@ -253,12 +251,19 @@ void LoginViewController::loginAction()
     const QString password = m_userPasswrod->text();
     if (name.isEmpty()) {
         ProgressHUD::showErrorWithStatus(QStringLiteral("请输入登录账号"));
+        ui::FormFocus::giveTo(m_userName);
         return;
     }
     if (password.isEmpty()) {
         ProgressHUD::showErrorWithStatus(QStringLiteral("请输入账号密码"));
+        ui::FormFocus::giveTo(m_userPasswrod);
         return;
     }
+    // The API client lays the stored name and hash over the request: they take what the fields
+    // hold now, as when their editing ends, while the field being edited keeps the keys for
+    // whatever follows the answer.
+    support::Session::rememberLoginName(name);
+    support::Session::rememberPassword(password);
     ProgressHUD::showWithStatus(texts::kLoggingIn);
     client().postLoginWithUserName(name, ValidateHelper::myThreedMD5(password));
 }
@@ -269,10 +274,12 @@ void LoginViewController::getLoginWithStatus(bool status, const api::Answer& res
     // A body that is not a JSON object is no answer: the exchange failed.
     if (!status || !result) {
         platform::AlertView::create(texts::kTip, texts::kNetworkError, sharedAs<LoginViewController>(), texts::kOk)->show();
+        signInFailed();
         return;
     }
     if (!answerAccepted(result)) {
         platform::AlertView::create(texts::kTip, answerMessage(result), sharedAs<LoginViewController>(), texts::kOk)->show();
+        signInFailed();
         return;
     }
     const QJsonValue data = answerValue(result, QStringLiteral("data"));
@@ -281,11 +288,19 @@ void LoginViewController::getLoginWithStatus(bool status, const api::Answer& res
     if (data.isNull() || userId.isEmpty()) {
         // An accepted answer the app cannot use: say so, and keep the session that was in use.
         ProgressHUD::showErrorWithStatus(QStringLiteral("数据有误,请重新登录!"));
+        signInFailed();
         return;
     }
     storeSessionFrom(result);
     support::Session::signIn(m_userName->text(), m_userPasswrod->text(), profile);
     loginSuccess();
+}
+
+void LoginViewController::signInFailed()
+{
+    // The password is what most often fails: the next keys replace it and Return tries again,
+    // once the message has been answered.
+    ui::FormFocus::giveTo(m_userPasswrod, ui::FormFocus::Text::Selected);
 }
 
 void LoginViewController::atouLogin()
@@ -309,6 +324,9 @@ void LoginViewController::loginSuccess()
 {
     // A later login replaces the container of an earlier one.
     detachTabContainer();
+    // The form goes under the tabs: the keys leave it.
+    m_userName->resignFirstResponder();
+    m_userPasswrod->resignFirstResponder();
 
     std::vector<std::shared_ptr<platform::ViewController>> tabs{
         platform::NavigationController::create(std::make_shared<property::HomeMainVC>()),

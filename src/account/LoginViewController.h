@@ -86,6 +86,8 @@ private:
     // no automatic sign-in follows it.
     void signingInByHand();
     void stopWaitingForSecrets();
+    // A sign-in the server refused or that never got an answer.
+    void signInFailed();
 
     QPointer<platform::View> m_mainView;
     QPointer<platform::TextField> m_userName;

@@ -7,6 +7,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
+#include "ui/FormFocus.h"
 
 namespace account {
 
@@ -57,19 +58,22 @@ void PwdSetViewController::closeKeyBoad()
 
 void PwdSetViewController::registAction()
 {
-    closeKeyBoad();
+    // Each refusal sends the keys to the field it is about.
     const QString password = m_rePwdField->text().trimmed();
     if (password.isEmpty()) {
         ProgressHUD::showErrorWithStatus(QStringLiteral("请设置账号登录密码"));
+        ui::FormFocus::giveTo(m_rePwdField);
         return;
     }
     if (!ValidateHelper::isValidatePassword(password)) {
         ProgressHUD::showErrorWithStatus(texts::kPasswordRule);
+        ui::FormFocus::giveTo(m_rePwdField);
         return;
     }
     const QString name = ValidateHelper::judgeisNSStringNull(QJsonValue(m_reUserName->text()), 1);
     if (name.isEmpty()) {
         showTip(QStringLiteral("请输入您的姓名,请务必填写您的真实姓名!!!"));
+        ui::FormFocus::giveTo(m_reUserName);
         return;
     }
     auto alert = platform::AlertView::create(

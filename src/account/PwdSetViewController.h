@@ -19,6 +19,7 @@ public:
     QString reValiCode() const { return m_reValiCode; }
 
     void registAction();
+    void submitForm() override { registAction(); }
     void closeKeyBoad() override;
     void alertViewClickedButtonAtIndex(platform::AlertView& alert, int index) override;
     void getuserRegisterWithStatus(bool status, const api::Answer& result) override;

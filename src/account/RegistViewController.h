@@ -23,7 +23,6 @@ protected:
     void viewWillAppear(bool animated) override;
     bool countdownBeforeAnswer() const override { return false; }
     bool checksNumberOnVerify() const override { return false; }
-    bool closesKeyboardOnVerify() const override { return true; }
     void configureFields() override;
     void onCodeSent() override;
     void openNextForm(const QString& number, const QString& code) override;

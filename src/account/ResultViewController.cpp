@@ -10,6 +10,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
+#include "ui/FormFocus.h"
 
 namespace account {
 
@@ -84,9 +85,10 @@ void ResultViewController::viewWillAppear(bool)
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
 }
 
-bool ResultViewController::textFieldShouldReturn(platform::TextField& field)
+bool ResultViewController::textFieldShouldReturn(platform::TextField&)
 {
-    field.resignFirstResponder();
+    // Return is "完成".
+    barButtonClicked(true);
     return true;
 }
 
@@ -99,16 +101,21 @@ void ResultViewController::barButtonClicked(bool rightItem)
     }
     const QString fresh = m_newPW->text();
     const QString again = m_newAGPW->text();
+    // Each refusal sends the keys to the field it is about.
+    const auto refuse = [](const QString& message, platform::TextField* field) {
+        ProgressHUD::showErrorWithStatus(message);
+        ui::FormFocus::giveTo(field);
+    };
     if (fresh.isEmpty()) {
-        ProgressHUD::showErrorWithStatus(QStringLiteral("请输入新密码"));
+        refuse(QStringLiteral("请输入新密码"), m_newPW);
         return;
     }
     if (again.isEmpty()) {
-        ProgressHUD::showErrorWithStatus(QStringLiteral("请确认新密码"));
+        refuse(QStringLiteral("请确认新密码"), m_newAGPW);
         return;
     }
     if (fresh != again) {
-        ProgressHUD::showErrorWithStatus(QStringLiteral("您的两次密码输入不一致,请更正"));
+        refuse(QStringLiteral("您的两次密码输入不一致,请更正"), m_newAGPW);
         return;
     }
     ProgressHUD::showWithStatus(texts::kLoading);

@@ -97,6 +97,12 @@ QString AppDelegate::mapKeyFor(const QString& bundleIdentifier)
     return configValue(isSiblingBundle(bundleIdentifier) ? QStringLiteral("mapKeySibling") : QStringLiteral("mapKey"));
 }
 
+QString AppDelegate::displayNameFor(const QString& bundleIdentifier)
+{
+    return configValue(isSiblingBundle(bundleIdentifier) ? QStringLiteral("displayNameSibling")
+                                                         : QStringLiteral("displayName"));
+}
+
 bool AppDelegate::didFinishLaunching(const QVariantMap& options)
 {
     auto* app = platform::Application::instance();
@@ -113,7 +119,10 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
     // The quit cleans it too, but a run ended by a logout, a shutdown or a signal never gets there.
     imageCache.cleanDiskInBackground();
     step(QStringLiteral("bundleIdentifier"));
-    // 2. The window (the application object made it with the screen's bounds).
+    // 2. The window (the application object made it with the screen's bounds), under the running
+    // bundle's name and with the app's picture, so a taskbar and a window switcher show both.
+    app->setDisplayName(displayNameFor(bundleId));
+    app->setIcon(QStringLiteral("tandrel_icon"));
     step(QStringLiteral("window"));
     // 3. Sharing kit, keyed by bundle identifier.
     platform::ShareKit::registerApp(shareAppKeyFor(bundleId));

@@ -35,6 +35,8 @@ public:
     static bool isSiblingBundle(const QString& bundleIdentifier);
     static QString shareAppKeyFor(const QString& bundleIdentifier);
     static QString mapKeyFor(const QString& bundleIdentifier);
+    // The name the desktop shows for the running bundle.
+    static QString displayNameFor(const QString& bundleIdentifier);
 
     // The alert an arriving notification shows: title and message from its "aps" entry, text
     // only. Nothing to show when both are empty.

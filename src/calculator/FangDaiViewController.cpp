@@ -17,6 +17,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "platform/views/View.h"
+#include "ui/FormFocus.h"
 
 #include <QScrollArea>
 
@@ -649,10 +650,28 @@ void FangDaiViewController::shuiFeiJiSuanAction()
                            m_shuiFeiMianJi ? m_shuiFeiMianJi->text() : QString()));
 }
 
+platform::TextField* FangDaiViewController::fieldOfAlert(const QString& alert) const
+{
+    if (alert == u8(texts::kAlertFundAmount))
+        return m_gongDai;
+    if (alert == u8(texts::kAlertCommercialAmount))
+        return m_shangDai;
+    if (alert == u8(texts::kAlertAmount))
+        return m_jiSuanType == u8(texts::kFund) ? m_gongZong : m_shangZong;
+    if (alert == u8(texts::kAlertTaxEmpty))
+        return m_shuiFeiDanJia && !m_shuiFeiDanJia->text().isEmpty() && m_shuiFeiMianJi &&
+                       m_shuiFeiMianJi->text().isEmpty()
+                   ? m_shuiFeiMianJi
+                   : m_shuiFeiDanJia;
+    return nullptr;
+}
+
 void FangDaiViewController::showOutcome(const CalculationOutcome& outcome)
 {
     if (outcome.isAlert()) {
         platform::AlertView::create(QString(), outcome.alert, nullptr, u8(texts::kAlertButton))->show();
+        // The keys go to the amount the alert asks for, to be typed once it is answered.
+        ui::FormFocus::giveTo(fieldOfAlert(outcome.alert));
         return;
     }
     if (!outcome.hasRows())
@@ -663,6 +682,15 @@ void FangDaiViewController::showOutcome(const CalculationOutcome& outcome)
     result->setXianType(QStringLiteral("1"));
     if (auto nav = navigationController())
         nav->pushViewController(result, true);
+}
+
+bool FangDaiViewController::textFieldShouldReturn(platform::TextField& field)
+{
+    if (&field == m_shuiFeiDanJia.data() || &field == m_shuiFeiMianJi.data())
+        shuiFeiJiSuanAction();
+    else
+        jiSuanAction();
+    return true;
 }
 
 bool FangDaiViewController::textFieldShouldChangeCharacters(platform::TextField& field, int start, int length,

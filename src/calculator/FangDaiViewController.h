@@ -55,6 +55,8 @@ public:
     // The tax fields' input filter; the loan amount fields take every change.
     bool textFieldShouldChangeCharacters(platform::TextField& field, int start, int length,
                                          const QString& replacement) override;
+    // Return in a field is its page's "开始计算".
+    bool textFieldShouldReturn(platform::TextField& field) override;
 
     QString jiSuanType() const { return m_jiSuanType; }
     QString huanKuanType() const { return m_huanKuanType; }
@@ -111,6 +113,8 @@ private:
     void layoutPages();
     void setKind(const char* kind);
     void showOutcome(const CalculationOutcome& outcome);
+    // The field an outcome's alert is about: the amount it asks for, or the tax field left empty.
+    platform::TextField* fieldOfAlert(const QString& alert) const;
 
     // Pieces shared by the three loan forms.
     platform::View* makeFormRoot();

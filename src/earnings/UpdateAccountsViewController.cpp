@@ -12,6 +12,7 @@
 #include "platform/views/View.h"
 #include "support/Session.h"
 #include "support/ValidateHelper.h"
+#include "ui/FormFocus.h"
 
 namespace earnings {
 
@@ -160,18 +161,17 @@ void UpdateAccountsViewController::textFieldDidEndEditing(platform::TextField& f
     else if (&field == m_lbankNum2Field.data()) m_lbankNum2 = field.text();
 }
 
-bool UpdateAccountsViewController::textFieldShouldReturn(platform::TextField& field)
+bool UpdateAccountsViewController::textFieldShouldReturn(platform::TextField&)
 {
-    field.resignFirstResponder();
+    // Return is "确定".
+    balanceOkAction();
     return true;
 }
 
 void UpdateAccountsViewController::storeNumbers()
 {
     // Ending the editing stores a field's text; read both here too, so a field that still has
-    // the focus is never sent with an older text.
-    for (platform::TextField* f : {m_lbankNumField.data(), m_lbankNum2Field.data()})
-        if (f) f->resignFirstResponder();
+    // the focus (and keeps it) is never sent with an older text.
     if (m_lbankNumField) m_lbankNum = m_lbankNumField->text();
     if (m_lbankNum2Field) m_lbankNum2 = m_lbankNum2Field->text();
 }
@@ -182,6 +182,11 @@ void UpdateAccountsViewController::balanceOkAction()
     const QString error = cardFormError(m_lbankid, m_lbankNum, m_lbankNum2);
     if (!error.isEmpty()) {
         ProgressHUD::showErrorWithStatus(error);
+        // The keys go to the number the message is about; the bank is picked, not typed.
+        if (error == texts::badCardNumber())
+            ui::FormFocus::giveTo(m_lbankNumField);
+        else if (error == texts::numbersDiffer())
+            ui::FormFocus::giveTo(m_lbankNum2Field);
         return;
     }
     const ProgressHUD::Ticket ticket = ProgressHUD::showWithStatus(texts::pleaseWait());

@@ -444,12 +444,15 @@ TEST_F(ProfileFormTest, AFieldUnderTheKeyboardLiftsTheFormUntilEditingEnds)
     low->clearFocus();
     processEvents();
     EXPECT_EQ(tableY(), 0);
-    // So does the return key.
+    // The return key is "完成": refused for the phone above the keyboard, it sends the keys there,
+    // and the form settles back.
+    high->setText("12345");
     typeInto(low, "");
     EXPECT_LT(tableY(), 0);
     QTest::keyClick(low, Qt::Key_Return);
     processEvents();
-    EXPECT_FALSE(low->hasFocus());
+    EXPECT_EQ(hudStatus(), "请输入正确的手机号");
+    EXPECT_TRUE(high->hasFocus());
     EXPECT_EQ(tableY(), 0);
 }
 

@@ -137,22 +137,75 @@ TEST_F(LoginTest, TheTypedNumberAndThePlaceholderAreDarkUnderADarkDesktop)
     EXPECT_GT(placeholder.darkPixels, 40);
 }
 
-// Return in the mobile field moves on to the password; Return in the password field signs in
-// once both are filled, and with an empty password only puts the keyboard away.
+// Return in the password field is the login button: with an empty password it says so and
+// leaves the keys there; once both are filled it signs in.
 TEST_F(LoginTest, ReturnInThePasswordFieldSignsInWhenBothFieldsAreFilled)
 {
     startLogin();
     const int before = server().requestCount("user/login");
     login->userName()->setText(kDemoPhone);
+    ASSERT_TRUE(tap(login->userPasswrod()));
     QTest::keyClick(login->userPasswrod(), Qt::Key_Return);
     processEvents();
     EXPECT_EQ(server().requestCount("user/login"), before);
-    EXPECT_FALSE(hudVisible());
+    EXPECT_EQ(hudStatus(), "请输入账号密码");
+    EXPECT_TRUE(login->userPasswrod()->hasFocus());
 
     QTest::keyClicks(login->userPasswrod(), kDemoPassword);
     QTest::keyClick(login->userPasswrod(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return inTabs(); }));
     EXPECT_EQ(server().requestCount("user/login"), before + 1);
+}
+
+// A sign-in by keys alone, as a desktop person makes it: Return in the mobile field moves on to
+// the password, Return there signs in. Refused, or failed on the way, the answer's alert takes
+// the next Return; the password then has the keys with its text selected, so what is typed next
+// replaces it and Return tries again. Signed in, the form under the tabs keeps no keys.
+TEST_F(LoginTest, AfterAFailedSignInTypedKeysReplaceThePasswordAndReturnSignsIn)
+{
+    const auto typeKeys = [](const char* text) {
+        for (const char* c = text; *c; ++c) QTest::keyClick(window()->windowHandle(), *c);
+        processEvents(1);
+    };
+    struct Case {
+        const char* label;
+        const char* typed;
+        std::optional<devserver::Fault> fault;
+        const char* message;
+    } cases[] = {
+        {"a wrong password", "wrong-one", {}, "用户名或密码错误"},
+        {"a failed exchange", kDemoPassword, fault([](devserver::Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        server().clearFaults();
+        startLogin();
+        ASSERT_FALSE(inTabs());
+        ASSERT_TRUE(tap(login->userName()));
+        typeKeys(kDemoPhone);
+        key(Qt::Key_Return);
+        ASSERT_EQ(focusedField(), "请输入密码");
+        typeKeys(c.typed);
+        if (c.fault) server().setFault("user/login", *c.fault);
+        const int before = server().requestCount("user/login");
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitFor([] { return alertShown(); }));
+        EXPECT_EQ(alertMessage(), c.message);
+        server().clearFaults();
+        key(Qt::Key_Return);
+        EXPECT_FALSE(alertShown());
+        EXPECT_EQ(focusedField(), "请输入密码");
+        EXPECT_EQ(login->userPasswrod()->selectedText(), c.typed);
+
+        typeKeys(kDemoPassword);
+        EXPECT_EQ(login->userPasswrod()->text(), kDemoPassword);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return inTabs(); }));
+        EXPECT_EQ(server().requestCount("user/login"), before + 2);
+        EXPECT_EQ(focusedField(), "nothing");
+        platform::NotificationCenter::defaultCenter().post("LOGINOUT");
+        processEvents();
+    }
 }
 
 TEST_F(LoginTest, AcceptedAnswerWithoutDataKeepsThePreviousSession)

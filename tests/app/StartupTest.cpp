@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QIcon>
+#include <QImage>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -339,6 +341,29 @@ TEST_F(StartupTest, ArrivingNotificationsAreHandedOverAndShown)
     }
 }
 
+// The top-level window carries the app's name and picture, as a taskbar and a window switcher
+// read them; the map apps are handed the same name. Each size a desktop asks for is drawn.
+TEST_F(StartupTest, TheWindowIsTitledWithTheAppsNameAndCarriesItsIcon)
+{
+    launch();
+    QWidget* top = app().window();
+    EXPECT_EQ(top->windowTitle(), QStringLiteral("汀岚经纪人"));
+    EXPECT_EQ(app().infoValue("CFBundleDisplayName"), QStringLiteral("汀岚经纪人"));
+    const QIcon icon = top->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int side : {16, 32, 48, 256}) {
+        SCOPED_TRACE(side);
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side)));
+        // The picture itself (its orange ground), not a blank square.
+        const QImage drawn = icon.pixmap(QSize(side, side)).toImage();
+        EXPECT_EQ(drawn.size(), QSize(side, side));
+        const QColor middleLeft = drawn.pixelColor(side / 8, side / 2);
+        EXPECT_GT(middleLeft.alpha(), 200);
+        EXPECT_GT(middleLeft.red(), 200);
+        EXPECT_LT(middleLeft.blue(), 80);
+    }
+}
+
 class SiblingStartupTest : public StartupTest {
 protected:
     void adjustOptions(platform::Application::Options& options) override
@@ -346,6 +371,17 @@ protected:
         options.bundleIdentifier = QStringLiteral("com.velmo.Wendrix");
     }
 };
+
+TEST_F(SiblingStartupTest, TheSiblingsWindowIsTitledWithItsOwnName)
+{
+    launch();
+    const QString sibling = platform::Config::current().value("displayNameSibling");
+    EXPECT_FALSE(sibling.isEmpty());
+    EXPECT_NE(sibling, platform::Config::current().value("displayName"));
+    EXPECT_EQ(app().window()->windowTitle(), sibling);
+    EXPECT_EQ(app().infoValue("CFBundleDisplayName"), sibling);
+    EXPECT_FALSE(app().window()->windowIcon().isNull());
+}
 
 TEST_F(SiblingStartupTest, TheSiblingBundleUsesTheSiblingKeys)
 {

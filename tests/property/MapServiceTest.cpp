@@ -54,7 +54,7 @@ TEST_F(MapServiceTest, AmapGetsTheConvertedCoordinateWithNameAndBackScheme)
     MapService().openGaodeMap({30.66, 104.07});
     ASSERT_EQ(opened().size(), 1);
     EXPECT_EQ(opened()[0].toString(QUrl::FullyEncoded),
-              "iosamap://navi?sourceApplication=qorvagent&backScheme=Tandrel&poiname=&poiid="
+              "iosamap://navi?sourceApplication=%E6%B1%80%E5%B2%9A%E7%BB%8F%E7%BA%AA%E4%BA%BA&backScheme=Tandrel&poiname=&poiid="
               "&lat=30.653894&lon=104.063525&dev=1&style=2");
     EXPECT_FALSE(alertShown());
 }

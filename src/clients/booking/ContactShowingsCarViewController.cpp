@@ -13,6 +13,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
 #include "support/ValidateHelper.h"
+#include "ui/FormFocus.h"
 
 #include <utility>
 
@@ -272,9 +273,10 @@ void ContactShowingsCarViewController::textFieldDidEndEditing(platform::TextFiel
     if (&field == m_laddressField.data()) m_booking.position = field.text();
 }
 
-bool ContactShowingsCarViewController::textFieldShouldReturn(platform::TextField& field)
+bool ContactShowingsCarViewController::textFieldShouldReturn(platform::TextField&)
 {
-    field.resignFirstResponder();
+    // Return is "提交".
+    submitAction();
     return true;
 }
 
@@ -293,6 +295,8 @@ void ContactShowingsCarViewController::submitAction()
     const QString error = m_booking.submitError(current);
     if (!error.isEmpty()) {
         showTip(error);
+        // The pick-up place is the one field typed here; the client and the time are picked.
+        if (error == texts::bookingPlaceMissing()) ui::FormFocus::giveTo(m_laddressField);
         return;
     }
     // The answer ends this indicator and no other screen's.

@@ -11,6 +11,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
+#include "ui/FormFocus.h"
 
 #include <cmath>
 
@@ -328,9 +329,10 @@ void NowRecommendViewController::textFieldDidEndEditing(platform::TextField& fie
     }
 }
 
-bool NowRecommendViewController::textFieldShouldReturn(platform::TextField& field)
+bool NowRecommendViewController::textFieldShouldReturn(platform::TextField&)
 {
-    field.resignFirstResponder();
+    // Return is "保存".
+    submitRecommendation();
     return true;
 }
 
@@ -375,6 +377,11 @@ void NowRecommendViewController::submitRecommendation()
     const QString error = m_form.submitError(name, phone);
     if (!error.isEmpty()) {
         showTip(error);
+        // The keys go to the field the message is about, to be mended once it is answered.
+        if (error == texts::formNameMissing())
+            ui::FormFocus::giveTo(m_lnameField);
+        else if (error == texts::formPhoneMissing() || error == texts::formPhoneInvalid())
+            ui::FormFocus::giveTo(m_lphoneNumField);
         return;
     }
     // A save already out has its own indicator; its answer ends only that one.

@@ -3,11 +3,14 @@
 #include "platform/core/InputGate.h"
 #include "platform/screens/BackKeys.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/views/Image.h"
 #include "platform/views/OwnPalette.h"
 #include "platform/views/View.h"
 #include "platform/screens/ViewController.h"
 
 #include <QEvent>
+#include <QIcon>
+#include <QPixmap>
 #include <QResizeEvent>
 
 #include <QApplication>
@@ -122,7 +125,7 @@ Application::Application(Options options) : m_options(std::move(options))
     m_window = std::make_unique<Window>(this);
     m_window->setObjectName(QStringLiteral("window"));
     m_window->setFixedSize(m_options.screenSize);
-    m_window->setWindowTitle(m_options.config.value("displayName", QStringLiteral("qorvagent")));
+    setDisplayName(m_options.config.value("displayName", QStringLiteral("qorvagent")));
     m_window->setAutoFillBackground(true);
     // The app's own colours reach every widget in the window, whatever the desktop's theme.
     QPalette pal = ownPalette();
@@ -218,11 +221,33 @@ void Application::terminate()
     NotificationCenter::defaultCenter().post(WillTerminateNotification, this);
 }
 
+void Application::setDisplayName(const QString& name)
+{
+    m_displayName = name;
+    m_window->setWindowTitle(name);
+}
+
+void Application::setIcon(const QString& imageName)
+{
+    if (!Image::exists(imageName)) return;
+    // Each size drawn for itself, one pixel a point: a desktop picks the size it needs (a
+    // taskbar's 16 or 24, a switcher's 64 or more) rather than shrinking one big picture.
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+        const QImage drawn = Image::named(imageName, QSize(side, side));
+        if (drawn.isNull()) continue;
+        QImage image = drawn.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.setDevicePixelRatio(1.0);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    if (!icon.isNull()) m_window->setWindowIcon(icon);
+}
+
 QString Application::infoValue(const QString& key) const
 {
     if (key == QLatin1String("CFBundleIdentifier")) return m_bundleId;
     if (key == QLatin1String("CFBundleShortVersionString")) return m_options.config.version();
-    if (key == QLatin1String("CFBundleDisplayName")) return m_options.config.value("displayName");
+    if (key == QLatin1String("CFBundleDisplayName")) return m_displayName;
     return m_options.config.value(key);
 }
 

@@ -82,6 +82,11 @@ public:
 
     const Config& config() const { return m_options.config; }
     QString bundleIdentifier() const { return m_bundleId; }
+    // The name the desktop shows for the app (window title, taskbar, window switcher): the
+    // configuration's "displayName" until the delegate names the bundle that runs.
+    void setDisplayName(const QString& name);
+    // The window's icon, drawn from one of the app's named images at the sizes desktops ask for.
+    void setIcon(const QString& imageName);
     // "CFBundleIdentifier", "CFBundleShortVersionString", "CFBundleDisplayName".
     QString infoValue(const QString& key) const;
     QString dataDir() const { return m_options.dataDir; }
@@ -104,6 +109,7 @@ public:
 private:
     Options m_options;
     QString m_bundleId;
+    QString m_displayName;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<InputGate> m_inputGate;  // keys and clicks only where a person means them
     std::unique_ptr<BackKeys> m_backKeys;    // Alt+Left and the mouse's back button

@@ -376,9 +376,12 @@ void TextField::keyPressEvent(QKeyEvent* event)
     if (isReadOnly()) return QLineEdit::keyPressEvent(event);
 
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        // A held Return is one press: a form it sends would go again with each repeat that comes
+        // after the answer.
+        if (event->isAutoRepeat()) return;
         const bool ok = !m_delegate || m_delegate->textFieldShouldReturn(*this);
         if (ok) emit returnPressed2();
-        event->accept();
         return;
     }
     // Every key that changes the text goes through the field's rules; undo, redo, copy and the

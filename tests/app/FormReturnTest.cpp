@@ -1,0 +1,368 @@
+// Return in a form's field, pressed as a desktop person presses it: the form does what its main
+// button does, through the same checks, once however often Return is pressed or held while its
+// request runs; a check that refuses what was typed sends the keys to the field it is about, and
+// typing goes on there. Every key goes to the window as the keyboard sends it.
+#include "account/AccountsOrSecurityMainViewController.h"
+#include "account/FPwdSetViewController.h"
+#include "account/FindbackPwdViewController.h"
+#include "account/InfoDetailViewController.h"
+#include "account/PwdSetViewController.h"
+#include "account/RegistViewController.h"
+#include "account/ResultViewController.h"
+#include "calculator/FangDaiViewController.h"
+#include "calculator/FangResultViewController.h"
+#include "clients/booking/ContactShowingsCarViewController.h"
+#include "clients/form/NowRecommendViewController.h"
+#include "earnings/UpdateAccountsViewController.h"
+#include "harness/Ui.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/TextField.h"
+#include "support/Session.h"
+#include "ui/ServerFixture.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace qorvtest;
+using platform::TextField;
+
+namespace {
+
+// Characters typed as the keyboard types them: to whatever has the focus in the window.
+void typeKeys(const char* text)
+{
+    for (const char* c = text; *c; ++c) QTest::keyClick(window()->windowHandle(), *c);
+    processEvents(1);
+}
+
+// A press of Return as the keyboard sends it; `repeat` for the presses it sends while the key is
+// held down.
+void pressReturn(bool repeat)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+    QCoreApplication::sendEvent(window()->windowHandle(), &press);
+    processEvents(1);
+}
+
+void releaseReturn()
+{
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(window()->windowHandle(), &release);
+    processEvents(1);
+}
+
+// One form of the table: how to open it on the stack, its fields in the order a person fills
+// them, what goes into each for the form to be sent, and what counts its sending.
+struct Form {
+    const char* label;
+    std::function<std::vector<TextField*>()> open;
+    std::vector<const char*> filled;
+    std::string path;  // the request the form sends; empty: it sends none
+};
+
+class FormReturnTest : public uitest::DemoStackFixture {
+protected:
+    template <class T>
+    std::shared_ptr<T> push(std::shared_ptr<T> screen)
+    {
+        nav->pushViewController(screen, false);
+        processEvents();
+        return screen;
+    }
+    void backToRoot()
+    {
+        platform::AlertView::dismissAll();
+        nav->popToRootViewController(false);
+        processEvents();
+        platform::ProgressHUD::reset();
+        server.clearFaults();
+    }
+    // The calculator sends nothing: its main action shows the result screen.
+    int resultScreens() const
+    {
+        int n = 0;
+        for (const auto& vc : nav->viewControllers())
+            n += std::dynamic_pointer_cast<calculator::FangResultViewController>(vc) != nullptr;
+        return n;
+    }
+    int sentBy(const Form& form) const { return form.path.empty() ? resultScreens() : server.requestCount(form.path); }
+
+    std::vector<Form> forms()
+    {
+        using namespace account;
+        const auto fields = [](std::initializer_list<TextField*> f) { return std::vector<TextField*>(f); };
+        const auto codeStep = [fields](const std::shared_ptr<CodeStepViewController>& s) {
+            return fields({s->numberField(), s->codeField()});
+        };
+        return {
+            {"修改登录密码 确认修改",
+             [=, this] {
+                 auto s = push(loginPassWordViewController::initWithTitle("修改登录密码"));
+                 return fields({s->oldPWField(), s->newPWField(), s->newPWAGField()});
+             },
+             {kDemoPassword, "newpass1", "newpass1"}, "user/changepassword"},
+            {"账号注册 下一步", [=, this] { return codeStep(push(RegistViewController::initWithTitle("账号注册"))); },
+             {"13900001111", "123456"}, "identify/checkvericode"},
+            {"重置登录密码 下一步",
+             [=, this] {
+                 support::Session::rememberLoginName(kDemoPhone);
+                 auto s = push(RegistViewController::initWithTitle("重置登录密码"));
+                 return fields({s->codeField()});
+             },
+             {"123456"}, "identify/checkvericode"},
+            {"密码找回 下一步", [=, this] { return codeStep(push(std::make_shared<FindbackPwdViewController>())); },
+             {kDemoPhone, "123456"}, "identify/checkvericode"},
+            // Its check ends in the name's confirmation, which the second Return answers.
+            {"设置密码 注册",
+             [=, this] {
+                 auto s = std::make_shared<PwdSetViewController>();
+                 s->setPhoneNum("13900001111");
+                 s->setReValiCode("123456");
+                 push(s);
+                 return fields({s->reUserName(), s->rePwdField()});
+             },
+             {"Wang", "newpass1"}, "user/register"},
+            {"重设密码 确认",
+             [=, this] {
+                 auto s = std::make_shared<FPwdSetViewController>();
+                 s->setName(kDemoPhone);
+                 s->setCode("123456");
+                 push(s);
+                 return fields({s->loginPwdField(), s->loginAGPwdField()});
+             },
+             {"newpass1", "newpass1"}, "user/resetpassword"},
+            {"重置登录密码 完成",
+             [=, this] {
+                 auto s = push(ResultViewController::initWithTitle("重置登录密码", 10000, kDemoPhone, "123456"));
+                 return fields({s->newPW(), s->newAGPW()});
+             },
+             {"newpass1", "newpass1"}, "user/resetpassword"},
+            {"我的资料 完成",
+             [=, this] {
+                 auto s = push(InfoDetailViewController::initWithInformationDictionary(
+                     QJsonObject{{"phone", kDemoPhone}, {"nickname", ""}, {"declaration", ""}}));
+                 return fields({s->telField(), s->nameField()});
+             },
+             {kDemoPhone, "Lan"}, "user/updateuserinfo"},
+            {"添加客户 保存",
+             [=, this] {
+                 auto s = push(std::make_shared<clients::NowRecommendViewController>());
+                 return fields({s->lnameField(), s->lphoneNumField(), s->lareaField()});
+             },
+             {"Li", "13698760002", "90"}, "customer/addcustomer"},
+            {"修改客户 保存",
+             [=, this] {
+                 auto s = push(std::make_shared<clients::NowRecommendViewController>(
+                     QJsonObject{{"cid", "1"}, {"name", "客户一"}, {"phone", "13912345678"}}));
+                 return fields({s->lnameField(), s->lareaField()});
+             },
+             {"Kehu", "95"}, "customer/addcustomer"},
+            {"联系看房车 提交",
+             [=, this] {
+                 auto s = std::make_shared<clients::ContactShowingsCarViewController>();
+                 s->setIsnews(false);
+                 s->setLsid("1");
+                 s->setLhname("玉林公馆");
+                 s->setCid("2");
+                 s->setCname("客户二");
+                 s->setCsex("1");
+                 push(s);
+                 // A pick-up now: an appointment's time depends on the hour the test runs at.
+                 EXPECT_TRUE(tap(findLabel(QStringLiteral("现在接送"), s->view())));
+                 return fields({s->laddressField()});
+             },
+             {"Chunxi Road 1"}, "customer/contactcar"},
+            {"修改账户 确定",
+             [=, this] {
+                 auto s = push(earnings::UpdateAccountsViewController::initForChanging(
+                     QJsonObject{{"bank", "中国银行"}, {"name", "张三"}}));
+                 return fields({s->lbankNumField(), s->lbankNum2Field()});
+             },
+             {"6222020200112233447", "6222020200112233447"}, "wealth/adddebitcard"},
+            {"房贷计算器 开始计算",
+             [=, this] { return fields({push(calculator::FangDaiViewController::init())->shangZong()}); }, {"100"},
+             ""},
+            {"税费计算 开始计算",
+             [=, this] {
+                 auto s = push(calculator::FangDaiViewController::init());
+                 EXPECT_TRUE(tap(s->RButton()));
+                 return fields({s->shuiFei_DanJia(), s->shuiFei_MianJi()});
+             },
+             {"12000", "90"}, ""},
+        };
+    }
+};
+
+// Each field is filled as a person does (a click, then keys); Return in the last one, pressed
+// twice in quick succession while the answer is on its way, sends the form once.
+TEST_F(FormReturnTest, ReturnInTheLastFieldSendsTheFormOnceAlsoWhenPressedTwice)
+{
+    for (const Form& form : forms()) {
+        SCOPED_TRACE(form.label);
+        const std::vector<TextField*> fields = form.open();
+        ASSERT_EQ(fields.size(), form.filled.size());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            ASSERT_TRUE(fields[i]);
+            ASSERT_TRUE(tap(fields[i]));
+            fields[i]->selectAll();
+            if (*form.filled[i]) typeKeys(form.filled[i]);
+            else key(Qt::Key_Backspace);
+        }
+        ASSERT_EQ(focusedField().toStdString(), fields.back()->placeholderText().toStdString());
+        const int before = sentBy(form);
+        // Far longer than two key presses take: the second comes while the first's answer is held.
+        if (!form.path.empty()) server.setFault(form.path, fault([](devserver::Fault& f) { f.delayMs = 400; }));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        if (!form.path.empty()) {
+            EXPECT_TRUE(waitFor([&] { return sentBy(form) > before && server.activeRequests() == 0; }));
+            EXPECT_TRUE(waitFor([] { return !platform::ProgressHUD::isBlocking(); }));
+            processEvents();
+        }
+        EXPECT_EQ(sentBy(form), before + 1);
+        backToRoot();
+    }
+}
+
+// A Return in a field left empty (or refused) shows the form's own message and sends nothing; the
+// keys then go to the field the message is about, where the next key lands. A message in an alert
+// is answered first, by Return, which sends nothing either.
+TEST_F(FormReturnTest, ARefusedReturnLeavesTheKeysInTheFieldTheMessageIsAbout)
+{
+    const std::vector<Form> all = forms();
+    const auto formNamed = [&](const char* label) {
+        for (const Form& f : all)
+            if (std::string(f.label) == label) return f;
+        ADD_FAILURE() << label;
+        return all.front();
+    };
+    struct Case {
+        const char* form;
+        std::vector<const char*> typed;  // what each field holds; "" leaves it empty
+        int returnIn;                    // the field Return is pressed in
+        const char* message;
+        int messageField;  // the field the keys go to
+        bool alert;
+    } cases[] = {
+        {"修改登录密码 确认修改", {kDemoPassword, "", "newpass1"}, 2, "请输入新密码", 1, false},
+        {"修改登录密码 确认修改", {"", "", ""}, 2, "请输入旧密码", 0, false},
+        {"修改登录密码 确认修改", {kDemoPassword, "newpass1", "newpass2"}, 1, "两次密码输入不一致，请重来", 2, false},
+        {"账号注册 下一步", {"13900001111", ""}, 0, "请输入验证码", 1, false},
+        {"密码找回 下一步", {"", "123456"}, 1, "请输入手机号", 0, false},
+        {"设置密码 注册", {"", "newpass1"}, 1, "请输入您的姓名,请务必填写您的真实姓名!!!", 0, true},
+        {"重设密码 确认", {"newpass1", ""}, 0, "请确认账号登录密码", 1, false},
+        {"重置登录密码 完成", {"newpass1", ""}, 0, "请确认新密码", 1, false},
+        {"我的资料 完成", {"", "Lan"}, 1, "请输入正确的手机号", 0, false},
+        {"添加客户 保存", {"", "13698760003", ""}, 1, "请填写或选择客户姓名", 0, true},
+        {"联系看房车 提交", {""}, 0, "请填写起始地址", 0, true},
+        {"修改账户 确定", {"6222020200112233447", ""}, 0, "您的银行卡两次输入不一致,请核对!", 1, false},
+        {"房贷计算器 开始计算", {""}, 0, "请输入贷款总额", 0, true},
+        {"税费计算 开始计算", {"12000", ""}, 0, "输入不能留空", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " / " + c.message);
+        const Form form = formNamed(c.form);
+        const std::vector<TextField*> fields = form.open();
+        ASSERT_EQ(fields.size(), c.typed.size());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            ASSERT_TRUE(tap(fields[i]));
+            fields[i]->selectAll();
+            if (*c.typed[i]) typeKeys(c.typed[i]);
+            else key(Qt::Key_Backspace);
+        }
+        ASSERT_TRUE(tap(fields[size_t(c.returnIn)]));
+        const int before = sentBy(form);
+        key(Qt::Key_Return);
+        if (c.alert) {
+            ASSERT_TRUE(alertShown());
+            EXPECT_EQ(alertMessage().toStdString(), c.message);
+            key(Qt::Key_Return);
+            EXPECT_FALSE(alertShown());
+        } else {
+            EXPECT_EQ(hudKind().toStdString(), "error");
+            EXPECT_EQ(hudStatus().toStdString(), c.message);
+        }
+        TextField* named = fields[size_t(c.messageField)];
+        EXPECT_EQ(focusedField().toStdString(), named->placeholderText().toStdString());
+        const QString had = named->text();
+        typeKeys("7");
+        EXPECT_EQ(named->text(), had + "7");
+        EXPECT_EQ(sentBy(form), before);
+        backToRoot();
+    }
+}
+
+// A refusal about a field the person cannot type into (the reset's number, filled from the
+// session and locked) leaves the keys where they were.
+TEST_F(FormReturnTest, ARefusalAboutALockedFieldLeavesTheKeysWhereTheyWere)
+{
+    support::Session::rememberLoginName(QString());
+    auto step = push(account::RegistViewController::initWithTitle("重置登录密码"));
+    ASSERT_TRUE(step->numberField()->isReadOnly());
+    ASSERT_TRUE(tap(step->codeField()));
+    typeKeys("123456");
+    key(Qt::Key_Return);
+    EXPECT_EQ(hudStatus().toStdString(), "请输入手机号");
+    EXPECT_EQ(focusedField().toStdString(), "输入验证码");
+    EXPECT_EQ(server.requestCount("identify/checkvericode"), 0);
+}
+
+// A held Return is one press: the repeats that still come once a refused request's answer is in
+// send nothing more, while a new press tries again.
+TEST_F(FormReturnTest, AHeldReturnSendsOnceAndANewPressTriesAgain)
+{
+    auto form = push(account::loginPassWordViewController::initWithTitle("修改登录密码"));
+    typeInto(form->oldPWField(), "wrong-one");
+    typeInto(form->newPWField(), "newpass1");
+    typeInto(form->newPWAGField(), "newpass1");
+    const int before = server.requestCount("user/changepassword");
+    pressReturn(false);
+    ASSERT_TRUE(waitFor([&] { return hudKind() == "error"; }));
+    EXPECT_EQ(server.requestCount("user/changepassword"), before + 1);
+    EXPECT_EQ(focusedField().toStdString(), "再次输入新密码");
+    for (int i = 0; i < 5; ++i) pressReturn(true);
+    releaseReturn();
+    EXPECT_EQ(server.requestCount("user/changepassword"), before + 1);
+    EXPECT_FALSE(platform::ProgressHUD::isBlocking());
+
+    pressReturn(false);
+    releaseReturn();
+    ASSERT_TRUE(waitFor([&] { return server.requestCount("user/changepassword") > before + 1; }));
+    ASSERT_TRUE(waitFor([] { return !platform::ProgressHUD::isBlocking(); }));
+    processEvents();
+    EXPECT_EQ(server.requestCount("user/changepassword"), before + 2);
+}
+
+// What the phone's forms got right stays: a tap on the empty part of the form ends the editing,
+// and a check's alert takes the Return that answers it, so nothing is sent under it.
+TEST_F(FormReturnTest, ATapOutsideStillEndsEditingAndAnAlertTakesItsReturn)
+{
+    auto password = push(account::loginPassWordViewController::initWithTitle("修改登录密码"));
+    ASSERT_TRUE(tap(password->newPWField()));
+    ASSERT_EQ(focusedField(), "输入新密码");
+    ASSERT_TRUE(tapAt(password->view(), QPoint(160, 400)));
+    EXPECT_EQ(focusedField(), "nothing");
+    backToRoot();
+
+    auto client = push(std::make_shared<clients::NowRecommendViewController>());
+    ASSERT_TRUE(tap(client->lphoneNumField()));
+    typeKeys("13698760004");
+    ASSERT_TRUE(wheel(client->mainTablew(), 10));
+    ASSERT_TRUE(tap(findButton(QStringLiteral("保存"), client->view())));
+    ASSERT_TRUE(alertShown());
+    const int before = server.requestCount("customer/addcustomer");
+    key(Qt::Key_Return);
+    EXPECT_FALSE(alertShown());
+    EXPECT_EQ(server.requestCount("customer/addcustomer"), before);
+    EXPECT_EQ(focusedField(), client->lnameField()->placeholderText());
+}
+
+}  // namespace
