@@ -2,7 +2,12 @@
 
 #include "platform/core/Application.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace platform {
 
@@ -15,7 +20,38 @@ Overlay::Overlay(int dimAlpha, bool blocking)
     setBlocking(blocking);
 }
 
-void Overlay::setBlocking(bool blocking) { setAttribute(Qt::WA_TransparentForMouseEvents, !blocking); }
+namespace {
+// Ends the composition of the object with the keyboard focus while it still takes the input
+// method's events. The input method commits what it composes, as it does when the caret moves
+// away; one that commits nothing on request (or none at all) leaves its composition drawn, and
+// an empty event takes that away.
+void settleComposition()
+{
+    QObject* focus = QGuiApplication::focusObject();
+    if (!focus) return;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    if (!query.value(Qt::ImEnabled).toBool()) return;
+    QGuiApplication::inputMethod()->commit();
+    QGuiApplication::inputMethod()->reset();
+    if (QPointer<QObject> still = QGuiApplication::focusObject()) {
+        QInputMethodEvent none;
+        QCoreApplication::sendEvent(still, &none);
+    }
+}
+}  // namespace
+
+void Overlay::setBlocking(bool blocking)
+{
+    if (blocking && isVisible() && testAttribute(Qt::WA_TransparentForMouseEvents)) settleComposition();
+    setAttribute(Qt::WA_TransparentForMouseEvents, !blocking);
+}
+
+void Overlay::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !testAttribute(Qt::WA_TransparentForMouseEvents)) settleComposition();
+    QWidget::setVisible(visible);
+}
 
 void Overlay::paintEvent(QPaintEvent*)
 {

@@ -6,9 +6,11 @@
 
 namespace platform {
 
-// Multi-line text entry with the phone's should-change and did-change hooks. Read-only, it shows
-// text the way a label does: presses, drags and double-clicks on it go to the views around it (a
-// drag scrolls the page it lies in rather than selecting), and it takes no focus.
+// Multi-line text entry with the phone's should-change and did-change hooks: typing, pastes and an
+// input method's commits are asked for first. An input method's composition is drawn as the text
+// edit draws it and goes with its commit (also a refused one) and when the focus leaves. Read-only,
+// it shows text the way a label does: presses, drags and double-clicks on it go to the views around
+// it (a drag scrolls the page it lies in rather than selecting), and it takes no focus.
 class TextView : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -33,6 +35,15 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // What an input method commits, in place of the range it names (the selection or the cursor
+    // when it names none), through shouldChangeText.
+    void commitComposed(const QInputMethodEvent& event);
+    // Shows the input method's composition (or none), drawn by the text edit.
+    void showComposition(const QInputMethodEvent& event);
+    void endComposition();
+    bool m_composing = false;  // a composition is drawn
 };
 
 }  // namespace platform
