@@ -9,6 +9,7 @@
 #include "harness/Ui.h"
 #include "platform/lists/SearchBar.h"
 #include "platform/views/AlertView.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/views/TextField.h"
 #include "platform/views/TextView.h"
 
@@ -604,6 +605,24 @@ TEST_F(TextEntryTest, ACompositionIsSettledBeforeAnAlertTakesTheKeys)
     EXPECT_EQ(f->text(), QStringLiteral("张"));
     ASSERT_TRUE(f->hasFocus()) << "the field keeps the focus under an alert";
     EXPECT_TRUE(drawn(f) != composing);
+    EXPECT_TRUE(drawsAsTextAlone(f, reference, f->text()));
+
+    // A spinner that the commit itself brings up (a change that asks the server) settles the
+    // composition that came with the commit: the input method starts afresh and it is not drawn.
+    class AsksTheServer : public TextFieldDelegate {
+        bool textFieldShouldChangeCharacters(TextField&, int, int, const QString&) override
+        {
+            ProgressHUD::show(QStringLiteral("加载中..."));
+            return true;
+        }
+    } asks;
+    ASSERT_TRUE(tap(f));
+    f->setDelegate(&asks);
+    ASSERT_TRUE(compose(QStringLiteral("san")));
+    ASSERT_TRUE(commitComposition(QStringLiteral("三"), QStringLiteral("ge")));
+    f->setDelegate(nullptr);
+    ProgressHUD::reset();
+    EXPECT_EQ(f->text(), QStringLiteral("张三"));
     EXPECT_TRUE(drawsAsTextAlone(f, reference, f->text()));
 
     auto* referenceView = new TextView(app().window());

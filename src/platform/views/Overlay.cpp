@@ -1,13 +1,13 @@
 #include "platform/views/Overlay.h"
 
 #include "platform/core/Application.h"
+#include "platform/views/TextField.h"
+#include "platform/views/TextView.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QPainter>
-#include <QPointer>
 
 namespace platform {
 
@@ -21,10 +21,10 @@ Overlay::Overlay(int dimAlpha, bool blocking)
 }
 
 namespace {
-// Ends the composition of the object with the keyboard focus while it still takes the input
+// Ends the composition in the field with the keyboard focus while it still takes the input
 // method's events. The input method commits what it composes, as it does when the caret moves
-// away; one that commits nothing on request (or none at all) leaves its composition drawn, and
-// an empty event takes that away.
+// away, and starts afresh; a composition still drawn then (an input method that commits nothing
+// on request, or none at all) goes.
 void settleComposition()
 {
     QObject* focus = QGuiApplication::focusObject();
@@ -34,10 +34,9 @@ void settleComposition()
     if (!query.value(Qt::ImEnabled).toBool()) return;
     QGuiApplication::inputMethod()->commit();
     QGuiApplication::inputMethod()->reset();
-    if (QPointer<QObject> still = QGuiApplication::focusObject()) {
-        QInputMethodEvent none;
-        QCoreApplication::sendEvent(still, &none);
-    }
+    QWidget* widget = QApplication::focusWidget();
+    if (auto* field = qobject_cast<TextField*>(widget)) field->endComposition();
+    else if (auto* view = qobject_cast<TextView*>(widget)) view->endComposition();
 }
 }  // namespace
 

@@ -472,8 +472,12 @@ void TextField::inputMethodEvent(QInputMethodEvent* event)
     // commits goes through the field's rules and delegate as typing does; the line edit draws the
     // composition with the input method's marks and caret, and takes it away with the commit,
     // also when the commit was refused.
+    // The commit may end the composition on its way (an alert or a spinner the change brings up
+    // takes the keys, the delegate moves the focus): the input method then starts afresh, and the
+    // composition that came with the commit is not drawn.
+    m_compositionEnded = false;
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) commitComposed(*event);
-    showComposition(*event);
+    if (!m_compositionEnded) showComposition(*event);
     event->accept();
 }
 
@@ -509,6 +513,7 @@ void TextField::showComposition(const QInputMethodEvent& event)
 
 void TextField::endComposition()
 {
+    m_compositionEnded = true;
     if (!m_composing) return;
     QInputMethodEvent none;
     QLineEdit::inputMethodEvent(&none);

@@ -97,6 +97,10 @@ public:
     void resignFirstResponder();
     bool becomeFirstResponder();
 
+    // Takes away the input method's composition drawn in the field, for when the input method
+    // no longer composes there (an overlay has taken the keys after committing or resetting it).
+    void endComposition();
+
     // Acts as if the desktop kept a selection clipboard (the text a middle click pastes) holding
     // this text, for platforms without one (offscreen tests); std::nullopt returns to the system's.
     static void simulateSelectionClipboard(std::optional<QString> text);
@@ -136,7 +140,6 @@ private:
     void commitComposed(const QInputMethodEvent& event);
     // Shows the input method's composition (or none), drawn by the line edit.
     void showComposition(const QInputMethodEvent& event);
-    void endComposition();
     void beginEditing();
     void endEditing();
     TextFieldDelegate* m_delegate = nullptr;
@@ -145,6 +148,7 @@ private:
     ReturnKey m_return = ReturnKey::Default;
     bool m_editing = false;
     bool m_composing = false;  // a composition is drawn
+    bool m_compositionEnded = false;  // the composition was ended while an input method's event was taken
 };
 
 }  // namespace platform

@@ -97,11 +97,14 @@ void TextView::inputMethodEvent(QInputMethodEvent* event)
     // As in a text field: the commit ("中") goes through shouldChangeText as typing does, often
     // with the next composition in the same event; the composition drawn before it goes first,
     // also when the commit is refused, so nothing stays drawn that is not the text.
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        endComposition();
-        commitComposed(*event);
-    }
-    showComposition(*event);
+    const bool commits = !event->commitString().isEmpty() || event->replacementLength() > 0;
+    if (commits) endComposition();
+    // The commit may end the composition on its way (an alert or a spinner the change brings up
+    // takes the keys, the hook moves the focus): the input method then starts afresh, and the
+    // composition that came with the commit is not drawn.
+    m_compositionEnded = false;
+    if (commits) commitComposed(*event);
+    if (!m_compositionEnded) showComposition(*event);
     event->accept();
 }
 
@@ -143,6 +146,7 @@ void TextView::showComposition(const QInputMethodEvent& event)
 
 void TextView::endComposition()
 {
+    m_compositionEnded = true;
     if (!m_composing) return;
     QInputMethodEvent none;
     QPlainTextEdit::inputMethodEvent(&none);

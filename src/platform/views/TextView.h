@@ -26,6 +26,9 @@ public:
     std::function<void()> didBeginEditing;
     std::function<void()> didEndEditing;
     bool replaceRange(int start, int length, const QString& replacement);
+    // Takes away the input method's composition drawn in the view, for when the input method no
+    // longer composes there (an overlay has taken the keys after committing or resetting it).
+    void endComposition();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -42,8 +45,8 @@ private:
     void commitComposed(const QInputMethodEvent& event);
     // Shows the input method's composition (or none), drawn by the text edit.
     void showComposition(const QInputMethodEvent& event);
-    void endComposition();
     bool m_composing = false;  // a composition is drawn
+    bool m_compositionEnded = false;  // the composition was ended while an input method's event was taken
 };
 
 }  // namespace platform
