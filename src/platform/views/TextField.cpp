@@ -471,10 +471,9 @@ void TextField::inputMethodEvent(QInputMethodEvent* event)
     // then commits the choice ("中"), often with the next composition in the same event. What it
     // commits goes through the field's rules and delegate as typing does; the line edit draws the
     // composition with the input method's marks and caret, and takes it away with the commit,
-    // also when the commit was refused.
-    // The commit may end the composition on its way (an alert or a spinner the change brings up
-    // takes the keys, the delegate moves the focus): the input method then starts afresh, and the
-    // composition that came with the commit is not drawn.
+    // also when the commit was refused. The commit may end the composition on its way (an alert or
+    // a spinner the change brings up takes the keys, the delegate moves the focus): the input
+    // method then starts afresh, and the composition that came with the commit is not drawn.
     m_compositionEnded = false;
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) commitComposed(*event);
     if (!m_compositionEnded) showComposition(*event);
@@ -563,14 +562,13 @@ void TextField::contextMenuEvent(QContextMenuEvent* event)
     // The line edit's own menu, action for action and enabled when it enables them, in the app's
     // language; what changes the text takes the field's rules as the keys do (undo and redo are
     // the line edit's own, as Ctrl+Z is). A password offers no cut or copy: it never leaves the
-    // field. The actions are named as the line edit names them.
+    // field.
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("textFieldMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<TextField> self = this;
-    const auto add = [menu, self](const char* name, const char* title, bool enabled, void (*action)(TextField&)) {
+    const auto add = [menu, self](const char* title, bool enabled, void (*action)(TextField&)) {
         QAction* item = menu->addAction(QString::fromUtf8(title));
-        item->setObjectName(QLatin1String(name));
         item->setEnabled(enabled);
         connect(item, &QAction::triggered, self, [self, action] {
             if (self) action(*self);
@@ -580,20 +578,20 @@ void TextField::contextMenuEvent(QContextMenuEvent* event)
     const bool secret = echoMode() != Normal;
     const bool selected = hasSelectedText();
     if (editable) {
-        add("edit-undo", kMenuUndo, isUndoAvailable(), [](TextField& f) { f.undo(); });
-        add("edit-redo", kMenuRedo, isRedoAvailable(), [](TextField& f) { f.redo(); });
+        add(kMenuUndo, isUndoAvailable(), [](TextField& f) { f.undo(); });
+        add(kMenuRedo, isRedoAvailable(), [](TextField& f) { f.redo(); });
         menu->addSeparator();
-        if (!secret) add("edit-cut", kMenuCut, selected, [](TextField& f) { f.cutSelection(); });
+        if (!secret) add(kMenuCut, selected, [](TextField& f) { f.cutSelection(); });
     }
-    if (!secret) add("edit-copy", kMenuCopy, selected, [](TextField& f) { f.copy(); });
+    if (!secret) add(kMenuCopy, selected, [](TextField& f) { f.copy(); });
     if (editable) {
-        add("edit-paste", kMenuPaste, !QGuiApplication::clipboard()->text().isEmpty(),
+        add(kMenuPaste, !QGuiApplication::clipboard()->text().isEmpty(),
             [](TextField& f) { f.pasteFrom(false); });
-        add("edit-delete", kMenuDelete, selected && !text().isEmpty(),
+        add(kMenuDelete, selected && !text().isEmpty(),
             [](TextField& f) { f.deleteSelectionOr([] {}); });
     }
     if (!menu->isEmpty()) menu->addSeparator();
-    add("select-all", kMenuSelectAll, !text().isEmpty() && selectedText() != text(),
+    add(kMenuSelectAll, !text().isEmpty() && selectedText() != text(),
         [](TextField& f) { f.selectAll(); });
     menu->popup(event->globalPos());
 }

@@ -96,12 +96,12 @@ void TextView::inputMethodEvent(QInputMethodEvent* event)
     if (isReadOnly()) return QPlainTextEdit::inputMethodEvent(event);
     // As in a text field: the commit ("中") goes through shouldChangeText as typing does, often
     // with the next composition in the same event; the composition drawn before it goes first,
-    // also when the commit is refused, so nothing stays drawn that is not the text.
+    // also when the commit is refused, so nothing stays drawn that is not the text. The commit may
+    // end the composition on its way (an alert or a spinner the change brings up takes the keys,
+    // the hook moves the focus): the input method then starts afresh, and the composition that
+    // came with the commit is not drawn.
     const bool commits = !event->commitString().isEmpty() || event->replacementLength() > 0;
     if (commits) endComposition();
-    // The commit may end the composition on its way (an alert or a spinner the change brings up
-    // takes the keys, the hook moves the focus): the input method then starts afresh, and the
-    // composition that came with the commit is not drawn.
     m_compositionEnded = false;
     if (commits) commitComposed(*event);
     if (!m_compositionEnded) showComposition(*event);
@@ -135,7 +135,8 @@ void TextView::showComposition(const QInputMethodEvent& event)
     // The text edit would delete a selection the composition starts over on its own; here that
     // is a change like any other. Refused, the composition goes in after the selection.
     QTextCursor c = textCursor();
-    if (!preedit.isEmpty() && c.hasSelection() && !replaceRange(c.selectionStart(), c.selectionEnd() - c.selectionStart(), QString())) {
+    if (!preedit.isEmpty() && c.hasSelection() &&
+        !replaceRange(c.selectionStart(), c.selectionEnd() - c.selectionStart(), QString())) {
         c.setPosition(c.selectionEnd());
         setTextCursor(c);
     }
