@@ -625,6 +625,17 @@ TEST_F(TextEntryTest, ACompositionIsSettledBeforeAnAlertTakesTheKeys)
     EXPECT_EQ(f->text(), QStringLiteral("张三"));
     EXPECT_TRUE(drawsAsTextAlone(f, reference, f->text()));
 
+    // A message that takes no keys (the indicator's text) leaves the composition going.
+    ASSERT_TRUE(tap(f));
+    ASSERT_TRUE(compose(QStringLiteral("si")));
+    const QImage stillComposing = drawn(f);
+    ProgressHUD::showTextWithStatus(QStringLiteral("数字格式无法识别!"));
+    processEvents();
+    EXPECT_TRUE(drawn(f) == stillComposing);
+    ASSERT_TRUE(commitComposition(QStringLiteral("四")));
+    EXPECT_EQ(f->text(), QStringLiteral("张三四"));
+    ProgressHUD::reset();
+
     auto* referenceView = new TextView(app().window());
     referenceView->setFrame(10, 200, 280, 60);
     referenceView->show();
