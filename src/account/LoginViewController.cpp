@@ -92,6 +92,7 @@ void LoginViewController::loadView()
     m_userName->setPlaceholderText(QStringLiteral("请输入手机号"));
     m_userName->setTag(kNameTag);
     m_userName->setKeyboardType(platform::TextField::Keyboard::NumberPad);
+    m_userName->setTextContentType(platform::TextField::ContentType::TelephoneNumber);
     m_userName->setLeftPadding(10);
     m_userPasswrod = new platform::TextField(QRectF(20, 54, w - 40, 44), m_mainView);
     m_userPasswrod->setPlaceholderText(QStringLiteral("请输入密码"));

@@ -39,6 +39,7 @@ void RegistViewController::viewWillAppear(bool animated)
 void RegistViewController::configureFields()
 {
     m_numberField->setKeyboardType(platform::TextField::Keyboard::NumberPad);
+    m_numberField->setTextContentType(platform::TextField::ContentType::TelephoneNumber);
     if (isResetMode()) {
         m_numberField->setText(support::Session::loginName());
         m_numberField->setReadOnly(true);

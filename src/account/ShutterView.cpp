@@ -18,6 +18,7 @@ ShutterView::ShutterView(const QString& title, QWidget* parent) : platform::View
     m_textField->setPlaceholderText(m_titStr);
     m_textField->setKeyboardType(m_titStr == kPhoneTitle ? platform::TextField::Keyboard::NumberPad
                                                           : platform::TextField::Keyboard::Default);
+    if (m_titStr == kPhoneTitle) m_textField->setTextContentType(platform::TextField::ContentType::TelephoneNumber);
     m_textField->setDelegate(this);
     // Editing begins with a tap, not because the overlay appeared.
     m_textField->setFocusPolicy(Qt::ClickFocus);

@@ -69,6 +69,24 @@ double leadingNumber(QStringView text)
     return negative ? -value : value;
 }
 
+std::optional<double> typedNumber(QStringView text, platform::TypedNumber::Decimal decimal)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && isBlank(text[i]))
+        ++i;
+    QString number;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        number += text[i++];
+    qsizetype end = i;
+    while (end < n && (isAsciiDigit(text[end]) || text[end] == u'.' || text[end] == u','))
+        ++end;
+    const platform::TypedNumber typed = platform::TypedNumber::read(text.mid(i, end - i), decimal);
+    if (!typed.isNumber())
+        return std::nullopt;
+    return leadingNumber(number + typed.plain());
+}
+
 int leadingInteger(QStringView text)
 {
     const double v = std::trunc(leadingNumber(text));

@@ -185,8 +185,10 @@ CalculationOutcome rows(std::initializer_list<const char*> titles, QStringList v
 
 }  // namespace
 
-CalculationOutcome computeLoan(const LoanInputs& in, const CalculatorOptions& options)
+CalculationOutcome computeLoan(const LoanInputs& in, const CalculatorOptions& options,
+                               platform::TypedNumber::Decimal decimal)
 {
+    const CalculationOutcome unclear = CalculationOutcome::makeAlert(platform::TypedNumber::unclearMessage());
     const QString kind = in.jiSuanType;
     const bool instalments = in.huanKuanType == tr8(texts::kEqualInstalments);
     if (!instalments && in.huanKuanType != tr8(texts::kEqualPrincipal))
@@ -200,7 +202,10 @@ CalculationOutcome computeLoan(const LoanInputs& in, const CalculatorOptions& op
         const auto rateText = options.rateTextOfLabel(in.label_2);
         if (!months || !rate || !rateText)
             return CalculationOutcome::nothing();
-        const double p = leadingNumber(in.shangZong);
+        const std::optional<double> amount = typedNumber(in.shangZong, decimal);
+        if (!amount)
+            return unclear;
+        const double p = *amount;
         if (instalments) {
             const Figures f = commercialInstalments(p, *months, *rate);
             if (!f.finite())
@@ -225,7 +230,10 @@ CalculationOutcome computeLoan(const LoanInputs& in, const CalculatorOptions& op
         const auto months = options.monthsOfTerm(in.gongZongNian);
         if (!months)
             return CalculationOutcome::nothing();
-        const double p = leadingNumber(in.gongZong);
+        const std::optional<double> amount = typedNumber(in.gongZong, decimal);
+        if (!amount)
+            return unclear;
+        const double p = *amount;
         const QString fundRate = tr8(texts::kFundRateText);
         if (instalments) {
             const Figures f = fundInstalments(p, *months);
@@ -256,8 +264,12 @@ CalculationOutcome computeLoan(const LoanInputs& in, const CalculatorOptions& op
         const auto rateText = options.rateTextOfLabel(in.label_6);
         if (!months || !rate || !rateText)
             return CalculationOutcome::nothing();
-        const double pf = leadingNumber(in.gongDai);
-        const double pc = leadingNumber(in.shangDai);
+        const std::optional<double> fundPart = typedNumber(in.gongDai, decimal);
+        const std::optional<double> commercialPart = typedNumber(in.shangDai, decimal);
+        if (!fundPart || !commercialPart)
+            return unclear;
+        const double pf = *fundPart;
+        const double pc = *commercialPart;
         const auto compute = instalments ? combinedInstalments : combinedPrincipal;
         // A part too large for finite figures gets its own alert; the fund part is judged alone
         // first, the way the empty fields are.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculator/CalculationOutcome.h"
+#include "platform/core/TypedNumber.h"
 
 #include <QString>
 
@@ -28,9 +29,11 @@ struct LoanInputs {
 
 // The loan computation behind the forms' "开始计算" (jiSuanAction): the kind and method pick one
 // of six computations; an empty amount (or one too large to give finite figures) gives its alert,
-// otherwise the result rows. Figures are computed in double precision. A kind, method, term or
-// rate label outside the option tables gives nothing (the screen never holds one).
-CalculationOutcome computeLoan(const LoanInputs& inputs, const CalculatorOptions& options);
+// an amount whose point or thousands groups are unclear under `decimal` (typedNumber) the unclear
+// number's message, otherwise the result rows. Figures are computed in double precision. A kind,
+// method, term or rate label outside the option tables gives nothing (the screen never holds one).
+CalculationOutcome computeLoan(const LoanInputs& inputs, const CalculatorOptions& options,
+                               platform::TypedNumber::Decimal decimal = platform::TypedNumber::desktopDecimal());
 
 // Monthly rate of the provident fund (4.5 % a year).
 inline constexpr double kFundMonthlyRate = 0.045 / 12;

@@ -31,13 +31,17 @@ double tradingFee(double area)
     return 500;
 }
 
-CalculationOutcome computeTax(const QString& danJia, const QString& mianJi)
+CalculationOutcome computeTax(const QString& danJia, const QString& mianJi, platform::TypedNumber::Decimal decimal)
 {
     const QString emptyAlert = QString::fromUtf8(texts::kAlertTaxEmpty);
     if (danJia.isEmpty() || mianJi.isEmpty())
         return CalculationOutcome::makeAlert(emptyAlert);
-    const double unitPrice = leadingNumber(danJia);
-    const double area = leadingNumber(mianJi);
+    const std::optional<double> price = typedNumber(danJia, decimal);
+    const std::optional<double> size = typedNumber(mianJi, decimal);
+    if (!price || !size)
+        return CalculationOutcome::makeAlert(platform::TypedNumber::unclearMessage());
+    const double unitPrice = *price;
+    const double area = *size;
     const double total = unitPrice * area;
     // The input filter keeps both fields short; a text that got past it anyway and gives no
     // finite price is treated like a missing one rather than showing "inf".

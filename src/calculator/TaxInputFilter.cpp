@@ -8,9 +8,16 @@ namespace calculator {
 
 namespace {
 
+using platform::TypedNumber;
+
 bool isInputDigit(QChar c)
 {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+bool isNumberCharacter(QChar c)
+{
+    return isInputDigit(c) || c == u'.' || c == u',';
 }
 
 FilterDecision refuse(const char* message)
@@ -32,35 +39,61 @@ QString insertedText(const QString& oldText, const QString& newText)
     return newText.mid(prefix, newText.size() - prefix - suffix);
 }
 
-FilterDecision judgeUnitPrice(const QString& text)
+// The number the text reads as, or else the first one it is on its way to, for the message of a
+// refusal ("1,234,5" under a decimal point: 1234500, too long for a price); empty when none.
+std::optional<QString> numberFor(const QString& text, TypedNumber::Decimal decimal)
 {
-    // The length is judged before the characters, so a sixth character of any kind gets the
-    // length message.
-    if (text.size() > 5)
-        return refuse(texts::kFilterUnitPriceLength);
-    if (!std::all_of(text.begin(), text.end(), isInputDigit))
-        return refuse(texts::kFilterDigitsOnly);
-    return {};
+    std::optional<QString> found;
+    TypedNumber::mayBecome(text, decimal, [&found](const QString& plain) {
+        found = plain;
+        return true;
+    });
+    return found;
 }
 
-FilterDecision judgeArea(const QString& text)
+// The length is judged before the point, so a sixth character of any kind gets the length message.
+const char* unitPriceFault(const QString& plain)
 {
-    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return isInputDigit(c) || c == u'.'; }))
-        return refuse(texts::kFilterDigitsOnly);
-    if (text.count(u'.') > 1)
-        return refuse(nullptr);
-    const qsizetype point = text.indexOf(u'.');
-    const qsizetype integerDigits = point < 0 ? text.size() : point;
+    if (plain.size() > 5)
+        return texts::kFilterUnitPriceLength;
+    if (plain.contains(u'.'))
+        return texts::kFilterDigitsOnly;
+    return nullptr;
+}
+
+const char* areaFault(const QString& plain)
+{
+    const qsizetype point = plain.indexOf(u'.');
+    const qsizetype integerDigits = point < 0 ? plain.size() : point;
     if (integerDigits > 4)
-        return refuse(texts::kFilterAreaLength);
-    if (point >= 0 && text.size() - point - 1 > 2)
-        return refuse(texts::kFilterAreaDecimals);
-    return {};
+        return texts::kFilterAreaLength;
+    if (point >= 0 && plain.size() - point - 1 > 2)
+        return texts::kFilterAreaDecimals;
+    return nullptr;
+}
+
+FilterDecision judgeText(TaxInputFilter::Field field, const QString& text, TypedNumber::Decimal decimal)
+{
+    const bool price = field == TaxInputFilter::Field::UnitPrice;
+    if (!std::all_of(text.begin(), text.end(), isNumberCharacter)) {
+        if (price && text.size() > 5)
+            return refuse(texts::kFilterUnitPriceLength);
+        return refuse(texts::kFilterDigitsOnly);
+    }
+    const auto fault = price ? unitPriceFault : areaFault;
+    if (TypedNumber::mayBecome(text, decimal, [fault](const QString& plain) { return fault(plain) == nullptr; }))
+        return {};
+    // A second point in the area is refused without a word, as it always was; anything else the
+    // field's own rules found unclear never reaches this filter.
+    const std::optional<QString> number = numberFor(text, decimal);
+    if (!number)
+        return refuse(price ? texts::kFilterDigitsOnly : nullptr);
+    return refuse(fault(*number));
 }
 
 }  // namespace
 
-FilterDecision TaxInputFilter::judge(Field field, const QString& oldText, const QString& newText)
+FilterDecision TaxInputFilter::judge(Field field, const QString& oldText, const QString& newText, Decimal decimal)
 {
     // Deleting is always allowed, so the broker can always get back to an empty field.
     if (insertedText(oldText, newText).isEmpty())
@@ -68,11 +101,11 @@ FilterDecision TaxInputFilter::judge(Field field, const QString& oldText, const 
     // A return key arrives as a newline; it is allowed and takes no place in the number.
     QString text = newText;
     text.remove(u'\n');
-    return field == Field::UnitPrice ? judgeUnitPrice(text) : judgeArea(text);
+    return judgeText(field, text, decimal);
 }
 
 FilterDecision TaxInputFilter::judgeReplacement(Field field, const QString& oldText, int start, int length,
-                                                const QString& replacement)
+                                                const QString& replacement, Decimal decimal)
 {
     if (replacement.isEmpty())
         return {};
@@ -82,7 +115,7 @@ FilterDecision TaxInputFilter::judgeReplacement(Field field, const QString& oldT
     newText.replace(from, count, replacement);
     QString text = newText;
     text.remove(u'\n');
-    return field == Field::UnitPrice ? judgeUnitPrice(text) : judgeArea(text);
+    return judgeText(field, text, decimal);
 }
 
 }  // namespace calculator

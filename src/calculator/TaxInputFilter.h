@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/TypedNumber.h"
+
 #include <QString>
 
 namespace calculator {
@@ -12,19 +14,25 @@ struct FilterDecision {
     QString message;
 };
 
-// The tax form's input rules, judged on the text the change would leave in the field, so a
+// The tax form's input rules, judged on the number the change would leave in the field, so a
 // paste is held to the same limits as typing. Deleting is always allowed.
-//   unit price: at most 5 characters, digits only;
-//   area: digits and one ".", at most 4 digits before the point and 2 after it.
+//   unit price: a whole number of at most 5 digits;
+//   area: at most 4 digits before the point and 2 after it.
+// The number is read by the typed-number rules under `decimal`, so "25,000" is a price of five
+// digits under a decimal point; a text on its way to an allowed number ("25," before "000") is
+// allowed. A text with other characters than digits, "." and "," is refused.
 class TaxInputFilter {
 public:
     enum class Field { UnitPrice, Area };
+    using Decimal = platform::TypedNumber::Decimal;
 
     // The change from oldText to newText.
-    static FilterDecision judge(Field field, const QString& oldText, const QString& newText);
+    static FilterDecision judge(Field field, const QString& oldText, const QString& newText,
+                                Decimal decimal = platform::TypedNumber::desktopDecimal());
     // The change that replaces `length` characters at `start` of oldText by `replacement`.
     static FilterDecision judgeReplacement(Field field, const QString& oldText, int start, int length,
-                                           const QString& replacement);
+                                           const QString& replacement,
+                                           Decimal decimal = platform::TypedNumber::desktopDecimal());
 };
 
 }  // namespace calculator

@@ -14,6 +14,8 @@
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -327,6 +329,13 @@ TEST_F(ShutterViewTest, FieldKeyboardAndTheTapThatEndsEditing)
     EXPECT_FALSE(phone->textField()->hasFocus());
     EXPECT_FALSE(phone->isListeningForTap());
     EXPECT_EQ(phone->textField()->text(), "1380");
+
+    // The contact number is a phone's: one pasted with its country code loses it.
+    ASSERT_TRUE(tap(phone->textField()));
+    key(Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("+86 138 0013 8000"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(phone->textField()->text(), "13800138000");
 }
 
 TEST_F(ShutterViewTest, HandsItsTextToALivingDelegateWhenDestroyed)

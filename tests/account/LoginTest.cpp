@@ -7,6 +7,7 @@
 
 #include "account/AccountKit.h"
 #include "account/MyMainViewController.h"
+#include "account/RegistViewController.h"
 #include "account/SystemSettingsMainViewController.h"
 #include "account/UpdateCheck.h"
 #include "platform/views/AlertView.h"
@@ -15,7 +16,9 @@
 #include "support/Session.h"
 #include "support/ValidateHelper.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSet>
 #include <QTest>
 
@@ -98,6 +101,27 @@ TEST_F(LoginTest, TheServersLockAfterRepeatedFailuresIsShown)
         EXPECT_EQ(alertMessage(), i < 10 ? "用户名或密码错误" : "登录失败次数过多,请15分钟后再试") << i;
     }
     EXPECT_FALSE(inTabs());
+}
+
+// The sign-in and the registration numbers are a phone's, though their keys are a number pad's: a
+// number pasted with its country code, as a contact card or a message writes it, loses the code.
+TEST_F(LoginTest, APhoneNumberPastedWithItsCountryCodeLosesIt)
+{
+    startLogin();
+    const auto pasteInto = [](platform::TextField* field, const char* text) {
+        if (!tap(field)) return QStringLiteral("not reached");
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+        key(Qt::Key_V, Qt::ControlModifier);
+        return field->text();
+    };
+    EXPECT_EQ(pasteInto(login->userName(), "+86 138 0013 8000"), kDemoPhone);
+    EXPECT_EQ(pasteInto(login->userName(), "0086 13800138000"), kDemoPhone);
+    ASSERT_TRUE(tapButton("注册账号"));
+    auto regist = waitForTop<account::RegistViewController>(nav);
+    ASSERT_TRUE(regist);
+    EXPECT_EQ(pasteInto(regist->numberField(), "+86 139-1234-0021"), "13912340021");
 }
 
 // A click in the mobile field lifts the form only when an on-screen keyboard comes up; on a

@@ -287,21 +287,23 @@ TEST_F(CalculatorScreen, TaxPageFiltersInputAndStartsEmptyOnEveryVisit)
 }
 
 // A decimal comma, as a German or French keyboard types it, is the point: the loan is worked out
-// on 12.5 万元, not ten times that, and the tax form's fields judge it under their own rules.
+// on 12.5 万元, not ten times that, and the tax form's fields judge it under their own rules. The
+// comma stays as typed. (Commas that group thousands: NumberRulesTest.)
 TEST_F(CalculatorScreen, ADecimalCommaIsThePointOfTheAmountsAndTheArea)
 {
     typeInto(calc->shangZong(), QStringLiteral("12,5"));
-    EXPECT_EQ(calc->shangZong()->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(calc->shangZong()->text(), QStringLiteral("12,5"));
     ASSERT_TRUE(tapStart());
     processEvents();
     ASSERT_TRUE(result());
-    EXPECT_EQ(resultValues().value(1), QStringLiteral("12.5 万元"));
+    EXPECT_EQ(resultValues().value(1), QStringLiteral("12,5 万元"));
+    EXPECT_EQ(resultValues().value(6), QStringLiteral("935.6496 元")) << "the monthly payment of 12.5 万元";
     popResult();
 
     ASSERT_TRUE(tap(calc->RButton()));
     // The area takes one point, a comma included; a second is refused as a second point is.
     typeInto(calc->shuiFei_MianJi(), QStringLiteral("80,5,"));
-    EXPECT_EQ(calc->shuiFei_MianJi()->text(), QStringLiteral("80.5"));
+    EXPECT_EQ(calc->shuiFei_MianJi()->text(), QStringLiteral("80,5"));
     // The unit price takes digits only: a comma gets the form's own message.
     typeInto(calc->shuiFei_DanJia(), QStringLiteral("8000,"));
     EXPECT_EQ(calc->shuiFei_DanJia()->text(), QStringLiteral("8000"));
@@ -310,7 +312,7 @@ TEST_F(CalculatorScreen, ADecimalCommaIsThePointOfTheAmountsAndTheArea)
     ASSERT_TRUE(tap(calc->shuiFei_MianJi()));
     key(Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_Backspace);
-    QGuiApplication::clipboard()->setText(QStringLiteral("1.234,5"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("3.5.1"));
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(calc->shuiFei_MianJi()->text(), QString());
     EXPECT_EQ(hudStatus(), QStringLiteral("数字格式无法识别!"));

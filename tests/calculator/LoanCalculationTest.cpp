@@ -279,6 +279,52 @@ TEST(LoanCalculation, ReadsOnlyTheFormOfTheChosenKind)
     EXPECT_EQ(out.values.at(6), QStringLiteral("82361111111111.11 元"));
 }
 
+// Every amount of every kind is read by the desktop's separators: "1,500" is worked out as 1500
+// under a decimal point and as 1.5 under a decimal comma, and an amount either could be read two
+// ways or is not yet whole stops the computation with the unclear number's message, whichever part
+// of a combined loan it is.
+TEST(LoanCalculation, AmountsAreReadByTheDesktopsSeparatorsAndAnUnclearOneIsRefused)
+{
+    using Decimal = platform::TypedNumber::Decimal;
+    const QString unclear = QStringLiteral("数字格式无法识别!");
+    const auto figures = [](LoanInputs in, Decimal decimal) {
+        QStringList values = computeLoan(in, CalculatorOptions::shared(), decimal).values;
+        if (in.jiSuanType != QStringLiteral("组合型贷款") && values.size() > 1) values.removeAt(1);  // the amount as typed
+        return values;
+    };
+    struct Case {
+        LoanInputs typed;
+        LoanInputs asRead;  // what the same loan reads with plain amounts
+        Decimal decimal;
+    };
+    const Case cases[] = {
+        {commercial(kInstalments, "1,500", 20, kBaseRate), commercial(kInstalments, "1500", 20, kBaseRate), Decimal::Point},
+        {commercial(kInstalments, "1,500", 20, kBaseRate), commercial(kInstalments, "1.5", 20, kBaseRate), Decimal::Comma},
+        {fund(kPrincipal, "1.234,5", 20), fund(kPrincipal, "1234.5", 20), Decimal::Comma},
+        {combined(kPrincipal, "12,5", "1,000", 20, kBaseRate), combined(kPrincipal, "12.5", "1000", 20, kBaseRate),
+         Decimal::Point},
+    };
+    for (const Case& c : cases) {
+        const QStringList expected = figures(c.asRead, Decimal::Point);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(figures(c.typed, c.decimal), expected);
+    }
+    const LoanInputs refused[] = {
+        commercial(kInstalments, "1.234,5", 20, kBaseRate),
+        commercial(kPrincipal, "1,234,5", 20, kBaseRate),
+        fund(kInstalments, "1,234.5,6", 20),
+        combined(kInstalments, "1.2.3", "20", 20, kBaseRate),
+        combined(kPrincipal, "20", "1,234,5", 20, kBaseRate),
+    };
+    for (const LoanInputs& in : refused) {
+        SCOPED_TRACE((in.shangZong + "|" + in.gongZong + "|" + in.gongDai + "|" + in.shangDai).toStdString());
+        EXPECT_EQ(computeLoan(in, CalculatorOptions::shared(), Decimal::Point).alert, unclear);
+    }
+    EXPECT_EQ(computeLoan(commercial(kInstalments, "1.500", 20, kBaseRate), CalculatorOptions::shared(), Decimal::Comma)
+                  .alert,
+              unclear);
+}
+
 TEST(LoanCalculation, GivesNothingForStateTheScreenNeverHolds)
 {
     LoanInputs badTerm = commercial(kInstalments, "100", 20, kBaseRate);

@@ -69,6 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
         TaxCase{"0", "0", {"0.00", "0.00", "0.00", "0.00", "0.00", "500.00"}}),
     caseName);
 
+// The price and the area are read by the desktop's separators; one that is unclear gives the
+// unclear number's message rather than a total ten or a thousand times off.
+TEST(TaxCalculation, PriceAndAreaAreReadByTheDesktopsSeparators)
+{
+    using Decimal = platform::TypedNumber::Decimal;
+    EXPECT_EQ(computeTax("25,000", "1", Decimal::Point).values.value(0), QStringLiteral("25000.00 元"));
+    EXPECT_EQ(computeTax("25,000", "1", Decimal::Comma).values.value(0), QStringLiteral("25.00 元"));
+    EXPECT_EQ(computeTax("10000", "80,5", Decimal::Point).values.value(0), QStringLiteral("805000.00 元"));
+    EXPECT_EQ(computeTax("10000", "1.200,5", Decimal::Comma).values.value(0), QStringLiteral("12005000.00 元"));
+    const QString unclear = QStringLiteral("数字格式无法识别!");
+    EXPECT_EQ(computeTax("1.234,5", "1", Decimal::Point).alert, unclear);
+    EXPECT_EQ(computeTax("10000", "1.500", Decimal::Comma).alert, unclear);
+    EXPECT_EQ(computeTax("10000", "1,234,5", Decimal::Point).alert, unclear);
+}
+
 TEST(TaxCalculation, EitherEmptyFieldGivesTheAlert)
 {
     const QString alert = QStringLiteral("输入不能留空");

@@ -8,6 +8,7 @@
 using calculator::FilterDecision;
 using calculator::TaxInputFilter;
 using Field = calculator::TaxInputFilter::Field;
+using Decimal = calculator::TaxInputFilter::Decimal;
 
 namespace {
 
@@ -25,6 +26,7 @@ struct FilterCase {
     const char* replacement;
     bool allowed;
     const char* message;  // nullptr: none
+    TaxInputFilter::Decimal decimal = TaxInputFilter::Decimal::Point;  // the desktop's decimal separator
 };
 
 // A failing case is named, not dumped as the struct's bytes.
@@ -37,14 +39,15 @@ TEST_P(TaxFilterTable, JudgesTheResultingText)
     const FilterCase& c = GetParam();
     const QString oldText = QString::fromUtf8(c.oldText);
     const QString replacement = QString::fromUtf8(c.replacement);
-    const FilterDecision byRange = TaxInputFilter::judgeReplacement(c.field, oldText, c.start, c.length, replacement);
+    const FilterDecision byRange =
+        TaxInputFilter::judgeReplacement(c.field, oldText, c.start, c.length, replacement, c.decimal);
     EXPECT_EQ(byRange.allowed, c.allowed);
     EXPECT_EQ(byRange.message, c.message ? QString::fromUtf8(c.message) : QString());
 
     // The same change seen as old and new text, the way a line edit reports it.
     QString newText = oldText;
     newText.replace(c.start, c.length, replacement);
-    const FilterDecision byText = TaxInputFilter::judge(c.field, oldText, newText);
+    const FilterDecision byText = TaxInputFilter::judge(c.field, oldText, newText, c.decimal);
     EXPECT_EQ(byText.allowed, c.allowed);
     EXPECT_EQ(byText.message, byRange.message);
 }
@@ -82,7 +85,19 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"AreaPastePoint", Field::Area, "", 0, 0, ".5", true, nullptr},
         FilterCase{"AreaPasteThreeDecimals", Field::Area, "", 0, 0, "1.234", false, kDecimals},
         FilterCase{"AreaPasteTwoPoints", Field::Area, "3", 1, 0, ".4.5", false, nullptr},
-        FilterCase{"AreaPasteLong", Field::Area, "", 0, 0, "123456", false, kAreaLength}),
+        FilterCase{"AreaPasteLong", Field::Area, "", 0, 0, "123456", false, kAreaLength},
+        // The number is judged, its thousands groups read by the desktop's separators. A comma
+        // typed on the way to a group is allowed; under a decimal comma it is the point.
+        FilterCase{"PricePasteGroupedFive", Field::UnitPrice, "", 0, 0, "25,000", true, nullptr},
+        FilterCase{"PriceCommaBeforeItsGroup", Field::UnitPrice, "25", 2, 0, ",", true, nullptr},
+        FilterCase{"PriceDecimalComma", Field::UnitPrice, "25", 2, 0, ",", false, kDigits, Decimal::Comma},
+        FilterCase{"PriceGroupedSix", Field::UnitPrice, "123,45", 6, 0, "6", false, kUnitLength},
+        FilterCase{"PriceGroupToSix", Field::UnitPrice, "123", 3, 0, ",", false, kDigits},
+        FilterCase{"AreaGroupedThousands", Field::Area, "", 0, 0, "1,234.5", true, nullptr},
+        FilterCase{"AreaGroupedTooLong", Field::Area, "12,34", 5, 0, "5", false, kAreaLength},
+        FilterCase{"AreaDecimalComma", Field::Area, "80", 2, 0, ",55", true, nullptr, Decimal::Comma},
+        FilterCase{"AreaDecimalCommaThreeDecimals", Field::Area, "1,23", 4, 0, "4", false, kDecimals,
+                   Decimal::Comma}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -374,8 +374,8 @@ TEST_F(RunScriptTest, ADevserverWhosePortIsTakenStopsTheScriptWithAMessage)
 
 // The scripts on a machine without a decimal-comma locale, with the tools that would look at or
 // change the machine's packages and locales (and sudo) standing in as recorders and the build
-// refused, so each script ends right after its setup: only the test scripts generate the locale,
-// which the app itself never needs.
+// refused, so each script ends right after its setup: only the test scripts generate the locales
+// (a decimal-comma one and a Chinese one), which the app itself never needs.
 TEST_F(RunScriptTest, OnlyTheTestScriptsGenerateTheDecimalCommaLocale)
 {
     ASSERT_TRUE(home.isValid());
@@ -398,7 +398,7 @@ TEST_F(RunScriptTest, OnlyTheTestScriptsGenerateTheDecimalCommaLocale)
     const struct {
         const char* script;
         int localeGenerated;
-    } cases[] = {{"scripts/run", 0}, {"scripts/test", 1}, {"scripts/stress", 1}};
+    } cases[] = {{"scripts/run", 0}, {"scripts/test", 2}, {"scripts/stress", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         QFile::remove(log);

@@ -9,6 +9,7 @@
 #include "earnings/WalletRecords.h"
 #include "earnings/WealthMainCell.h"
 #include "earnings/WealthMainVC.h"
+#include "harness/DarkDesktop.h"
 #include "harness/HeldAnswer.h"
 #include "platform/lists/RefreshControl.h"
 #include "platform/lists/TableView.h"
@@ -26,6 +27,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 
 namespace earningstest {
@@ -643,6 +646,52 @@ TEST_F(BankCardTest, TheCardNumberHasTheFocusAgainAfterTheBankList)
     EXPECT_EQ(form->lbankNumField()->text(), "62220");
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form->lbankNum2Field());
+}
+
+// The relative luminance of a colour, as contrast ratios are reckoned.
+double luminance(QRgb rgb)
+{
+    const auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+// The contrast of a drawn text against the ground it stands on: its darkest pixel (the inside of
+// a stroke) against the colour most of the picture has.
+double textContrast(const QImage& image)
+{
+    std::map<QRgb, int> counts;
+    QRgb darkest = qRgb(255, 255, 255);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) | 0xff000000;
+            ++counts[p];
+            if (luminance(p) < luminance(darkest)) darkest = p;
+        }
+    }
+    const QRgb ground = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                        })->first;
+    const double l1 = luminance(ground), l2 = luminance(darkest);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+// The holder and the bank are shown for reading, not for editing: greyed, yet readable.
+TEST_F(BankCardTest, TheHolderAndTheBankAreReadableThoughTheyTakeNoEditing)
+{
+    auto form = push(UpdateAccountsViewController::initForChanging(
+        QJsonObject{{"bank", "中国银行"}, {"name", "王晓明"}, {"bankcard", "6217850800012346677"}}));
+    processEvents();
+    for (platform::TextField* field : {form->luserNameField(), form->lbankNameField()}) {
+        ASSERT_TRUE(field);
+        SCOPED_TRACE(field->text().toStdString());
+        EXPECT_FALSE(field->isEnabled());
+        const QImage shown = drawnOver(form->view(), field);
+        EXPECT_GT(inkOf(shown).darkPixels, 40) << "the characters themselves are drawn";
+        EXPECT_GE(textContrast(shown), 4.5);
+    }
 }
 
 TEST_F(BankCardTest, TheFormChecksInOrderAndKeepsWhatWasTypedAfterARefusal)

@@ -18,6 +18,7 @@
 #include "platform/views/View.h"
 #include "platform/views/TextField.h"
 #include "platform/views/ProgressHUD.h"
+#include "platform/core/TypedNumber.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -487,50 +488,72 @@ protected:
 };
 
 // A field whose keyboard is a pad takes the number in what is typed or pasted: the pad's keys,
-// full-width digits as the same digits, a decimal comma as the point. A paste whose number is
-// unclear is refused whole with a message, never joined into another number.
+// full-width digits as the same digits, the ideographic full stop as the point. A paste whose
+// number is unclear is refused whole with a message, never joined into another number. Whether a
+// comma groups thousands depends on the desktop's locale: NumberRulesTest (calculator) holds those.
 TEST_F(PadFieldTest, PadFieldsTakeTheNumberInWhatIsTypedOrPasted)
 {
     using K = TextField::Keyboard;
+    constexpr auto phone = TextField::ContentType::TelephoneNumber;
+    constexpr auto none = TextField::ContentType::Unspecified;
     struct Case {
         K keyboard;
+        TextField::ContentType content;
         const char* initial;
         const char* typed;
         const char* pasted;
         const char* result;
         bool unclear;
     } cases[] = {
-        {K::NumberPad, "", "1a3.8-", "", "138", false},
-        {K::NumberPad, "", "", "138 0000 1234", "13800001234", false},
-        {K::NumberPad, "", "", "6222-0000", "62220000", false},  // the dash of a pasted number goes
-        {K::NumberPad, "", "１３８", "", "138", false},
-        {K::NumberPad, "", "", "电话：００８６ １３８ ００１３ ８０００", "13800138000", false},
-        {K::NumberPad, "", "", "138x0013", "", true},
-        {K::PhonePad, "", "", "0086 138-0013-8000", "13800138000", false},
-        {K::PhonePad, "", "", "+86 (138) 0013 8000", "13800138000", false},
-        {K::PhonePad, "", "", "138 0013 8000 或 139 0000 0000", "", true},
-        // A decimal comma is the point; a second point and a letter are refused.
-        {K::DecimalPad, "", "12,5.x5", "", "12.55", false},
-        {K::DecimalPad, "", "１２．５", "", "12.5", false},
-        {K::DecimalPad, "1.2", ",", "", "1.2", false},
-        {K::DecimalPad, "", "", "12,5", "12.5", false},
-        {K::DecimalPad, "", "", " 3.25\n", "3.25", false},
-        {K::DecimalPad, "", "", "约 1 234,5 万元", "1234.5", false},
-        {K::DecimalPad, "", "", "１２，５", "12.5", false},
-        {K::DecimalPad, "1.2", "", "3,5", "1.2", false},
-        {K::DecimalPad, "", "", "1.234,5", "", true},
-        {K::DecimalPad, "", "", "1,234.5", "", true},
-        {K::DecimalPad, "", "", "1,234,567", "", true},
-        {K::DecimalPad, "", "", "12x5", "", true},
-        {K::DecimalPad, "", "", "100-200", "", true},
+        {K::NumberPad, none, "", "1a3.8-", "", "138", false},
+        {K::NumberPad, none, "", "", "138 0000 1234", "13800001234", false},
+        {K::NumberPad, none, "", "", "6222-0000", "62220000", false},  // the dash of a pasted number goes
+        {K::NumberPad, none, "", "１３８", "", "138", false},
+        // Only a phone loses its country code; on a card number the same digits are its own.
+        {K::NumberPad, none, "", "", "电话：００８６ １３８ ００１３ ８０００", "008613800138000", false},
+        {K::NumberPad, phone, "", "", "电话：００８６ １３８ ００１３ ８０００", "13800138000", false},
+        {K::NumberPad, phone, "", "", "+86 138 0013 8000", "13800138000", false},
+        {K::NumberPad, none, "", "", "138x0013", "", true},
+        {K::PhonePad, none, "", "", "0086 138-0013-8000", "13800138000", false},
+        {K::PhonePad, none, "", "", "+86 (138) 0013 8000", "13800138000", false},
+        {K::PhonePad, none, "", "", "+86 138-1234-0003", "13812340003", false},
+        {K::PhonePad, none, "", "", "138 0013 8000 或 139 0000 0000", "", true},
+        // A minus, or any sign like it, before a number makes it unclear; a plus goes, and so
+        // does a hyphen that joins the number to a word. The pad has no minus key.
+        {K::DecimalPad, none, "", "", "-3", "", true},
+        {K::DecimalPad, none, "", "", "价格：−3.5 元", "", true},
+        {K::DecimalPad, none, "", "", "温度 - 3", "", true},
+        {K::NumberPad, none, "", "", "－6222", "", true},
+        {K::DecimalPad, none, "", "", "+3.5", "3.5", false},
+        {K::NumberPad, none, "", "", "工行-6222 0202", "62220202", false},
+        {K::DecimalPad, none, "", "-3", "", "3", false},
+        // The ideographic full stop is the point where a point is typed, and a sentence's end
+        // elsewhere.
+        {K::DecimalPad, none, "", "１２。５", "", "12.5", false},
+        {K::DecimalPad, none, "", "", "１２。５", "12.5", false},
+        {K::DecimalPad, none, "", "", "12｡5", "12.5", false},
+        {K::NumberPad, none, "", "", "138。", "138", false},
+        // The separators stay as typed; a second point and a letter are refused.
+        {K::DecimalPad, none, "", "12,5.x5", "", "12,55", false},
+        {K::DecimalPad, none, "", "１２．５", "", "12.5", false},
+        {K::DecimalPad, none, "1.2", ",", "", "1.2", false},
+        {K::DecimalPad, none, "", "", "12,5", "12,5", false},
+        {K::DecimalPad, none, "", "", " 3.25\n", "3.25", false},
+        {K::DecimalPad, none, "", "", "约 1 234,5 万元", "1234,5", false},
+        {K::DecimalPad, none, "", "", "１２，５", "12,5", false},
+        {K::DecimalPad, none, "1.2", "", "3,5", "1.2", false},
+        {K::DecimalPad, none, "", "", "3.5.1", "", true},
+        {K::DecimalPad, none, "", "", "12x5", "", true},
+        {K::DecimalPad, none, "", "", "100-200", "", true},
         // Text fields keep what is typed, full-width forms included.
-        {K::Default, "", "a1 ", "b", "a1 b", false},
-        {K::Default, "", "", "１２，５", "１２，５", false},
+        {K::Default, none, "", "a1 ", "b", "a1 b", false},
+        {K::Default, none, "", "", "１２，５", "１２，５", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.initial) + "|" + c.typed + "|" + c.pasted);
         ProgressHUD::reset();
         TextField* field = padField(c.keyboard, QString::fromUtf8(c.initial));
+        field->setTextContentType(c.content);
         typeKeys(QString::fromUtf8(c.typed));
         if (*c.pasted) {
             QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
@@ -543,7 +566,8 @@ TEST_F(PadFieldTest, PadFieldsTakeTheNumberInWhatIsTypedOrPasted)
 }
 
 // The keypad's decimal key types the point in a decimal field, whatever the keyboard layout makes
-// it (a German keypad's ",", another's own separator).
+// it (a German keypad's ",", another's own separator): the desktop locale's point, which digits
+// typed after it never make a thousands separator.
 TEST_F(PadFieldTest, TheKeypadsDecimalKeyIsThePointWhateverTheLayout)
 {
     struct Case {
@@ -558,7 +582,7 @@ TEST_F(PadFieldTest, TheKeypadsDecimalKeyIsThePointWhateverTheLayout)
         QTest::sendKeyEvent(QTest::Click, window, c.key, QString::fromUtf16(c.text), Qt::KeypadModifier);
         QTest::keyClick(window, Qt::Key_5, Qt::KeypadModifier);
         processEvents(1);
-        EXPECT_EQ(field->text(), QStringLiteral("1.5"));
+        EXPECT_EQ(field->text(), QStringLiteral("1") + TypedNumber::pointOf(TypedNumber::desktopDecimal()) + u'5');
         delete field;
     }
 }

@@ -1,11 +1,15 @@
 // Text fields under a desktop's keyboard and mouse: every way text enters (keys, pastes of both
 // clipboards, a drop from another program, the context menu, an input method's commit) meets the
 // same field rules; an input method's composition drawn as the line edit draws it and gone with its
-// commit; undo and redo; the word and cut keys; the app's own context menu and Qt's translated one;
-// Escape in a search bar.
+// commit, with the focus and before an alert takes the keys; undo and redo; the word and cut keys;
+// the app's own context menu, action for action the line edit's, and Qt's translated one; keys
+// beyond the Basic Multilingual Plane; the editable text view's composition and Backspace; Escape
+// in a search bar.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
 #include "platform/lists/SearchBar.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/views/TextField.h"
 #include "platform/views/TextView.h"
 
@@ -91,6 +95,28 @@ private:
 };
 
 QImage drawn(QWidget* w) { return w->grab().toImage(); }
+
+// Sends a key carrying `text` to the window, as a compose key or a typing tool sends a character
+// no key of the layout has.
+void typeKey(const QString& text)
+{
+    QWindow* window = QApplication::activeWindow() ? QApplication::activeWindow()->windowHandle() : nullptr;
+    if (!window) return;
+    QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, text, Qt::NoModifier);
+    processEvents(1);
+}
+
+// A context menu as the person sees it: each action's enabled state, separators as such.
+QStringList menuStates()
+{
+    QStringList out;
+    if (QMenu* menu = openMenu()) {
+        for (QAction* a : menu->actions()) out << (a->isSeparator() ? QStringLiteral("|") : a->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+        menu->close();
+        processEvents(1);
+    }
+    return out;
+}
 
 // What the field draws next to what a field that holds `text` draws, both with the focus and the
 // caret at the end. The reference is given the focus by a click, as a person would; the field
@@ -252,7 +278,7 @@ TEST_F(TextEntryTest, TheRightClickMenuSpeaksTheAppsLanguageAndKeepsTheEditGoing
     f->setDelegate(&log);
     QTest::keyClicks(f, "abc");
     ASSERT_TRUE(clickAt(f, QPoint(40, 15), Qt::RightButton));
-    EXPECT_EQ(items(), (QStringList{"剪切", "复制", "粘贴", "全选"}));
+    EXPECT_EQ(items(), (QStringList{"撤销", "重做", "", "剪切", "复制", "粘贴", "删除", "", "全选"}));
     ASSERT_TRUE(clickMenuItem("全选"));
     EXPECT_EQ(f->selectedText(), "abc");
     ASSERT_TRUE(clickAt(f, QPoint(40, 15), Qt::RightButton));
@@ -266,9 +292,131 @@ TEST_F(TextEntryTest, TheRightClickMenuSpeaksTheAppsLanguageAndKeepsTheEditGoing
 
     TextField* secret = field(TextField::Keyboard::Default, true);
     ASSERT_TRUE(clickAt(secret, QPoint(40, 15), Qt::RightButton));
-    EXPECT_EQ(items(), (QStringList{"粘贴", "全选"}));
+    EXPECT_EQ(items(), (QStringList{"撤销", "重做", "", "粘贴", "删除", "", "全选"}));
     ASSERT_TRUE(clickMenuItem("粘贴"));
     EXPECT_EQ(secret->text(), "abc");
+}
+
+// The field's menu takes over the line edit's: every action the line edit's menu has, in the same
+// order and enabled in the same states (undo and redo with the history, cut, copy and delete with
+// a selection, paste with a clipboard, select all with more to select, a read-only field's copy
+// and select all), and each acting as the keys do, through the field's rules. A password keeps no
+// cut and no copy, and undoes only what was typed, as the line edit's does.
+TEST_F(TextEntryTest, TheRightClickMenuHasTheLineEditsActionsEnabledAsItEnablesThem)
+{
+    struct Variant {
+        const char* label;
+        bool secure;
+        bool readOnly;
+    };
+    for (const Variant& v : {Variant{"text", false, false}, Variant{"password", true, false}, Variant{"read-only", false, true}}) {
+        SCOPED_TRACE(v.label);
+        TextField* f = field(TextField::Keyboard::Default, v.secure);
+        auto* plain = new QLineEdit(app().window());
+        plain->setGeometry(f->geometry().translated(0, 40));
+        plain->setEchoMode(v.secure ? QLineEdit::Password : QLineEdit::Normal);
+        plain->show();
+        for (QWidget* w : {static_cast<QWidget*>(f), static_cast<QWidget*>(plain)}) {
+            w->setProperty("readOnly", v.readOnly);
+            if (v.readOnly) w->setProperty("text", QStringLiteral("abc"));
+        }
+        // Each step given to both, the same history behind each menu.
+        const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+            {"nothing typed", [] { QGuiApplication::clipboard()->clear(); }},
+            {"typed", [] { QTest::keyClicks(QApplication::focusWidget(), "abc"); }},
+            {"all selected", [] { key(Qt::Key_A, Qt::ControlModifier); }},
+            {"one selected", [] {
+                 key(Qt::Key_End);
+                 key(Qt::Key_Left, Qt::ShiftModifier);
+             }},
+            {"undone", [] { key(Qt::Key_Z, Qt::ControlModifier); }},
+            {"clipboard filled", [] { QGuiApplication::clipboard()->setText("xy"); }},
+            {"pasted", [] { key(Qt::Key_V, Qt::ControlModifier); }},
+        };
+        std::vector<QStringList> inField, inPlain;
+        for (QWidget* w : {static_cast<QWidget*>(f), static_cast<QWidget*>(plain)}) {
+            ASSERT_TRUE(tap(w));
+            for (const auto& [label, act] : steps) {
+                act();
+                ASSERT_TRUE(clickAt(w, QPoint(40, 15), Qt::RightButton)) << label;
+                (w == f ? inField : inPlain).push_back(menuStates());
+            }
+        }
+        ASSERT_EQ(inField.size(), steps.size());
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(steps[i].first);
+            QStringList expected = inPlain[i];
+            ASSERT_GE(expected.size(), 3) << "the line edit's menu opened";
+            if (v.secure) expected.remove(3, 2);  // the line edit's cut and copy, never enabled for a password
+            EXPECT_EQ(inField[i], expected);
+        }
+        EXPECT_EQ(f->text(), plain->text());
+        delete plain;
+    }
+
+    // Undo, redo and delete from the menu act as the keys do: a refused deletion leaves the text.
+    class NoDeletes : public TextFieldDelegate {
+        bool textFieldShouldChangeCharacters(TextField&, int, int length, const QString&) override { return length == 0; }
+    } noDeletes;
+    TextField* f = field();
+    QTest::keyClicks(f, "ab");
+    QGuiApplication::clipboard()->setText("wrong");
+    key(Qt::Key_V, Qt::ControlModifier);
+    const auto fromMenu = [f](const char* item) {
+        return clickAt(f, QPoint(40, 15), Qt::RightButton) && clickMenuItem(QString::fromUtf8(item));
+    };
+    ASSERT_TRUE(fromMenu("撤销"));
+    EXPECT_EQ(f->text(), "ab");
+    ASSERT_TRUE(fromMenu("重做"));
+    EXPECT_EQ(f->text(), "abwrong");
+    key(Qt::Key_A, Qt::ControlModifier);
+    f->setDelegate(&noDeletes);
+    ASSERT_TRUE(fromMenu("删除"));
+    EXPECT_EQ(f->text(), "abwrong");
+    f->setDelegate(nullptr);
+    ASSERT_TRUE(fromMenu("删除"));
+    EXPECT_EQ(f->text(), "");
+    ASSERT_TRUE(fromMenu("撤销"));
+    EXPECT_EQ(f->text(), "abwrong");
+}
+
+// Where the line edit's typing was right, the field's is the same: a character outside the Basic
+// Multilingual Plane arrives as two UTF-16 units and goes in whole, and so do a zero-width joiner
+// and a private-use character; a number pad's rules still keep them out. The editable text view
+// takes them too, and its Backspace takes such a character whole.
+TEST_F(TextEntryTest, KeysBeyondTheBasicPlaneAndJoinersAreTypedAsTheLineEditTypesThem)
+{
+    const QStringList keys = {QStringLiteral("a"), QString::fromUtf8("😀"), QString::fromUtf8("𠮷"),
+                              QString(QChar(0x200D)), QString(QChar(0xE000))};
+    TextField* f = field();
+    auto* plain = new QLineEdit(app().window());
+    plain->setGeometry(f->geometry().translated(0, 40));
+    plain->show();
+    for (QWidget* w : {static_cast<QWidget*>(f), static_cast<QWidget*>(plain)}) {
+        ASSERT_TRUE(tap(w));
+        for (const QString& k : keys) typeKey(k);
+    }
+    EXPECT_EQ(f->text(), keys.join(QString()));
+    EXPECT_EQ(f->text(), plain->text());
+    delete plain;
+
+    TextField* digits = field(TextField::Keyboard::NumberPad);
+    ASSERT_TRUE(tap(digits));
+    for (const QString& k : keys) typeKey(k);
+    typeKey(QStringLiteral("7"));
+    EXPECT_EQ(digits->text(), "7");
+
+    auto* text = new TextView(app().window());
+    text->setFrame(10, 200, 280, 80);
+    text->show();
+    ASSERT_TRUE(tap(text->viewport()));
+    for (const QString& k : keys) typeKey(k);
+    EXPECT_EQ(text->text(), keys.join(QString()));
+    for (int i = 0; i < 3; ++i) key(Qt::Key_Backspace);
+    EXPECT_EQ(text->text(), QString::fromUtf8("a😀"));
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(text->text(), "a");
+    delete text;
 }
 
 TEST_F(TextEntryTest, QtsOwnMenuOfAReadOnlyTextSpeaksChinese)
@@ -434,6 +582,143 @@ TEST_F(TextEntryTest, CommittedTextIsUndoneAndCompositionsEndWithTheFocusAndTake
         EXPECT_EQ(f->text(), refuses ? was + "国" : QString("国"));
         f->setDelegate(nullptr);
     }
+}
+
+// An alert that comes up over a composition (a session ended while the broker was typing a name in
+// pinyin) takes the keys: before it does, the input method commits what it composed or, where it
+// commits nothing, the composition goes. Nothing stays drawn that is not the field's text, neither
+// under the alert nor after it is answered; the same for the editable text view.
+TEST_F(TextEntryTest, ACompositionIsSettledBeforeAnAlertTakesTheKeys)
+{
+    SteadyCaret steady;
+    TextField* reference = field();
+    TextField* f = field();
+    ASSERT_TRUE(tap(f));
+    ASSERT_TRUE(commitComposition(QStringLiteral("张")));
+    ASSERT_TRUE(compose(QStringLiteral("san")));
+    const QImage composing = drawn(f);
+    AlertView::create(QString(), QStringLiteral("登录已失效"), nullptr, QStringLiteral("确定"))->show();
+    processEvents();
+    ASSERT_TRUE(alertShown());
+    key(Qt::Key_Return);
+    ASSERT_FALSE(alertShown());
+    EXPECT_EQ(f->text(), QStringLiteral("张"));
+    ASSERT_TRUE(f->hasFocus()) << "the field keeps the focus under an alert";
+    EXPECT_TRUE(drawn(f) != composing);
+    EXPECT_TRUE(drawsAsTextAlone(f, reference, f->text()));
+
+    // A spinner that the commit itself brings up (a change that asks the server) settles the
+    // composition that came with the commit: the input method starts afresh and it is not drawn.
+    class AsksTheServer : public TextFieldDelegate {
+        bool textFieldShouldChangeCharacters(TextField&, int, int, const QString&) override
+        {
+            ProgressHUD::show(QStringLiteral("加载中..."));
+            return true;
+        }
+    } asks;
+    ASSERT_TRUE(tap(f));
+    f->setDelegate(&asks);
+    ASSERT_TRUE(compose(QStringLiteral("san")));
+    ASSERT_TRUE(commitComposition(QStringLiteral("三"), QStringLiteral("ge")));
+    f->setDelegate(nullptr);
+    ProgressHUD::reset();
+    EXPECT_EQ(f->text(), QStringLiteral("张三"));
+    EXPECT_TRUE(drawsAsTextAlone(f, reference, f->text()));
+
+    // A message that takes no keys (the indicator's text) leaves the composition going.
+    ASSERT_TRUE(tap(f));
+    ASSERT_TRUE(compose(QStringLiteral("si")));
+    const QImage stillComposing = drawn(f);
+    ProgressHUD::showTextWithStatus(QStringLiteral("数字格式无法识别!"));
+    processEvents();
+    EXPECT_TRUE(drawn(f) == stillComposing);
+    ASSERT_TRUE(commitComposition(QStringLiteral("四")));
+    EXPECT_EQ(f->text(), QStringLiteral("张三四"));
+    ProgressHUD::reset();
+
+    auto* referenceView = new TextView(app().window());
+    referenceView->setFrame(10, 200, 280, 60);
+    referenceView->show();
+    auto* view = new TextView(app().window());
+    view->setFrame(10, 270, 280, 60);
+    view->show();
+    ASSERT_TRUE(tap(view->viewport()));
+    ASSERT_TRUE(commitComposition(QStringLiteral("张")));
+    ASSERT_TRUE(compose(QStringLiteral("san")));
+    AlertView::create(QString(), QStringLiteral("登录已失效"), nullptr, QStringLiteral("确定"))->show();
+    processEvents();
+    key(Qt::Key_Return);
+    ASSERT_FALSE(alertShown());
+    EXPECT_EQ(view->text(), QStringLiteral("张"));
+    const QImage shown = drawn(view);
+    referenceView->setText(view->text());
+    ASSERT_TRUE(tap(referenceView->viewport()));
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(shown == drawn(referenceView));
+    delete view;
+    delete referenceView;
+}
+
+// The editable text view (the SMS composer's) draws an input method's composition as the text
+// edit draws it and takes it away with the commit, also a refused one, and when the focus leaves;
+// a commit that goes on composing keeps both, and a range the input method replaces is honoured.
+TEST_F(TextEntryTest, AnEditableTextViewDrawsAndClearsACompositionAsTheFieldDoes)
+{
+    SteadyCaret steady;
+    auto* reference = new TextView(app().window());
+    reference->setFrame(10, 10, 280, 60);
+    reference->show();
+    auto* view = new TextView(app().window());
+    view->setFrame(10, 80, 280, 60);
+    view->show();
+    auto* other = new TextView(app().window());
+    other->setFrame(10, 150, 280, 60);
+    other->show();
+    // What the view draws next to what a view holding only its text draws, both focused at the end.
+    const auto drawsItsTextAlone = [&] {
+        const QImage shown = drawn(view);
+        reference->setText(view->text());
+        if (!tap(reference->viewport())) return false;
+        key(Qt::Key_End, Qt::ControlModifier);
+        const bool same = shown == drawn(reference);
+        return tap(view->viewport()) && same;
+    };
+    int asked = 0;
+    view->shouldChangeText = [&asked](int, int, const QString& replacement) {
+        ++asked;
+        return replacement != QStringLiteral("禁");
+    };
+    ASSERT_TRUE(tap(view->viewport()));
+    const QImage empty = drawn(view);
+    ASSERT_TRUE(compose(QStringLiteral("zhong")));
+    EXPECT_TRUE(drawn(view) != empty) << "the composition shows while it goes on";
+    EXPECT_EQ(view->text(), QString());
+    ASSERT_TRUE(commitComposition(QStringLiteral("中"), QStringLiteral("guo")));
+    EXPECT_EQ(view->text(), QStringLiteral("中"));
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(commitComposition(QStringLiteral("国")));
+    EXPECT_EQ(view->text(), QStringLiteral("中国"));
+    EXPECT_TRUE(drawsItsTextAlone());
+    // The input method corrects the character before the caret.
+    QInputMethodEvent corrected;
+    corrected.setCommitString(QStringLiteral("果"), -1, 1);
+    ASSERT_TRUE(inputMethod(corrected));
+    EXPECT_EQ(view->text(), QStringLiteral("中果"));
+    // A refused commit leaves no composition behind.
+    ASSERT_TRUE(compose(QStringLiteral("jin")));
+    ASSERT_TRUE(commitComposition(QStringLiteral("禁")));
+    EXPECT_EQ(view->text(), QStringLiteral("中果"));
+    EXPECT_TRUE(drawsItsTextAlone());
+    // A composition the focus leaves behind is gone.
+    ASSERT_TRUE(compose(QStringLiteral("guo")));
+    ASSERT_TRUE(tap(other->viewport()));
+    reference->setText(view->text());
+    ASSERT_TRUE(tap(other->viewport()));
+    EXPECT_TRUE(drawn(view) == drawn(reference));
+    view->shouldChangeText = nullptr;
+    delete other;
+    delete view;
+    delete reference;
 }
 
 class SearchLog : public SearchBarDelegate {

@@ -5,13 +5,17 @@
 
 namespace platform {
 
-// A full-window layer above every screen (alerts, action sheets, the progress indicator).
+// A full-window layer above every screen (alerts, action sheets, the progress indicator). One that
+// blocks takes the keys from the field under it: an input method's composition in that field is
+// committed (or, where the input method commits nothing, dropped) before it shows, so the commit
+// is not lost under it and the field draws only its text.
 class Overlay : public QWidget {
     Q_OBJECT
 public:
     // dimAlpha: 0..255 of black behind the content. blocking: swallows touches.
     Overlay(int dimAlpha, bool blocking);
     void setBlocking(bool blocking);
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "platform/views/TextField.h"
 
+#include "platform/core/TypedNumber.h"
 #include "platform/views/Label.h"
 #include "platform/views/OwnPalette.h"
 #include "platform/views/ProgressHUD.h"
@@ -27,12 +28,18 @@ namespace {
 // The text a middle click pastes, where a test stands in for the desktop's selection clipboard.
 std::optional<QString> g_simulatedSelection;
 
+constexpr const char* kMenuUndo = "撤销";
+constexpr const char* kMenuRedo = "重做";
 constexpr const char* kMenuCut = "剪切";
 constexpr const char* kMenuCopy = "复制";
 constexpr const char* kMenuPaste = "粘贴";
+constexpr const char* kMenuDelete = "删除";
 constexpr const char* kMenuSelectAll = "全选";
-// A pasted number whose meaning is unclear ("1.234,5", "138x0013") is refused whole with this.
-constexpr const char* kUnclearNumber = "数字格式无法识别!";
+
+// The text of a field that takes no editing (a value shown for reading, such as a card's holder):
+// greyed, as the desktop greys it, yet at 5.7:1 on white (4.99:1 on the desktop's light grey) it
+// stays readable, where the desktop's own grey gives 1.9:1.
+constexpr QRgb kDisabledText = 0xff666666;
 
 bool isPad(TextField::Keyboard keyboard)
 {
@@ -40,7 +47,7 @@ bool isPad(TextField::Keyboard keyboard)
            keyboard == TextField::Keyboard::PhonePad;
 }
 
-// What a pad's keys type: digits, and the point (a decimal comma is one) or a phone's dial signs.
+// What a pad's keys type: digits, and the point or thousands separators or a phone's dial signs.
 bool padTypes(TextField::Keyboard keyboard, QChar c)
 {
     if (c >= u'0' && c <= u'9') return true;
@@ -60,16 +67,35 @@ bool groupsDigits(TextField::Keyboard keyboard, QChar c)
 }
 
 // A Chinese input method types full-width digits and signs ("１３８", "．", "＋") and the
-// ideographic blank: in a number they are the ASCII ones.
-QString halfWidth(const QString& text)
+// ideographic blank: in a number they are the ASCII ones. Where a point can be typed, so is the
+// ideographic full stop ("１２。５" from a chat).
+QString halfWidth(const QString& text, bool fullStopIsPoint)
 {
     QString out = text;
     for (QChar& c : out) {
         const char16_t u = c.unicode();
         if (u >= 0xFF01 && u <= 0xFF5E) c = QChar(char16_t(u - 0xFEE0));
         else if (u == 0x3000) c = QLatin1Char(' ');
+        else if (fullStopIsPoint && (u == 0x3002 || u == 0xFF61)) c = QLatin1Char('.');
     }
     return out;
+}
+
+// A minus, or a sign like it, makes a number negative or a range; a number field holds neither.
+bool minusLike(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Punctuation_Dash || u == 0x2212 || u == 0x00B1 || u == 0x2213 || u == 0x2796;
+}
+
+// Whether the number that begins at `first` has a minus before it ("-3", "温度 −3.5", "价格:-3"),
+// rather than a hyphen that joins it to a word ("工行-6222 …").
+bool signedNegative(const QString& text, qsizetype first)
+{
+    qsizetype i = first - 1;
+    while (i >= 0 && text[i].isSpace()) --i;
+    if (i < 0 || !minusLike(text[i])) return false;
+    return i == 0 || !text[i - 1].isLetterOrNumber();
 }
 
 // The keypad's decimal key, whatever the keyboard layout makes it type ("." or "," or the
@@ -132,7 +158,9 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent)
     setAttribute(Qt::WA_MacShowFocusRect, false);
     // The app's own colours for the text, placeholder, caret and selection: a field with a style
     // sheet would take the desktop's palette, light text under a dark theme, on the app's white.
-    setPalette(ownPalette());
+    QPalette colours = ownPalette();
+    colours.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgba(kDisabledText));
+    setPalette(colours);
     setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
 }
 
@@ -225,7 +253,7 @@ bool TextField::takesText() const
     return isUserInteractionEnabled(this) && !isReadOnly();
 }
 
-TextField::Input TextField::readInput(Keyboard keyboard, const QString& offered)
+TextField::Input TextField::readInput(Keyboard keyboard, ContentType content, const QString& offered)
 {
     if (!isPad(keyboard)) {
         // A copied line often ends with its line end (a password from a password manager): it
@@ -233,13 +261,17 @@ TextField::Input TextField::readInput(Keyboard keyboard, const QString& offered)
         static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
         return {offered.split(lineEnds, Qt::SkipEmptyParts).join(QLatin1Char(' '))};
     }
-    const QString number = halfWidth(offered);
+    const bool phone = keyboard == Keyboard::PhonePad || content == ContentType::TelephoneNumber;
+    const QString number = halfWidth(offered, keyboard == Keyboard::DecimalPad);
     // The number runs from the first to the last character the pad types; words around it go
-    // ("电话：138…", "3.25 元"), and so does a country code before it, with which a number copied
-    // from a contact card or a message often comes.
+    // ("电话：138…", "3.25 元"), and so does a plus sign before it. A phone's country code goes
+    // too, with which a number copied from a contact card or a message often comes; on a card
+    // number or an amount the same digits are part of the number.
     qsizetype first = 0;
     while (first < number.size() && !padTypes(keyboard, number[first]) && number[first] != u'+') ++first;
-    if (keyboard != Keyboard::DecimalPad) {
+    // A negative number or the end of a range is no number such a field holds.
+    if (first < number.size() && signedNegative(number, first)) return {QString(), true};
+    if (phone) {
         for (const QLatin1String code : {QLatin1String("+86"), QLatin1String("0086")}) {
             if (QStringView(number).mid(first).startsWith(code)) {
                 first += code.size();
@@ -255,25 +287,28 @@ TextField::Input TextField::readInput(Keyboard keyboard, const QString& offered)
     // together into another number.
     QString out;
     out.reserve(last - first + 1);
-    int separators = 0;
-    bool comma = false;
     for (qsizetype i = first; i <= last; ++i) {
         const QChar c = number[i];
-        if (padTypes(keyboard, c)) {
-            if (c == u',' || c == u'.') {
-                ++separators;
-                comma = comma || c == u',';
-            }
-            out += c;
-        } else if (!groupsDigits(keyboard, c)) {
-            return {QString(), true};
-        }
+        if (padTypes(keyboard, c)) out += c;
+        else if (!groupsDigits(keyboard, c)) return {QString(), true};
     }
-    // A decimal comma is the point. With both a comma and a point, or more than one of them, the
-    // number is unclear ("1.234,5", "1,234.5"): no guess is made.
-    if (separators > 1) return {QString(), true};
-    if (comma) out.replace(u',', u'.');
+    // Whether "1,500" is 1500 or 1.5 depends on the desktop's locale, and some texts are either
+    // ("1.234,5" under a decimal point): no guess is made. What is offered at once must be a whole
+    // number; typing goes on a key at a time through the field's own check in change().
+    if (keyboard == Keyboard::DecimalPad &&
+        !TypedNumber::read(out, TypedNumber::desktopDecimal()).isNumber())
+        return {QString(), true};
     return {out};
+}
+
+bool TextField::typesText(const QString& keyText)
+{
+    if (keyText.isEmpty()) return false;
+    const char32_t c = keyText.at(0).isHighSurrogate() && keyText.size() > 1 && keyText.at(1).isLowSurrogate()
+                           ? QChar::surrogateToUcs4(keyText.at(0), keyText.at(1))
+                           : char32_t(keyText.at(0).unicode());
+    const QChar::Category category = QChar::category(c);
+    return QChar::isPrint(c) || category == QChar::Other_Format || category == QChar::Other_PrivateUse;
 }
 
 bool TextField::replaceRange(int start, int length, const QString& offered)
@@ -294,10 +329,10 @@ void TextField::endUndoStep()
 TextField::Outcome TextField::change(int start, int length, const QString& offered, bool ownUndoStep)
 {
     if (!takesText()) return Outcome::Unchanged;
-    const Input input = readInput(m_keyboard, offered);
+    const Input input = readInput(m_keyboard, m_content, offered);
     const QString& replacement = input.text;
     if (input.unclear) {
-        ProgressHUD::showTextWithStatus(QString::fromUtf8(kUnclearNumber));
+        ProgressHUD::showTextWithStatus(TypedNumber::unclearMessage());
         return Outcome::Unclear;
     }
     if (replacement.isEmpty() && !offered.isEmpty()) return Outcome::FieldRefused;
@@ -305,10 +340,13 @@ TextField::Outcome TextField::change(int start, int length, const QString& offer
     start = std::clamp(start, 0, size);
     length = std::clamp(length, 0, size - start);
     if (replacement.isEmpty() && length == 0) return Outcome::Unchanged;
-    // A number has one point: a second one would make it another number.
-    if (m_keyboard == Keyboard::DecimalPad && replacement.contains(u'.') &&
-        (text().left(start).contains(u'.') || text().mid(start + length).contains(u'.')))
-        return Outcome::FieldRefused;
+    // A decimal field holds a number or the beginning of one: a second point, or a comma that
+    // could only make it unclear, is refused. Deleting always goes, so the broker can get back to
+    // an empty field.
+    if (m_keyboard == Keyboard::DecimalPad && !replacement.isEmpty()) {
+        const QString after = text().left(start) + replacement + text().mid(start + length);
+        if (!TypedNumber::mayBecome(after, TypedNumber::desktopDecimal())) return Outcome::FieldRefused;
+    }
     if (!allowChange(start, length, replacement)) return Outcome::Unchanged;
     // Through the line edit's own editing, not setText, which would forget the undo history;
     // maxLength and validators still apply, as on any line edit.
@@ -409,9 +447,10 @@ void TextField::keyPressEvent(QKeyEvent* event)
     } else if (event->matches(QKeySequence::Delete)) {
         deleteSelectionOr([this] { cursorForward(true); });
     } else if (m_keyboard == Keyboard::DecimalPad && keypadDecimal(*event)) {
-        // The keypad's decimal key is the point, whatever the layout makes it type.
-        insertOffered(QStringLiteral("."));
-    } else if (const QString typed = event->text(); !typed.isEmpty() && typed.at(0).isPrint() && !shortcut(*event)) {
+        // The keypad's decimal key is the point, whatever the layout makes it type: the desktop
+        // locale's own, which no digits typed after it can make a thousands separator.
+        insertOffered(QString(TypedNumber::pointOf(TypedNumber::desktopDecimal())));
+    } else if (const QString typed = event->text(); typesText(typed) && !shortcut(*event)) {
         insertOffered(typed);
     } else {
         // Cursor movement, selection, copy, undo and redo are the line edit's own. It would type
@@ -435,9 +474,12 @@ void TextField::inputMethodEvent(QInputMethodEvent* event)
     // then commits the choice ("中"), often with the next composition in the same event. What it
     // commits goes through the field's rules and delegate as typing does; the line edit draws the
     // composition with the input method's marks and caret, and takes it away with the commit,
-    // also when the commit was refused.
+    // also when the commit was refused. The commit may end the composition on its way (an alert or
+    // a spinner the change brings up takes the keys, the delegate moves the focus): the input
+    // method then starts afresh, and the composition that came with the commit is not drawn.
+    m_compositionEnded = false;
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) commitComposed(*event);
-    showComposition(*event);
+    if (!m_compositionEnded) showComposition(*event);
     event->accept();
 }
 
@@ -473,6 +515,7 @@ void TextField::showComposition(const QInputMethodEvent& event)
 
 void TextField::endComposition()
 {
+    m_compositionEnded = true;
     if (!m_composing) return;
     QInputMethodEvent none;
     QLineEdit::inputMethodEvent(&none);
@@ -519,8 +562,10 @@ void TextField::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
     if (!isUserInteractionEnabled(this)) return;
-    // The app's own menu, in its language, whose paste takes the field's rules like the keys'.
-    // A password offers no cut or copy: it never leaves the field.
+    // The line edit's own menu, action for action and enabled when it enables them, in the app's
+    // language; what changes the text takes the field's rules as the keys do (undo and redo are
+    // the line edit's own, as Ctrl+Z is). A password offers no cut or copy: it never leaves the
+    // field.
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("textFieldMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -534,10 +579,23 @@ void TextField::contextMenuEvent(QContextMenuEvent* event)
     };
     const bool editable = !isReadOnly();
     const bool secret = echoMode() != Normal;
-    if (!secret && editable) add(kMenuCut, hasSelectedText(), [](TextField& f) { f.cutSelection(); });
-    if (!secret) add(kMenuCopy, hasSelectedText(), [](TextField& f) { f.copy(); });
-    if (editable) add(kMenuPaste, !QGuiApplication::clipboard()->text().isEmpty(), [](TextField& f) { f.pasteFrom(false); });
-    add(kMenuSelectAll, !text().isEmpty(), [](TextField& f) { f.selectAll(); });
+    const bool selected = hasSelectedText();
+    if (editable) {
+        add(kMenuUndo, isUndoAvailable(), [](TextField& f) { f.undo(); });
+        add(kMenuRedo, isRedoAvailable(), [](TextField& f) { f.redo(); });
+        menu->addSeparator();
+        if (!secret) add(kMenuCut, selected, [](TextField& f) { f.cutSelection(); });
+    }
+    if (!secret) add(kMenuCopy, selected, [](TextField& f) { f.copy(); });
+    if (editable) {
+        add(kMenuPaste, !QGuiApplication::clipboard()->text().isEmpty(),
+            [](TextField& f) { f.pasteFrom(false); });
+        add(kMenuDelete, selected && !text().isEmpty(),
+            [](TextField& f) { f.deleteSelectionOr([] {}); });
+    }
+    if (!menu->isEmpty()) menu->addSeparator();
+    add(kMenuSelectAll, !text().isEmpty() && selectedText() != text(),
+        [](TextField& f) { f.selectAll(); });
     menu->popup(event->globalPos());
 }
 

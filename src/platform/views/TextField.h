@@ -31,6 +31,9 @@ class TextField : public QLineEdit {
 public:
     enum class Keyboard { Default, NumberPad, DecimalPad, PhonePad, Email, Ascii };
     enum class ReturnKey { Default, Done, Next, Go, Search, Send };
+    // What the text is, beyond what its keyboard types: a telephone number on a number pad (a
+    // mobile number to sign in with) loses a country code as a phone pad's number does.
+    enum class ContentType { Unspecified, TelephoneNumber };
 
     explicit TextField(QWidget* parent = nullptr);
     TextField(const QRectF& frame, QWidget* parent = nullptr);
@@ -44,6 +47,8 @@ public:
     bool isSecureTextEntry() const { return echoMode() == Password; }
     void setKeyboardType(Keyboard k);
     Keyboard keyboardType() const { return m_keyboard; }
+    void setTextContentType(ContentType c) { m_content = c; }
+    ContentType textContentType() const { return m_content; }
     void setReturnKeyType(ReturnKey r) { m_return = r; }
     ReturnKey returnKeyType() const { return m_return; }
     // The line edit's clear button, in the app's own look.
@@ -57,8 +62,9 @@ public:
     void setLeftPadding(int points) { setTextMargins(points, 0, 0, 0); }
 
     // Edits as the keyboard would: asks the delegate first. Returns whether the change happened.
-    // The replacement passes through the field's own rules first (readInput; a decimal pad's field
-    // keeps one point, so a second is refused). The change goes through the line edit's own
+    // The replacement passes through the field's own rules first (readInput; a decimal pad's
+    // field holds a number or the beginning of one, read by TypedNumber under the desktop's
+    // locale, so a second point is refused). The change goes through the line edit's own
     // editing, so undo and redo know it.
     bool replaceRange(int start, int length, const QString& replacement);
     // What the field makes of text typed, pasted or dropped into it.
@@ -69,16 +75,31 @@ public:
     // A single-line field takes no line end (those around the text go, those inside become a
     // blank). A pad keyboard takes the number in the text: full-width digits and signs are the
     // ASCII ones, the words around the number go, and so do the blanks (and on a number or phone
-    // pad the dashes and brackets) that group its digits, and a leading country code "+86" or
-    // "0086" on a number or phone pad. A decimal pad's "," is the point. A number with anything
-    // else inside, or with more than one point or comma, is unclear.
-    static Input readInput(Keyboard keyboard, const QString& offered);
+    // pad the dashes and brackets) that group its digits, a "+" before it, and on a phone a
+    // leading country code "+86" or "0086". A decimal pad keeps its "." and "," as they are
+    // (TypedNumber reads them) and takes the ideographic full stops "。" and "｡" as ".". A minus
+    // or any other sign before the number, anything else inside it, or a decimal number
+    // TypedNumber does not read as one under the desktop's locale, is unclear.
+    static Input readInput(Keyboard keyboard, ContentType content, const QString& offered);
+    // The same for a field whose content is not given: only a phone pad's is a phone.
+    static Input readInput(Keyboard keyboard, const QString& offered)
+    {
+        return readInput(keyboard, ContentType::Unspecified, offered);
+    }
+    // Whether the text a key carries is typed, as the line edit types it: a printable character
+    // (one outside the Basic Multilingual Plane too, which arrives as two UTF-16 units), a format
+    // character such as the zero-width joiner, or a private-use one.
+    static bool typesText(const QString& keyText);
     // Types text at the cursor as the keyboard would (one change per character).
     void typeText(const QString& text);
     // Resigns first responder. Editing ends also when the window has lost the keys to another
     // program, when taking the focus away tells the field nothing.
     void resignFirstResponder();
     bool becomeFirstResponder();
+
+    // Takes away the input method's composition drawn in the field, for when the input method
+    // no longer composes there (an overlay has taken the keys after committing or resetting it).
+    void endComposition();
 
     // Acts as if the desktop kept a selection clipboard (the text a middle click pastes) holding
     // this text, for platforms without one (offscreen tests); std::nullopt returns to the system's.
@@ -119,14 +140,15 @@ private:
     void commitComposed(const QInputMethodEvent& event);
     // Shows the input method's composition (or none), drawn by the line edit.
     void showComposition(const QInputMethodEvent& event);
-    void endComposition();
     void beginEditing();
     void endEditing();
     TextFieldDelegate* m_delegate = nullptr;
     Keyboard m_keyboard = Keyboard::Default;
+    ContentType m_content = ContentType::Unspecified;
     ReturnKey m_return = ReturnKey::Default;
     bool m_editing = false;
     bool m_composing = false;  // a composition is drawn
+    bool m_compositionEnded = false;  // the composition was ended while an input method's event was taken
 };
 
 }  // namespace platform

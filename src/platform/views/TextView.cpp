@@ -2,6 +2,7 @@
 
 #include "platform/views/Label.h"
 #include "platform/views/OwnPalette.h"
+#include "platform/views/TextField.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -70,15 +71,20 @@ void TextView::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Backspace) {
         if (length == 0) {
             if (start == 0) return;
-            start -= 1;
-            length = 1;
+            // A character outside the Basic Multilingual Plane (an emoji, 𠮷) is two UTF-16 units
+            // and goes whole, as the text edit's own Backspace takes it.
+            const QString current = toPlainText();
+            length = start >= 2 && current.at(start - 1).isLowSurrogate() && current.at(start - 2).isHighSurrogate()
+                         ? 2
+                         : 1;
+            start -= length;
         }
         replaceRange(start, length, QString());
         return;
     }
     QString typed = event->text();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) typed = QStringLiteral("\n");
-    if (!typed.isEmpty() && (typed.at(0).isPrint() || typed == QLatin1String("\n"))) {
+    if (typed == QLatin1String("\n") || TextField::typesText(typed)) {
         replaceRange(start, length, typed);
         return;
     }
@@ -87,12 +93,65 @@ void TextView::keyPressEvent(QKeyEvent* event)
 
 void TextView::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!event->commitString().isEmpty()) {
-        QTextCursor c = textCursor();
-        replaceRange(c.selectionStart(), c.selectionEnd() - c.selectionStart(), event->commitString());
+    if (isReadOnly()) return QPlainTextEdit::inputMethodEvent(event);
+    // As in a text field: the commit ("中") goes through shouldChangeText as typing does, often
+    // with the next composition in the same event; the composition drawn before it goes first,
+    // also when the commit is refused, so nothing stays drawn that is not the text. The commit may
+    // end the composition on its way (an alert or a spinner the change brings up takes the keys,
+    // the hook moves the focus): the input method then starts afresh, and the composition that
+    // came with the commit is not drawn.
+    const bool commits = !event->commitString().isEmpty() || event->replacementLength() > 0;
+    if (commits) endComposition();
+    m_compositionEnded = false;
+    if (commits) commitComposed(*event);
+    if (!m_compositionEnded) showComposition(*event);
+    event->accept();
+}
+
+void TextView::commitComposed(const QInputMethodEvent& event)
+{
+    const QString committed = event.commitString();
+    QTextCursor c = textCursor();
+    if (event.replacementStart() == 0 && event.replacementLength() == 0) {
+        replaceRange(c.selectionStart(), c.selectionEnd() - c.selectionStart(), committed);
         return;
     }
-    QPlainTextEdit::inputMethodEvent(event);
+    // A range the input method names (text it corrects or deletes around the cursor) counts from
+    // the cursor.
+    const int cursor = c.position();
+    const int size = int(toPlainText().size());
+    const int start = std::clamp(cursor + event.replacementStart(), 0, size);
+    const int length = std::clamp(event.replacementLength(), 0, size - start);
+    if (!replaceRange(start, length, committed) || !committed.isEmpty()) return;
+    // A deletion leaves the cursor where it was in the text that is left.
+    c = textCursor();
+    c.setPosition(cursor <= start ? cursor : std::max(start, cursor - length));
+    setTextCursor(c);
+}
+
+void TextView::showComposition(const QInputMethodEvent& event)
+{
+    const QString preedit = event.preeditString();
+    // The text edit would delete a selection the composition starts over on its own; here that
+    // is a change like any other. Refused, the composition goes in after the selection.
+    QTextCursor c = textCursor();
+    if (!preedit.isEmpty() && c.hasSelection() &&
+        !replaceRange(c.selectionStart(), c.selectionEnd() - c.selectionStart(), QString())) {
+        c.setPosition(c.selectionEnd());
+        setTextCursor(c);
+    }
+    QInputMethodEvent composing(preedit, event.attributes());
+    QPlainTextEdit::inputMethodEvent(&composing);
+    m_composing = !preedit.isEmpty();
+}
+
+void TextView::endComposition()
+{
+    m_compositionEnded = true;
+    if (!m_composing) return;
+    QInputMethodEvent none;
+    QPlainTextEdit::inputMethodEvent(&none);
+    m_composing = false;
 }
 
 void TextView::insertFromMimeData(const QMimeData* source)
@@ -109,6 +168,8 @@ void TextView::focusInEvent(QFocusEvent* event)
 
 void TextView::focusOutEvent(QFocusEvent* event)
 {
+    // A composition the focus leaves is over: the input method starts afresh where the keys go.
+    endComposition();
     QPlainTextEdit::focusOutEvent(event);
     if (didEndEditing) didEndEditing();
 }
