@@ -187,10 +187,6 @@ TEST_F(LoginTest, ReturnInThePasswordFieldSignsInWhenBothFieldsAreFilled)
 // replaces it and Return tries again. Signed in, the form under the tabs keeps no keys.
 TEST_F(LoginTest, AfterAFailedSignInTypedKeysReplaceThePasswordAndReturnSignsIn)
 {
-    const auto typeKeys = [](const char* text) {
-        for (const char* c = text; *c; ++c) QTest::keyClick(window()->windowHandle(), *c);
-        processEvents(1);
-    };
     struct Case {
         const char* label;
         const char* typed;

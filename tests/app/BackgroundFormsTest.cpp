@@ -63,16 +63,7 @@ private:
     TextFieldDelegate* m_screen;
 };
 
-class BackgroundFormsTest : public uitest::DemoStackFixture {
-protected:
-    template <class T>
-    std::shared_ptr<T> push(std::shared_ptr<T> screen)
-    {
-        nav->pushViewController(screen, false);
-        processEvents();
-        return screen;
-    }
-};
+class BackgroundFormsTest : public uitest::DemoStackFixture {};
 
 TEST_F(BackgroundFormsTest, ASwitchToAnotherWindowLeavesEveryFormsFieldEditing)
 {

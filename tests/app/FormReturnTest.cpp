@@ -36,13 +36,6 @@ using platform::TextField;
 
 namespace {
 
-// Characters typed as the keyboard types them: to whatever has the focus in the window.
-void typeKeys(const char* text)
-{
-    for (const char* c = text; *c; ++c) QTest::keyClick(window()->windowHandle(), *c);
-    processEvents(1);
-}
-
 // A press of Return as the keyboard sends it; `repeat` for the presses it sends while the key is
 // held down.
 void pressReturn(bool repeat)
@@ -70,13 +63,6 @@ struct Form {
 
 class FormReturnTest : public uitest::DemoStackFixture {
 protected:
-    template <class T>
-    std::shared_ptr<T> push(std::shared_ptr<T> screen)
-    {
-        nav->pushViewController(screen, false);
-        processEvents();
-        return screen;
-    }
     void backToRoot()
     {
         platform::AlertView::dismissAll();

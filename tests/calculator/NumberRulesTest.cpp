@@ -130,17 +130,6 @@ protected:
         AppFixture::TearDown();
     }
 
-    // Keys as the keyboard sends them to the window, one a character; a character no key of
-    // this layout has comes as a key carrying it, as an input method's typing does.
-    void typeKeys(const QString& text)
-    {
-        QWindow* window = app().window()->windowHandle();
-        for (const QChar c : text) {
-            if (c.unicode() < 128) QTest::keyClick(window, char(c.unicode()));
-            else QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-        processEvents(1);
-    }
     void offer(platform::TextField* field, Way way, const QString& text)
     {
         ASSERT_TRUE(tap(field));

@@ -369,6 +369,19 @@ void key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     processEvents(1);
 }
 
+void typeKeys(const QString& text)
+{
+    QWidget* top = window();
+    if (!top) top = QApplication::activeWindow();
+    if (!top || !top->windowHandle()) return;
+    QWindow* handle = top->windowHandle();
+    for (const QChar c : text) {
+        if (c.unicode() < 128) QTest::keyClick(handle, char(c.unicode()));
+        else QTest::sendKeyEvent(QTest::Click, handle, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    processEvents(1);
+}
+
 bool inputMethod(QInputMethodEvent& event)
 {
     QObject* focus = QGuiApplication::focusObject();

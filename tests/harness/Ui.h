@@ -85,6 +85,10 @@ bool clickMenuItem(const QString& text);
 // Presses and releases a key as the keyboard does: handed to the app's window, which gives it to
 // its focused widget (or takes it itself when nothing has the focus).
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types as the keyboard does, one key a character, to whatever has the focus in the app's window.
+// A character no key of this layout has comes as a key carrying it, as an input method's typing
+// does (a full-width digit, 。).
+void typeKeys(const QString& text);
 // An input method's event (its composition, its commit, or both), sent as the desktop's input
 // method sends it: to the object that has the keyboard focus, when that takes composed text. False
 // when nothing there takes it.

@@ -474,17 +474,6 @@ protected:
         EXPECT_TRUE(tap(field));
         return field;
     }
-    // Types as the keyboard does, one key a character, through the window. An input method types
-    // a full-width digit as a key carrying that character.
-    void typeKeys(const QString& text)
-    {
-        QWindow* window = app().window()->windowHandle();
-        for (const QChar c : text) {
-            if (c.unicode() < 128) QTest::keyClick(window, char(c.unicode()));
-            else QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-        processEvents(1);
-    }
 };
 
 // A field whose keyboard is a pad takes the number in what is typed or pasted: the pad's keys,

@@ -62,6 +62,14 @@ protected:
         qorvtest::processEvents();
         ServerFixture::TearDown();
     }
+    // Pushes the screen on the stack, without animation, and lets it settle.
+    template <class T>
+    std::shared_ptr<T> push(std::shared_ptr<T> screen)
+    {
+        nav->pushViewController(screen, false);
+        qorvtest::processEvents();
+        return screen;
+    }
 
     std::shared_ptr<platform::NavigationController> nav;
 };

@@ -91,36 +91,11 @@ constexpr const char* kApiPrefix = "/app/v1/";
 
 std::atomic<int> g_running{0};
 
-// The connected socket of one request, found by its two ports, so that a "dropped" answer can
-// close it without writing anything.
-int findConnection(int localPort, int remotePort)
-{
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir)
-        return -1;
-    int found = -1;
-    while (dirent* e = readdir(dir)) {
-        char* end = nullptr;
-        const long fd = std::strtol(e->d_name, &end, 10);
-        if (end == e->d_name || *end != '\0')
-            continue;
-        sockaddr_in local{}, peer{};
-        socklen_t ll = sizeof local, pl = sizeof peer;
-        if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &ll) != 0 || local.sin_family != AF_INET
-            || ntohs(local.sin_port) != localPort)
-            continue;
-        if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &pl) != 0
-            || ntohs(peer.sin_port) != remotePort)
-            continue;
-        found = static_cast<int>(fd);
-        break;
-    }
-    closedir(dir);
-    return found;
-}
-
-// Ends the reading side of every connection the server on `localPort` accepted and still has open.
-void endReading(int localPort)
+// Calls `visit` with each socket of this process that the server on `localPort` accepted and
+// still has open, and the client's port; stops when `visit` returns true. The listening socket has
+// no peer, and a client's own socket to this port has another local port.
+template <class Visit>
+void forEachAccepted(int localPort, Visit visit)
 {
     DIR* dir = opendir("/proc/self/fd");
     if (!dir)
@@ -135,12 +110,35 @@ void endReading(int localPort)
         if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &ll) != 0 || local.sin_family != AF_INET
             || ntohs(local.sin_port) != localPort)
             continue;
-        // The listening socket has no peer; a client's own socket to this port has another local port.
         if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &pl) != 0)
             continue;
-        ::shutdown(static_cast<int>(fd), SHUT_RD);
+        if (visit(static_cast<int>(fd), int(ntohs(peer.sin_port))))
+            break;
     }
     closedir(dir);
+}
+
+// The connected socket of one request, found by its two ports, so that a "dropped" answer can
+// close it without writing anything.
+int findConnection(int localPort, int remotePort)
+{
+    int found = -1;
+    forEachAccepted(localPort, [&](int fd, int port) {
+        if (port != remotePort)
+            return false;
+        found = fd;
+        return true;
+    });
+    return found;
+}
+
+// Ends the reading side of every connection the server on `localPort` accepted and still has open.
+void endReading(int localPort)
+{
+    forEachAccepted(localPort, [](int fd, int) {
+        ::shutdown(fd, SHUT_RD);
+        return false;
+    });
 }
 
 std::string sessionFromCookie(const std::string& header)
