@@ -324,7 +324,7 @@ TEST_F(CalculatorScreen, AClickBetweenTheFieldsLeavesTheFocusOnNoPage)
 {
     for (const bool tax : {false, true}) {
         SCOPED_TRACE(tax ? "tax page" : "loan page");
-        if (tax) ASSERT_TRUE(tap(calc->RButton()));
+        if (tax) { ASSERT_TRUE(tap(calc->RButton())); }
         QScrollArea* page = tax ? calc->shuiFeiContentView() : calc->userContentView();
         platform::TextField* field = tax ? calc->shuiFei_DanJia() : calc->shangZong();
         ASSERT_TRUE(tap(field));

@@ -143,7 +143,7 @@ TEST_F(BackKeysTest, NothingGoesBackWhereATapCouldNotReachTheBackButton)
             c.cover();
             processEvents();
             ASSERT_TRUE(c.stillThere());
-            if (c.menu) ASSERT_TRUE(openMenu());
+            if (c.menu) { ASSERT_TRUE(openMenu()); }
             press(way);
             EXPECT_EQ(depth(), c.goesBack ? 1u : 2u);
             EXPECT_TRUE(c.stillThere());

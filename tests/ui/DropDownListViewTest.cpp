@@ -302,7 +302,7 @@ TEST_F(DropDownListViewTest, AListOpensAtItsFirstRowsWhereverTheListWasScrolledB
         ASSERT_TRUE(settled(wheel(bar->mTableView(), 8)));
         ASSERT_GT(bar->mTableView()->contentOffset().y(), 120);
         ASSERT_TRUE(settled(c.leave()));
-        if (c.opens >= 0) ASSERT_TRUE(settled(tap(bar->titleButton(c.opens))));
+        if (c.opens >= 0) { ASSERT_TRUE(settled(tap(bar->titleButton(c.opens)))); }
         ASSERT_TRUE(bar->isShow());
         const int open = bar->currentExtendSection();
         columns.chosen.clear();
