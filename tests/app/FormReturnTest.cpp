@@ -14,6 +14,7 @@
 #include "clients/booking/ContactShowingsCarViewController.h"
 #include "clients/form/NowRecommendViewController.h"
 #include "earnings/UpdateAccountsViewController.h"
+#include "harness/Services.h"
 #include "harness/Ui.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/ProgressHUD.h"
@@ -204,12 +205,16 @@ TEST_F(FormReturnTest, ReturnInTheLastFieldSendsTheFormOnceAlsoWhenPressedTwice)
         }
         ASSERT_EQ(focusedField().toStdString(), fields.back()->placeholderText().toStdString());
         const int before = sentBy(form);
-        // Far longer than two key presses take: the second comes while the first's answer is held.
-        if (!form.path.empty()) server.setFault(form.path, fault([](devserver::Fault& f) { f.delayMs = 400; }));
+        // The answer waits until both presses are in, however slow the machine.
+        if (!form.path.empty()) server.setFault(form.path, fault([](devserver::Fault& f) { f.held = true; }));
         key(Qt::Key_Return);
         key(Qt::Key_Return);
         if (!form.path.empty()) {
-            EXPECT_TRUE(waitFor([&] { return sentBy(form) > before && server.activeRequests() == 0; }));
+            EXPECT_TRUE(waitFor([&] { return server.heldAnswers(form.path) > 0; })) << "Return sent nothing";
+            server.setFault(form.path, {});
+            server.releaseHeld(form.path);
+            // Every request a press sent is out until the server has answered it, and so counted.
+            EXPECT_TRUE(waitFor([&] { return networkIdle() && server.activeRequests() == 0; }));
             EXPECT_TRUE(waitFor([] { return !platform::ProgressHUD::isBlocking(); }));
             processEvents();
         }
