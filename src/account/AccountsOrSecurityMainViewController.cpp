@@ -162,25 +162,20 @@ void loginPassWordViewController::buttonClick()
     const QString oldPw = m_oldPWField->text();
     const QString newPw = m_newPWField->text();
     const QString again = m_newPWAGField->text();
-    // Each refusal sends the keys to the field it is about.
-    const auto refuse = [](const QString& message, platform::TextField* field) {
-        ProgressHUD::showErrorWithStatus(message);
-        ui::FormFocus::giveTo(field);
-    };
     if (oldPw.isEmpty()) {
-        refuse(QStringLiteral("请输入旧密码"), m_oldPWField);
+        ui::FormFocus::refuse(QStringLiteral("请输入旧密码"), m_oldPWField);
         return;
     }
     if (newPw.isEmpty() || again.isEmpty()) {
-        refuse(QStringLiteral("请输入新密码"), newPw.isEmpty() ? m_newPWField : m_newPWAGField);
+        ui::FormFocus::refuse(QStringLiteral("请输入新密码"), newPw.isEmpty() ? m_newPWField : m_newPWAGField);
         return;
     }
     if (again != newPw) {
-        refuse(QStringLiteral("两次密码输入不一致，请重来"), m_newPWAGField);
+        ui::FormFocus::refuse(QStringLiteral("两次密码输入不一致，请重来"), m_newPWAGField);
         return;
     }
     if (!ValidateHelper::isValidatePassword(again)) {
-        refuse(texts::kPasswordRule, m_newPWField);
+        ui::FormFocus::refuse(texts::kPasswordRule, m_newPWField);
         return;
     }
     ProgressHUD::showWithStatus(texts::kSaving);

@@ -86,22 +86,16 @@ void CodeStepViewController::closeKeyBoad()
     m_codeField->resignFirstResponder();
 }
 
-void CodeStepViewController::refuse(const QString& message, platform::TextField* field)
-{
-    ProgressHUD::showErrorWithStatus(message);
-    ui::FormFocus::giveTo(field);
-}
-
 void CodeStepViewController::sendPhoneCodeAction()
 {
     if (countdownBeforeAnswer()) ProgressHUD::showWithStatus(QStringLiteral("短信验证码,正在发送中,请稍后..."));
     const QString number = m_numberField->text().trimmed();
     if (number.isEmpty()) {
-        refuse(texts::kEnterPhone, m_numberField);
+        ui::FormFocus::refuse(texts::kEnterPhone, m_numberField);
         return;
     }
     if (!ValidateHelper::isValidateMobile(number)) {
-        refuse(texts::kBadPhone, m_numberField);
+        ui::FormFocus::refuse(texts::kBadPhone, m_numberField);
         return;
     }
     // The field being edited keeps the keys: the code is typed next, and a failure's message
@@ -164,15 +158,15 @@ void CodeStepViewController::rightBarBtnAction(platform::Button*)
     const QString number = m_numberField->text().trimmed();
     const QString code = m_codeField->text().trimmed();
     if (number.isEmpty()) {
-        refuse(texts::kEnterPhone, m_numberField);
+        ui::FormFocus::refuse(texts::kEnterPhone, m_numberField);
         return;
     }
     if (checksNumberOnVerify() && !ValidateHelper::isValidateMobile(number)) {
-        refuse(texts::kBadPhone, m_numberField);
+        ui::FormFocus::refuse(texts::kBadPhone, m_numberField);
         return;
     }
     if (code.isEmpty()) {
-        refuse(texts::kEnterCode, m_codeField);
+        ui::FormFocus::refuse(texts::kEnterCode, m_codeField);
         return;
     }
     ProgressHUD::showWithStatus(QStringLiteral("正在验证,请稍候..."));

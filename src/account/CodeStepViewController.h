@@ -68,8 +68,6 @@ protected:
 
 private:
     void setSendButtonHeight(int height);
-    // A check's message, and the keys to the field it is about.
-    void refuse(const QString& message, platform::TextField* field);
 
     std::shared_ptr<platform::Timer> m_timer;
     int m_limitTime = 0;

@@ -55,29 +55,24 @@ void FPwdSetViewController::closeKeyBoad()
 
 void FPwdSetViewController::resetLoginPwdAction()
 {
-    // Each refusal sends the keys to the field it is about.
-    const auto refuse = [](const QString& message, platform::TextField* field) {
-        ProgressHUD::showErrorWithStatus(message);
-        ui::FormFocus::giveTo(field);
-    };
     const QString first = m_loginPwdField->text();
     const QString second = m_loginAGPwdField->text();
     if (first.isEmpty()) {
-        refuse(QStringLiteral("请设置账号登录密码"), m_loginPwdField);
+        ui::FormFocus::refuse(QStringLiteral("请设置账号登录密码"), m_loginPwdField);
         return;
     }
     if (second.isEmpty()) {
-        refuse(QStringLiteral("请确认账号登录密码"), m_loginAGPwdField);
+        ui::FormFocus::refuse(QStringLiteral("请确认账号登录密码"), m_loginAGPwdField);
         return;
     }
     if (first != second) {
         m_loginPwdField->setText(QString());
         m_loginAGPwdField->setText(QString());
-        refuse(QStringLiteral("两次输入的密码不一致,请重来"), m_loginPwdField);
+        ui::FormFocus::refuse(QStringLiteral("两次输入的密码不一致,请重来"), m_loginPwdField);
         return;
     }
     if (!ValidateHelper::isValidatePassword(second)) {
-        refuse(texts::kPasswordRule, m_loginPwdField);
+        ui::FormFocus::refuse(texts::kPasswordRule, m_loginPwdField);
         return;
     }
     ProgressHUD::showWithStatus(texts::kLoading);

@@ -340,8 +340,7 @@ void InfoDetailViewController::barButtonClicked(bool saveItem)
         return;
     }
     if (!ValidateHelper::isValidateMobile(m_telField->text())) {
-        ProgressHUD::showErrorWithStatus(texts::kBadPhone);
-        ui::FormFocus::giveTo(m_telField);
+        ui::FormFocus::refuse(texts::kBadPhone, m_telField);
         return;
     }
     ProgressHUD::showWithStatus(texts::kSaving);

@@ -251,13 +251,11 @@ void LoginViewController::loginAction()
     const QString name = m_userName->text();
     const QString password = m_userPasswrod->text();
     if (name.isEmpty()) {
-        ProgressHUD::showErrorWithStatus(QStringLiteral("请输入登录账号"));
-        ui::FormFocus::giveTo(m_userName);
+        ui::FormFocus::refuse(QStringLiteral("请输入登录账号"), m_userName);
         return;
     }
     if (password.isEmpty()) {
-        ProgressHUD::showErrorWithStatus(QStringLiteral("请输入账号密码"));
-        ui::FormFocus::giveTo(m_userPasswrod);
+        ui::FormFocus::refuse(QStringLiteral("请输入账号密码"), m_userPasswrod);
         return;
     }
     // The API client lays the stored name and hash over the request: they take what the fields

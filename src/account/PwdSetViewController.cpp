@@ -61,13 +61,11 @@ void PwdSetViewController::registAction()
     // Each refusal sends the keys to the field it is about.
     const QString password = m_rePwdField->text().trimmed();
     if (password.isEmpty()) {
-        ProgressHUD::showErrorWithStatus(QStringLiteral("请设置账号登录密码"));
-        ui::FormFocus::giveTo(m_rePwdField);
+        ui::FormFocus::refuse(QStringLiteral("请设置账号登录密码"), m_rePwdField);
         return;
     }
     if (!ValidateHelper::isValidatePassword(password)) {
-        ProgressHUD::showErrorWithStatus(texts::kPasswordRule);
-        ui::FormFocus::giveTo(m_rePwdField);
+        ui::FormFocus::refuse(texts::kPasswordRule, m_rePwdField);
         return;
     }
     const QString name = ValidateHelper::judgeisNSStringNull(QJsonValue(m_reUserName->text()), 1);

@@ -101,21 +101,16 @@ void ResultViewController::barButtonClicked(bool rightItem)
     }
     const QString fresh = m_newPW->text();
     const QString again = m_newAGPW->text();
-    // Each refusal sends the keys to the field it is about.
-    const auto refuse = [](const QString& message, platform::TextField* field) {
-        ProgressHUD::showErrorWithStatus(message);
-        ui::FormFocus::giveTo(field);
-    };
     if (fresh.isEmpty()) {
-        refuse(QStringLiteral("请输入新密码"), m_newPW);
+        ui::FormFocus::refuse(QStringLiteral("请输入新密码"), m_newPW);
         return;
     }
     if (again.isEmpty()) {
-        refuse(QStringLiteral("请确认新密码"), m_newAGPW);
+        ui::FormFocus::refuse(QStringLiteral("请确认新密码"), m_newAGPW);
         return;
     }
     if (fresh != again) {
-        refuse(QStringLiteral("您的两次密码输入不一致,请更正"), m_newAGPW);
+        ui::FormFocus::refuse(QStringLiteral("您的两次密码输入不一致,请更正"), m_newAGPW);
         return;
     }
     ProgressHUD::showWithStatus(texts::kLoading);

@@ -1,5 +1,6 @@
 #include "ui/FormFocus.h"
 
+#include "platform/views/ProgressHUD.h"
 #include "platform/views/TextField.h"
 #include "platform/views/View.h"
 
@@ -12,6 +13,12 @@ void FormFocus::giveTo(platform::TextField* field, Text text)
         return;
     if (!field->hasFocus() && !field->becomeFirstResponder()) return;
     if (text == Text::Selected) field->selectAll();
+}
+
+void FormFocus::refuse(const QString& message, platform::TextField* field)
+{
+    platform::ProgressHUD::showErrorWithStatus(message);
+    giveTo(field);
 }
 
 }  // namespace ui

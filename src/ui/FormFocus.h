@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace platform {
 class TextField;
 }
@@ -14,6 +16,8 @@ struct FormFocus {
     // Gives the keys to the field (its text selected, so the next keys replace it). A field a
     // person could not click into (hidden, locked, read-only) is left alone, and so are the keys.
     static void giveTo(platform::TextField* field, Text text = Text::Kept);
+    // A check's refusal: its message as an error, and the keys to the field it is about.
+    static void refuse(const QString& message, platform::TextField* field);
 };
 
 }  // namespace ui
