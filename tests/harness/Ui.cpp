@@ -422,7 +422,11 @@ std::vector<MenuItemLook> openMenuLook()
     for (QAction* action : menu->actions()) {
         if (action->isSeparator()) continue;
         const MenuText text = menuText(action);
-        MenuItemLook look{text.title, text.accessKey, text.shortcut, action->isEnabled()};
+        MenuItemLook look;
+        look.title = text.title;
+        look.accessKey = text.accessKey;
+        look.shortcut = text.shortcut;
+        look.enabled = action->isEnabled();
         const QRect area = QRectF(menu->actionGeometry(action).topLeft() * scale,
                                   menu->actionGeometry(action).size() * scale).toRect() & drawn.rect();
         // The background is the colour most of the item's pixels have; the text's is the one
@@ -437,10 +441,43 @@ std::vector<MenuItemLook> openMenuLook()
             look.background = QColor::fromRgba(background);
             look.opaque = qAlpha(background) == 255;
             for (const auto& [colour, count] : counts) look.contrast = std::max(look.contrast, contrastRatio(colour, background));
+            // How far the item's ink spreads: past the width of its title and its shortcut
+            // together only when the shortcut is drawn beside the title.
+            int left = area.right();
+            int right = area.left();
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (contrastRatio(drawn.pixel(x, y), background) < 2) continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            const QString shownTitle = action->text().section(u'\t', 0, 0).remove(u'&');
+            const int covered = int((menu->fontMetrics().horizontalAdvance(shownTitle) +
+                                     menu->fontMetrics().horizontalAdvance(text.shortcut)) * scale);
+            look.shortcutDrawn = !text.shortcut.isEmpty() && right - left > covered;
         }
         items.push_back(look);
     }
     return items;
+}
+
+::testing::AssertionResult openMenuIsReadable()
+{
+    const std::vector<MenuItemLook> items = openMenuLook();
+    if (items.empty()) return ::testing::AssertionFailure() << "no menu with items is open";
+    for (const MenuItemLook& item : items) {
+        const std::string name = item.title.toStdString();
+        if (!item.opaque) return ::testing::AssertionFailure() << name << ": the menu shows through";
+        if (qGray(item.background.rgb()) < 200)
+            return ::testing::AssertionFailure() << name << ": a dark background " << item.background.name().toStdString();
+        if (item.enabled && item.contrast < 4.5)
+            return ::testing::AssertionFailure() << name << ": its text stands out " << item.contrast << ":1";
+        if (!item.accessKey.isLetter()) return ::testing::AssertionFailure() << name << ": no access key";
+        if (!item.shortcutDrawn)
+            return ::testing::AssertionFailure() << name << ": no shortcut drawn (\"" << item.shortcut.toStdString() << "\")";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void endWheelTurn()
