@@ -331,9 +331,9 @@ TextField::Input TextField::readInput(Keyboard keyboard, ContentType content, co
     if (decimal && first < number.size() && minusBefore(number, first)) return {QString(), true};
     qsizetype last = number.size() - 1;
     while (last >= first && !padTypes(keyboard, number[last])) --last;
-    // Inside the number, blanks and a phone's or card's dashes and brackets only group the digits; anything
-    // else means two numbers or one this field cannot read, and their digits must not run
-    // together into another number.
+    // Inside the number, blanks and a phone's or card's dashes and brackets only group the
+    // digits; anything else means two numbers or one this field cannot read, and their digits
+    // must not run together into another number.
     QString out;
     out.reserve(last - first + 1);
     for (qsizetype i = first; i <= last; ++i) {
@@ -343,7 +343,7 @@ TextField::Input TextField::readInput(Keyboard keyboard, ContentType content, co
     }
     // Whether "1,500" is 1500 or 1.5 depends on the desktop's locale, and some texts are either
     // ("1.234,5" under a decimal point): no guess is made. What is offered at once must be a whole
-    // number; typing goes on a key at a time through the field's own check in change().
+    // number; typed keys go in one at a time, for the screen to judge the number they make.
     if (decimal && !TypedNumber::read(out, TypedNumber::desktopDecimal()).isNumber())
         return {QString(), true};
     return {out};
