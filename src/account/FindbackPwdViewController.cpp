@@ -22,6 +22,8 @@ void FindbackPwdViewController::configureFields()
     m_sendEmailBtn->setGeometry(g.x(), g.y(), g.width(), 44);
     m_sendEmailBtn->setEnabled(true);
     m_numberField->setKeyboardType(platform::TextField::Keyboard::Default);
+    // The account's mobile number, as on the login screen: a pasted "+86 138 …" is the mobile.
+    m_numberField->setTextContentType(platform::TextField::ContentType::TelephoneNumber);
     m_nameImageView = new platform::ImageView(QRectF(15, 32, 20, 20), view());
     m_nameImageView->setImageNamed(QStringLiteral("user_tel.png"));
     m_codeImageView = new platform::ImageView(QRectF(15, 77, 20, 20), view());

@@ -90,6 +90,7 @@ void InfoDetailViewController::viewDidLoad()
     m_logoView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_logoView->hide();
     m_telField = field(QRectF(w - 60 - 50, 22 - 17, 100, 34), QStringLiteral("输入手机号"));
+    m_telField->setTextContentType(platform::TextField::ContentType::TelephoneNumber);
     m_lsexSwitch = new ui::QVSwitch(QRectF(w - 40 - 30, 22 - 14, 60, 28), view());
     m_lsexSwitch->setOnTitle(QStringLiteral("男"));
     m_lsexSwitch->setOffTitle(QStringLiteral("女"));

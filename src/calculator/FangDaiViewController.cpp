@@ -289,7 +289,6 @@ platform::TextField* FangDaiViewController::addAmountField(QWidget* panel, qreal
 {
     auto* field = new platform::TextField(QRectF(x, y, 48, 22), panel);
     field->setBorderStyleNone(true);
-    field->setStyleSheet(QStringLiteral("background: transparent;"));
     field->setKeyboardType(platform::TextField::Keyboard::DecimalPad);
     field->setTextColor(Qt::red);
     field->setFontSize(15);
@@ -451,7 +450,6 @@ void FangDaiViewController::addShuiFeiJiSuan()
     auto makeField = [&](const QRectF& frame, const char* placeholder) {
         auto* field = new platform::TextField(frame, m_taxPanel);
         field->setBorderStyleNone(true);
-        field->setStyleSheet(QStringLiteral("background: transparent;"));
         field->setPlaceholderText(u8(placeholder));
         field->setTextColor(Qt::red);
         field->setKeyboardType(platform::TextField::Keyboard::DecimalPad);

@@ -83,8 +83,8 @@ FilterDecision judgeText(TaxInputFilter::Field field, const QString& text, Typed
     const auto fault = price ? unitPriceFault : areaFault;
     if (TypedNumber::mayBecome(text, decimal, [fault](const QString& plain) { return fault(plain) == nullptr; }))
         return {};
-    // A second point in the area is refused without a word, as it always was; anything else the
-    // field's own rules found unclear never reaches this filter.
+    // A text that is no number whatever follows (a second point) is refused without a word in the
+    // area, as it always was, and with the digits message in the price.
     const std::optional<QString> number = numberFor(text, decimal);
     if (!number)
         return refuse(price ? texts::kFilterDigitsOnly : nullptr);

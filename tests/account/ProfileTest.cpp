@@ -28,11 +28,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,6 +219,28 @@ TEST_F(MePageTest, MenuAndProfileButtonsOpenTheirScreensHidingTheTabBarUntilTheM
         EXPECT_FALSE(tabs()->tabBarHidden());
         // Back on the Me page: the profile is fetched again.
         EXPECT_TRUE(waitFor([&] { return server().requestCount("user/getuserinfo") > fetches; }));
+    }
+}
+
+// The edit menu of the profile's fields, opened with the mouse's right button, is drawn as every
+// field's is: opaque in the app's light colours, each action readable, with its access key and its
+// shortcut beside it.
+TEST_F(MePageTest, TheProfileFieldsEditMenusCanBeRead)
+{
+    openMePage();
+    auto form = openProfile();
+    ASSERT_TRUE(form);
+    QGuiApplication::clipboard()->setText(QStringLiteral("13800138000"));
+    for (platform::TextField* field : {form->telField(), form->nameField()}) {
+        SCOPED_TRACE(field->placeholderText().toStdString());
+        ASSERT_TRUE(tap(field));
+        key(Qt::Key_End);
+        key(Qt::Key_Left, Qt::ShiftModifier);
+        ASSERT_TRUE(clickAt(field, QPoint(field->width() / 2, field->height() / 2), Qt::RightButton));
+        ASSERT_TRUE(openMenu());
+        EXPECT_TRUE(openMenuIsReadable());
+        openMenu()->close();
+        processEvents(1);
     }
 }
 

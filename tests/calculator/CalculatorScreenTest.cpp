@@ -18,6 +18,10 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMenu>
+
+#include <functional>
+#include <vector>
 
 using namespace calculator;
 using namespace qorvtest;
@@ -320,6 +324,43 @@ TEST_F(CalculatorScreen, ADecimalCommaIsThePointOfTheAmountsAndTheArea)
 
 // A page only shows the form: a click between its fields ends the edit (the page's tap puts the
 // keyboard away) and leaves the keyboard focus nowhere, not on the page.
+// The edit menu of every amount field of the loan and the tax page, opened with the mouse's right
+// button as a person opens it, is drawn opaque in the app's light colours: each action readable,
+// with its access key and its shortcut beside it.
+TEST_F(CalculatorScreen, TheAmountFieldsEditMenusCanBeRead)
+{
+    const auto openMenuOn = [](platform::TextField* field) {
+        if (!tap(field)) return false;
+        typeKeys(QStringLiteral("150"));
+        key(Qt::Key_Left, Qt::ShiftModifier);
+        QGuiApplication::clipboard()->setText(QStringLiteral("20"));
+        return clickAt(field, QPoint(field->width() / 2, field->height() / 2), Qt::RightButton) && openMenu();
+    };
+    const auto closeMenu = [] {
+        if (QMenu* menu = openMenu()) menu->close();
+        processEvents(1);
+    };
+    struct Page {
+        const char* button;
+        std::function<std::vector<platform::TextField*>()> fields;
+    };
+    const Page pages[] = {
+        {"商贷", [this] { return std::vector<platform::TextField*>{calc->shangZong()}; }},
+        {"公积金", [this] { return std::vector<platform::TextField*>{calc->gongZong()}; }},
+        {"组合", [this] { return std::vector<platform::TextField*>{calc->gongDai(), calc->shangDai()}; }},
+        {"税费计算", [this] { return std::vector<platform::TextField*>{calc->shuiFei_DanJia(), calc->shuiFei_MianJi()}; }},
+    };
+    for (const Page& page : pages) {
+        ASSERT_TRUE(tapButton(QString::fromUtf8(page.button)));
+        for (platform::TextField* field : page.fields()) {
+            SCOPED_TRACE(std::string(page.button) + " " + field->placeholderText().toStdString());
+            ASSERT_TRUE(openMenuOn(field));
+            EXPECT_TRUE(openMenuIsReadable());
+            closeMenu();
+        }
+    }
+}
+
 TEST_F(CalculatorScreen, AClickBetweenTheFieldsLeavesTheFocusOnNoPage)
 {
     for (const bool tax : {false, true}) {

@@ -1,11 +1,16 @@
-// Numbers as a broker types, pastes or composes them into the app's number fields, under the
-// desktop's own locale: what the field shows at the end and the number the screen then works with.
+// Numbers as a broker types, pastes (Ctrl+V and the menu's 粘贴) or composes them into the app's
+// number fields (the loan amount, the tax page's unit price and area, a bank card, the phones of a
+// new client, of the profile and of the password recovery), under the desktop's own locale: what
+// the field shows at the end, the number the screen then works with, and the message of a refusal.
 // The table holds both readings, a desktop with a decimal point (zh_CN, en_US, C) and one with a
 // decimal comma (de_DE); ctest runs it once more under each (LC_ALL=zh_CN.UTF-8, de_DE.UTF-8).
+#include "account/FindbackPwdViewController.h"
+#include "account/InfoDetailViewController.h"
 #include "calculator/FangDaiViewController.h"
 #include "calculator/FangResultViewController.h"
 #include "calculator/LoanCalculation.h"
 #include "calculator/CalculatorOptions.h"
+#include "clients/form/NowRecommendViewController.h"
 #include "earnings/UpdateAccountsViewController.h"
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
@@ -30,15 +35,17 @@ using platform::TypedNumber;
 
 namespace {
 
-enum class Target { LoanAmount, UnitPrice, CardNumber };
+enum class Target { LoanAmount, UnitPrice, Area, CardNumber, ClientPhone, ProfilePhone, RecoveryPhone };
+// How the text is offered; a pasted one is pasted once with Ctrl+V and once with the menu's 粘贴.
 enum Way { Typed = 1, Pasted = 2, Committed = 4, AllWays = 7 };
+enum class Entry { Typed, CtrlV, MenuPaste, Committed };
 
 // What becomes of the offered text under one desktop.
 struct Outcome {
-    const char* shown;    // the field's text at the end
+    const char* shown;    // the field's text at the end; kKept: the text it held before stays
     const char* used;     // the loan amount the figures are worked out with, the tax page's total
-                          // price for 1 m², or the alert "开始计算" gives instead; the card's number
-                          // is sent as it is shown
+                          // price (for 1 m², or at 1 元 per m²), or the alert "开始计算" gives
+                          // instead; a card's or a phone's number is sent as it is shown
     const char* message;  // what the indicator says as the text enters; nullptr: nothing
 };
 
@@ -50,63 +57,130 @@ struct Row {
     Outcome comma;  // under a decimal comma
 };
 
+const char* const kKept = nullptr;
 const char* const kUnclear = "数字格式无法识别!";
-const char* const kNoAmount = "请输入贷款总额";
-const char* const kNoTaxInput = "输入不能留空";
 const char* const kPriceLength = "请输入正确的单价(5位数以下)!";
 const char* const kPriceDigits = "请输入数字!";
+// What a field holds, all of it selected, when a paste or an input method's commit comes.
+const char* const kBefore = "20";
+
+constexpr Outcome refused() { return {kKept, nullptr, kUnclear}; }
+constexpr Outcome shownAs(const char* shown) { return {shown, shown, nullptr}; }
 
 const Row kRows[] = {
     // A comma before three digits groups thousands under a decimal point and is the point under a
     // decimal comma; typed, it stays a comma until its digits decide.
     {Target::LoanAmount, AllWays, "1,500", {"1,500", "1500", nullptr}, {"1,500", "1.5", nullptr}},
-    {Target::LoanAmount, Pasted | Committed, "1,234.50", {"1,234.50", "1234.50", nullptr}, {"", kNoAmount, kUnclear}},
-    {Target::LoanAmount, Pasted | Committed, "1,234,567", {"1,234,567", "1234567", nullptr}, {"", kNoAmount, kUnclear}},
-    {Target::LoanAmount, Pasted | Committed, "1.234,5", {"", kNoAmount, kUnclear}, {"1.234,5", "1234.5", nullptr}},
-    // A comma that cannot group is the point under any locale: too few or too many digits after
-    // it, or before it a head no grouped number has.
+    {Target::LoanAmount, Pasted | Committed, "1,234.50", {"1,234.50", "1234.50", nullptr}, refused()},
+    {Target::LoanAmount, Pasted | Committed, "1,234,567", {"1,234,567", "1234567", nullptr}, refused()},
+    {Target::LoanAmount, Pasted | Committed, "1.234,5", refused(), {"1.234,5", "1234.5", nullptr}},
+    // One or two digits after a lone comma are the point under either locale.
     {Target::LoanAmount, AllWays, "12,5", {"12,5", "12.5", nullptr}, {"12,5", "12.5", nullptr}},
+    {Target::LoanAmount, AllWays, "0,5", {"0,5", "0.5", nullptr}, {"0,5", "0.5", nullptr}},
+    {Target::LoanAmount, AllWays, "12,50", {"12,50", "12.50", nullptr}, {"12,50", "12.50", nullptr}},
+    // Three after a 0, or after digits that cannot head a group: the point, or no reading.
     {Target::LoanAmount, AllWays, "0,500", {"0,500", "0.500", nullptr}, {"0,500", "0.500", nullptr}},
-    {Target::LoanAmount, AllWays, "1234,567", {"1234,567", "1234.567", nullptr}, {"1234,567", "1234.567", nullptr}},
+    {Target::LoanAmount, Typed, "1234,567", {"1234,567", kUnclear, nullptr}, {"1234,567", "1234.567", nullptr}},
+    {Target::LoanAmount, Pasted | Committed, "1234,567", refused(), {"1234,567", "1234.567", nullptr}},
+    // Four or more after a lone comma could group by 万 ("1,5000" is 15000 to a Chinese writer):
+    // typed, the field keeps them and the screen refuses the amount; pasted, the field refuses them.
+    {Target::LoanAmount, Typed, "1,5000", {"1,5000", kUnclear, nullptr}, {"1,5000", kUnclear, nullptr}},
+    {Target::LoanAmount, Pasted | Committed, "1,5000", refused(), refused()},
+    {Target::LoanAmount, Pasted | Committed, "15,0000", refused(), refused()},
     // Under a decimal comma a point that could group could as well be the point: typed, it stays
     // (more digits or a comma may follow), and the screen refuses the amount it was left as.
     {Target::LoanAmount, Typed, "1.500", {"1.500", "1.500", nullptr}, {"1.500", kUnclear, nullptr}},
-    {Target::LoanAmount, Pasted | Committed, "1.500", {"1.500", "1.500", nullptr}, {"", kNoAmount, kUnclear}},
-    // A number typed halfway: the field lets it be, the screen does not guess. A second decimal
-    // comma is refused as it is typed.
-    {Target::LoanAmount, Typed, "1,234,5", {"1,234,5", kUnclear, nullptr}, {"1,2345", "1.2345", nullptr}},
-    {Target::LoanAmount, Pasted | Committed, "1,234,5", {"", kNoAmount, kUnclear}, {"", kNoAmount, kUnclear}},
-    // Full-width digits and the ideographic full stop, as a chat or a Chinese input method writes them.
+    {Target::LoanAmount, Pasted | Committed, "1.500", {"1.500", "1.500", nullptr}, refused()},
+    // Two point groups and no comma have one reading under a decimal comma, as two comma groups
+    // have under a decimal point. Typed under a decimal point, the second point is kept as typed
+    // and the screen refuses the amount rather than reading it as 1.5.
+    {Target::LoanAmount, Typed, "1.500.000", {"1.500.000", kUnclear, nullptr}, {"1.500.000", "1500000", nullptr}},
+    {Target::LoanAmount, Pasted | Committed, "1.500.000", refused(), {"1.500.000", "1500000", nullptr}},
+    {Target::LoanAmount, Pasted, "1,000,000", {"1,000,000", "1000000", nullptr}, refused()},
+    // A number typed halfway: the field lets it be, the screen does not guess.
+    {Target::LoanAmount, Typed, "1,234,5", {"1,234,5", kUnclear, nullptr}, {"1,234,5", kUnclear, nullptr}},
+    {Target::LoanAmount, Pasted | Committed, "1,234,5", refused(), refused()},
+    // Full-width digits and the ideographic full stop between digits, as a chat or a Chinese input
+    // method writes them; typed, "。" comes alone and is the point.
     {Target::LoanAmount, AllWays, "１２。５", {"12.5", "12.5", nullptr}, {"12.5", "12.5", nullptr}},
-    // A minus makes the number unclear; the pad has no minus key, so a typed one is not taken.
-    {Target::LoanAmount, Pasted | Committed, "-3", {"", kNoAmount, kUnclear}, {"", kNoAmount, kUnclear}},
-    {Target::LoanAmount, Pasted | Committed, "−3.5", {"", kNoAmount, kUnclear}, {"", kNoAmount, kUnclear}},
+    {Target::LoanAmount, AllWays, "150。5", {"150.5", "150.5", nullptr}, {"150.5", "150.5", nullptr}},
+    // Pasted from a sentence: "。" after a word or at the end ends it, a dash is punctuation, and a
+    // comma after a word or before a blank is the sentence's.
+    {Target::LoanAmount, Pasted | Committed, "总价150万。", shownAs("150"), shownAs("150")},
+    {Target::LoanAmount, Pasted, "150。", shownAs("150"), shownAs("150")},
+    {Target::LoanAmount, Pasted | Committed, "总价——150万", shownAs("150"), shownAs("150")},
+    {Target::LoanAmount, Pasted | Committed, "首付，45", shownAs("45"), shownAs("45")},
+    {Target::LoanAmount, Pasted, "贷款, 150", shownAs("150"), shownAs("150")},
+    {Target::LoanAmount, Pasted, "贷款-商贷 150", shownAs("150"), shownAs("150")},
+    {Target::LoanAmount, Pasted, "150, 200", refused(), refused()},
+    // A minus sign directly before the number, blanks allowed between, makes it unclear, whatever
+    // stands before it; the pad has no minus key, so a typed one is not taken.
+    {Target::LoanAmount, Pasted | Committed, "-3", refused(), refused()},
+    {Target::LoanAmount, Pasted, "- 3", refused(), refused()},
+    {Target::LoanAmount, Pasted | Committed, "−3.5", refused(), refused()},
+    {Target::LoanAmount, Pasted, "差额-1500", refused(), refused()},
+    {Target::LoanAmount, Pasted, "价格:-1500", refused(), refused()},
     {Target::LoanAmount, Typed, "-3", {"3", "3", nullptr}, {"3", "3", nullptr}},
 
     // The unit price takes a whole number of five digits at most, judged on the number.
-    {Target::UnitPrice, Pasted | Committed, "25,000", {"25,000", "25000.00 元", nullptr}, {"", kNoTaxInput, kPriceLength}},
+    {Target::UnitPrice, Pasted | Committed, "25,000", {"25,000", "25000.00 元", nullptr}, {kKept, nullptr, kPriceLength}},
     {Target::UnitPrice, Typed, "25,000", {"25,000", "25000.00 元", nullptr}, {"25000", "25000.00 元", kPriceDigits}},
-    {Target::UnitPrice, Pasted | Committed, "1,234.50", {"", kNoTaxInput, kPriceLength}, {"", kNoTaxInput, kUnclear}},
-    {Target::UnitPrice, Pasted, "123,456", {"", kNoTaxInput, kPriceLength}, {"", kNoTaxInput, kPriceLength}},
+    {Target::UnitPrice, Pasted | Committed, "1,234.50", {kKept, nullptr, kPriceLength}, refused()},
+    {Target::UnitPrice, Pasted, "123,456", {kKept, nullptr, kPriceLength}, {kKept, nullptr, kPriceLength}},
     {Target::UnitPrice, AllWays, "8000", {"8000", "8000.00 元", nullptr}, {"8000", "8000.00 元", nullptr}},
+    {Target::UnitPrice, Pasted | Committed, "单价25000元/平米。", {"25000", "25000.00 元", nullptr},
+     {"25000", "25000.00 元", nullptr}},
+    // The area: pasted from a listing; a second point typed is refused without a word, as always.
+    {Target::Area, Pasted | Committed, "面积89.5平米。", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
+    {Target::Area, Typed, "89.5.5", {"89.55", "89.55 元", nullptr}, {"89.55", "89.55 元", nullptr}},
 
-    // A card number keeps every digit: only a phone loses a country code. A hyphen that joins the
-    // number to a word is no minus.
-    {Target::CardNumber, AllWays, "0086 6222 0202 0011 2233", {"00866222020200112233", nullptr, nullptr},
-     {"00866222020200112233", nullptr, nullptr}},
-    {Target::CardNumber, Pasted | Committed, "工行-6222 0202 0011 2233 445", {"6222020200112233445", nullptr, nullptr},
-     {"6222020200112233445", nullptr, nullptr}},
-    {Target::CardNumber, Pasted | Committed, "-6222", {"", nullptr, kUnclear}, {"", nullptr, kUnclear}},
+    // A card number keeps every digit: only a phone loses a country code. A dash of any kind before
+    // or inside it only separates digits, and a hyphen that joins it to a word is no minus.
+    {Target::CardNumber, AllWays, "0086 6222 0202 0011 2233", shownAs("00866222020200112233"),
+     shownAs("00866222020200112233")},
+    {Target::CardNumber, Pasted | Committed, "工行-6222 0202 0011 2233 445", shownAs("6222020200112233445"),
+     shownAs("6222020200112233445")},
+    {Target::CardNumber, Pasted | Committed, "工行 - 6222 0202 0011 2233 445", shownAs("6222020200112233445"),
+     shownAs("6222020200112233445")},
+    {Target::CardNumber, Pasted, "-6222", shownAs("6222"), shownAs("6222")},
+
+    // A phone: a dash of any kind only separates digits, and a country code goes, also in the
+    // profile's and the recovery's fields, typed on the full keyboard.
+    {Target::ClientPhone, Pasted | Committed, "王先生 - 138 1234 0003", shownAs("13812340003"), shownAs("13812340003")},
+    {Target::ClientPhone, Pasted | Committed, "王先生——13812340003", shownAs("13812340003"), shownAs("13812340003")},
+    {Target::ClientPhone, Pasted, "138－1234－0003", shownAs("13812340003"), shownAs("13812340003")},
+    {Target::ClientPhone, AllWays, "138-1234-0003", shownAs("13812340003"), shownAs("13812340003")},
+    {Target::ProfilePhone, Pasted | Committed, "+86 138 1234 0003", shownAs("13812340003"), shownAs("13812340003")},
+    {Target::ProfilePhone, Pasted, "王先生 - 138 1234 0003", shownAs("13812340003"), shownAs("13812340003")},
+    {Target::RecoveryPhone, Pasted | Committed, "+86 138 1234 0003", shownAs("13812340003"), shownAs("13812340003")},
+    {Target::RecoveryPhone, Pasted, "0086-138-1234-0003", shownAs("13812340003"), shownAs("13812340003")},
 };
 
-const char* wayName(Way way)
+const char* entryName(Entry entry)
 {
-    switch (way) {
-    case Typed: return "typed";
-    case Pasted: return "pasted";
-    case Committed: return "committed";
-    default: return "";
+    switch (entry) {
+    case Entry::Typed: return "typed";
+    case Entry::CtrlV: return "pasted with Ctrl+V";
+    case Entry::MenuPaste: return "pasted from the menu";
+    case Entry::Committed: return "committed";
     }
+    return "";
+}
+
+bool offeredAs(const Row& row, Entry entry)
+{
+    switch (entry) {
+    case Entry::Typed: return row.ways & Typed;
+    case Entry::CtrlV:
+    case Entry::MenuPaste: return row.ways & Pasted;
+    case Entry::Committed: return row.ways & Committed;
+    }
+    return false;
+}
+
+bool onCalculator(Target target)
+{
+    return target == Target::LoanAmount || target == Target::UnitPrice || target == Target::Area;
 }
 
 class NumberRules : public AppFixture {
@@ -124,23 +198,87 @@ protected:
     {
         platform::AlertView::dismissAll();
         platform::ProgressHUD::reset();
-        card.reset();
         calc.reset();
         nav.reset();
         AppFixture::TearDown();
     }
 
-    void offer(platform::TextField* field, Way way, const QString& text)
+    // The field on its screen, on top: the calculator's on its page (the tax form made afresh,
+    // its other field given 1), any other on its screen pushed afresh.
+    platform::TextField* open(Target target)
+    {
+        if (nav->topViewController() != calc) {
+            nav->popToViewController(calc, false);
+            processEvents();
+        }
+        switch (target) {
+        case Target::LoanAmount:
+            if (calc->isTaxPageShown()) tap(calc->LButton());
+            return calc->shangZong();
+        case Target::UnitPrice:
+        case Target::Area: {
+            if (!tap(calc->RButton())) return nullptr;
+            platform::TextField* other = target == Target::Area ? calc->shuiFei_DanJia() : calc->shuiFei_MianJi();
+            typeInto(other, QStringLiteral("1"));
+            return target == Target::Area ? calc->shuiFei_MianJi() : calc->shuiFei_DanJia();
+        }
+        case Target::CardNumber: {
+            auto card = earnings::UpdateAccountsViewController::initForChanging(
+                QJsonObject{{"bank", "中国银行"}, {"name", "王晓明"}, {"bankcard", "6217850800012346677"}});
+            push(card);
+            return card->lbankNumField();
+        }
+        case Target::ClientPhone: {
+            auto form = std::make_shared<clients::NowRecommendViewController>();
+            push(form);
+            return form->lphoneNumField();
+        }
+        case Target::ProfilePhone: {
+            auto form = account::InfoDetailViewController::initWithInformationDictionary(
+                QJsonObject{{"nickname", "小王"}, {"phone", "13800138000"}});
+            push(form);
+            return form->telField();
+        }
+        case Target::RecoveryPhone: {
+            auto step = std::make_shared<account::FindbackPwdViewController>();
+            push(step);
+            return step->nameField();
+        }
+        }
+        return nullptr;
+    }
+    void push(const std::shared_ptr<platform::ViewController>& screen)
+    {
+        nav->pushViewController(screen, false);
+        processEvents();
+    }
+    // Empties the field; for anything but typing it then holds kBefore, all of it selected.
+    void prepare(platform::TextField* field, Entry entry)
     {
         ASSERT_TRUE(tap(field));
-        switch (way) {
-        case Typed: typeKeys(text); break;
-        case Pasted:
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        ASSERT_EQ(field->text(), QString());
+        if (entry == Entry::Typed) return;
+        typeKeys(QString::fromLatin1(kBefore));
+        key(Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(field->selectedText(), QString::fromLatin1(kBefore));
+        platform::ProgressHUD::reset();
+    }
+    void offer(platform::TextField* field, Entry entry, const QString& text)
+    {
+        switch (entry) {
+        case Entry::Typed: typeKeys(text); break;
+        case Entry::CtrlV:
             QGuiApplication::clipboard()->setText(text);
             key(Qt::Key_V, Qt::ControlModifier);
             break;
-        case Committed: ASSERT_TRUE(commitComposition(text)); break;
-        default: break;
+        case Entry::MenuPaste:
+            QGuiApplication::clipboard()->setText(text);
+            ASSERT_TRUE(clickAt(field, QPoint(field->width() / 2, field->height() / 2), Qt::RightButton));
+            ASSERT_TRUE(clickMenuItem(QStringLiteral("粘贴")));
+            break;
+        case Entry::Committed: ASSERT_TRUE(commitComposition(text)); break;
         }
     }
     std::shared_ptr<FangResultViewController> result() const
@@ -167,27 +305,9 @@ protected:
         }
         return values;
     }
-    platform::TextField* cardField()
-    {
-        if (!card) {
-            card = earnings::UpdateAccountsViewController::initForChanging(
-                QJsonObject{{"bank", "中国银行"}, {"name", "王晓明"}, {"bankcard", "6217850800012346677"}});
-            nav->pushViewController(card, false);
-            processEvents();
-        }
-        return card->lbankNumField();
-    }
-    void clear(platform::TextField* field)
-    {
-        ASSERT_TRUE(tap(field));
-        key(Qt::Key_A, Qt::ControlModifier);
-        key(Qt::Key_Backspace);
-        ASSERT_EQ(field->text(), QString());
-    }
 
     std::shared_ptr<platform::NavigationController> nav;
     std::shared_ptr<FangDaiViewController> calc;
-    std::shared_ptr<earnings::UpdateAccountsViewController> card;
 };
 
 TEST_F(NumberRules, TypedPastedAndComposedNumbersReadAsTheDesktopsLocaleWritesThem)
@@ -201,40 +321,31 @@ TEST_F(NumberRules, TypedPastedAndComposedNumbersReadAsTheDesktopsLocaleWritesTh
     SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
     for (const Row& row : kRows) {
         const Outcome& expected = comma ? row.comma : row.point;
-        for (const Way way : {Typed, Pasted, Committed}) {
-            if (!(row.ways & way)) continue;
-            SCOPED_TRACE(std::string(wayName(way)) + " " + row.offered);
+        for (const Entry entry : {Entry::Typed, Entry::CtrlV, Entry::MenuPaste, Entry::Committed}) {
+            if (!offeredAs(row, entry)) continue;
+            SCOPED_TRACE(std::string(entryName(entry)) + " " + row.offered);
             platform::ProgressHUD::reset();
-            const QString offered = QString::fromUtf8(row.offered);
-            if (row.target == Target::CardNumber) {
-                platform::TextField* field = cardField();
-                clear(field);
-                offer(field, way, offered);
-                EXPECT_EQ(field->text(), QString::fromUtf8(expected.shown));
-                EXPECT_EQ(hudStatus(), QString::fromUtf8(expected.message ? expected.message : ""));
+            platform::TextField* field = open(row.target);
+            ASSERT_TRUE(field);
+            prepare(field, entry);
+            offer(field, entry, QString::fromUtf8(row.offered));
+            if (expected.shown == kKept) {
+                // Refused whole: the field keeps its text and the indicator says why.
+                EXPECT_EQ(field->text(), QString::fromLatin1(kBefore));
+                EXPECT_TRUE(hudVisible());
+                EXPECT_EQ(hudStatus(), QString::fromUtf8(expected.message));
                 continue;
             }
-            if (row.target == Target::LoanAmount) {
-                platform::TextField* field = calc->shangZong();
-                clear(field);
-                offer(field, way, offered);
-            } else {
-                // A fresh tax form at each visit; an area of 1 m² makes the total the unit price.
-                ASSERT_TRUE(tap(calc->RButton()));
-                offer(calc->shuiFei_MianJi(), Typed, QStringLiteral("1"));
-                offer(calc->shuiFei_DanJia(), way, offered);
-            }
-            platform::TextField* field = row.target == Target::LoanAmount ? calc->shangZong() : calc->shuiFei_DanJia();
             const QString shown = field->text();
             EXPECT_EQ(shown, QString::fromUtf8(expected.shown));
             EXPECT_EQ(hudStatus(), QString::fromUtf8(expected.message ? expected.message : ""));
+            if (!onCalculator(row.target)) continue;
 
             QString alert;
             const QStringList values = start(alert);
             const QString used = QString::fromUtf8(expected.used);
-            if (row.target == Target::UnitPrice) {
+            if (row.target != Target::LoanAmount) {
                 EXPECT_EQ(alert.isEmpty() ? values.value(0) : alert, used);
-                ASSERT_TRUE(tap(calc->LButton()));
                 continue;
             }
             if (used.isEmpty() || !used.front().isDigit()) {

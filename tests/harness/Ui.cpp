@@ -11,6 +11,7 @@
 #include "platform/lists/ScrollView.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QTextCharFormat>
@@ -32,7 +34,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 
 namespace qorvtest {
 
@@ -333,19 +337,147 @@ bool dropText(QWidget* widget, QPoint point, const QString& text)
 
 QMenu* openMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
 
-bool clickMenuItem(const QString& text)
+namespace {
+
+// What a menu action's text holds: the title with its access key's mark ("粘贴(&P)", "&Copy")
+// and, after a tab, the shortcut shown beside it.
+struct MenuText {
+    QString title;
+    QChar accessKey;
+    QString shortcut;
+};
+
+MenuText menuText(const QAction* action)
+{
+    MenuText out;
+    const QString text = action->text();
+    const qsizetype tab = text.indexOf(u'\t');
+    QString title = tab < 0 ? text : text.left(tab);
+    if (tab >= 0) out.shortcut = text.mid(tab + 1);
+    const qsizetype mark = title.indexOf(u'&');
+    if (mark >= 0 && mark + 1 < title.size()) {
+        out.accessKey = title[mark + 1];
+        // A Chinese title writes its access key in brackets after it: "粘贴(&P)".
+        if (mark > 0 && title[mark - 1] == u'(' && mark + 2 < title.size() && title[mark + 2] == u')')
+            title.remove(mark - 1, 4);
+        else
+            title.remove(mark, 1);
+    }
+    out.title = title;
+    return out;
+}
+
+// The relative luminance of a colour, as the contrast ratio of two colours is worked out from.
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrastRatio(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+QString menuItemTitle(const QAction* action) { return menuText(action).title; }
+
+bool clickMenuItem(const QString& title)
 {
     QMenu* menu = openMenu();
     if (!menu) return false;
     for (QAction* action : menu->actions()) {
-        if (action->text() != text) continue;
+        if (action->isSeparator() || menuItemTitle(action) != title) continue;
         if (!action->isEnabled()) return false;
+        const QPointer<QWidget> under = menu->parentWidget() ? menu->parentWidget()->window() : nullptr;
         const QPoint at = menu->actionGeometry(action).center();
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
         processEvents(1);
+        // The menu gone, a desktop's window system gives the keys back to the window under it; the
+        // offscreen one leaves no window active when the action showed something meanwhile (the
+        // indicator's message), and an input method would then find nothing to type into.
+        if (!QGuiApplication::focusWindow() && under && under->isVisible()) {
+            under->activateWindow();
+            waitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 5000);
+        }
         return true;
     }
     return false;
+}
+
+std::vector<MenuItemLook> openMenuLook()
+{
+    std::vector<MenuItemLook> items;
+    QMenu* menu = openMenu();
+    if (!menu) return items;
+    // Premultiplied, a pixel's colour is what a display without a compositor shows of it.
+    const QImage drawn = menu->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const qreal scale = drawn.devicePixelRatio();
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        const MenuText text = menuText(action);
+        MenuItemLook look;
+        look.title = text.title;
+        look.accessKey = text.accessKey;
+        look.shortcut = text.shortcut;
+        look.enabled = action->isEnabled();
+        const QRect area = QRectF(menu->actionGeometry(action).topLeft() * scale,
+                                  menu->actionGeometry(action).size() * scale).toRect() & drawn.rect();
+        // The background is the colour most of the item's pixels have; the text's is the one
+        // that stands out most from it.
+        std::map<QRgb, int> counts;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) ++counts[drawn.pixel(x, y)];
+        if (!counts.empty()) {
+            const QRgb background = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                        return a.second < b.second;
+                                    })->first;
+            look.background = QColor::fromRgba(background);
+            look.opaque = qAlpha(background) == 255;
+            for (const auto& [colour, count] : counts) look.contrast = std::max(look.contrast, contrastRatio(colour, background));
+            // How far the item's ink spreads: past the width of its title and its shortcut
+            // together only when the shortcut is drawn beside the title.
+            int left = area.right();
+            int right = area.left();
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (contrastRatio(drawn.pixel(x, y), background) < 2) continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            const QString shownTitle = action->text().section(u'\t', 0, 0).remove(u'&');
+            const int covered = int((menu->fontMetrics().horizontalAdvance(shownTitle) +
+                                     menu->fontMetrics().horizontalAdvance(text.shortcut)) * scale);
+            look.shortcutDrawn = !text.shortcut.isEmpty() && right - left > covered;
+        }
+        items.push_back(look);
+    }
+    return items;
+}
+
+::testing::AssertionResult openMenuIsReadable()
+{
+    const std::vector<MenuItemLook> items = openMenuLook();
+    if (items.empty()) return ::testing::AssertionFailure() << "no menu with items is open";
+    for (const MenuItemLook& item : items) {
+        const std::string name = item.title.toStdString();
+        if (!item.opaque) return ::testing::AssertionFailure() << name << ": the menu shows through";
+        if (qGray(item.background.rgb()) < 200)
+            return ::testing::AssertionFailure() << name << ": a dark background " << item.background.name().toStdString();
+        if (item.enabled && item.contrast < 4.5)
+            return ::testing::AssertionFailure() << name << ": its text stands out " << item.contrast << ":1";
+        if (!item.accessKey.isLetter()) return ::testing::AssertionFailure() << name << ": no access key";
+        if (!item.shortcutDrawn)
+            return ::testing::AssertionFailure() << name << ": no shortcut drawn (\"" << item.shortcut.toStdString() << "\")";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void endWheelTurn()

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
+#include <vector>
 
+class QAction;
 class QInputMethodEvent;
 class QMenu;
 
@@ -78,10 +82,34 @@ bool clickAt(QWidget* widget, QPoint point, Qt::MouseButton button);
 // moves and drops on whatever lies on top there (or the nearest view around it that takes drops).
 // True when the drop was taken.
 bool dropText(QWidget* widget, QPoint point, const QString& text);
-// The popup menu open now (a context menu), and a click on its item by text; false when there
-// is no such item or it is greyed.
+// The popup menu open now (a context menu), and a click on its item by its title as the menu
+// shows it (menuItemTitle); false when there is no such item or it is greyed.
 QMenu* openMenu();
-bool clickMenuItem(const QString& text);
+bool clickMenuItem(const QString& title);
+// An action's title as a person reads it in the menu, without its access key's mark and the
+// shortcut shown after it ("粘贴(&P)\tCtrl+V" reads "粘贴").
+QString menuItemTitle(const QAction* action);
+// An item of the open menu as it is drawn: its title, its access key (the underlined letter,
+// null without one), the shortcut its text names and whether the item's ink reaches past what
+// the title alone covers to show it, whether it can be chosen, and how its text stands out from
+// the menu's background there: the contrast ratio of the two colours (1 to 21), the background
+// as a display without a compositor shows it (what is transparent is black), and whether the menu
+// paints it opaque.
+struct MenuItemLook {
+    QString title;
+    QChar accessKey;
+    QString shortcut;
+    bool shortcutDrawn = false;
+    bool enabled = false;
+    double contrast = 1;
+    QColor background;
+    bool opaque = false;
+};
+std::vector<MenuItemLook> openMenuLook();
+// Whether the open menu can be read and used from the keyboard: drawn opaque in light colours,
+// each enabled item's text at a contrast of at least 4.5:1 against it, each item with an access
+// key and its shortcut drawn beside its title. Says which item fails and how.
+::testing::AssertionResult openMenuIsReadable();
 // Presses and releases a key as the keyboard does: handed to the app's window, which gives it to
 // its focused widget (or takes it itself when nothing has the focus).
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -476,10 +476,12 @@ protected:
     }
 };
 
-// A field whose keyboard is a pad takes the number in what is typed or pasted: the pad's keys,
-// full-width digits as the same digits, the ideographic full stop as the point. A paste whose
-// number is unclear is refused whole with a message, never joined into another number. Whether a
-// comma groups thousands depends on the desktop's locale: NumberRulesTest (calculator) holds those.
+// A field whose keyboard is a pad, or that holds a telephone number, takes the number in what is
+// typed or pasted: the pad's keys, full-width digits as the same digits, the ideographic full
+// stop between digits as the point. A paste whose number is unclear is refused whole with a
+// message, never joined into another number; a key is kept as typed, for the screen to judge.
+// Whether a comma groups thousands depends on the desktop's locale: NumberRulesTest (calculator)
+// holds those.
 TEST_F(PadFieldTest, PadFieldsTakeTheNumberInWhatIsTypedOrPasted)
 {
     using K = TextField::Keyboard;
@@ -507,12 +509,18 @@ TEST_F(PadFieldTest, PadFieldsTakeTheNumberInWhatIsTypedOrPasted)
         {K::PhonePad, none, "", "", "+86 (138) 0013 8000", "13800138000", false},
         {K::PhonePad, none, "", "", "+86 138-1234-0003", "13812340003", false},
         {K::PhonePad, none, "", "", "138 0013 8000 或 139 0000 0000", "", true},
-        // A minus, or any sign like it, before a number makes it unclear; a plus goes, and so
-        // does a hyphen that joins the number to a word. The pad has no minus key.
+        // In a phone or card number a dash of any kind only separates digits.
+        {K::PhonePad, none, "", "", "138—1234—0003", "13812340003", false},
+        {K::NumberPad, none, "", "", "－6222", "6222", false},
+        // A telephone number on the full keyboard takes a number pad's digits.
+        {K::Default, phone, "", "138a ", "", "138", false},
+        {K::Default, phone, "", "", "+86 138 1234 0003", "13812340003", false},
+        // A minus, or a sign like it, directly before a decimal number makes it unclear; a plus
+        // goes, and so does a dash or hyphen with words around it. The pad has no minus key.
         {K::DecimalPad, none, "", "", "-3", "", true},
         {K::DecimalPad, none, "", "", "价格：−3.5 元", "", true},
         {K::DecimalPad, none, "", "", "温度 - 3", "", true},
-        {K::NumberPad, none, "", "", "－6222", "", true},
+        {K::DecimalPad, none, "", "", "±3", "", true},
         {K::DecimalPad, none, "", "", "+3.5", "3.5", false},
         {K::NumberPad, none, "", "", "工行-6222 0202", "62220202", false},
         {K::DecimalPad, none, "", "-3", "", "3", false},
@@ -522,15 +530,16 @@ TEST_F(PadFieldTest, PadFieldsTakeTheNumberInWhatIsTypedOrPasted)
         {K::DecimalPad, none, "", "", "１２。５", "12.5", false},
         {K::DecimalPad, none, "", "", "12｡5", "12.5", false},
         {K::NumberPad, none, "", "", "138。", "138", false},
-        // The separators stay as typed; a second point and a letter are refused.
-        {K::DecimalPad, none, "", "12,5.x5", "", "12,55", false},
+        // The separators stay as typed, a second point too, for the screen to judge; a letter is
+        // refused.
+        {K::DecimalPad, none, "", "12,5.x5", "", "12,5.5", false},
         {K::DecimalPad, none, "", "１２．５", "", "12.5", false},
-        {K::DecimalPad, none, "1.2", ",", "", "1.2", false},
+        {K::DecimalPad, none, "1.2", ",", "", "1.2,", false},
         {K::DecimalPad, none, "", "", "12,5", "12,5", false},
         {K::DecimalPad, none, "", "", " 3.25\n", "3.25", false},
         {K::DecimalPad, none, "", "", "约 1 234,5 万元", "1234,5", false},
         {K::DecimalPad, none, "", "", "１２，５", "12,5", false},
-        {K::DecimalPad, none, "1.2", "", "3,5", "1.2", false},
+        {K::DecimalPad, none, "1.2", "", "3,5", "1.2", true},
         {K::DecimalPad, none, "", "", "3.5.1", "", true},
         {K::DecimalPad, none, "", "", "12x5", "", true},
         {K::DecimalPad, none, "", "", "100-200", "", true},

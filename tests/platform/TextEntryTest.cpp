@@ -6,6 +6,7 @@
 // beyond the Basic Multilingual Plane; the editable text view's composition and Backspace; Escape
 // in a search bar.
 #include "harness/AppFixture.h"
+#include "harness/DarkDesktop.h"
 #include "harness/Ui.h"
 #include "platform/lists/SearchBar.h"
 #include "platform/views/AlertView.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 #include <QStyleHints>
 #include <QTextCharFormat>
 #include <QTest>
@@ -265,12 +267,14 @@ TEST_F(TextEntryTest, ShiftDeleteCutsAndCtrlBackspaceDeletesAWordThroughTheRules
     kept->setDelegate(nullptr);
 }
 
+// The menu in the app's language; a keyboard picks an action by its access key while the menu is
+// open, as in the line edit's menu.
 TEST_F(TextEntryTest, TheRightClickMenuSpeaksTheAppsLanguageAndKeepsTheEditGoing)
 {
     const auto items = [] {
         QStringList out;
         if (QMenu* menu = openMenu())
-            for (QAction* a : menu->actions()) out << a->text();
+            for (QAction* a : menu->actions()) out << menuItemTitle(a);
         return out;
     };
     TextField* f = field();
@@ -279,10 +283,12 @@ TEST_F(TextEntryTest, TheRightClickMenuSpeaksTheAppsLanguageAndKeepsTheEditGoing
     QTest::keyClicks(f, "abc");
     ASSERT_TRUE(clickAt(f, QPoint(40, 15), Qt::RightButton));
     EXPECT_EQ(items(), (QStringList{"撤销", "重做", "", "剪切", "复制", "粘贴", "删除", "", "全选"}));
-    ASSERT_TRUE(clickMenuItem("全选"));
+    key(Qt::Key_A);
+    EXPECT_FALSE(openMenu());
     EXPECT_EQ(f->selectedText(), "abc");
     ASSERT_TRUE(clickAt(f, QPoint(40, 15), Qt::RightButton));
-    ASSERT_TRUE(clickMenuItem("剪切"));
+    key(Qt::Key_T);
+    EXPECT_FALSE(openMenu());
     EXPECT_EQ(f->text(), "");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "abc");
     // The menu took the keys for a moment; the field's edit went on under it.
@@ -293,8 +299,54 @@ TEST_F(TextEntryTest, TheRightClickMenuSpeaksTheAppsLanguageAndKeepsTheEditGoing
     TextField* secret = field(TextField::Keyboard::Default, true);
     ASSERT_TRUE(clickAt(secret, QPoint(40, 15), Qt::RightButton));
     EXPECT_EQ(items(), (QStringList{"撤销", "重做", "", "粘贴", "删除", "", "全选"}));
-    ASSERT_TRUE(clickMenuItem("粘贴"));
+    key(Qt::Key_P);
     EXPECT_EQ(secret->text(), "abc");
+}
+
+// Each action shows its shortcut as the line edit's menu shows it, delete's key too, and has an
+// access key; the menu is drawn opaque in the app's light colours with readable actions, also
+// when the desktop's theme is dark and the field has a style sheet of its own.
+TEST_F(TextEntryTest, TheMenuShowsItsShortcutsAndIsDrawnInTheAppsColours)
+{
+    DarkDesktop dark;
+    TextField* f = field();
+    f->setBorderStyleNone(false);
+    auto* plain = new QLineEdit(app().window());
+    plain->setGeometry(f->geometry().translated(0, 40));
+    plain->show();
+    QGuiApplication::clipboard()->setText("xy");
+    std::vector<std::vector<MenuItemLook>> looks;
+    for (QWidget* w : {static_cast<QWidget*>(f), static_cast<QWidget*>(plain)}) {
+        ASSERT_TRUE(tap(w));
+        QTest::keyClicks(w, "abc");
+        key(Qt::Key_Left, Qt::ShiftModifier);
+        ASSERT_TRUE(clickAt(w, QPoint(40, 15), Qt::RightButton));
+        if (w == f) {
+            EXPECT_TRUE(openMenuIsReadable());
+        }
+        looks.push_back(openMenuLook());
+        if (QMenu* menu = openMenu()) menu->close();
+        processEvents(1);
+    }
+    delete plain;
+    const std::vector<MenuItemLook>& ours = looks[0];
+    const std::vector<MenuItemLook>& lineEdit = looks[1];
+    ASSERT_EQ(ours.size(), 7u);
+    ASSERT_EQ(lineEdit.size(), ours.size());
+    const QKeySequence::StandardKey keys[] = {QKeySequence::Undo,  QKeySequence::Redo,   QKeySequence::Cut,
+                                              QKeySequence::Copy,  QKeySequence::Paste,  QKeySequence::Delete,
+                                              QKeySequence::SelectAll};
+    for (size_t i = 0; i < ours.size(); ++i) {
+        SCOPED_TRACE(ours[i].title.toStdString());
+        const QString shortcut = QKeySequence(keys[i]).toString(QKeySequence::NativeText);
+        EXPECT_EQ(ours[i].shortcut, shortcut);
+        if (!lineEdit[i].shortcut.isEmpty()) {
+            EXPECT_EQ(ours[i].shortcut, lineEdit[i].shortcut);
+        }
+    }
+    QSet<QChar> accessKeys;
+    for (const MenuItemLook& item : ours) accessKeys.insert(item.accessKey);
+    EXPECT_EQ(accessKeys.size(), int(ours.size()));
 }
 
 // The field's menu takes over the line edit's: every action the line edit's menu has, in the same
@@ -386,8 +438,10 @@ TEST_F(TextEntryTest, TheRightClickMenuHasTheLineEditsActionsEnabledAsItEnablesT
 // takes them too, and its Backspace takes such a character whole.
 TEST_F(TextEntryTest, KeysBeyondTheBasicPlaneAndJoinersAreTypedAsTheLineEditTypesThem)
 {
+    // U+1FAE8 and U+1FACE are newer than Qt's character tables, which know them as unassigned.
     const QStringList keys = {QStringLiteral("a"), QString::fromUtf8("😀"), QString::fromUtf8("𠮷"),
-                              QString(QChar(0x200D)), QString(QChar(0xE000))};
+                              QString(QChar(0x200D)), QString(QChar(0xE000)), QString::fromUtf8("\U0001FAE8"),
+                              QString::fromUtf8("\U0001FACE")};
     TextField* f = field();
     auto* plain = new QLineEdit(app().window());
     plain->setGeometry(f->geometry().translated(0, 40));
@@ -412,7 +466,7 @@ TEST_F(TextEntryTest, KeysBeyondTheBasicPlaneAndJoinersAreTypedAsTheLineEditType
     ASSERT_TRUE(tap(text->viewport()));
     for (const QString& k : keys) typeKey(k);
     EXPECT_EQ(text->text(), keys.join(QString()));
-    for (int i = 0; i < 3; ++i) key(Qt::Key_Backspace);
+    for (int i = 0; i < 5; ++i) key(Qt::Key_Backspace);
     EXPECT_EQ(text->text(), QString::fromUtf8("a😀"));
     key(Qt::Key_Backspace);
     EXPECT_EQ(text->text(), "a");

@@ -37,21 +37,41 @@ const Case kCases[] = {
     {"1,234.50", number("1234.50"), kUnclear},
     {"1.234,5", kUnclear, number("1234.5")},
     {"1.234.567,89", kUnclear, number("1234567.89")},
-    // A comma that cannot group is the point: too few or too many digits after it, a head no
-    // grouped number has (a leading 0, more than three digits), or nothing before it.
+    // One or two digits after a lone comma: the point under either locale.
     {"12,5", number("12.5"), number("12.5")},
+    {"12,50", number("12.50"), number("12.50")},
     {"3,25", number("3.25"), number("3.25")},
     {"0,5", number("0.5"), number("0.5")},
+    {"12345,67", number("12345.67"), number("12345.67")},
+    // Exactly three: a group under a decimal point where the digits before can head one, the
+    // point where nothing or a 0 comes before; digits that cannot head a group leave no reading.
+    // Under a decimal comma, the point.
     {"0,500", number("0.500"), number("0.500")},
-    {"1,5000", number("1.5000"), number("1.5000")},
-    {"1234,567", number("1234.567"), number("1234.567")},
     {",500", number(".500"), number(".500")},
+    {"1234,567", kUnclear, number("1234.567")},
+    // Four or more could group by 万, as Chinese writers group ("1,5000" is 15000 to them), or
+    // follow the point: unclear under either locale, unless only the point can be meant.
+    {"1,5000", kUnclear, kUnclear},
+    {"15,0000", kUnclear, kUnclear},
+    {"1234,5678", kUnclear, kUnclear},
+    {"0,5000", number("0.5000"), number("0.5000")},
+    {",5000", number(".5000"), number(".5000")},
+    // A comma among other separators keeps the rules of groups.
+    {"1.234,5678", kUnclear, number("1234.5678")},
     // The locale's own point is the point; under a decimal comma a point that could group could
     // as well be the point, and only a comma after it decides.
     {"1.5", number("1.5"), number("1.5")},
     {"1.500", number("1.500"), kUnfinished},
     {"0.500", number("0.500"), number("0.500")},
     {"1234.567", number("1234.567"), number("1234.567")},
+    // Two or more point groups and no comma group thousands under a decimal comma: no other
+    // reading, as "1,000,000" has none under a decimal point.
+    {"1.500.000", kUnclear, number("1500000")},
+    {"1,000,000", number("1000000"), kUnclear},
+    {"1.500.", kUnclear, kUnfinished},
+    {"1.500.00", kUnclear, kUnfinished},
+    {"1.50.000", kUnclear, kUnclear},
+    {"1234.500.000", kUnclear, kUnclear},
     // A trailing separator is the point: more may follow.
     {"12,", number("12."), number("12.")},
     {"12.", number("12."), number("12.")},

@@ -41,8 +41,35 @@ bool readWhole(QStringView text, TypedNumber::Decimal decimal, QString& plain)
     }
     separators.back().after = run;
 
+    // A lone comma: one or two digits after it make it the point under any locale. Exactly three
+    // group thousands under a decimal point where the digits before can head a group, and are the
+    // point under a decimal comma. Four or more could as well group by 万 as Chinese writers do
+    // ("1,5000" is 15000 to them): unclear. Before a lone comma a head no grouped number has (none,
+    // or one that begins with 0) leaves only the point; digits that cannot head a group ("1234,567")
+    // leave no reading where the digits after the comma would group.
+    const bool headCanGroup = head >= 1 && head <= 3 && text[0] != u'0';
+    if (separators.size() == 1 && separators.front().sign == u',') {
+        const int after = separators.front().after;
+        const bool onlyPoint = head == 0 || text[0] == u'0';
+        bool group = false;
+        if (after == 3 && decimal == TypedNumber::Decimal::Point) {
+            if (!headCanGroup && !onlyPoint) return false;
+            group = headCanGroup;
+        } else if (after >= 4 && !onlyPoint) {
+            return false;
+        }
+        plain = text.toString();
+        if (group) plain.remove(separators.front().at, 1);
+        else plain[separators.front().at] = u'.';
+        return true;
+    }
+
     // Groups go from the head on, each of the same sign and followed by three digits, before any point.
-    bool grouping = head >= 1 && head <= 3 && text[0] != u'0';
+    // Under a decimal comma, two or more points and no comma can only group ("1.500.000").
+    bool grouping = headCanGroup;
+    bool anyComma = false;
+    for (const Separator& s : separators) anyComma = anyComma || s.sign == u',';
+    const bool pointsGroup = decimal == TypedNumber::Decimal::Comma && !anyComma && separators.size() >= 2;
     QChar groupSign;
     QChar pointSign;
     int points = 0;
@@ -55,6 +82,9 @@ bool readWhole(QStringView text, TypedNumber::Decimal decimal, QString& plain)
             // The locale's own point is always the point; a comma under a decimal point groups
             // where it can.
             group = decimal == TypedNumber::Decimal::Point && s.sign == u',' && canGroup;
+        } else if (pointsGroup) {
+            if (!canGroup) return false;
+            group = true;
         } else {
             // A point under a decimal comma.
             bool commaAfter = false;

@@ -16,15 +16,19 @@ namespace platform {
 // A separator groups only where it stands as in a grouped number: digits before the first group
 // that do not begin with 0 and number one to three, exactly three digits after each group, every
 // group sign the same. Then:
-//   - under a decimal point (zh_CN, en_US, C), "." is the point; a "," that can group groups, any
-//     other "," is the point ("12,5", "0,5", "1234,5");
+//   - a lone comma before one or two digits is the point under any locale ("12,5", "12,50"); before
+//     exactly three it groups under a decimal point where the digits before can head a group
+//     ("1,500") and is the point under a decimal comma; before four or more it could as well group
+//     by 万, as Chinese writers group ("1,5000" is 15000 to them): unclear. Where nothing or a 0
+//     stands before it, it can only be the point ("0,500", ",5");
+//   - under a decimal point (zh_CN, en_US, C), "." is the point; a "," that can group groups;
 //   - under a decimal comma (de_DE, fr_FR, ru_RU), "," is the point; a "." before it must group
-//     ("1.234,5"); a "." with no comma after is the point where it cannot group ("1.5"), and where
-//     it could ("1.500") the text could be either number: unclear;
+//     ("1.234,5"); two or more points and no comma must all group ("1.500.000"); a lone "." is
+//     the point where it cannot group ("1.5"), and where it could ("1.500") the text could be
+//     either number: unclear;
 //   - two points, a group after the point, or one sign that both groups and is the point
 //     ("1,234,5") are unclear.
-// No reading is guessed where another would make the number ten or a thousand times bigger or
-// smaller.
+// No reading is guessed where another would make the number ten or more times bigger or smaller.
 class TypedNumber {
 public:
     enum class Decimal { Point, Comma };

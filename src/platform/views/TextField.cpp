@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QToolButton>
 
 namespace platform {
@@ -28,13 +29,15 @@ namespace {
 // The text a middle click pastes, where a test stands in for the desktop's selection clipboard.
 std::optional<QString> g_simulatedSelection;
 
-constexpr const char* kMenuUndo = "撤销";
-constexpr const char* kMenuRedo = "重做";
-constexpr const char* kMenuCut = "剪切";
-constexpr const char* kMenuCopy = "复制";
-constexpr const char* kMenuPaste = "粘贴";
-constexpr const char* kMenuDelete = "删除";
-constexpr const char* kMenuSelectAll = "全选";
+// The menu's titles, each with the access key a keyboard picks it with while the menu is open,
+// written as Chinese menus write it.
+constexpr const char* kMenuUndo = "撤销(&U)";
+constexpr const char* kMenuRedo = "重做(&R)";
+constexpr const char* kMenuCut = "剪切(&T)";
+constexpr const char* kMenuCopy = "复制(&C)";
+constexpr const char* kMenuPaste = "粘贴(&P)";
+constexpr const char* kMenuDelete = "删除(&D)";
+constexpr const char* kMenuSelectAll = "全选(&A)";
 
 // The text of a field that takes no editing (a value shown for reading, such as a card's holder):
 // greyed, as the desktop greys it, yet at 5.7:1 on white (4.99:1 on the desktop's light grey) it
@@ -58,44 +61,74 @@ bool padTypes(TextField::Keyboard keyboard, QChar c)
     }
 }
 
-// What only groups a number's digits ("138 0013-8000", "(028) 8888 8888", "1 234,5"). A dash in a
-// decimal number is a range or a minus, never a grouping.
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A dash of any kind ("-", "—", "－") or the minus sign.
+bool isDash(QChar c) { return c.category() == QChar::Punctuation_Dash || c.unicode() == 0x2212; }
+
+// What only groups a number's digits ("138 0013-8000", "王先生——138…", "(028) 8888 8888",
+// "1 234,5"). In a phone or card number a dash of any kind only separates digits; in a decimal
+// number it is a range or a minus, never a grouping.
 bool groupsDigits(TextField::Keyboard keyboard, QChar c)
 {
     if (c.isSpace()) return true;
-    return keyboard != TextField::Keyboard::DecimalPad && (c == u'-' || c == u'(' || c == u')');
+    return keyboard != TextField::Keyboard::DecimalPad && (isDash(c) || c == u'(' || c == u')');
 }
 
-// A Chinese input method types full-width digits and signs ("１３８", "．", "＋") and the
-// ideographic blank: in a number they are the ASCII ones. Where a point can be typed, so is the
-// ideographic full stop ("１２。５" from a chat).
-QString halfWidth(const QString& text, bool fullStopIsPoint)
+// A Chinese input method types full-width digits and signs ("１３８", "．", "＋", "－") and the
+// ideographic blank: in a number they are the ASCII ones.
+QString halfWidth(const QString& text)
 {
     QString out = text;
     for (QChar& c : out) {
         const char16_t u = c.unicode();
         if (u >= 0xFF01 && u <= 0xFF5E) c = QChar(char16_t(u - 0xFEE0));
         else if (u == 0x3000) c = QLatin1Char(' ');
-        else if (fullStopIsPoint && (u == 0x3002 || u == 0xFF61)) c = QLatin1Char('.');
     }
     return out;
 }
 
-// A minus, or a sign like it, makes a number negative or a range; a number field holds neither.
-bool minusLike(QChar c)
+// The sentence's own punctuation around a decimal number, pasted from a chat or a listing, is no
+// part of it. The ideographic full stop is the point only between two digits ("１２。５"), or
+// where it comes first, as the key an input method types it with does; after a word or at the end
+// ("总价150万。") it ends the sentence. A comma after a word ("首付，45") or before a blank
+// ("贷款, 150", "150, 200") is the sentence's too. Such punctuation is left as a word's character
+// (the full-width comma), which the number does not take.
+void separateSentencePunctuation(QString& text)
 {
-    const char16_t u = c.unicode();
-    return c.category() == QChar::Punctuation_Dash || u == 0x2212 || u == 0x00B1 || u == 0x2213 || u == 0x2796;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == 0x3002 || u == 0xFF61) {
+            const bool between = i > 0 && isDigit(text[i - 1]) && i + 1 < size && isDigit(text[i + 1]);
+            const bool typed = i == 0 && (size == 1 || isDigit(text[1]));
+            if (between || typed) text[i] = QLatin1Char('.');
+        } else if (u == u',') {
+            qsizetype before = i - 1;
+            while (before >= 0 && text[before].isSpace()) --before;
+            const bool afterWord = before >= 0 && !isDigit(text[before]);
+            const bool beforeBlank = i + 1 < size && text[i + 1].isSpace();
+            if (afterWord || beforeBlank) text[i] = QChar(0xFF0C);
+        }
+    }
 }
 
-// Whether the number that begins at `first` has a minus before it ("-3", "温度 −3.5", "价格:-3"),
-// rather than a hyphen that joins it to a word ("工行-6222 …").
-bool signedNegative(const QString& text, qsizetype first)
+// A minus sign makes a number negative; a number field holds none. Signs alike ("±", the heavy
+// minus an emoji keyboard types) count too; a dash ("—", "——") is punctuation.
+bool isMinusSign(QChar c)
 {
-    qsizetype i = first - 1;
+    const char16_t u = c.unicode();
+    return u == u'-' || u == 0x2212 || u == 0xFE63 || u == 0x2796 || u == 0x00B1 || u == 0x2213;
+}
+
+// Whether a minus sign stands directly before what begins at `at`, blanks allowed between ("-3",
+// "- 3", "差额-1500", "价格:-1500"), rather than a dash or hyphen that words stand around
+// ("总价——150万", "Wi-Fi 150").
+bool minusBefore(const QString& text, qsizetype at)
+{
+    qsizetype i = at - 1;
     while (i >= 0 && text[i].isSpace()) --i;
-    if (i < 0 || !minusLike(text[i])) return false;
-    return i == 0 || !text[i - 1].isLetterOrNumber();
+    return i >= 0 && isMinusSign(text[i]);
 }
 
 // The keypad's decimal key, whatever the keyboard layout makes it type ("." or "," or the
@@ -140,6 +173,16 @@ QIcon clearIcon()
         }
     }
     return icon;
+}
+
+// A menu action's shortcut as the line edit's menu shows it after the action's title: the key's
+// desktop name after a tab, unless the desktop shows no shortcuts in context menus.
+QString shortcutText(QKeySequence::StandardKey key)
+{
+    if (QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus) ||
+        !QGuiApplication::styleHints()->showShortcutsInContextMenus())
+        return QString();
+    return QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
 }
 
 // A key held with Control (not the AltGr that Windows reports as Control+Alt) is a command, whatever
@@ -255,22 +298,27 @@ bool TextField::takesText() const
 
 TextField::Input TextField::readInput(Keyboard keyboard, ContentType content, const QString& offered)
 {
-    if (!isPad(keyboard)) {
+    const bool phone = keyboard == Keyboard::PhonePad || content == ContentType::TelephoneNumber;
+    if (!isPad(keyboard) && !phone) {
         // A copied line often ends with its line end (a password from a password manager): it
         // would enter unseen and make the text wrong.
         static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
         return {offered.split(lineEnds, Qt::SkipEmptyParts).join(QLatin1Char(' '))};
     }
-    const bool phone = keyboard == Keyboard::PhonePad || content == ContentType::TelephoneNumber;
-    const QString number = halfWidth(offered, keyboard == Keyboard::DecimalPad);
+    // A telephone number on the desktop's full keyboard takes what a number pad's does.
+    if (!isPad(keyboard)) keyboard = Keyboard::NumberPad;
+    const bool decimal = keyboard == Keyboard::DecimalPad;
+    QString number = halfWidth(offered);
+    if (decimal) separateSentencePunctuation(number);
     // The number runs from the first to the last character the pad types; words around it go
     // ("电话：138…", "3.25 元"), and so does a plus sign before it. A phone's country code goes
     // too, with which a number copied from a contact card or a message often comes; on a card
     // number or an amount the same digits are part of the number.
     qsizetype first = 0;
     while (first < number.size() && !padTypes(keyboard, number[first]) && number[first] != u'+') ++first;
-    // A negative number or the end of a range is no number such a field holds.
-    if (first < number.size() && signedNegative(number, first)) return {QString(), true};
+    // A negative amount is no number such a field holds. In a phone or card number a dash before
+    // the digits only sets them apart from the words before them ("工行-6222…").
+    if (decimal && first < number.size() && minusBefore(number, first)) return {QString(), true};
     if (phone) {
         for (const QLatin1String code : {QLatin1String("+86"), QLatin1String("0086")}) {
             if (QStringView(number).mid(first).startsWith(code)) {
@@ -280,11 +328,12 @@ TextField::Input TextField::readInput(Keyboard keyboard, ContentType content, co
         }
     }
     while (first < number.size() && !padTypes(keyboard, number[first])) ++first;
+    if (decimal && first < number.size() && minusBefore(number, first)) return {QString(), true};
     qsizetype last = number.size() - 1;
     while (last >= first && !padTypes(keyboard, number[last])) --last;
-    // Inside the number, blanks and a phone's dashes and brackets only group the digits; anything
-    // else means two numbers or one this field cannot read, and their digits must not run
-    // together into another number.
+    // Inside the number, blanks and a phone's or card's dashes and brackets only group the
+    // digits; anything else means two numbers or one this field cannot read, and their digits
+    // must not run together into another number.
     QString out;
     out.reserve(last - first + 1);
     for (qsizetype i = first; i <= last; ++i) {
@@ -294,9 +343,8 @@ TextField::Input TextField::readInput(Keyboard keyboard, ContentType content, co
     }
     // Whether "1,500" is 1500 or 1.5 depends on the desktop's locale, and some texts are either
     // ("1.234,5" under a decimal point): no guess is made. What is offered at once must be a whole
-    // number; typing goes on a key at a time through the field's own check in change().
-    if (keyboard == Keyboard::DecimalPad &&
-        !TypedNumber::read(out, TypedNumber::desktopDecimal()).isNumber())
+    // number; typed keys go in one at a time, for the screen to judge the number they make.
+    if (decimal && !TypedNumber::read(out, TypedNumber::desktopDecimal()).isNumber())
         return {QString(), true};
     return {out};
 }
@@ -307,6 +355,9 @@ bool TextField::typesText(const QString& keyText)
     const char32_t c = keyText.at(0).isHighSurrogate() && keyText.size() > 1 && keyText.at(1).isLowSurrogate()
                            ? QChar::surrogateToUcs4(keyText.at(0), keyText.at(1))
                            : char32_t(keyText.at(0).unicode());
+    // Any character outside the Basic Multilingual Plane is typed, as the line edit types it: one
+    // newer than Qt's character tables (a new emoji) is unassigned there, not unprintable.
+    if (c > 0xFFFF) return true;
     const QChar::Category category = QChar::category(c);
     return QChar::isPrint(c) || category == QChar::Other_Format || category == QChar::Other_PrivateUse;
 }
@@ -340,12 +391,17 @@ TextField::Outcome TextField::change(int start, int length, const QString& offer
     start = std::clamp(start, 0, size);
     length = std::clamp(length, 0, size - start);
     if (replacement.isEmpty() && length == 0) return Outcome::Unchanged;
-    // A decimal field holds a number or the beginning of one: a second point, or a comma that
-    // could only make it unclear, is refused. Deleting always goes, so the broker can get back to
-    // an empty field.
-    if (m_keyboard == Keyboard::DecimalPad && !replacement.isEmpty()) {
+    // A key that leaves a decimal field's number unclear ("1.500.000" under a decimal point) is
+    // kept and shown as typed, as a phone's decimal pad keeps it: the screen refuses the number
+    // with the message where it uses it, and a screen with rules of its own as typing goes (the
+    // tax page's) applies them in its delegate. A paste or a drop that leaves no number the text
+    // can still become is refused whole with the message, as one unclear on its own is.
+    if (m_keyboard == Keyboard::DecimalPad && ownUndoStep && !replacement.isEmpty()) {
         const QString after = text().left(start) + replacement + text().mid(start + length);
-        if (!TypedNumber::mayBecome(after, TypedNumber::desktopDecimal())) return Outcome::FieldRefused;
+        if (!TypedNumber::mayBecome(after, TypedNumber::desktopDecimal())) {
+            ProgressHUD::showTextWithStatus(TypedNumber::unclearMessage());
+            return Outcome::Unclear;
+        }
     }
     if (!allowChange(start, length, replacement)) return Outcome::Unchanged;
     // Through the line edit's own editing, not setText, which would forget the undo history;
@@ -563,15 +619,19 @@ void TextField::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
     if (!isUserInteractionEnabled(this)) return;
     // The line edit's own menu, action for action and enabled when it enables them, in the app's
-    // language; what changes the text takes the field's rules as the keys do (undo and redo are
-    // the line edit's own, as Ctrl+Z is). A password offers no cut or copy: it never leaves the
-    // field.
+    // language, each with its access key and, as the line edit's shows them, its shortcut; what
+    // changes the text takes the field's rules as the keys do (undo and redo are the line edit's
+    // own, as Ctrl+Z is). A password offers no cut or copy: it never leaves the field.
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("textFieldMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // A window of its own, the menu takes no colours from the field or the app's window: it is
+    // drawn opaque in the app's light ones, whatever the desktop's theme.
+    menu->setPalette(ownPalette());
     QPointer<TextField> self = this;
-    const auto add = [menu, self](const char* title, bool enabled, void (*action)(TextField&)) {
-        QAction* item = menu->addAction(QString::fromUtf8(title));
+    const auto add = [menu, self](const char* title, QKeySequence::StandardKey key, bool enabled,
+                                  void (*action)(TextField&)) {
+        QAction* item = menu->addAction(QString::fromUtf8(title) + shortcutText(key));
         item->setEnabled(enabled);
         connect(item, &QAction::triggered, self, [self, action] {
             if (self) action(*self);
@@ -581,20 +641,20 @@ void TextField::contextMenuEvent(QContextMenuEvent* event)
     const bool secret = echoMode() != Normal;
     const bool selected = hasSelectedText();
     if (editable) {
-        add(kMenuUndo, isUndoAvailable(), [](TextField& f) { f.undo(); });
-        add(kMenuRedo, isRedoAvailable(), [](TextField& f) { f.redo(); });
+        add(kMenuUndo, QKeySequence::Undo, isUndoAvailable(), [](TextField& f) { f.undo(); });
+        add(kMenuRedo, QKeySequence::Redo, isRedoAvailable(), [](TextField& f) { f.redo(); });
         menu->addSeparator();
-        if (!secret) add(kMenuCut, selected, [](TextField& f) { f.cutSelection(); });
+        if (!secret) add(kMenuCut, QKeySequence::Cut, selected, [](TextField& f) { f.cutSelection(); });
     }
-    if (!secret) add(kMenuCopy, selected, [](TextField& f) { f.copy(); });
+    if (!secret) add(kMenuCopy, QKeySequence::Copy, selected, [](TextField& f) { f.copy(); });
     if (editable) {
-        add(kMenuPaste, !QGuiApplication::clipboard()->text().isEmpty(),
+        add(kMenuPaste, QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
             [](TextField& f) { f.pasteFrom(false); });
-        add(kMenuDelete, selected && !text().isEmpty(),
+        add(kMenuDelete, QKeySequence::Delete, selected && !text().isEmpty(),
             [](TextField& f) { f.deleteSelectionOr([] {}); });
     }
     if (!menu->isEmpty()) menu->addSeparator();
-    add(kMenuSelectAll, !text().isEmpty() && selectedText() != text(),
+    add(kMenuSelectAll, QKeySequence::SelectAll, !text().isEmpty() && selectedText() != text(),
         [](TextField& f) { f.selectAll(); });
     menu->popup(event->globalPos());
 }

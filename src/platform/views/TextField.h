@@ -31,8 +31,9 @@ class TextField : public QLineEdit {
 public:
     enum class Keyboard { Default, NumberPad, DecimalPad, PhonePad, Email, Ascii };
     enum class ReturnKey { Default, Done, Next, Go, Search, Send };
-    // What the text is, beyond what its keyboard types: a telephone number on a number pad (a
-    // mobile number to sign in with) loses a country code as a phone pad's number does.
+    // What the text is, beyond what its keyboard types: a telephone number, on a number pad (a
+    // mobile number to sign in with) or the full keyboard, takes a number pad's digits and loses a
+    // country code as a phone pad's number does.
     enum class ContentType { Unspecified, TelephoneNumber };
 
     explicit TextField(QWidget* parent = nullptr);
@@ -62,10 +63,10 @@ public:
     void setLeftPadding(int points) { setTextMargins(points, 0, 0, 0); }
 
     // Edits as the keyboard would: asks the delegate first. Returns whether the change happened.
-    // The replacement passes through the field's own rules first (readInput; a decimal pad's
-    // field holds a number or the beginning of one, read by TypedNumber under the desktop's
-    // locale, so a second point is refused). The change goes through the line edit's own
-    // editing, so undo and redo know it.
+    // The replacement passes through the field's own rules first (readInput). A decimal pad's
+    // field keeps a key that leaves its number unclear, as typed: the screen that uses the number
+    // reads it (TypedNumber under the desktop's locale) and says so. The change goes through the
+    // line edit's own editing, so undo and redo know it.
     bool replaceRange(int start, int length, const QString& replacement);
     // What the field makes of text typed, pasted or dropped into it.
     struct Input {
@@ -73,12 +74,14 @@ public:
         bool unclear = false;  // a number this field cannot read for sure: refused whole
     };
     // A single-line field takes no line end (those around the text go, those inside become a
-    // blank). A pad keyboard takes the number in the text: full-width digits and signs are the
-    // ASCII ones, the words around the number go, and so do the blanks (and on a number or phone
-    // pad the dashes and brackets) that group its digits, a "+" before it, and on a phone a
-    // leading country code "+86" or "0086". A decimal pad keeps its "." and "," as they are
-    // (TypedNumber reads them) and takes the ideographic full stops "。" and "｡" as ".". A minus
-    // or any other sign before the number, anything else inside it, or a decimal number
+    // blank). A pad keyboard or a telephone number takes the number in the text: full-width
+    // digits and signs are the ASCII ones, the words around the number go, and so do the blanks
+    // (and in a phone or card number dashes of any kind and brackets) that group its digits, a
+    // "+" before it, and on a phone a leading country code "+86" or "0086". A decimal pad keeps
+    // its "." and "," as they are (TypedNumber reads them); the ideographic full stops "。" and
+    // "｡" are the point between two digits or typed first, and end the sentence elsewhere, and a
+    // comma after a word or before a blank is the sentence's, not the number's. Anything else
+    // inside the number, a minus sign directly before a decimal number, or a decimal number
     // TypedNumber does not read as one under the desktop's locale, is unclear.
     static Input readInput(Keyboard keyboard, ContentType content, const QString& offered);
     // The same for a field whose content is not given: only a phone pad's is a phone.
