@@ -1,6 +1,7 @@
 #include "platform/lists/ScrollView.h"
 
 #include "platform/core/Timer.h"
+#include "platform/lists/PickerView.h"
 #include "platform/views/Animation.h"
 #include "platform/views/View.h"
 
@@ -128,12 +129,13 @@ private:
     bool m_stolen = false;
 };
 
-// Controls that use the scrolling keys themselves (text, sliders, spin boxes, scroll areas).
+// Controls that use the scrolling keys themselves (text, sliders, spin boxes, scroll areas, the
+// picker's wheels).
 bool keepsItsKeys(QWidget* w)
 {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
            qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractSlider*>(w) || qobject_cast<QComboBox*>(w) ||
-           qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<ScrollView*>(w);
+           qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<ScrollView*>(w) || qobject_cast<PickerView*>(w);
 }
 
 // The scrolling keys (arrows up and down, Page Up/Down, Home, End) scroll lists:
