@@ -109,6 +109,15 @@ void CodeStepViewController::sendPhoneCodeAction()
     }
 }
 
+bool CodeStepViewController::textFieldShouldReturn(platform::TextField& field)
+{
+    if (&field != m_numberField.data()) return AccountFormViewController::textFieldShouldReturn(field);
+    // The code was asked for and the button waits: nothing to ask again, the code is typed next.
+    if (isCountingDown()) ui::FormFocus::giveTo(m_codeField);
+    else if (m_sendEmailBtn && m_sendEmailBtn->isEnabled()) sendPhoneCodeAction();
+    return true;
+}
+
 void CodeStepViewController::getidentifySmsWithStatus(bool status, const api::Answer& result)
 {
     if (!takeFormAnswer(status, result)) return;

@@ -26,6 +26,9 @@ public:
     // "下一步": verifies the code.
     void rightBarBtnAction(platform::Button* sender = nullptr) override;
     void submitForm() override { rightBarBtnAction(); }
+    // Return in the number asks for the code, as a click on the send button does; while the
+    // countdown runs it moves on to the code. Return in the code is "下一步".
+    bool textFieldShouldReturn(platform::TextField& field) override;
     void closeKeyBoad() override;
     // One countdown tick.
     void limitSendEmail();

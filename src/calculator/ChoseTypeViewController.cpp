@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
+#include "platform/views/Overlay.h"
 #include "platform/views/View.h"
 
 #include <QListWidget>
@@ -102,6 +103,22 @@ void ChoseTypeViewController::initView()
     m_mainView->setCornerRadius(4);
     selectRow(m_row);
     m_titleLable->setText(m_type);
+
+    // The keys answer the pop-up as its buttons and the wheel do: Escape is "取消", Return
+    // "确定", and the scrolling keys turn the wheel a row a press (a page is the rows it shows).
+    std::weak_ptr<ChoseTypeViewController> weak = weakAs<ChoseTypeViewController>();
+    platform::LayerKeys keys;
+    keys.cancel = [weak] {
+        if (auto self = weak.lock()) self->cancelAction();
+    };
+    keys.confirm = [weak] {
+        if (auto self = weak.lock()) self->sureAction();
+    };
+    keys.move = [weak](platform::RowKey key) {
+        if (auto self = weak.lock())
+            self->selectRow(platform::rowAfter(key, self->selectedRow(), int(self->m_dataSource.size()), kVisibleRows));
+    };
+    platform::answerKeys(view(), std::move(keys));
 }
 
 int ChoseTypeViewController::selectedRow() const

@@ -18,7 +18,8 @@ namespace calculator {
 
 // The option picker: a pop-up over the whole calculator with a title, one wheel over a fixed list
 // of texts, and confirm and cancel buttons. Confirming hands the chosen text and the title to the
-// delegate; either button takes the pop-up away.
+// delegate; either button takes the pop-up away. Escape cancels, Return confirms, and Up, Down,
+// Page Up, Page Down, Home and End turn the wheel.
 class ChoseTypeViewController : public platform::ViewController {
     Q_OBJECT
 public:

@@ -66,10 +66,13 @@ ImageDetailView::ImageDetailView(const QRectF& frame, const QStringList& imageAr
     };
     new platform::TapGestureRecognizer(this, close);
     new platform::TapGestureRecognizer(m_scrollView, close);
-    // Escape closes it as a tap does.
-    platform::closeOnEscape(this, [self] {
+    // Escape and the back keys close it as a tap does.
+    platform::LayerKeys keys;
+    keys.cancel = [self] {
         if (self) self->tapClick();
-    });
+    };
+    keys.closesOnBack = true;
+    platform::answerKeys(this, std::move(keys));
 }
 
 ImageDetailView::~ImageDetailView()

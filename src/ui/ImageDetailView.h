@@ -14,7 +14,7 @@ namespace ui {
 
 // A full-screen black viewer over the app window: a building's pictures side by side in a paged
 // strip, opened at one of them, with a counter "n/total" that follows the page shown. A tap
-// anywhere, or Escape, closes it.
+// anywhere, Escape, Alt+Left or the mouse's back button closes it.
 class ImageDetailView : public platform::View, private platform::ScrollViewDelegate {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 // request runs; a check that refuses what was typed sends the keys to the field it is about, and
 // typing goes on there. Every key goes to the window as the keyboard sends it.
 #include "account/AccountsOrSecurityMainViewController.h"
+#include "account/CodeStepViewController.h"
 #include "account/FPwdSetViewController.h"
 #include "account/FindbackPwdViewController.h"
 #include "account/InfoDetailViewController.h"
@@ -16,6 +17,8 @@
 #include "earnings/UpdateAccountsViewController.h"
 #include "harness/Services.h"
 #include "harness/Ui.h"
+#include "platform/lists/ScrollView.h"
+#include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/TextField.h"
@@ -25,6 +28,8 @@
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -51,6 +56,48 @@ void releaseReturn()
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(window()->windowHandle(), &release);
     processEvents(1);
+}
+
+// The views a form scrolls the field in (its list or its page), the innermost first.
+std::vector<QWidget*> scrollingAround(QWidget* field)
+{
+    std::vector<QWidget*> views;
+    for (QWidget* w = field->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<platform::ScrollView*>(w) || qobject_cast<QScrollArea*>(w)) views.push_back(w);
+    return views;
+}
+
+// Where each of those views stands now.
+std::vector<QPoint> scrollPositions(QWidget* field)
+{
+    std::vector<QPoint> at;
+    for (QWidget* view : scrollingAround(field)) {
+        if (auto* list = qobject_cast<platform::ScrollView*>(view)) at.push_back(list->contentOffset().toPoint());
+        else if (auto* area = qobject_cast<QScrollArea*>(view))
+            at.emplace_back(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    }
+    return at;
+}
+
+// The field lies whole in the part of its form a person sees: inside every view around it,
+// below the navigation bar, and with nothing over it.
+testing::AssertionResult shownWhole(QWidget* field)
+{
+    QWidget* top = field->window();
+    const QRect at(field->mapTo(top, QPoint(0, 0)), field->size());
+    for (QWidget* w = field->parentWidget(); w && w != top; w = w->parentWidget())
+        if (!QRect(w->mapTo(top, QPoint(0, 0)), w->size()).contains(at))
+            return testing::AssertionFailure() << "cut off by a " << w->metaObject()->className() << " at y "
+                                               << at.top() << ".." << at.bottom();
+    if (at.top() < platform::NavigationController::kTopHeight)
+        return testing::AssertionFailure() << "under the navigation bar, at y " << at.top();
+    for (const QPoint p : {at.topLeft(), at.topRight(), at.bottomLeft(), at.bottomRight(), at.center()}) {
+        QWidget* there = top->childAt(p);
+        if (there != field && !field->isAncestorOf(there))
+            return testing::AssertionFailure() << "a " << (there ? there->metaObject()->className() : "gap")
+                                               << " lies over it at y " << p.y();
+    }
+    return testing::AssertionSuccess();
 }
 
 // One form of the table: how to open it on the stack, its fields in the order a person fills
@@ -225,7 +272,9 @@ TEST_F(FormReturnTest, ReturnInTheLastFieldSendsTheFormOnceAlsoWhenPressedTwice)
 
 // A Return in a field left empty (or refused) shows the form's own message and sends nothing; the
 // keys then go to the field the message is about, where the next key lands. A message in an alert
-// is answered first, by Return, which sends nothing either.
+// is answered first, by Return, which sends nothing either. In a form that scrolls, that field is
+// brought into view first when the form was turned away from it (by the wheel, to reach the main
+// button at its end); a field already in view moves nothing.
 TEST_F(FormReturnTest, ARefusedReturnLeavesTheKeysInTheFieldTheMessageIsAbout)
 {
     const std::vector<Form> all = forms();
@@ -235,31 +284,45 @@ TEST_F(FormReturnTest, ARefusedReturnLeavesTheKeysInTheFieldTheMessageIsAbout)
         ADD_FAILURE() << label;
         return all.front();
     };
+    // How the form is sent: Return in a field as it is, or with the wheel turned to the form's end
+    // first, then Return in that field (out of sight by then or not) or a click on the button.
+    enum class Send { Return, ScrolledReturn, ScrolledClick };
     struct Case {
         const char* form;
         std::vector<const char*> typed;  // what each field holds; "" leaves it empty
-        int returnIn;                    // the field Return is pressed in
+        int returnIn;                    // the field Return is pressed in (or last typed into)
         const char* message;
         int messageField;  // the field the keys go to
         bool alert;
+        Send send = Send::Return;
+        const char* button = nullptr;  // clicked after the wheel
+        bool outOfSight = false;       // the wheel leaves the field the message is about out of sight
     } cases[] = {
         {"修改登录密码 确认修改", {kDemoPassword, "", "newpass1"}, 2, "请输入新密码", 1, false},
         {"修改登录密码 确认修改", {"", "", ""}, 2, "请输入旧密码", 0, false},
         {"修改登录密码 确认修改", {kDemoPassword, "newpass1", "newpass2"}, 1, "两次密码输入不一致，请重来", 2, false},
-        {"账号注册 下一步", {"13900001111", ""}, 0, "请输入验证码", 1, false},
+        // Return in the number asks for a code instead (CodeStep below).
+        {"账号注册 下一步", {"13900001111", ""}, 1, "请输入验证码", 1, false},
         {"密码找回 下一步", {"", "123456"}, 1, "请输入手机号", 0, false},
         {"设置密码 注册", {"", "newpass1"}, 1, "请输入您的姓名,请务必填写您的真实姓名!!!", 0, true},
         {"重设密码 确认", {"newpass1", ""}, 0, "请确认账号登录密码", 1, false},
         {"重置登录密码 完成", {"newpass1", ""}, 0, "请确认新密码", 1, false},
         {"我的资料 完成", {"", "Lan"}, 1, "请输入正确的手机号", 0, false},
         {"添加客户 保存", {"", "13698760003", ""}, 1, "请填写或选择客户姓名", 0, true},
+        // Refused after scrolling: the name lies above the part of the list in sight, a few points
+        // of it under the navigation bar.
+        {"添加客户 保存", {"", "13698760003", ""}, 1, "请填写或选择客户姓名", 0, true, Send::ScrolledClick, "保存", true},
+        {"添加客户 保存", {"", "13698760003", ""}, 1, "请填写或选择客户姓名", 0, true, Send::ScrolledReturn, nullptr, true},
         {"联系看房车 提交", {""}, 0, "请填写起始地址", 0, true},
         {"修改账户 确定", {"6222020200112233447", ""}, 0, "您的银行卡两次输入不一致,请核对!", 1, false},
         {"房贷计算器 开始计算", {""}, 0, "请输入贷款总额", 0, true},
+        // The page turned to its end still shows the field: it stays where the wheel left it.
+        {"房贷计算器 开始计算", {""}, 0, "请输入贷款总额", 0, true, Send::ScrolledClick, "开始计算"},
         {"税费计算 开始计算", {"12000", ""}, 0, "输入不能留空", 1, true},
+        {"税费计算 开始计算", {"", "90"}, 1, "输入不能留空", 0, true, Send::ScrolledClick, "开始计算"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.form) + " / " + c.message);
+        SCOPED_TRACE(std::string(c.form) + " / " + c.message + (c.send == Send::Return ? "" : " / scrolled"));
         const Form form = formNamed(c.form);
         const std::vector<TextField*> fields = form.open();
         ASSERT_EQ(fields.size(), c.typed.size());
@@ -270,8 +333,19 @@ TEST_F(FormReturnTest, ARefusedReturnLeavesTheKeysInTheFieldTheMessageIsAbout)
             else key(Qt::Key_Backspace);
         }
         ASSERT_TRUE(tap(fields[size_t(c.returnIn)]));
+        TextField* named = fields[size_t(c.messageField)];
+        if (c.send != Send::Return) {
+            ASSERT_FALSE(scrollingAround(named).empty());
+            ASSERT_TRUE(wheel(scrollingAround(named).front(), 10));
+        }
+        const bool inViewBefore = shownWhole(named);
+        const std::vector<QPoint> scrolledBefore = scrollPositions(named);
         const int before = sentBy(form);
-        key(Qt::Key_Return);
+        if (c.button) {
+            ASSERT_TRUE(tapButton(QString::fromUtf8(c.button)));
+        } else {
+            key(Qt::Key_Return);
+        }
         if (c.alert) {
             ASSERT_TRUE(alertShown());
             EXPECT_EQ(alertMessage().toStdString(), c.message);
@@ -281,12 +355,84 @@ TEST_F(FormReturnTest, ARefusedReturnLeavesTheKeysInTheFieldTheMessageIsAbout)
             EXPECT_EQ(hudKind().toStdString(), "error");
             EXPECT_EQ(hudStatus().toStdString(), c.message);
         }
-        TextField* named = fields[size_t(c.messageField)];
         EXPECT_EQ(focusedField().toStdString(), named->placeholderText().toStdString());
+        // Seen where the keys now go, and a field that was in sight did not move.
+        EXPECT_TRUE(shownWhole(named));
+        if (inViewBefore) EXPECT_EQ(scrollPositions(named), scrolledBefore);
+        EXPECT_EQ(inViewBefore, !c.outOfSight);
         const QString had = named->text();
         typeKeys("7");
         EXPECT_EQ(named->text(), had + "7");
+        EXPECT_TRUE(shownWhole(named));
         EXPECT_EQ(sentBy(form), before);
+        backToRoot();
+    }
+}
+
+// Return in a code step's number does what a click on "获取验证码" beside it does: a wrong number
+// gets its message and keeps the keys, a right one asks for the code once however often Return
+// is pressed while the answer is out, and while the countdown runs (nothing to ask for) Return
+// moves on to the code without a word. Return in the code is "下一步" as before.
+TEST_F(FormReturnTest, ReturnInACodeStepsNumberAsksForTheCodeAndThenMovesOnToIt)
+{
+    const std::string sms = "identify/getvericode", verify = "identify/checkvericode";
+    const QString number = QStringLiteral("输入手机号码"), code = QStringLiteral("输入验证码");
+    struct Step {
+        const char* label;
+        std::function<std::shared_ptr<account::CodeStepViewController>()> open;
+        const char* phone;
+    } steps[] = {
+        {"账号注册", [this] { return push(account::RegistViewController::initWithTitle("账号注册")); }, "13900001112"},
+        {"密码找回", [this] { return push(std::make_shared<account::FindbackPwdViewController>()); }, kDemoPhone},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        auto screen = step.open();
+        const int asked = server.requestCount(sms);
+        ASSERT_TRUE(tap(screen->numberField()));
+        for (const auto& [typed, message] : {std::pair{"", "请输入手机号"}, std::pair{"1380013", "请输入正确的手机号"}}) {
+            screen->numberField()->selectAll();
+            if (*typed) typeKeys(typed);
+            else key(Qt::Key_Backspace);
+            key(Qt::Key_Return);
+            EXPECT_EQ(hudKind(), "error");
+            EXPECT_EQ(hudStatus().toStdString(), message);
+            EXPECT_EQ(focusedField(), number);
+            EXPECT_EQ(server.requestCount(sms), asked);
+            EXPECT_FALSE(screen->isCountingDown());
+        }
+
+        // A right number: one request for two presses, the second while the answer is held.
+        screen->numberField()->selectAll();
+        typeKeys(step.phone);
+        server.setFault(sms, fault([](devserver::Fault& f) { f.held = true; }));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return server.heldAnswers(sms) > 0; })) << "Return asked for no code";
+        server.setFault(sms, {});
+        server.releaseHeld(sms);
+        ASSERT_TRUE(waitFor([&] { return screen->isCountingDown() && networkIdle() && !platform::ProgressHUD::isBlocking(); }));
+        processEvents();
+        EXPECT_EQ(server.requestCount(sms), asked + 1);
+        EXPECT_EQ(focusedField(), number);
+
+        // The countdown runs: Return goes on to the code, asks for nothing and says nothing.
+        const QString hudBefore = hudKind() + hudStatus();
+        key(Qt::Key_Return);
+        EXPECT_EQ(focusedField(), code);
+        EXPECT_EQ(hudKind() + hudStatus(), hudBefore);
+        EXPECT_FALSE(alertShown());
+        EXPECT_EQ(server.requestCount(sms), asked + 1);
+
+        // Return in the code is still "下一步".
+        typeKeys(QString::fromStdString(server.lastSmsCode(step.phone)));
+        const int verified = server.requestCount(verify);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return server.requestCount(verify) == verified + 1; }));
+        ASSERT_TRUE(waitFor([&] { return networkIdle() && !platform::ProgressHUD::isBlocking(); }));
+        processEvents();
+        EXPECT_EQ(server.requestCount(sms), asked + 1);
+        EXPECT_NE(nav->topViewController(), screen) << "the verified code opens the next form";
         backToRoot();
     }
 }

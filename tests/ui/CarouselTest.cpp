@@ -319,8 +319,9 @@ TEST_F(ViewerTest, AnyTapClosesTheViewer)
 }
 
 // Escape closes the viewer as a tap does, and nothing under it: the screen below stays, also when
-// Escape comes again. A blocking spinner over the viewer holds the key as it holds taps.
-TEST_F(ViewerTest, EscapeClosesTheViewerAndNothingUnderIt)
+// Escape comes again. A blocking spinner over the viewer holds the key as it holds taps. The back
+// keys close it as Escape does, one press the viewer alone; the next goes back a screen.
+TEST_F(ViewerTest, EscapeAndTheBackKeysCloseTheViewerAndNothingUnderIt)
 {
     auto nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
     app().setRootViewController(nav);
@@ -337,6 +338,25 @@ TEST_F(ViewerTest, EscapeClosesTheViewerAndNothingUnderIt)
     key(Qt::Key_Escape);
     EXPECT_EQ(nav->topViewController(), detail);
     EXPECT_EQ(nav->viewControllers().size(), 2u);
+
+    // The fixture's host view for carousels lies over the screens and their back button.
+    host->hide();
+    for (const bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "back button" : "Alt+Left");
+        const auto back = [mouse] {
+            if (mouse) clickAt(window(), QPoint(160, 300), Qt::BackButton);
+            else key(Qt::Key_Left, Qt::AltModifier);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        nav->pushViewController(std::make_shared<platform::ViewController>(), false);
+        viewer = open(3, 1);
+        back();
+        EXPECT_TRUE(viewer.isNull());
+        EXPECT_EQ(nav->viewControllers().size(), 3u);
+        back();
+        EXPECT_EQ(nav->viewControllers().size(), 2u);
+        EXPECT_EQ(nav->topViewController(), detail);
+    }
 }
 
 }  // namespace

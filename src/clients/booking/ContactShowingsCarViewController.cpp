@@ -11,6 +11,7 @@
 #include "platform/views/AlertView.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "platform/views/Overlay.h"
 #include "platform/views/ProgressHUD.h"
 #include "support/ValidateHelper.h"
 #include "ui/FormFocus.h"
@@ -75,6 +76,12 @@ void ContactShowingsCarViewController::viewDidLoad()
     QPointer<ContactShowingsCarViewController> self = this;
     cancel->addTarget([self] { if (self) self->datecancelActioin(); });
     ok->addTarget([self] { if (self) self->dateokAction(); });
+    // While it is open, Escape is its "取消" and Return its "确定"; the picker has the keys that
+    // turn it.
+    platform::LayerKeys panelKeys;
+    panelKeys.cancel = [self] { if (self) self->datecancelActioin(); };
+    panelKeys.confirm = [self] { if (self) self->dateokAction(); };
+    platform::answerKeys(m_dateView, std::move(panelKeys));
     connect(root, &platform::View::layoutChanged, this, [self] {
         if (!self) return;
         const QRectF bounds(QPointF(0, 0), self->view()->size());

@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/lists/TableViewCell.h"
+#include "platform/views/Overlay.h"
 #include "platform/views/View.h"
 
 #include <QDir>
@@ -160,6 +161,33 @@ void PeoplePicker::loadView()
     m_openButton->addTarget([self] { if (self) self->openOtherFile(); });
     setView(root);
     load(addressBookPath());
+
+    // The keys answer it as its bar and its list do: Escape and the back keys are "取消", the
+    // scrolling keys move the highlighted row and Return picks it.
+    LayerKeys keys;
+    keys.cancel = [self] { if (self) self->cancel(); };
+    keys.confirm = [self] { if (self) self->pickHighlighted(); };
+    keys.move = [self](RowKey key) { if (self) self->moveHighlight(key); };
+    keys.closesOnBack = true;
+    answerKeys(root, std::move(keys));
+}
+
+void PeoplePicker::moveHighlight(RowKey key)
+{
+    if (!m_table || m_table->isHidden()) return;
+    const std::optional<IndexPath> now = m_table->indexPathForSelectedRow();
+    const int page = std::max(1, int(m_table->height() / m_table->rowHeight()));
+    const int row = rowAfter(key, now ? now->row : -1, int(m_people.size()), page);
+    if (row < 0) return;
+    const IndexPath path = IndexPath::forRow(row, 0);
+    m_table->selectRow(path, false, TableViewScrollPosition::None);
+    m_table->scrollToRow(path, TableViewScrollPosition::None, false);
+}
+
+void PeoplePicker::pickHighlighted()
+{
+    if (!m_table || m_table->isHidden()) return;
+    if (const std::optional<IndexPath> path = m_table->indexPathForSelectedRow()) selectPerson(path->row);
 }
 
 void PeoplePicker::load(const QString& path)

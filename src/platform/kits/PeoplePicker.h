@@ -4,6 +4,7 @@
 #include "platform/screens/ViewController.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
+#include "platform/views/Overlay.h"
 
 #include <QPointer>
 #include <QString>
@@ -42,7 +43,9 @@ public:
 
 // The phone's contact picker, presented full screen, over this machine's address book: a vCard
 // file in the app's data folder (addressBookPath()). With nobody in it, the picker offers to open
-// another vCard file; the people of the file chosen are listed for this pick.
+// another vCard file; the people of the file chosen are listed for this pick. On a desktop, Up,
+// Down, Page Up, Page Down, Home and End move a highlighted row, Return picks it, and Escape,
+// Alt+Left and the mouse's back button cancel.
 class PeoplePicker : public ViewController,
                      public TableViewDataSource,
                      public TableViewDelegate {
@@ -64,6 +67,10 @@ public:
     void selectPerson(int index);
     void cancel();
     void openOtherFile();
+    // What the keys do: move the highlighted row (the first key highlights the first row, End the
+    // last), and pick the highlighted person.
+    void moveHighlight(RowKey key);
+    void pickHighlighted();
 
     TableView* table() const { return m_table; }
     Button* openFileButton() const { return m_openButton; }

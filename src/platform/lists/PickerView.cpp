@@ -1,6 +1,7 @@
 #include "platform/lists/PickerView.h"
 
 #include "platform/views/Label.h"
+#include "platform/views/Overlay.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -193,9 +194,17 @@ void PickerView::keyPressEvent(QKeyEvent* e)
     const int n = int(m_rows.size());
     if (n == 0) return QWidget::keyPressEvent(e);
     m_keyComponent = std::clamp(m_keyComponent, 0, n - 1);
+    const int c = m_keyComponent;
+    // A page is as many rows as the column shows.
+    const int page = std::max(1, int(height() / rowHeight(c)));
+    const auto turn = [&](RowKey key) { choose(c, rowAfter(key, m_selected[c], m_rows[c], page)); };
     switch (e->key()) {
-    case Qt::Key_Up: choose(m_keyComponent, m_selected[m_keyComponent] - 1); break;
-    case Qt::Key_Down: choose(m_keyComponent, m_selected[m_keyComponent] + 1); break;
+    case Qt::Key_Up: turn(RowKey::Previous); break;
+    case Qt::Key_Down: turn(RowKey::Next); break;
+    case Qt::Key_PageUp: turn(RowKey::PageBack); break;
+    case Qt::Key_PageDown: turn(RowKey::PageOn); break;
+    case Qt::Key_Home: turn(RowKey::First); break;
+    case Qt::Key_End: turn(RowKey::Last); break;
     case Qt::Key_Left: m_keyComponent = std::max(0, m_keyComponent - 1); update(); break;
     case Qt::Key_Right: m_keyComponent = std::min(n - 1, m_keyComponent + 1); update(); break;
     default: return QWidget::keyPressEvent(e);

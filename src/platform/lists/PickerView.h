@@ -29,7 +29,8 @@ public:
 // Spinning columns of rows, one row of each chosen under the centre band. Dragging a column or
 // tapping a row above or below the band chooses, and the delegate hears of it when the column
 // comes to rest. The wheel turns the column under the pointer a row per notch; with the keyboard
-// focus, Up and Down turn the column last touched and Left and Right pick another.
+// focus, Up and Down turn the column last touched a row a press, Page Up and Page Down as many
+// rows as it shows, Home and End to its ends, and Left and Right pick another column.
 class PickerView : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "platform/lists/ScrollView.h"
 
 #include "platform/core/Timer.h"
+#include "platform/lists/PickerView.h"
 #include "platform/views/Animation.h"
 #include "platform/views/View.h"
 
@@ -128,12 +129,13 @@ private:
     bool m_stolen = false;
 };
 
-// Controls that use the scrolling keys themselves (text, sliders, spin boxes, scroll areas).
+// Controls that use the scrolling keys themselves (text, sliders, spin boxes, scroll areas, the
+// picker's wheels).
 bool keepsItsKeys(QWidget* w)
 {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
            qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractSlider*>(w) || qobject_cast<QComboBox*>(w) ||
-           qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<ScrollView*>(w);
+           qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<ScrollView*>(w) || qobject_cast<PickerView*>(w);
 }
 
 // The scrolling keys (arrows up and down, Page Up/Down, Home, End) scroll lists:
@@ -372,6 +374,34 @@ void ScrollView::scrollRectToVisible(const QRectF& rect, bool animated)
     if (rect.left() < o.x()) o.setX(rect.left());
     else if (rect.right() > o.x() + width()) o.setX(rect.right() - width());
     setContentOffset(clamp(o), animated);
+}
+
+void ScrollView::ensureWidgetVisible(const QWidget* child, int xmargin, int ymargin)
+{
+    if (!child || !m_content->isAncestorOf(child)) return;
+    // The part of the view a person sees: the views around it may cut it off (a screen shorter
+    // than its list, the window's edge).
+    QRectF view(rect());
+    for (const QWidget* w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        const QWidget* around = w->parentWidget();
+        view &= QRectF(QPointF(mapFrom(around, QPoint(0, 0))), QSizeF(around->size()));
+    }
+    if (view.isEmpty()) return;
+    const QRectF wanted(QPointF(child->mapTo(m_content, QPoint(0, 0))), QSizeF(child->size()));
+    const QRectF shown = view.translated(m_offset);  // in content coordinates
+    if (shown.contains(wanted)) return;
+    const QRectF around = wanted.adjusted(-xmargin, -ymargin, xmargin, ymargin);
+    // Where the shown part starts along one axis: centred on the widget when it cannot show whole
+    // with its margins, else moved the least distance that brings the nearer edge in.
+    const auto start = [](qreal lo, qreal hi, qreal shownLo, qreal size) {
+        if (hi - lo > size) return (lo + hi) / 2 - size / 2;
+        if (hi > shownLo + size) return hi - size;
+        if (lo < shownLo) return lo;
+        return shownLo;
+    };
+    const QPointF o(start(around.left(), around.right(), shown.left(), shown.width()) - view.left(),
+                    start(around.top(), around.bottom(), shown.top(), shown.height()) - view.top());
+    setContentOffset(clamp(o), false);
 }
 
 void ScrollView::addSubview(QWidget* child)

@@ -80,6 +80,10 @@ public:
     QPointF maximumContentOffset() const;
     // Scrolls the least distance that shows rect (content coordinates).
     void scrollRectToVisible(const QRectF& rect, bool animated);
+    // Brings a widget of the content into view as QScrollArea::ensureWidgetVisible does: one that
+    // already shows whole moves nothing; otherwise the content moves the least distance that shows
+    // it with the margins around it (less where the content ends), at once.
+    void ensureWidgetVisible(const QWidget* child, int xmargin = 50, int ymargin = 50);
 
     void setPagingEnabled(bool on) { m_paging = on; }
     bool isPagingEnabled() const { return m_paging; }

@@ -28,11 +28,37 @@ private:
 // dialog's keys do, and Escape cancels an action sheet, wherever the keyboard focus was left.
 void answerOverlayKeys();
 
-// Escape closes this layer (a dropped list, a card or a viewer over the screen) while it shows
-// and nothing lies over it, as a click on its dimmed area does: `close` runs once a press, and
-// only when no alert or sheet is on top (those answer Escape first). Keys typed into another
-// window (a file dialog, a menu) are left to it. The layer is forgotten when it is destroyed.
+// The scrolling keys as they move a highlighted row: Up, Down, Page Up, Page Down, Home, End.
+enum class RowKey { Previous, Next, PageBack, PageOn, First, Last };
+
+// What a layer over the screen (a picker, a panel, a dropped list, a card, a viewer, a presented
+// list) does with the keys while it shows and nothing lies over it: only when no alert or sheet
+// is on top (those answer the keys first), never under a blocking spinner or an open menu, and
+// never with keys typed into another window (a file dialog). A held key's repeats move the row
+// on but neither cancel nor confirm again. The layer is forgotten when it is destroyed.
+struct LayerKeys {
+    // Escape: what its cancel does (取消, a click on its dimmed area), once a press.
+    std::function<void()> cancel;
+    // Return and Enter: what its confirm does (确定, the highlighted row); none: they go on.
+    std::function<void()> confirm;
+    // The scrolling keys without a modifier: its row moves, a row a press; none: they go on.
+    std::function<void(RowKey)> move;
+    // Alt+Left and the mouse's back button cancel it too, as Escape does.
+    bool closesOnBack = false;
+};
+void answerKeys(QWidget* layer, LayerKeys keys);
+
+// Escape closes this layer (a dropped list, a card or a viewer over the screen) as a click on its
+// dimmed area does; no other key is its.
 void closeOnEscape(QWidget* layer, std::function<void()> close);
+
+// The back keys' turn: the layer on top in the window, when it closes on back, is cancelled as
+// Escape cancels it. True when one was.
+bool cancelLayerOnBack(QWidget* window);
+
+// The row a move leads to in a list of `count` rows from `current` (-1: none highlighted yet,
+// where every move but Last starts at the first row), a page being `page` rows. -1 when empty.
+int rowAfter(RowKey key, int current, int count, int page);
 
 }  // namespace platform
 

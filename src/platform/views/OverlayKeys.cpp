@@ -7,19 +7,21 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWindow>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace platform {
 
 namespace {
-struct EscapeLayer {
+struct KeyLayer {
     QPointer<QWidget> layer;
-    std::function<void()> close;
+    LayerKeys keys;
 };
 
-std::vector<EscapeLayer>& escapeLayers()
+std::vector<KeyLayer>& keyLayers()
 {
-    static std::vector<EscapeLayer> layers;
+    static std::vector<KeyLayer> layers;
     return layers;
 }
 
@@ -31,17 +33,32 @@ bool typedInto(const QObject* receiver, const QWidget* window)
     return receiver == window->windowHandle();
 }
 
-// The layer Escape closes now: the newest one that shows with nothing over it (a blocking
-// spinner covers it) in the window the key went to. While a menu is open (a field's context
-// menu), Qt hands it the keys, and Escape closes the menu alone.
-const EscapeLayer* escapeLayerOnTop(const QObject* receiver)
+// The layer that answers the keys now: the newest one that shows with nothing over it (a
+// blocking spinner covers it) in the window the key went to. While a menu is open (a field's
+// context menu), Qt hands it the keys, and Escape closes the menu alone.
+const KeyLayer* keyLayerOnTop(const QObject* receiver)
 {
-    auto& layers = escapeLayers();
-    std::erase_if(layers, [](const EscapeLayer& l) { return !l.layer; });
+    auto& layers = keyLayers();
+    std::erase_if(layers, [](const KeyLayer& l) { return !l.layer; });
     if (QApplication::activePopupWidget()) return nullptr;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it)
         if (it->layer->isVisible() && !isCovered(it->layer) && typedInto(receiver, it->layer->window())) return &*it;
     return nullptr;
+}
+
+// The scrolling keys pressed alone (a keypad's count as the others).
+std::optional<RowKey> rowKeyOf(const QKeyEvent& key)
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return std::nullopt;
+    switch (key.key()) {
+    case Qt::Key_Up: return RowKey::Previous;
+    case Qt::Key_Down: return RowKey::Next;
+    case Qt::Key_PageUp: return RowKey::PageBack;
+    case Qt::Key_PageDown: return RowKey::PageOn;
+    case Qt::Key_Home: return RowKey::First;
+    case Qt::Key_End: return RowKey::Last;
+    default: return std::nullopt;
+    }
 }
 
 // While an alert or a sheet shows, the field behind it keeps the focus but gets neither key.
@@ -54,31 +71,33 @@ public:
         auto* key = static_cast<QKeyEvent*>(event);
         const bool escape = key->key() == Qt::Key_Escape;
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!escape && !enter) return false;
-        // Before a window shortcut of a screen under the alert or sheet can take the key, the key
-        // is claimed for them: it then comes here as a key press.
+        const std::optional<RowKey> row = rowKeyOf(*key);
+        if (!escape && !enter && !row) return false;
+        // Before a window shortcut of a screen under the alert, sheet or layer can take the key,
+        // the key is claimed for them: it then comes here as a key press.
         if (shortcut) {
-            if (!overlayOnTop() && !(escape && escapeLayerOnTop(watched))) return false;
+            if (!(overlayOnTop() && (escape || enter)) && !answers(keyLayerOnTop(watched), escape, enter, row))
+                return false;
             key->accept();
             return true;
         }
-        if (auto alert = AlertView::topAlert(); alert && alert->isVisible()) {
-            const int index = escape ? alert->escapeButtonIndex() : alert->returnButtonIndex();
-            if (index >= 0 && !key->isAutoRepeat()) alert->tapButtonAtIndex(index);
-            return true;
+        if (escape || enter) {
+            if (auto alert = AlertView::topAlert(); alert && alert->isVisible()) {
+                const int index = escape ? alert->escapeButtonIndex() : alert->returnButtonIndex();
+                if (index >= 0 && !key->isAutoRepeat()) alert->tapButtonAtIndex(index);
+                return true;
+            }
+            if (auto sheet = ActionSheet::topSheet(); sheet && sheet->isVisible()) {
+                if (escape && !key->isAutoRepeat()) sheet->tapButtonAtIndex(sheet->cancelButtonIndex());
+                return true;
+            }
         }
-        if (auto sheet = ActionSheet::topSheet(); sheet && sheet->isVisible()) {
-            if (escape && !key->isAutoRepeat()) sheet->tapButtonAtIndex(sheet->cancelButtonIndex());
-            return true;
-        }
-        if (!escape) return false;
-        const EscapeLayer* layer = escapeLayerOnTop(watched);
-        if (!layer) return false;
-        if (!key->isAutoRepeat()) {
-            // Closing may register or forget layers: the list is not touched after this.
-            const auto close = layer->close;
-            close();
-        }
+        const KeyLayer* layer = keyLayerOnTop(watched);
+        if (!answers(layer, escape, enter, row)) return false;
+        // Answering may register or forget layers: the list is not touched after this.
+        const LayerKeys keys = layer->keys;
+        if (row) keys.move(*row);
+        else if (!key->isAutoRepeat()) (escape ? keys.cancel : keys.confirm)();
         return true;
     }
 
@@ -88,6 +107,11 @@ private:
         const auto alert = AlertView::topAlert();
         const auto sheet = ActionSheet::topSheet();
         return (alert && alert->isVisible()) || (sheet && sheet->isVisible());
+    }
+    static bool answers(const KeyLayer* layer, bool escape, bool enter, const std::optional<RowKey>& row)
+    {
+        if (!layer) return false;
+        return escape || (enter && layer->keys.confirm) || (row && layer->keys.move);
     }
 };
 }  // namespace
@@ -101,13 +125,47 @@ void answerOverlayKeys()
     QCoreApplication::instance()->installEventFilter(keys);
 }
 
+void answerKeys(QWidget* layer, LayerKeys keys)
+{
+    if (!layer || !keys.cancel) return;
+    answerOverlayKeys();
+    auto& layers = keyLayers();
+    std::erase_if(layers, [layer](const KeyLayer& l) { return !l.layer || l.layer == layer; });
+    layers.push_back({layer, std::move(keys)});
+}
+
 void closeOnEscape(QWidget* layer, std::function<void()> close)
 {
-    if (!layer || !close) return;
-    answerOverlayKeys();
-    auto& layers = escapeLayers();
-    std::erase_if(layers, [layer](const EscapeLayer& l) { return !l.layer || l.layer == layer; });
-    layers.push_back({layer, std::move(close)});
+    LayerKeys keys;
+    keys.cancel = std::move(close);
+    answerKeys(layer, std::move(keys));
+}
+
+bool cancelLayerOnBack(QWidget* window)
+{
+    if (!window || !window->windowHandle()) return false;
+    const KeyLayer* layer = keyLayerOnTop(window->windowHandle());
+    if (!layer || !layer->keys.closesOnBack) return false;
+    const auto cancel = layer->keys.cancel;
+    cancel();
+    return true;
+}
+
+int rowAfter(RowKey key, int current, int count, int page)
+{
+    if (count <= 0) return -1;
+    if (key == RowKey::Last) return count - 1;
+    if (current < 0 || current >= count) return 0;
+    page = std::max(1, page);
+    switch (key) {
+    case RowKey::Previous: return std::max(0, current - 1);
+    case RowKey::Next: return std::min(count - 1, current + 1);
+    case RowKey::PageBack: return std::max(0, current - page);
+    case RowKey::PageOn: return std::min(count - 1, current + page);
+    case RowKey::First: return 0;
+    case RowKey::Last: break;
+    }
+    return count - 1;
 }
 
 }  // namespace platform
