@@ -477,7 +477,7 @@ TEST_F(BinaryLaunchTest, ACopyInAnotherContainerOfThisSystemKeepsTheFolderOnlyWh
     EXPECT_TRUE(qorvtest::waitFor(
         [&] { return fileBytes(lockPath).split('\n').value(0).toLongLong() == third.processId() || third.state() == QProcess::NotRunning; },
         60000));
-    EXPECT_EQ(third.state(), QProcess::Running) << output(third);
+    ASSERT_EQ(third.state(), QProcess::Running) << output(third);
     EXPECT_TRUE(qorvtest::waitFor([&] { return updateChecks() >= 2; }, 60000)) << output(third);
 }
 
