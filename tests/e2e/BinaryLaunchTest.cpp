@@ -59,6 +59,10 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
         if (!display.isEmpty()) env.insert("DISPLAY", display);
+        // The X11 keyboard library copies a counted string of the server's with strndup, which
+        // is no overrun, but the sanitizer's strict string checks read it up to a NUL.
+        if (!display.isEmpty() && env.contains("ASAN_OPTIONS"))
+            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
         env.insert("QORV_APIBASEURL", base + "/app/v1/");
