@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -42,6 +43,7 @@ Holder readHolder(const QString& path)
     line();  // the program
     const QByteArray host = line();
     const QByteArray machineId = line();
+    const QByteArray bootId = line();
     if (!ok || pid <= 0) return holder;  // empty or damaged: nothing it says can be trusted
     holder.named = true;
     holder.pid = pid;
@@ -50,6 +52,11 @@ Holder readHolder(const QString& path)
     holder.sameMachine = holder.host.isEmpty() || holder.host == QSysInfo::machineHostName();
     const QByteArray ours = QSysInfo::machineUniqueId();
     if (!machineId.isEmpty() && !ours.isEmpty()) holder.sameMachine = machineId == ours;
+    // Written during this boot of this system's kernel, whatever name and id the machine gave:
+    // another container of this system (whose name and id may change with every start), which
+    // shares this kernel and so its locks. No other machine writes this boot's random id.
+    const QByteArray ourBoot = QSysInfo::bootUniqueId();
+    if (!bootId.isEmpty() && bootId == ourBoot) holder.sameMachine = true;
     return holder;
 }
 
@@ -81,15 +88,53 @@ struct Descriptor {
 }  // namespace
 
 DataFolderLock::DataFolderLock(const QString& folder)
-    : m_path(QDir(folder).filePath(QStringLiteral("qorvagent.lock"))), m_lock(m_path)
+    : m_folder(folder), m_path(QDir(folder).filePath(QStringLiteral("qorvagent.lock"))), m_lock(m_path)
 {
     // A copy holds its lock for as long as it runs, however long that is.
     m_lock.setStaleLockTime(0);
 }
 
+DataFolderLock::~DataFolderLock()
+{
+    if (m_folderFd >= 0) ::close(m_folderFd);
+}
+
+void DataFolderLock::release()
+{
+    m_released = true;
+    m_lock.unlock();
+    if (m_folderFd >= 0) ::close(m_folderFd);
+    m_folderFd = -1;
+}
+
+std::optional<DataFolderLock::State> DataFolderLock::takeFolderLock()
+{
+    if (m_folderLock != FolderLock::Untried) return std::nullopt;
+    const QByteArray name = QFile::encodeName(m_folder);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        m_folderFd = fd;
+        m_folderLock = FolderLock::Held;
+        return std::nullopt;
+    }
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (error == EWOULDBLOCK) return State::HeldByCopy;
+    m_folderLock = FolderLock::Unavailable;
+    m_folderLockProblem = QString::fromLocal8Bit(std::strerror(error));
+    return std::nullopt;
+}
+
 DataFolderLock::State DataFolderLock::take()
 {
+    if (m_released) return State::NotWritable;
     if (m_lock.isLocked()) return State::Held;
+    if (const std::optional<State> folder = takeFolderLock()) {
+        // A copy on this system holds the folder: its lock file may not even be there.
+        m_holderPid = 0;
+        m_holderHost.clear();
+        return *folder;
+    }
     // Qt removes a lock of this machine whose process is gone (or whose id another program has
     // taken since), when nobody holds the system's lock on it.
     if (m_lock.tryLock(0)) return State::Held;
@@ -99,6 +144,9 @@ DataFolderLock::State DataFolderLock::take()
     m_holderPid = holder.pid;
     m_holderHost = holder.host;
     if (holder.named && !holder.sameMachine) return State::HeldElsewhere;
+    // Another container's process id may name no process here although it runs there: the
+    // system's lock, checked before anything is removed, still keeps its file, since Qt writes
+    // the names into a lock file only once it holds that lock.
     switch (removeIfLeftBehind(holder.named && processGone(holder.pid))) {
     case Removal::InUse: return State::HeldByCopy;
     case Removal::CannotRemove: return State::NotWritable;

@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppTexts.h"
 #include "app/DataFolderLock.h"
+#include "app/QuitSignals.h"
 #include "platform/core/SecretStore.h"
 #include "platform/kits/LocationService.h"
 #include "platform/lists/RefreshHeader.h"
@@ -16,14 +17,17 @@
 #include <QMessageBox>
 #include <QUrl>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace app {
@@ -126,6 +130,21 @@ QString secretServiceFor(const QString& bundleId, const QString& dataDir, const 
     const QString shared = QStringLiteral("qorvagent/") + bundleId;
     const QString folder = resolvedFolder(dataDir);
     return folder == resolvedFolder(defaultDataDir) ? shared : shared + QLatin1Char(':') + folder;
+}
+
+// The data folder of the run in the event loop, for letFolderGoAtExit; not owned.
+DataFolderLock* g_folderAtExit = nullptr;
+
+// A run ended by exit() (the display went away): what is unsaved is saved while the folder is
+// still held, the store forgets the folder (so nothing after this writes there or takes the lock
+// again), and the lock is let go. The keyring is not waited for: a session that lost its display
+// is ending, and the settings already name the secrets it never took.
+void letFolderGoAtExit()
+{
+    DataFolderLock* lock = std::exchange(g_folderAtExit, nullptr);
+    if (!lock) return;
+    support::SettingsStore::instance().close();
+    lock->release();
 }
 
 bool parseSize(const QString& text, QSize& out)
@@ -262,7 +281,7 @@ Launcher::Begun Launcher::begin(const QStringList& args, const QProcessEnvironme
         return folderUnusable(QStringLiteral("cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
 
     // One copy of the app per data folder: two would each write their own copy of the settings
-    // over the other's. The lock is held until the process ends.
+    // over the other's. The lock is held until the run ends.
     auto lock = std::make_shared<DataFolderLock>(start.options.dataDir);
     const QString lockFile = QDir::toNativeSeparators(lock->filePath());
     const DataFolderLock::State state = lock->take();
@@ -271,14 +290,19 @@ Launcher::Begun Launcher::begin(const QStringList& args, const QProcessEnvironme
     case DataFolderLock::State::Held:
     case DataFolderLock::State::NotWritable:
         break;
-    case DataFolderLock::State::HeldByCopy:
+    case DataFolderLock::State::HeldByCopy: {
+        // A copy on a folder it cannot write holds the folder's own lock, and no lock file.
+        const QString removable = QFileInfo::exists(lock->filePath())
+            ? QStringLiteral(" The lock file %1 may be removed only when no copy of qorvagent runs with that folder.")
+                  .arg(lockFile)
+            : QString();
         begun.exitCode = refuse(texts::alreadyRunning(),
                                 QStringLiteral("qorvagent is already running with the data folder %1%2; this copy exits "
-                                               "and leaves its settings alone. The lock file %3 may be removed only "
-                                               "when no copy of qorvagent runs with that folder.")
-                                    .arg(folder, process, lockFile),
+                                               "and leaves its settings alone.%3")
+                                    .arg(folder, process, removable),
                                 1, boxes);
         return begun;
+    }
     case DataFolderLock::State::HeldElsewhere:
         // The system's lock of a copy on another machine may not reach this one: only the broker
         // can tell whether it still runs there.
@@ -290,6 +314,11 @@ Launcher::Begun Launcher::begin(const QStringList& args, const QProcessEnvironme
                                 1, boxes);
         return begun;
     }
+    if (!lock->folderLockProblem().isEmpty())
+        std::fprintf(stderr,
+                     "qorvagent: the data folder %s cannot be locked against a second copy (%s); only its lock file "
+                     "keeps one out, and only while the folder can be written.\n",
+                     qPrintable(folder), qPrintable(lock->folderLockProblem()));
     if (!lock->isHeld()) {
         // A full or read-only folder: the broker works on what it holds, and the settings are
         // saved once the folder takes them again (the app says so when a save fails).
@@ -365,6 +394,8 @@ int Launcher::run(int argc, char** argv)
     if (begun.exitCode != 0) return begun.exitCode;
     const platform::Application::Options& options = begun.options;
     QDir().mkpath(options.cacheDir);
+    // A session's end (SIGTERM), a closed terminal (SIGHUP) and Ctrl+C end the run as a quit does.
+    const QuitSignals quitSignals;
 
     platform::Application application(options);
     // Secrets go to the system keyring. The first screen never waits for it: the stored secrets
@@ -377,6 +408,16 @@ int Launcher::run(int argc, char** argv)
         application.terminate();
         api::HttpClient::closeNetwork();
     });
+    // The display going away ends the process from inside the event loop: Qt's X11 connection
+    // says "The X11 connection broke" and calls exit(), which unwinds nothing, so the lock's
+    // owner here never lets the folder go. An exit-time routine does what the lines after exec()
+    // do for the folder. Registered after the start has made the services it uses, it runs
+    // before their own ends. It owns nothing: the lock stays this function's, and the pointer to
+    // it is cleared whenever this function returns, so on a normal end nothing outlives main().
+    g_folderAtExit = begun.lock.get();
+    const auto noFolderAtExit = qScopeGuard([] { g_folderAtExit = nullptr; });
+    static const bool endsAtExit = std::atexit(letFolderGoAtExit) == 0;
+    Q_UNUSED(endsAtExit);
     const int rc = QApplication::exec();
     // What the last turn and the quit itself wrote is saved before the process ends.
     support::SettingsStore::instance().flush();

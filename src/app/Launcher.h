@@ -51,8 +51,9 @@ public:
     // The start as far as the application object: what prepare() gives, and the data folder made
     // and locked for this run, one copy of the app per folder (DataFolderLock; the lock is held
     // while `lock` lives). A folder that can be read but not written (full, read-only) still
-    // starts the app, on the settings it holds, without the lock: the options' write check then
-    // keeps every write out of the folder until the lock can be taken. A start that cannot go on
+    // starts the app, on the settings it holds, without the lock file (the folder's own lock
+    // still keeps a second copy out): the options' write check then keeps every write out of
+    // the folder until the lock file can be taken. A start that cannot go on
     // is told on stderr and, with `boxes` (where a window can show), in a box the broker closes:
     // a line in Chinese, then what is wrong (the file, key or folder). Its exit status is then not
     // 0: 1 when another copy runs with the folder (here or on another machine), 2 when the

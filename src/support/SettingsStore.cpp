@@ -32,6 +32,45 @@ QString backupPathFor(const QString& filePath)
     for (int n = 1; QFileInfo::exists(path); ++n) path = base + QLatin1Char('-') + QString::number(n);
     return path;
 }
+
+// What the settings file holds now.
+struct FileContents {
+    enum class Kind { Missing, Values, Unparsable, Unopenable };
+    Kind kind = Kind::Missing;
+    QJsonObject values;
+    QString openError;  // Unopenable: the system's reason
+};
+
+FileContents readContents(const QString& filePath)
+{
+    FileContents contents;
+    QFile file(filePath);
+    if (!file.exists()) return contents;
+    if (!file.open(QIODevice::ReadOnly)) {
+        contents.kind = FileContents::Kind::Unopenable;
+        contents.openError = file.errorString();
+        return contents;
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const bool read = error.error == QJsonParseError::NoError && doc.isObject();
+    contents.kind = read ? FileContents::Kind::Values : FileContents::Kind::Unparsable;
+    if (read) contents.values = doc.object();
+    return contents;
+}
+
+// Keeps a file that could not be used beside it, for whoever can still make sense of it, at
+// `preferred` when that is free: a copy of one that could be read but not parsed, or the file
+// itself, moved, when it could not even be opened (its permissions, or a folder in its place),
+// since then it cannot be copied. Where it was kept, or nothing when it could not be.
+QString keepAside(const QString& filePath, const FileContents& contents, const QString& preferred = QString())
+{
+    const QString kept = !preferred.isEmpty() && !QFileInfo::exists(preferred) ? preferred : backupPathFor(filePath);
+    if (contents.kind == FileContents::Kind::Unopenable) return QDir().rename(filePath, kept) ? kept : QString();
+    if (!QFile::copy(filePath, kept)) return QString();
+    QFile::setPermissions(kept, kOwnerOnly);
+    return kept;
+}
 }
 
 SettingsStore::SettingsStore() = default;
@@ -62,6 +101,8 @@ void SettingsStore::close()
     m_saveFailed = false;
     m_path.clear();
     m_mayWrite = nullptr;
+    m_late = false;
+    m_changed.clear();
     m_unreadableCopy.clear();
     m_secrets.reset();
     m_values = QJsonObject();
@@ -93,48 +134,39 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
     m_whenSecretsLoaded.clear();
     m_unreadableCopy.clear();
 
-    QFile file(filePath);
-    if (file.exists()) {
-        const bool opened = file.open(QIODevice::ReadOnly);
-        const QString openError = opened ? QString() : file.errorString();
-        QJsonParseError error{};
-        const QJsonDocument doc = opened ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
-        file.close();
-        if (opened && error.error == QJsonParseError::NoError && doc.isObject()) {
-            m_values = doc.object();
-        } else if (const QString cannot = m_mayWrite ? m_mayWrite() : QString(); !cannot.isEmpty()) {
-            // Nothing can be kept aside now, and a later save would replace the file unseen.
-            qWarning("The settings file could not be read, and its folder cannot be written now (%s); the app "
-                     "starts with empty settings and does not save them in this run.", qPrintable(cannot));
-            m_path.clear();
-        } else if (opened) {
-            // The next write replaces the file: keep what it held beside it, for whoever can still
-            // make sense of it.
-            const QString copy = backupPathFor(filePath);
-            if (QFile::copy(filePath, copy)) {
-                QFile::setPermissions(copy, kOwnerOnly);
-                m_unreadableCopy = copy;
-                qWarning("The settings file could not be read; it was kept as %s and the app starts with "
-                         "empty settings.", qPrintable(QFileInfo(copy).fileName()));
-            } else {
-                qWarning("The settings file could not be read; starting with empty settings.");
-            }
+    // A copy that may not write in the folder when it opens (the folder cannot be written, and
+    // the copy holds no lock on it) takes the lock later, and another copy may save meanwhile:
+    // its first save writes only what this run changed (save()).
+    const QString cannotWrite = m_mayWrite ? m_mayWrite() : QString();
+    m_late = !cannotWrite.isEmpty();
+    m_changed.clear();
+    const FileContents contents = readContents(filePath);
+    if (contents.kind == FileContents::Kind::Values) {
+        m_values = contents.values;
+    } else if (contents.kind != FileContents::Kind::Missing && m_late) {
+        // Nothing can be kept aside now: the file stays as it is, and the first save keeps it
+        // aside before it writes. The broker is told now where it will be.
+        m_unreadableCopy = backupPathFor(filePath);
+        qWarning("The settings file could not be read, and its folder cannot be written now (%s); the app starts "
+                 "with empty settings, and once the folder can be written it keeps the file as %s and saves.",
+                 qPrintable(cannotWrite), qPrintable(QFileInfo(m_unreadableCopy).fileName()));
+    } else if (contents.kind != FileContents::Kind::Missing) {
+        // The next write replaces the file: what it held is kept beside it.
+        const QString why = contents.kind == FileContents::Kind::Unopenable
+            ? QStringLiteral("could not be opened (%1)").arg(contents.openError)
+            : QStringLiteral("could not be read");
+        m_unreadableCopy = keepAside(filePath, contents);
+        if (!m_unreadableCopy.isEmpty()) {
+            qWarning("The settings file %s; it was kept as %s and the app starts with empty settings.", qPrintable(why),
+                     qPrintable(QFileInfo(m_unreadableCopy).fileName()));
+        } else if (contents.kind == FileContents::Kind::Unparsable) {
+            qWarning("The settings file could not be read; starting with empty settings.");
         } else {
-            // A file we may not open (its permissions, or something else in its place) cannot be
-            // copied either: it is moved aside whole, so the next write does not replace it.
-            const QString why = openError;
-            const QString kept = backupPathFor(filePath);
-            if (QDir().rename(filePath, kept)) {
-                m_unreadableCopy = kept;
-                qWarning("The settings file could not be opened (%s); it was kept as %s and the app starts "
-                         "with empty settings.", qPrintable(why), qPrintable(QFileInfo(kept).fileName()));
-            } else {
-                // Neither readable nor movable: this run keeps its settings in memory rather than
-                // write over what it could not read.
-                qWarning("The settings file could not be opened (%s); the app starts with empty settings "
-                         "and does not save them in this run.", qPrintable(why));
-                m_path.clear();
-            }
+            // Neither readable nor movable: this run keeps its settings in memory rather than
+            // write over what it could not read.
+            qWarning("The settings file %s; the app starts with empty settings and does not save them in this run.",
+                     qPrintable(why));
+            m_path.clear();
         }
     }
 
@@ -160,6 +192,7 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
         if (!m_values.contains(k))
             continue;
         const QJsonValue value = m_values.take(k);
+        m_changed.insert(k);
         m_secretCache.insert(k, value);
         if (m_secrets)
             m_secrets->write(k, encodeSecret(value));
@@ -185,6 +218,7 @@ void SettingsStore::recordOutdatedSecrets()
         m_values.remove(kOutdatedSecrets);
     else
         m_values.insert(kOutdatedSecrets, record);
+    m_changed.insert(kOutdatedSecrets);
     saveSoon();
 }
 
@@ -243,6 +277,7 @@ void SettingsStore::write(const QString& key, const QJsonValue& value)
         return;
     }
     m_values.insert(key, value);
+    m_changed.insert(key);
     saveSoon();
 }
 
@@ -281,6 +316,7 @@ void SettingsStore::remove(const QString& key)
     if (!m_values.contains(key))
         return;
     m_values.remove(key);
+    m_changed.insert(key);
     saveSoon();
 }
 
@@ -340,10 +376,17 @@ void SettingsStore::save()
     const QFileInfo info(m_path);
     QDir().mkpath(info.absolutePath());
     QString why;
+    if (m_late && !mergeIntoFile(&why)) {
+        saveFailed(why);
+        return;
+    }
     if (!AtomicFile::replace(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented), kOwnerOnly, &why)) {
         saveFailed(why);
         return;
     }
+    // This copy holds the folder from now on: its values are the file's.
+    m_late = false;
+    m_changed.clear();
     m_dirty = false;
     if (m_saveFailed) {
         m_saveFailed = false;
@@ -351,6 +394,32 @@ void SettingsStore::save()
     }
     // Also when the file was made by someone else before us.
     QFile::setPermissions(m_path, kOwnerOnly);
+}
+
+bool SettingsStore::mergeIntoFile(QString* why)
+{
+    // What another copy saved while this one could not write stays; what this run changed
+    // (written or removed) goes over it.
+    const FileContents contents = readContents(m_path);
+    if (contents.kind == FileContents::Kind::Unparsable || contents.kind == FileContents::Kind::Unopenable) {
+        const QString kept = keepAside(m_path, contents, m_unreadableCopy);
+        if (kept.isEmpty()) {
+            *why = QStringLiteral("the settings file could not be read, nor kept aside before it is replaced");
+            return false;
+        }
+        m_unreadableCopy = kept;
+        qWarning("The settings file could not be read; it was kept as %s.", qPrintable(QFileInfo(kept).fileName()));
+    }
+    QJsonObject merged = contents.values;
+    for (const QString& key : std::as_const(m_changed)) {
+        const QJsonValue value = m_values.value(key);
+        if (value.isUndefined())
+            merged.remove(key);
+        else
+            merged.insert(key, value);
+    }
+    m_values = merged;
+    return true;
 }
 
 void SettingsStore::saveFailed(const QString& why)

@@ -43,11 +43,15 @@ public:
     // read is kept beside it as "settings.json.unreadable", with a warning), takes the secret
     // store and starts reading its stored secrets, without waiting for them. Until it is called
     // the store keeps everything in memory. Each save first asks `mayWrite` (when given): a save
-    // it refuses fails as a full disk does, and stays due. An unreadable file is not kept aside
-    // while the folder may not be written; that run then saves nothing over it.
+    // it refuses fails as a full disk does, and stays due. A store that `mayWrite` refuses when
+    // it opens (a copy that holds no lock on its folder yet) writes, at its first save, only the
+    // keys this run changed, over the file as it is then, since another copy may have saved
+    // meanwhile; from then on it saves as any other. An unreadable file is kept aside by that
+    // save, before anything replaces it.
     void open(const QString& filePath, std::shared_ptr<platform::SecretStore> secrets, WriteCheck mayWrite = {});
-    // Where open() kept a settings file it could not read; empty when it read the file (or found
-    // none). The app tells the broker, who finds himself signed out with no city.
+    // Where open() kept a settings file it could not read, or where the first save will keep it
+    // (its folder could not be written then); empty when it read the file (or found none). The
+    // app tells the broker, who finds himself signed out with no city.
     QString unreadableCopy() const { return m_unreadableCopy; }
     // Posted (with the system's reason as "error") when a save fails after the last one
     // succeeded: once while the saves keep failing.
@@ -89,6 +93,10 @@ public:
 
 private:
     void save();
+    // The first save of a store opened without the right to write: m_values becomes the file as
+    // it is now with this run's changes over it (an unreadable file kept aside first). False,
+    // with why, when the file can be neither read nor kept aside.
+    bool mergeIntoFile(QString* why);
     // A save failed: said once while the saves keep failing; what is unsaved stays due.
     void saveFailed(const QString& why);
     // Saves at the end of this event-loop turn (at once when there is no event loop).
@@ -102,6 +110,10 @@ private:
     WriteCheck m_mayWrite;
     QString m_unreadableCopy;
     QJsonObject m_values;
+    // Opened without the right to write, and not saved since: the next save merges (mergeIntoFile).
+    bool m_late = false;
+    // The keys written or removed since the last save.
+    QSet<QString> m_changed;
     // Values not in the file yet: written since the last save, or a save that failed.
     bool m_dirty = false;
     bool m_saveQueued = false;

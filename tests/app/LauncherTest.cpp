@@ -36,8 +36,14 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
+#include <cstddef>
 #include <fcntl.h>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,6 +109,16 @@ TEST(LauncherTest, AConfigurationThatCannotBeUsedStopsTheStartWithAMessageNaming
         {"a key like none", {}, "{\"colour\": \"red\"}", {}, {}, {}, {}, "colour"},
         {"a note in the file", {}, "{\"_comment\": \"the office's server\", \"apiHost\": \"http://10.0.0.5\"}", {}, {}, {},
          {"apiHost", "http://10.0.0.5"}, "_comment"},
+        // A key switched off by hand is a note too, however much it resembles the key it was:
+        // the shipped value stays. Only the note's own marks make it one.
+        {"a key switched off with an underscore", {}, "{\"_apiBaseUrl\": \"http://10.0.0.5/app/v1/\"}", {}, {}, {}, {},
+         "_apiBaseUrl"},
+        {"a key switched off with slashes", {"--config", "FILE"}, "{\"//webHost\": \"http://10.0.0.5/\"}", {}, {}, {}, {},
+         "//webHost"},
+        {"a key with an underscore at its end", {}, "{\"apiBaseUrl_\": \"http://10.0.0.5/app/v1/\"}", {},
+         "unknown key \"apiBaseUrl_\" (did you mean \"apiBaseUrl\"?)", {}},
+        {"a key with one slash before it", {}, "{\"/webHost\": \"http://10.0.0.5/\"}", {},
+         "unknown key \"/webHost\" (did you mean \"webHost\"?)", {}},
         {"a key a newer release knows", {"--config", "FILE"}, "{\"pushGatewayUrl\": \"https://push.example.com/\"}", {}, {},
          {}, {}, "pushGatewayUrl"},
         {"the bundle's build number", {}, "{\"CFBundleVersion\": \"1.0.15.7\"}", {}, {}, {}, {"CFBundleVersion", "1.0.15.7"}},
@@ -433,8 +449,10 @@ namespace {
 // need a mount namespace of their own: a child of this test program runs them there.
 enum class Refusal { SizeLimit, FullFileSystem, ReadOnlyMount };
 // What else the folder holds: the lock of a copy that crashed (this machine's, its process gone),
-// which cannot be taken over while nothing in the folder can be removed.
-enum class Left { Nothing, CrashedCopysLock };
+// which cannot be taken over while nothing in the folder can be removed; or a settings file that
+// cannot be read (a power cut during another program's write), which cannot be kept aside yet.
+enum class Left { Nothing, CrashedCopysLock, DamagedSettings };
+const QByteArray kDamaged = "{\"everLaunched\": true, \"lcity\": \"成";
 const char* kLauncherChild = "QORV_LAUNCHER_CHILD";
 
 QByteArray fileBytes(const QString& path)
@@ -448,9 +466,19 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
+// The start of a second copy on the folder, by the path given: its exit code and what its box said.
+std::pair<int, QString> secondStart(const QString& folder)
+{
+    BoxReader reader;
+    const Launcher::Begun begun = Launcher::begin({"qorvagent", "--data-dir", folder}, QProcessEnvironment(),
+                                                  folder + "/none.json", true);
+    return {begun.exitCode, reader.seen.isEmpty() ? QString() : reader.seen.front().text};
+}
+
 // A later start of a broker who chose his city and signed in once, on a data folder that cannot
-// be written: the app starts on what the folder holds, says once that it cannot save, writes
-// nothing there, and saves everything once the folder takes writes again.
+// be written: the app starts on what the folder holds, says once that it cannot save (and that
+// the settings could not be read, when they could not), writes nothing there, keeps a second
+// copy out, and saves everything once the folder takes writes again.
 void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left left)
 {
     const QString data = dir + "/data";
@@ -462,8 +490,13 @@ void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left l
     {
         QFile f(settings);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{\"everLaunched\": true, \"firstLaunch\": false, \"lcity\": \"成都市\", \"lusername\": \"13800138000\"}\n");
+        f.write(left == Left::DamagedSettings
+                    ? kDamaged
+                    : "{\"everLaunched\": true, \"firstLaunch\": false, \"lcity\": \"成都市\", \"lusername\": \"13800138000\"}\n");
     }
+    // The same folder by another path, and a folder of another copy's own.
+    ASSERT_TRUE(QFile::link(data, dir + "/link"));
+    ASSERT_TRUE(QDir().mkpath(dir + "/other"));
     if (left == Left::CrashedCopysLock) {
         QProcess crashed;
         crashed.start("true", QStringList());
@@ -520,18 +553,38 @@ void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left l
     ASSERT_TRUE(nav);
     auto login = std::dynamic_pointer_cast<account::LoginViewController>(nav->viewControllers().front());
     ASSERT_TRUE(login);
-    EXPECT_EQ(login->userName()->text().toStdString(), "13800138000");
-    EXPECT_EQ(support::SettingsStore::instance().read("lcity").toString().toStdString(), "成都市");
-    // Said once, however often the saves fail.
-    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
-    EXPECT_EQ(qorvtest::alertMessage().toStdString(), "设置无法保存，请检查磁盘空间。空间恢复后将自动保存。");
+    const bool damaged = left == Left::DamagedSettings;
+    EXPECT_EQ(login->userName()->text().toStdString(), damaged ? "" : "13800138000");
+    EXPECT_EQ(support::SettingsStore::instance().read("lcity").toString().toStdString(), damaged ? "" : "成都市");
+    // Said once each, however often the saves fail: that the file could not be read, and where
+    // it is kept (it will be before anything is written), under that it cannot save.
+    const std::string unsaved = "设置无法保存，请检查磁盘空间。空间恢复后将自动保存。";
+    const QString keptAt = settings + ".unreadable";
+    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), damaged ? 2u : 1u);
+    EXPECT_EQ(qorvtest::alertMessage().toStdString(), unsaved);
     EXPECT_TRUE(qorvtest::tapAlertButton("确定"));
+    if (damaged) {
+        EXPECT_EQ(qorvtest::alertMessage().toStdString(),
+                  "设置文件无法读取，已按新安装启动，请重新登录并选择城市。原文件已保存为：\n" + keptAt.toStdString());
+        EXPECT_TRUE(qorvtest::tapAlertButton("确定"));
+    }
     support::SettingsStore::instance().flush();
     qorvtest::processEvents();
     EXPECT_FALSE(qorvtest::alertShown());
     // Nothing was written in the folder: no lock, no temporary file, the settings as they were.
     EXPECT_EQ(entries(data).join(" ").toStdString(), held.join(" ").toStdString());
     EXPECT_EQ(fileBytes(settings).toStdString(), before.toStdString());
+
+    // A second copy on the folder stays out, by either path, and leaves it as it is; a copy with
+    // a folder of its own starts.
+    for (const QString& path : {data, dir + "/link"}) {
+        SCOPED_TRACE(path.toStdString());
+        const auto [exitCode, said] = secondStart(path);
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_TRUE(said.contains("qorvagent is already running with the data folder " + path)) << said.toStdString();
+    }
+    EXPECT_EQ(entries(data).join(" ").toStdString(), held.join(" ").toStdString());
+    EXPECT_EQ(secondStart(dir + "/other").first, 0);
 
     // The folder takes writes again: the next save takes the folder's lock and saves.
     switch (refusal) {
@@ -547,7 +600,8 @@ void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left l
     EXPECT_TRUE(QFile::exists(data + "/qorvagent.lock"));
     const QByteArray saved = fileBytes(settings);
     EXPECT_TRUE(saved.contains("重庆市")) << saved.toStdString();
-    EXPECT_TRUE(saved.contains("13800138000")) << saved.toStdString();
+    EXPECT_EQ(saved.contains("13800138000"), !damaged) << saved.toStdString();
+    EXPECT_EQ(fileBytes(keptAt).toStdString(), damaged ? kDamaged.toStdString() : "");
 
     platform::AlertView::dismissAll();
     app.reset();
@@ -557,12 +611,94 @@ void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left l
 
 }  // namespace
 
+namespace {
+
+const char* kNoFolderLock = "no-folder-lock";
+const char* kNoFolderLockLine = "cannot be locked against a second copy (No locks available)";
+
+// Runs this test program's child test in a user and mount namespace of its own (a user
+// namespace maps this user to root there, so that it may mount, as root or not), with `mode`;
+// false when this machine gives a test none.
+bool runChild(const char* mode, const QString& dir, const char* test, QString* output)
+{
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (unshare.isEmpty() || QProcess::execute(unshare, {"-rm", "true"}) != 0) return false;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kLauncherChild, mode);
+    env.insert("QORV_LAUNCHER_CHILD_DIR", dir);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(unshare, {"-rm", QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + test});
+    EXPECT_TRUE(child.waitForFinished(120000)) << "the child did not end";
+    *output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output->toStdString();
+    EXPECT_TRUE(output->contains("[  PASSED  ] 1 test")) << output->toStdString();
+    return true;
+}
+
+// From now on this process's flock() fails as on a file system without locks (a network one
+// whose lock service does not answer says ENOLCK).
+bool failFlock()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOLCK & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+}  // namespace
+
+// A file system that cannot lock the folder itself starts the app as before the folder's lock,
+// with one line on stderr each start: the lock file still keeps a second copy out of a folder
+// that can be written, and, as before, nothing keeps it out of one that cannot.
+TEST(LauncherTest, AFileSystemWithoutFolderLocksStartsTheAppAsBeforeWithOneLine)
+{
+    if (qEnvironmentVariableIsSet(kLauncherChild)) GTEST_SKIP();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString output;
+    if (!runChild(kNoFolderLock, dir.path(), "LauncherChild.AFileSystemWithoutFolderLocks", &output))
+        GTEST_SKIP() << "this machine gives no mount namespace to a test (unshare -rm)";
+    // The three copies that started said it once each; the one kept out said nothing of it.
+    EXPECT_EQ(output.count(kNoFolderLockLine), 3) << output.toStdString();
+}
+
+TEST(LauncherChild, AFileSystemWithoutFolderLocks)
+{
+    if (qEnvironmentVariable(kLauncherChild) != kNoFolderLock)
+        GTEST_SKIP() << "runs as a child of LauncherTest.AFileSystemWithoutFolderLocksStartsTheAppAsBeforeWithOneLine";
+    const QString dir = qEnvironmentVariable("QORV_LAUNCHER_CHILD_DIR");
+    ASSERT_TRUE(failFlock()) << std::strerror(errno);
+    const auto begin = [&](const QString& folder) {
+        return Launcher::begin({"qorvagent", "--data-dir", folder}, QProcessEnvironment(), dir + "/none.json", false);
+    };
+    // A folder that can be written: the first copy holds the lock file, the second stays out.
+    const Launcher::Begun first = begin(dir + "/data");
+    EXPECT_EQ(first.exitCode, 0);
+    ASSERT_TRUE(first.lock);
+    EXPECT_TRUE(first.lock->isHeld());
+    EXPECT_EQ(begin(dir + "/data").exitCode, 1);
+    // A read-only one: both start, neither holding anything.
+    const QByteArray readOnly = QFile::encodeName(dir + "/read-only");
+    ASSERT_TRUE(QDir().mkpath(dir + "/read-only"));
+    ASSERT_EQ(::mount(readOnly.constData(), readOnly.constData(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount(nullptr, readOnly.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    const Launcher::Begun third = begin(dir + "/read-only");
+    const Launcher::Begun fourth = begin(dir + "/read-only");
+    EXPECT_EQ(third.exitCode, 0);
+    EXPECT_EQ(fourth.exitCode, 0);
+    std::fflush(stderr);
+}
+
 TEST(LauncherTest, AFullOrReadOnlyDataFolderStartsTheAppOnTheSettingsItHolds)
 {
     if (qEnvironmentVariableIsSet(kLauncherChild)) GTEST_SKIP();
-    const QString unshare = QStandardPaths::findExecutable("unshare");
-    // A user namespace maps this user to root there, so that it may mount (as root, or not).
-    const bool namespaces = !unshare.isEmpty() && QProcess::execute(unshare, {"-rm", "true"}) == 0;
     const struct Row {
         const char* name;
         const char* mode;  // the child's, in a mount namespace of its own; none: in this process
@@ -571,6 +707,7 @@ TEST(LauncherTest, AFullOrReadOnlyDataFolderStartsTheAppOnTheSettingsItHolds)
         {"a full file system", "full"},
         {"a read-only mount", "read-only"},
         {"a read-only mount with the lock of a copy that crashed", "read-only-after-crash"},
+        {"a read-only mount with a damaged settings file", "read-only-damaged"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -580,30 +717,20 @@ TEST(LauncherTest, AFullOrReadOnlyDataFolderStartsTheAppOnTheSettingsItHolds)
             startOnAFolderThatRefusesWrites(dir.path(), Refusal::SizeLimit, Left::Nothing);
             continue;
         }
-        if (!namespaces) {
+        QString output;
+        if (!runChild(row.mode, dir.path(), "LauncherChild.AFolderThatRefusesWritesStartsTheApp", &output))
             std::printf("[ skipped  ] %s: this machine gives no mount namespace to a test (unshare -rm)\n", row.name);
-            continue;
-        }
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kLauncherChild, row.mode);
-        env.insert("QORV_LAUNCHER_CHILD_DIR", dir.path());
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(unshare, {"-rm", QCoreApplication::applicationFilePath(),
-                              "--gtest_filter=LauncherChild.AFolderThatRefusesWritesStartsTheApp"});
-        ASSERT_TRUE(child.waitForFinished(120000)) << "the child did not end";
-        const QString output = QString::fromLocal8Bit(child.readAll());
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
     }
 }
 
 TEST(LauncherChild, AFolderThatRefusesWritesStartsTheApp)
 {
     const QString mode = qEnvironmentVariable(kLauncherChild);
-    if (mode.isEmpty()) GTEST_SKIP() << "runs as a child of LauncherTest.AFullOrReadOnlyDataFolderStartsTheAppOnTheSettingsItHolds";
+    if (mode.isEmpty() || mode == kNoFolderLock)
+        GTEST_SKIP() << "runs as a child of LauncherTest.AFullOrReadOnlyDataFolderStartsTheAppOnTheSettingsItHolds";
     startOnAFolderThatRefusesWrites(qEnvironmentVariable("QORV_LAUNCHER_CHILD_DIR"),
                                     mode == "full" ? Refusal::FullFileSystem : Refusal::ReadOnlyMount,
-                                    mode == "read-only-after-crash" ? Left::CrashedCopysLock : Left::Nothing);
+                                    mode == "read-only-after-crash" ? Left::CrashedCopysLock
+                                    : mode == "read-only-damaged"   ? Left::DamagedSettings
+                                                                    : Left::Nothing);
 }

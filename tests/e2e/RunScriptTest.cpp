@@ -303,12 +303,13 @@ TEST_F(RunScriptTest, ALongRunKeepsNoFileAndEndsWithTheApp)
     const std::vector<std::string> deleted = deletedButOpen(seen);
     EXPECT_TRUE(deleted.empty()) << deleted.front();
 
-    // The app quits; the script stops the devserver and ends with the app's own ending.
+    // The app quits (a SIGTERM ends it as a quit does, with status 0); the script stops the
+    // devserver and ends with the app's own ending.
     const ProcStat* app = findProcess("qorvagent");
     ASSERT_NE(app, nullptr);
     ASSERT_EQ(::kill(app->pid, SIGTERM), 0);
     ASSERT_TRUE(script.waitForFinished(60000)) << console.toStdString();
-    EXPECT_EQ(script.exitCode(), 128 + SIGTERM);
+    EXPECT_EQ(script.exitCode(), 0);
     std::vector<ProcStat> left;
     qorvtest::waitFor([&] { return (left = stillRunningOf(seen)).empty(); }, 30000);
     EXPECT_TRUE(left.empty()) << "still running after the app quit:" << describe(left);

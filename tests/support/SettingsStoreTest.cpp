@@ -434,3 +434,69 @@ TEST_F(SettingsStoreTest, ASecretTheKeyringAnswersNotFoundToIsNotTakenForStored)
         SettingsStore::instance().close();
     }
 }
+
+// A copy that could not write when it opened (a read-only folder; it held no lock) takes the
+// folder's lock only at a later save, and another copy (on another machine) may have saved
+// meanwhile: that first save writes only what this run changed, written or removed, over the file
+// as it is then, and a file that could not be read is kept aside first. A copy that held the
+// folder from its start saves its values whole, as before.
+TEST_F(SettingsStoreTest, AStoreThatGetsToWriteOnlyLaterSavesItsChangesOverTheFileAsItIsThen)
+{
+    const struct Row {
+        const char* name;
+        bool writableAtOpen;
+        QByteArray atOpen;       // the file when the store opens
+        QByteArray meanwhile;    // what another copy saved before this one could (none: untouched)
+        const char* saved;       // the file after this run's save, compact
+        const char* keptAside;   // settings.json.unreadable after it; none when empty
+    } rows[] = {
+        {"held from the start", true, "{\"a\": 1, \"b\": 2}", "{\"a\": 1, \"b\": 3, \"c\": 4}", "{\"b\":2,\"d\":5}", ""},
+        {"held only later", false, "{\"a\": 1, \"b\": 2}", "{\"a\": 1, \"b\": 3, \"c\": 4}", "{\"b\":3,\"c\":4,\"d\":5}", ""},
+        {"held only later, the file removed meanwhile", false, "{\"a\": 1, \"b\": 2}", "", "{\"d\":5}", ""},
+        {"held only later, a damaged file", false, "{ not json", {}, "{\"d\":5}", "{ not json"},
+        {"held only later, a damaged file another copy replaced", false, "{ not json", "{\"c\": 4}", "{\"c\":4,\"d\":5}", ""},
+    };
+    SettingsStore& store = SettingsStore::instance();
+    const QString kept = path + ".unreadable";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        store.close();
+        QFile::remove(kept);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(row.atOpen);
+        }
+        bool writable = row.writableAtOpen;
+        store.open(path, secrets, [&] { return writable ? QString() : QStringLiteral("read-only"); });
+        // A damaged file is named to the broker at once, with where it is going to be kept.
+        const bool damaged = !QJsonDocument::fromJson(row.atOpen).isObject();
+        EXPECT_EQ(store.unreadableCopy().toStdString(), damaged ? kept.toStdString() : "");
+        if (!row.meanwhile.isNull()) {
+            QFile::remove(path);
+            if (!row.meanwhile.isEmpty()) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(row.meanwhile);
+            }
+        }
+        store.write("d", 5);
+        store.remove("a");
+        store.flush();
+        if (!writable) {
+            // Nothing written while the folder cannot be: the damaged file is still in its place.
+            EXPECT_FALSE(QFile::exists(kept));
+            EXPECT_EQ(savedBytes().toStdString(), (row.meanwhile.isNull() ? row.atOpen : row.meanwhile).toStdString());
+            writable = true;
+            store.flush();
+        }
+        const QJsonDocument saved = QJsonDocument::fromJson(savedBytes());
+        EXPECT_EQ(saved.toJson(QJsonDocument::Compact).toStdString(), row.saved);
+        // The running copy reads what the file holds now.
+        EXPECT_EQ(QJsonDocument(QJsonObject{{"v", store.read("c")}}).toJson(QJsonDocument::Compact).toStdString(),
+                  QJsonDocument(QJsonObject{{"v", saved.object().value("c")}}).toJson(QJsonDocument::Compact).toStdString());
+        QFile keptFile(kept);
+        EXPECT_EQ((keptFile.open(QIODevice::ReadOnly) ? keptFile.readAll() : QByteArray()).toStdString(), row.keptAside);
+    }
+}

@@ -176,7 +176,10 @@ void Application::setRootViewController(std::shared_ptr<ViewController> root)
 
 void Application::raiseOverlays()
 {
-    for (QObject* child : m_window->children()) {
+    // Over a copy: each raise moves its widget to the end of the window's children, and the
+    // overlays keep their order among themselves (the alert shown last stays on top).
+    const QObjectList children = m_window->children();
+    for (QObject* child : children) {
         auto* w = qobject_cast<QWidget*>(child);
         if (w && w->property("qorvOverlay").toBool() && w->isVisible()) w->raise();
     }

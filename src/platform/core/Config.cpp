@@ -87,9 +87,17 @@ qsizetype editDistance(const QString& a, const QString& b)
     return row[y.size()];
 }
 
-// The known key a misspelt one most resembles, or none when none is close.
+// A note, by how JSON writers mark one: "_comment", or a key switched off by hand ("_apiBaseUrl",
+// "//webHost"). It resembles the key it was made from on purpose, and is never a typo of it.
+bool isNote(const QString& key)
+{
+    return key.startsWith(QLatin1Char('_')) || key.startsWith(QLatin1String("//"));
+}
+
+// The known key a misspelt one most resembles, or none when none is close (or it is a note).
 QString resemblingKey(const QString& key, const QJsonObject& known)
 {
+    if (isNote(key)) return QString();
     QString best;
     qsizetype bestDistance = std::max<qsizetype>(2, key.size() / 4) + 1;
     for (auto it = known.begin(); it != known.end(); ++it) {

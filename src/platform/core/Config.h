@@ -29,8 +29,9 @@ public:
     // gives the line and column) or is not an object, that has a misspelt key (one the app does
     // not know that resembles a known key, which the message names) or a value of the wrong kind,
     // and a required one that is missing, load nothing: `error` then names the file and says what
-    // is wrong. Any other key the app does not know (a note such as "_comment", a key of a newer
-    // release) is ignored and named in `warnings`. Text keys take text or a number; null is no
+    // is wrong. Any other key the app does not know (a note: a key beginning with "_" or "//",
+    // such as "_comment" or a key switched off by hand, "_apiBaseUrl"; a key of a newer release)
+    // is ignored and named in `warnings`. Text keys take text or a number; null is no
     // value (the shipped one is dropped too); "fixedLocation" also takes [latitude, longitude],
     // read as "latitude,longitude". A list key cannot be set from the environment.
     static std::optional<Config> load(const QString& userFile, UserFile kind, const QProcessEnvironment& env,
