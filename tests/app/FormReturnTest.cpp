@@ -369,6 +369,37 @@ TEST_F(FormReturnTest, ARefusedReturnLeavesTheKeysInTheFieldTheMessageIsAbout)
     }
 }
 
+// Tab and Shift+Tab hand the keys on as in a scroll area: the field they move to comes whole into
+// sight first, also from under the section header the list pins over its top edge, so the next key
+// lands where the broker looks; a field already in sight moves nothing. Tried at each point of the
+// form the wheel stops at.
+TEST_F(FormReturnTest, TabBringsTheNextFieldIntoViewWhereverTheFormWasTurnedTo)
+{
+    for (const int notches : {0, 1, 2, 3, 4, 5, 6, 8, 10}) {
+        SCOPED_TRACE("wheel " + std::to_string(notches));
+        auto s = push(std::make_shared<clients::NowRecommendViewController>());
+        TextField* name = s->lnameField();
+        TextField* phone = s->lphoneNumField();
+        ASSERT_TRUE(tap(name));
+        ASSERT_FALSE(scrollingAround(phone).empty());
+        if (notches) ASSERT_TRUE(wheel(scrollingAround(phone).front(), notches));
+        for (const auto& [to, tabKey, modifiers] : {std::tuple{phone, Qt::Key_Tab, Qt::NoModifier},
+                                                     std::tuple{name, Qt::Key_Backtab, Qt::ShiftModifier}}) {
+            const bool inViewBefore = shownWhole(to);
+            const std::vector<QPoint> scrolledBefore = scrollPositions(to);
+            key(tabKey, modifiers);
+            ASSERT_EQ(focusedField().toStdString(), to->placeholderText().toStdString());
+            EXPECT_TRUE(shownWhole(to));
+            if (inViewBefore) EXPECT_EQ(scrollPositions(to), scrolledBefore);
+            const QString had = to->text();
+            typeKeys("7");
+            EXPECT_EQ(to->text(), had + "7");
+            EXPECT_TRUE(shownWhole(to));
+        }
+        backToRoot();
+    }
+}
+
 // Return in a code step's number does what a click on "获取验证码" beside it does: a wrong number
 // gets its message and keeps the keys, a right one asks for the code once however often Return
 // is pressed while the answer is out, and while the countdown runs (nothing to ask for) Return

@@ -206,6 +206,40 @@ private:
     bool m_routing = false;
 };
 
+// A field Tab or Shift+Tab gives the keys to comes into view in every list around it, as a scroll
+// area brings in the widget Tab moves to: what is typed next is seen where it goes. A click or a
+// screen handing the keys back moves nothing (what was clicked is in view; a list the broker
+// turned stays where it was turned to).
+class TabbedIntoView : public QObject {
+public:
+    static void install()
+    {
+        static TabbedIntoView* filter = nullptr;
+        if (!filter && QCoreApplication::instance()) {
+            filter = new TabbedIntoView(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() != QEvent::FocusIn) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(ev)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return false;
+        // Matched by address, as the keys are: the receiver may be part of a page being torn down.
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || obj != focus) return false;
+        for (QWidget* p = focus->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+            if (auto* list = qobject_cast<ScrollView*>(p)) list->ensureWidgetVisible(focus);
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
 }  // namespace
 
 // The thin bar at the right edge that shows where the content is while it moves.
@@ -256,6 +290,7 @@ ScrollView::ScrollView(QWidget* parent) : QWidget(parent)
 {
     DragHandOff::install();
     ListKeys::install();
+    TabbedIntoView::install();
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("scrollContent"));
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -386,8 +421,11 @@ void ScrollView::ensureWidgetVisible(const QWidget* child, int xmargin, int ymar
         const QWidget* around = w->parentWidget();
         view &= QRectF(QPointF(mapFrom(around, QPoint(0, 0))), QSizeF(around->size()));
     }
-    if (view.isEmpty()) return;
     const QRectF wanted(QPointF(child->mapTo(m_content, QPoint(0, 0))), QSizeF(child->size()));
+    // What the list lays over its own top edge there (a plain list's pinned section header) hides
+    // what passes under it.
+    view.setTop(view.top() + coveredTop(wanted.top()));
+    if (view.isEmpty()) return;
     const QRectF shown = view.translated(m_offset);  // in content coordinates
     if (shown.contains(wanted)) return;
     const QRectF around = wanted.adjusted(-xmargin, -ymargin, xmargin, ymargin);

@@ -164,6 +164,9 @@ protected:
     virtual void swipeEnded(qreal /*dx*/) {}
     // Children kept above the content (refresh views, the section index).
     void raiseOverlays();
+    // How much of the view's top edge the list covers with a view of its own while the content
+    // at contentY shows just below it (a plain list's pinned section header).
+    virtual qreal coveredTop(qreal /*contentY*/) const { return 0; }
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

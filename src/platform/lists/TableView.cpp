@@ -691,6 +691,16 @@ QWidget* TableView::footerViewForSection(int section) const
     return it == m_footers.end() ? nullptr : it->second.data();
 }
 
+qreal TableView::coveredTop(qreal contentY) const
+{
+    // A plain list pins the header of the section whose rows pass the top edge over them.
+    if (m_style != TableViewStyle::Plain) return 0;
+    const auto it = std::upper_bound(m_sections.begin(), m_sections.end(), contentY,
+                                     [](qreal y, const Section& s) { return y < s.bottom(); });
+    if (it == m_sections.end() || contentY < it->rowsTop) return 0;
+    return it->header;
+}
+
 void TableView::scrollToRow(const IndexPath& path, TableViewScrollPosition position, bool animated)
 {
     QRectF r = rectForRow(path);

@@ -200,6 +200,7 @@ protected:
     void swipeEnded(qreal dx) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    qreal coveredTop(qreal contentY) const override;
 
 private:
     class IndexView;
