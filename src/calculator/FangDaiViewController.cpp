@@ -290,6 +290,7 @@ platform::TextField* FangDaiViewController::addAmountField(QWidget* panel, qreal
     auto* field = new platform::TextField(QRectF(x, y, 48, 22), panel);
     field->setBorderStyleNone(true);
     field->setKeyboardType(platform::TextField::Keyboard::DecimalPad);
+    field->setAmountScale(u'万');
     field->setTextColor(Qt::red);
     field->setFontSize(15);
     field->setAlignment(Qt::AlignCenter);
@@ -453,6 +454,7 @@ void FangDaiViewController::addShuiFeiJiSuan()
         field->setPlaceholderText(u8(placeholder));
         field->setTextColor(Qt::red);
         field->setKeyboardType(platform::TextField::Keyboard::DecimalPad);
+        field->setAmountScale(platform::TextField::kUnscaled);
         field->setFontSize(18);
         field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         field->setClearButtonAlways(true);

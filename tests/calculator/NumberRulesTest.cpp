@@ -113,6 +113,11 @@ const Row kRows[] = {
     {Target::LoanAmount, Pasted, "贷款, 150", shownAs("150"), shownAs("150")},
     {Target::LoanAmount, Pasted, "贷款-商贷 150", shownAs("150"), shownAs("150")},
     {Target::LoanAmount, Pasted, "150, 200", refused(), refused()},
+    // The amounts are counted in 万: a number pasted with 万 is taken as it is, one with another
+    // scale word would be thousands of times off.
+    {Target::LoanAmount, Pasted | Committed, "150 万元", shownAs("150"), shownAs("150")},
+    {Target::LoanAmount, Pasted | Committed, "总价1.5亿", refused(), refused()},
+    {Target::LoanAmount, Pasted, "3千万", refused(), refused()},
     // A minus sign directly before the number, blanks allowed between, makes it unclear, whatever
     // stands before it; the pad has no minus key, so a typed one is not taken.
     {Target::LoanAmount, Pasted | Committed, "-3", refused(), refused()},
@@ -130,6 +135,8 @@ const Row kRows[] = {
     {Target::UnitPrice, AllWays, "8000", {"8000", "8000.00 元", nullptr}, {"8000", "8000.00 元", nullptr}},
     {Target::UnitPrice, Pasted | Committed, "单价25000元/平米。", {"25000", "25000.00 元", nullptr},
      {"25000", "25000.00 元", nullptr}},
+    // Counted in 元: 万 after the number would make it ten thousand times smaller.
+    {Target::UnitPrice, Pasted | Committed, "单价2.5万元/平米", refused(), refused()},
     // The area: pasted from a listing; a second point typed is refused without a word, as always.
     {Target::Area, Pasted | Committed, "面积89.5平米。", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
     {Target::Area, Typed, "89.5.5", {"89.55", "89.55 元", nullptr}, {"89.55", "89.55 元", nullptr}},

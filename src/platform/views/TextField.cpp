@@ -131,6 +131,18 @@ bool minusBefore(const QString& text, qsizetype at)
     return i >= 0 && isMinusSign(text[i]);
 }
 
+// Whether the words after a number leave it as the field counts it: a scale word right after it
+// ("150万", "1.5亿", "3千"), blanks allowed between, must be the field's own, or the number would be
+// read tens to thousands of times off. Units that are no scale ("元", "平米") say nothing.
+bool scaleFits(const QString& text, qsizetype after, QChar own)
+{
+    while (after < text.size() && text[after].isSpace()) ++after;
+    if (after >= text.size()) return true;
+    static const QString kScales = QStringLiteral("十百千万亿拾佰仟萬億");
+    const QChar word = text[after];
+    return !kScales.contains(word) || word == own;
+}
+
 // The keypad's decimal key, whatever the keyboard layout makes it type ("." or "," or the
 // locale's own separator).
 bool keypadDecimal(const QKeyEvent& event)
@@ -296,7 +308,8 @@ bool TextField::takesText() const
     return isUserInteractionEnabled(this) && !isReadOnly();
 }
 
-TextField::Input TextField::readInput(Keyboard keyboard, ContentType content, const QString& offered)
+TextField::Input TextField::readInput(Keyboard keyboard, ContentType content, const QString& offered,
+                                      std::optional<QChar> scale)
 {
     const bool phone = keyboard == Keyboard::PhonePad || content == ContentType::TelephoneNumber;
     if (!isPad(keyboard) && !phone) {
@@ -331,6 +344,7 @@ TextField::Input TextField::readInput(Keyboard keyboard, ContentType content, co
     if (decimal && first < number.size() && minusBefore(number, first)) return {QString(), true};
     qsizetype last = number.size() - 1;
     while (last >= first && !padTypes(keyboard, number[last])) --last;
+    if (decimal && scale && !scaleFits(number, last + 1, *scale)) return {QString(), true};
     // Inside the number, blanks and a phone's or card's dashes and brackets only group the
     // digits; anything else means two numbers or one this field cannot read, and their digits
     // must not run together into another number.
@@ -380,7 +394,7 @@ void TextField::endUndoStep()
 TextField::Outcome TextField::change(int start, int length, const QString& offered, bool ownUndoStep)
 {
     if (!takesText()) return Outcome::Unchanged;
-    const Input input = readInput(m_keyboard, m_content, offered);
+    const Input input = readInput(m_keyboard, m_content, offered, m_scale);
     const QString& replacement = input.text;
     if (input.unclear) {
         ProgressHUD::showTextWithStatus(TypedNumber::unclearMessage());

@@ -50,6 +50,13 @@ public:
     Keyboard keyboardType() const { return m_keyboard; }
     void setTextContentType(ContentType c) { m_content = c; }
     ContentType textContentType() const { return m_content; }
+    // The scale word a decimal field's amounts are counted in ("万" beside the loan page's 万元), or
+    // kUnscaled for plain units (元, 平米): a number pasted with its own scale word ("总价150万") is
+    // taken as it is, one pasted with any other ("1.5亿", or "2.5万" where 元 are counted) would be
+    // read thousands of times off and is refused whole. A field that names none leaves the words
+    // after a number alone.
+    static constexpr QChar kUnscaled{};
+    void setAmountScale(QChar scale) { m_scale = scale; }
     void setReturnKeyType(ReturnKey r) { m_return = r; }
     ReturnKey returnKeyType() const { return m_return; }
     // The line edit's clear button, in the app's own look.
@@ -83,7 +90,10 @@ public:
     // comma after a word or before a blank is the sentence's, not the number's. Anything else
     // inside the number, a minus sign directly before a decimal number, or a decimal number
     // TypedNumber does not read as one under the desktop's locale, is unclear.
-    static Input readInput(Keyboard keyboard, ContentType content, const QString& offered);
+    // Where a `scale` is given, a decimal number followed by another scale word ("万", "亿", "千"…)
+    // is unclear too.
+    static Input readInput(Keyboard keyboard, ContentType content, const QString& offered,
+                           std::optional<QChar> scale = std::nullopt);
     // The same for a field whose content is not given: only a phone pad's is a phone.
     static Input readInput(Keyboard keyboard, const QString& offered)
     {
@@ -148,6 +158,7 @@ private:
     TextFieldDelegate* m_delegate = nullptr;
     Keyboard m_keyboard = Keyboard::Default;
     ContentType m_content = ContentType::Unspecified;
+    std::optional<QChar> m_scale;
     ReturnKey m_return = ReturnKey::Default;
     bool m_editing = false;
     bool m_composing = false;  // a composition is drawn
