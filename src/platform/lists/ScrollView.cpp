@@ -33,19 +33,23 @@ constexpr qreal kDragThreshold = 6;     // points a press moves before it become
 constexpr qreal kFlingVelocity = 0.25;  // points per millisecond that make a release a fling
 constexpr qreal kFlingTime = 300;       // how far a fling carries, in milliseconds of its speed
 constexpr qint64 kFlingWindow = 80;     // a release later than this after the last move is a stop
+// One filter of a kind watches the whole application, from the first list made on.
+template <typename Filter>
+void installOnce()
+{
+    static Filter* filter = nullptr;
+    if (!filter && QCoreApplication::instance()) {
+        filter = new Filter(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+}
+
 // A drag that starts on a button inside a scroll view's content scrolls the content, as on the
 // phone: once the press has moved far enough, the button is let go outside itself (so it does not
 // fire) and the rest of the drag goes to the scroll view.
 class DragHandOff : public QObject {
 public:
-    static void install()
-    {
-        static DragHandOff* filter = nullptr;
-        if (!filter && QCoreApplication::instance()) {
-            filter = new DragHandOff(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(filter);
-        }
-    }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
@@ -108,7 +112,6 @@ protected:
     }
 
 private:
-    using QObject::QObject;
     static ScrollView* enclosingScrollView(QWidget* w)
     {
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
@@ -145,14 +148,7 @@ bool keepsItsKeys(QWidget* w)
 //   focused field and the views around it do not scroll) go to the window's main list.
 class ListKeys : public QObject {
 public:
-    static void install()
-    {
-        static ListKeys* filter = nullptr;
-        if (!filter && QCoreApplication::instance()) {
-            filter = new ListKeys(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(filter);
-        }
-    }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
@@ -202,7 +198,6 @@ protected:
     }
 
 private:
-    using QObject::QObject;
     bool m_routing = false;
 };
 
@@ -212,14 +207,7 @@ private:
 // turned stays where it was turned to).
 class TabbedIntoView : public QObject {
 public:
-    static void install()
-    {
-        static TabbedIntoView* filter = nullptr;
-        if (!filter && QCoreApplication::instance()) {
-            filter = new TabbedIntoView(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(filter);
-        }
-    }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
@@ -235,9 +223,6 @@ protected:
         }
         return false;
     }
-
-private:
-    using QObject::QObject;
 };
 
 }  // namespace
@@ -288,9 +273,9 @@ private:
 
 ScrollView::ScrollView(QWidget* parent) : QWidget(parent)
 {
-    DragHandOff::install();
-    ListKeys::install();
-    TabbedIntoView::install();
+    installOnce<DragHandOff>();
+    installOnce<ListKeys>();
+    installOnce<TabbedIntoView>();
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("scrollContent"));
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents, false);
