@@ -10,6 +10,7 @@
 #include "harness/Ui.h"
 #include "platform/kits/PeoplePicker.h"
 #include "platform/lists/DatePicker.h"
+#include "platform/views/Animation.h"
 #include "platform/views/Label.h"
 #include "platform/views/TextField.h"
 #include "ui/ServerFixture.h"
@@ -181,6 +182,40 @@ TEST_F(PickerKeysTest, EscapeCancelsReturnConfirmsAndTheScrollingKeysMoveTheRow)
         nav->popToRootViewController(false);
         processEvents();
     }
+}
+
+// The time panel slides away over half a second after 取消: a Return or a click on 确定 that comes
+// meanwhile chooses nothing, and the panel still closes.
+TEST_F(PickerKeysTest, TheTimePanelChoosesNothingWhileItSlidesAwayAfterCancel)
+{
+    clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 15)).toMSecsSinceEpoch());
+    auto booking = std::make_shared<clients::ContactShowingsCarViewController>();
+    booking->setIsnews(false);
+    booking->setLsid("1");
+    booking->setLhname("玉林公馆");
+    booking->setCid("2");
+    booking->setCname("客户二");
+    booking->setCsex("1");
+    push(booking);
+    const QString before = booking->lshuttleTimeField()->text();
+    platform::Animation::setInstant(false);
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "确定 clicked" : "Return");
+        ASSERT_TRUE(tap(booking->mainTablew()->cellForRowAtIndexPath({2, 1})));
+        ASSERT_FALSE(booking->dateView()->isHidden());
+        advance(0.6);
+        ASSERT_LE(booking->dateShowView()->geometry().bottom(), booking->view()->height());
+        key(Qt::Key_Down);
+        key(Qt::Key_Escape);
+        advance(0.1);
+        ASSERT_FALSE(booking->dateView()->isHidden());
+        if (click) ASSERT_TRUE(tapButton(QStringLiteral("确定"), booking->dateView()));
+        else key(Qt::Key_Return);
+        advance(0.6);
+        EXPECT_TRUE(booking->dateView()->isHidden());
+        EXPECT_EQ(booking->lshuttleTimeField()->text().toStdString(), before.toStdString());
+    }
+    platform::Animation::setInstant(true);
 }
 
 }  // namespace

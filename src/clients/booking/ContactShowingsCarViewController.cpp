@@ -235,6 +235,7 @@ void ContactShowingsCarViewController::showDatePanel()
     // Opens on the time the field shows.
     QDateTime shown = QDateTime::fromString(m_booking.appointmentText(current), CarBooking::kTimeFormat);
     if (m_datePicker) m_datePicker->setDate(shown.isValid() ? shown : current);
+    m_dateClosing = false;
     m_dateView->setHidden(false);
     m_dateView->raise();
     // The keys turn the picker now, not the form behind it.
@@ -249,6 +250,7 @@ void ContactShowingsCarViewController::showDatePanel()
 void ContactShowingsCarViewController::hideDatePanel()
 {
     if (!m_dateShowView) return;
+    m_dateClosing = true;
     QPointer<platform::View> panel = m_dateShowView;
     QPointer<platform::View> overlay = m_dateView;
     const qreal y = view()->height();
@@ -259,7 +261,8 @@ void ContactShowingsCarViewController::hideDatePanel()
 
 void ContactShowingsCarViewController::dateokAction()
 {
-    if (!m_datePicker) return;
+    // A 确定 (or Return) that comes while the panel slides away after 取消 chooses nothing.
+    if (!m_datePicker || m_dateClosing) return;
     const QDateTime picked = m_datePicker->date();
     const QString error = CarBooking::timeError(picked, currentTime());
     if (!error.isEmpty()) {

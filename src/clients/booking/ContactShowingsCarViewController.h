@@ -89,6 +89,8 @@ private:
     QPointer<platform::TableView> m_mainTable;
     QPointer<platform::View> m_dateView;
     QPointer<platform::View> m_dateShowView;
+    // The panel is sliding away: its buttons and keys have been answered already.
+    bool m_dateClosing = false;
     QPointer<platform::DatePicker> m_datePicker;
     QPointer<platform::TextField> m_lnameField;
     QPointer<platform::TextField> m_lroomField;
