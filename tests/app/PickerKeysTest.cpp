@@ -44,6 +44,19 @@ struct Picker {
 
 class PickerKeysTest : public uitest::DemoStackFixture {};
 
+// The car booking of a client for one property, as the client's details open it.
+std::shared_ptr<clients::ContactShowingsCarViewController> bookingForm()
+{
+    auto booking = std::make_shared<clients::ContactShowingsCarViewController>();
+    booking->setIsnews(false);
+    booking->setLsid("1");
+    booking->setLhname("玉林公馆");
+    booking->setCid("2");
+    booking->setCname("客户二");
+    booking->setCsex("1");
+    return booking;
+}
+
 TEST_F(PickerKeysTest, EscapeCancelsReturnConfirmsAndTheScrollingKeysMoveTheRow)
 {
     // The time panel opens on the current minute, inside working hours.
@@ -81,14 +94,7 @@ TEST_F(PickerKeysTest, EscapeCancelsReturnConfirmsAndTheScrollingKeysMoveTheRow)
         {"预约时间",
          [&] {
              if (!booking) {
-                 booking = std::make_shared<clients::ContactShowingsCarViewController>();
-                 booking->setIsnews(false);
-                 booking->setLsid("1");
-                 booking->setLhname("玉林公馆");
-                 booking->setCid("2");
-                 booking->setCname("客户二");
-                 booking->setCsex("1");
-                 push(booking);
+                 booking = push(bookingForm());
              }
              ASSERT_TRUE(tap(booking->mainTablew()->cellForRowAtIndexPath({2, 1})));
              for (int i = 0; i < 4; ++i) key(Qt::Key_Right);
@@ -189,14 +195,7 @@ TEST_F(PickerKeysTest, EscapeCancelsReturnConfirmsAndTheScrollingKeysMoveTheRow)
 TEST_F(PickerKeysTest, TheTimePanelChoosesNothingWhileItSlidesAwayAfterCancel)
 {
     clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 15)).toMSecsSinceEpoch());
-    auto booking = std::make_shared<clients::ContactShowingsCarViewController>();
-    booking->setIsnews(false);
-    booking->setLsid("1");
-    booking->setLhname("玉林公馆");
-    booking->setCid("2");
-    booking->setCname("客户二");
-    booking->setCsex("1");
-    push(booking);
+    const auto booking = push(bookingForm());
     const QString before = booking->lshuttleTimeField()->text();
     platform::Animation::setInstant(false);
     for (const bool click : {false, true}) {
