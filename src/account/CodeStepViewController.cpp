@@ -112,6 +112,11 @@ void CodeStepViewController::sendPhoneCodeAction()
 bool CodeStepViewController::textFieldShouldReturn(platform::TextField& field)
 {
     if (&field != m_numberField.data()) return AccountFormViewController::textFieldShouldReturn(field);
+    // A code typed already is what the broker goes on with, whenever Return comes back to the
+    // number (to check it after the countdown, say): a new code would void it on the server. Only
+    // the button asks again over a typed code.
+    if (m_codeField && !m_codeField->text().trimmed().isEmpty())
+        return AccountFormViewController::textFieldShouldReturn(field);
     // The code was asked for and the button waits: nothing to ask again, the code is typed next.
     if (isCountingDown()) ui::FormFocus::giveTo(m_codeField);
     else if (m_sendEmailBtn && m_sendEmailBtn->isEnabled()) sendPhoneCodeAction();

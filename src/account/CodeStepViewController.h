@@ -27,7 +27,8 @@ public:
     void rightBarBtnAction(platform::Button* sender = nullptr) override;
     void submitForm() override { rightBarBtnAction(); }
     // Return in the number asks for the code, as a click on the send button does; while the
-    // countdown runs it moves on to the code. Return in the code is "下一步".
+    // countdown runs it moves on to the code; with a code typed it is "下一步", never a new code
+    // over the typed one. Return in the code is "下一步".
     bool textFieldShouldReturn(platform::TextField& field) override;
     void closeKeyBoad() override;
     // One countdown tick.

@@ -468,6 +468,71 @@ TEST_F(FormReturnTest, ReturnInACodeStepsNumberAsksForTheCodeAndThenMovesOnToIt)
     }
 }
 
+// Once a code is typed, Return in the number never asks a new one, which would void the typed code
+// on the server: it is "下一步", with its checks, whether the countdown still runs or is over and
+// the broker came back to the number to check it. The button still asks again.
+TEST_F(FormReturnTest, ReturnInACodeStepsNumberGoesOnWithATypedCodeRatherThanAskingANewOne)
+{
+    const std::string sms = "identify/getvericode", verify = "identify/checkvericode";
+    const QString number = QStringLiteral("输入手机号码");
+    // The server sends one code a minute to a number: each row has a number of its own (the
+    // recovery's, of a broker the server knows).
+    struct Step {
+        const char* label;
+        std::function<std::shared_ptr<account::CodeStepViewController>()> open;
+        bool countdownOver;
+        const char* phone;
+    } steps[] = {
+        {"账号注册", [this] { return push(account::RegistViewController::initWithTitle("账号注册")); }, false, "13900001113"},
+        {"账号注册", [this] { return push(account::RegistViewController::initWithTitle("账号注册")); }, true, "13900001114"},
+        {"密码找回", [this] { return push(std::make_shared<account::FindbackPwdViewController>()); }, false, kDemoPhone},
+        {"密码找回", [this] { return push(std::make_shared<account::FindbackPwdViewController>()); }, true, "13900139000"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.label) + (step.countdownOver ? ", after the countdown" : ", during the countdown"));
+        auto screen = step.open();
+        ASSERT_TRUE(tap(screen->numberField()));
+        typeKeys(step.phone);
+        ASSERT_TRUE(tap(screen->sendEmailBtn()));
+        ASSERT_TRUE(waitFor([&] { return screen->isCountingDown() && networkIdle() && !platform::ProgressHUD::isBlocking(); }));
+        processEvents();
+        const int asked = server.requestCount(sms);
+        ASSERT_TRUE(tap(screen->codeField()));
+        typeKeys(QString::fromStdString(server.lastSmsCode(step.phone)));
+        if (step.countdownOver) {
+            advance(61);
+            processEvents();
+            ASSERT_FALSE(screen->isCountingDown());
+            ASSERT_TRUE(screen->sendEmailBtn()->isEnabled());
+        }
+        // Back to the number to check it, then Return.
+        ASSERT_TRUE(tap(screen->numberField()));
+        ASSERT_EQ(focusedField(), number);
+        const int verified = server.requestCount(verify);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return server.requestCount(verify) == verified + 1; })) << "Return sent no 下一步";
+        ASSERT_TRUE(waitFor([&] { return networkIdle() && !platform::ProgressHUD::isBlocking(); }));
+        processEvents();
+        EXPECT_EQ(server.requestCount(sms), asked) << "a new code was asked over the typed one";
+        EXPECT_NE(nav->topViewController(), screen) << "the typed code opens the next form";
+        backToRoot();
+    }
+
+    // 下一步's checks come with it: a number made wrong beside the typed code is refused with its
+    // message in the recovery, which checks the number there, and nothing is asked or verified.
+    auto screen = push(std::make_shared<account::FindbackPwdViewController>());
+    ASSERT_TRUE(tap(screen->codeField()));
+    typeKeys("123456");
+    ASSERT_TRUE(tap(screen->numberField()));
+    typeKeys("1380013");
+    const int asked = server.requestCount(sms), verified = server.requestCount(verify);
+    key(Qt::Key_Return);
+    EXPECT_EQ(hudStatus().toStdString(), "请输入正确的手机号");
+    EXPECT_EQ(focusedField(), number);
+    EXPECT_EQ(server.requestCount(sms), asked);
+    EXPECT_EQ(server.requestCount(verify), verified);
+}
+
 // A refusal about a field the person cannot type into (the reset's number, filled from the
 // session and locked) leaves the keys where they were.
 TEST_F(FormReturnTest, ARefusalAboutALockedFieldLeavesTheKeysWhereTheyWere)
