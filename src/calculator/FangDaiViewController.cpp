@@ -455,6 +455,8 @@ void FangDaiViewController::addShuiFeiJiSuan()
         field->setTextColor(Qt::red);
         field->setKeyboardType(platform::TextField::Keyboard::DecimalPad);
         field->setAmountScale(platform::TextField::kUnscaled);
+        // Its refusals of what is typed show the error mark: so does a paste it cannot read.
+        field->setRefusalLook(platform::TextField::RefusalLook::Error);
         field->setFontSize(18);
         field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         field->setClearButtonAlways(true);

@@ -100,7 +100,10 @@ platform::TableViewCell* UpdateAccountsViewController::cellForRowAtIndexPath(pla
     field->setPlaceholderText(r.placeholder);
     field->setEnabled(r.editable);
     field->setText(*r.text);
-    if (r.editable) field->setKeyboardType(platform::TextField::Keyboard::NumberPad);
+    if (r.editable) {
+        field->setKeyboardType(platform::TextField::Keyboard::NumberPad);
+        field->setTextContentType(platform::TextField::ContentType::CardNumber);
+    }
     cell->contentView()->addSubview(field);
     *r.field = field;
     if (path.row == 1) cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);

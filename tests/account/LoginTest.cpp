@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QSet>
 #include <QTest>
 
@@ -159,6 +160,26 @@ TEST_F(LoginTest, TheTypedNumberAndThePlaceholderAreDarkUnderADarkDesktop)
     EXPECT_GT(number.darkPixels, 40);
     EXPECT_LT(number.darkest, 60);
     EXPECT_GT(placeholder.darkPixels, 40);
+}
+
+// The edit menus of the login form, the password's too, look alike under a dark desktop: opaque in
+// the app's light colours, each action readable with its access key and its shortcut beside it.
+TEST_F(LoginTest, TheNumbersAndThePasswordsEditMenusLookAlikeUnderADarkDesktop)
+{
+    DarkDesktop dark;
+    startLogin();
+    QGuiApplication::clipboard()->setText(QStringLiteral("xy"));
+    for (platform::TextField* field : {login->userName(), login->userPasswrod()}) {
+        SCOPED_TRACE(field->placeholderText().toStdString());
+        ASSERT_TRUE(tap(field));
+        typeKeys(QStringLiteral("138"));
+        key(Qt::Key_Left, Qt::ShiftModifier);
+        ASSERT_TRUE(clickAt(field, QPoint(field->width() / 2, field->height() / 2), Qt::RightButton));
+        ASSERT_TRUE(openMenu());
+        EXPECT_TRUE(openMenuIsReadable());
+        openMenu()->close();
+        processEvents(1);
+    }
 }
 
 // Return in the password field is the login button: with an empty password it says so and

@@ -7,6 +7,7 @@
 #include "account/RecAppsViewController.h"
 #include "account/RemoteImageView.h"
 #include "account/SystemSettingsMainViewController.h"
+#include "harness/DarkDesktop.h"
 #include "harness/Services.h"
 #include "calculator/FangDaiViewController.h"
 #include "earnings/LeaderboardViewController.h"
@@ -223,10 +224,11 @@ TEST_F(MePageTest, MenuAndProfileButtonsOpenTheirScreensHidingTheTabBarUntilTheM
 }
 
 // The edit menu of the profile's fields, opened with the mouse's right button, is drawn as every
-// field's is: opaque in the app's light colours, each action readable, with its access key and its
-// shortcut beside it.
+// field's is under a dark desktop: opaque in the app's light colours, each action readable, with
+// its access key and its shortcut beside it.
 TEST_F(MePageTest, TheProfileFieldsEditMenusCanBeRead)
 {
+    DarkDesktop dark;
     openMePage();
     auto form = openProfile();
     ASSERT_TRUE(form);

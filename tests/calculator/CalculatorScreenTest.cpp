@@ -3,6 +3,7 @@
 #include "calculator/FangDaiViewController.h"
 #include "calculator/FangResultViewController.h"
 #include "harness/AppFixture.h"
+#include "harness/DarkDesktop.h"
 #include "harness/Ui.h"
 #include "platform/views/AlertView.h"
 #include "platform/kits/Analytics.h"
@@ -322,13 +323,17 @@ TEST_F(CalculatorScreen, ADecimalCommaIsThePointOfTheAmountsAndTheArea)
     EXPECT_EQ(hudStatus(), QStringLiteral("数字格式无法识别!"));
 }
 
-// A page only shows the form: a click between its fields ends the edit (the page's tap puts the
-// keyboard away) and leaves the keyboard focus nowhere, not on the page.
 // The edit menu of every amount field of the loan and the tax page, opened with the mouse's right
 // button as a person opens it, is drawn opaque in the app's light colours: each action readable,
 // with its access key and its shortcut beside it.
 TEST_F(CalculatorScreen, TheAmountFieldsEditMenusCanBeRead)
 {
+    // Under a dark desktop, with the screen made under it as the desktop's widgets are.
+    DarkDesktop dark;
+    nav->popToRootViewController(false);
+    calc = FangDaiViewController::init();
+    nav->pushViewController(calc, false);
+    processEvents();
     const auto openMenuOn = [](platform::TextField* field) {
         if (!tap(field)) return false;
         typeKeys(QStringLiteral("150"));
@@ -361,6 +366,8 @@ TEST_F(CalculatorScreen, TheAmountFieldsEditMenusCanBeRead)
     }
 }
 
+// A page only shows the form: a click between its fields ends the edit (the page's tap puts the
+// keyboard away) and leaves the keyboard focus nowhere, not on the page.
 TEST_F(CalculatorScreen, AClickBetweenTheFieldsLeavesTheFocusOnNoPage)
 {
     for (const bool tax : {false, true}) {

@@ -10,6 +10,7 @@
 #include "calculator/FangResultViewController.h"
 #include "calculator/LoanCalculation.h"
 #include "calculator/CalculatorOptions.h"
+#include "calculator/TaxInputFilter.h"
 #include "clients/form/NowRecommendViewController.h"
 #include "earnings/UpdateAccountsViewController.h"
 #include "harness/AppFixture.h"
@@ -28,6 +29,9 @@
 #include <QLocale>
 #include <QTest>
 #include <QWindow>
+
+#include <cstring>
+#include <optional>
 
 using namespace calculator;
 using namespace qorvtest;
@@ -113,11 +117,24 @@ const Row kRows[] = {
     {Target::LoanAmount, Pasted, "贷款, 150", shownAs("150"), shownAs("150")},
     {Target::LoanAmount, Pasted, "贷款-商贷 150", shownAs("150"), shownAs("150")},
     {Target::LoanAmount, Pasted, "150, 200", refused(), refused()},
+    // A comma of either width that no digit follows is the sentence's, at the end too.
+    {Target::LoanAmount, Pasted | Committed, "总价150，可谈", shownAs("150"), shownAs("150")},
+    {Target::LoanAmount, Pasted, "总价150,", shownAs("150"), shownAs("150")},
+    // Two cells of a spreadsheet, or two lines, are two numbers; a blank joins only a group of three.
+    {Target::LoanAmount, Pasted, "150\t30", refused(), refused()},
+    {Target::LoanAmount, Pasted, "150\n30", refused(), refused()},
+    {Target::LoanAmount, Pasted, "150 30", refused(), refused()},
+    {Target::LoanAmount, Pasted | Committed, "1 500", {"1500", "1500", nullptr}, {"1500", "1500", nullptr}},
     // The amounts are counted in 万: a number pasted with 万 is taken as it is, one with another
     // scale word would be thousands of times off.
     {Target::LoanAmount, Pasted | Committed, "150 万元", shownAs("150"), shownAs("150")},
     {Target::LoanAmount, Pasted | Committed, "总价1.5亿", refused(), refused()},
     {Target::LoanAmount, Pasted, "3千万", refused(), refused()},
+    // An amount in 元 (a bank's approval letter, a price with ¥ before it) is no amount in 万元.
+    {Target::LoanAmount, Pasted | Committed, "贷款金额：人民币1,050,000.00元", refused(), refused()},
+    {Target::LoanAmount, Pasted, "¥1,050,000", refused(), refused()},
+    {Target::LoanAmount, Pasted, "¥150万", shownAs("150"), shownAs("150")},
+    {Target::LoanAmount, Pasted, "150w", shownAs("150"), shownAs("150")},
     // A minus sign directly before the number, blanks allowed between, makes it unclear, whatever
     // stands before it; the pad has no minus key, so a typed one is not taken.
     {Target::LoanAmount, Pasted | Committed, "-3", refused(), refused()},
@@ -125,6 +142,9 @@ const Row kRows[] = {
     {Target::LoanAmount, Pasted | Committed, "−3.5", refused(), refused()},
     {Target::LoanAmount, Pasted, "差额-1500", refused(), refused()},
     {Target::LoanAmount, Pasted, "价格:-1500", refused(), refused()},
+    // A word processor prints the minus as an en dash; the em dash stays the sentence's.
+    {Target::LoanAmount, Pasted | Committed, "–3.5", refused(), refused()},
+    {Target::LoanAmount, Pasted, "差额 ‐ 3.5", refused(), refused()},
     {Target::LoanAmount, Typed, "-3", {"3", "3", nullptr}, {"3", "3", nullptr}},
 
     // The unit price takes a whole number of five digits at most, judged on the number.
@@ -137,19 +157,25 @@ const Row kRows[] = {
      {"25000", "25000.00 元", nullptr}},
     // Counted in 元: 万 after the number would make it ten thousand times smaller.
     {Target::UnitPrice, Pasted | Committed, "单价2.5万元/平米", refused(), refused()},
+    // The sentence's comma after the number goes, and with it the message that was untrue of it.
+    {Target::UnitPrice, Pasted | Committed, "单价：25000，可谈", {"25000", "25000.00 元", nullptr},
+     {"25000", "25000.00 元", nullptr}},
     // The area: pasted from a listing; a second point typed is refused without a word, as always.
+    {Target::Area, Pasted | Committed, "建面89.5，南北通透", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
     {Target::Area, Pasted | Committed, "面积89.5平米。", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
     {Target::Area, Typed, "89.5.5", {"89.55", "89.55 元", nullptr}, {"89.55", "89.55 元", nullptr}},
 
     // A card number keeps every digit: only a phone loses a country code. A dash of any kind before
     // or inside it only separates digits, and a hyphen that joins it to a word is no minus.
-    {Target::CardNumber, AllWays, "0086 6222 0202 0011 2233", shownAs("00866222020200112233"),
-     shownAs("00866222020200112233")},
+    {Target::CardNumber, AllWays, "0086 6222 0202 0011 223", shownAs("0086622202020011223"),
+     shownAs("0086622202020011223")},
     {Target::CardNumber, Pasted | Committed, "工行-6222 0202 0011 2233 445", shownAs("6222020200112233445"),
      shownAs("6222020200112233445")},
     {Target::CardNumber, Pasted | Committed, "工行 - 6222 0202 0011 2233 445", shownAs("6222020200112233445"),
      shownAs("6222020200112233445")},
     {Target::CardNumber, Pasted, "-6222", shownAs("6222"), shownAs("6222")},
+    // A card and a phone run together by a dash are two numbers: no card is that long.
+    {Target::CardNumber, Pasted | Committed, "6222020200112233445—13812340003", refused(), refused()},
 
     // A phone: a dash of any kind only separates digits, and a country code goes, also in the
     // profile's and the recovery's fields, typed on the full keyboard.
@@ -189,6 +215,12 @@ bool onCalculator(Target target)
 {
     return target == Target::LoanAmount || target == Target::UnitPrice || target == Target::Area;
 }
+
+bool onTaxPage(Target target) { return target == Target::UnitPrice || target == Target::Area; }
+
+// How the indicator says a refusal: the tax page's fields show all theirs with the error mark, as
+// their own rules always did; every other field as text.
+QString refusalKind(Target target) { return onTaxPage(target) ? QStringLiteral("error") : QStringLiteral("text"); }
 
 class NumberRules : public AppFixture {
 protected:
@@ -341,11 +373,15 @@ TEST_F(NumberRules, TypedPastedAndComposedNumbersReadAsTheDesktopsLocaleWritesTh
                 EXPECT_EQ(field->text(), QString::fromLatin1(kBefore));
                 EXPECT_TRUE(hudVisible());
                 EXPECT_EQ(hudStatus(), QString::fromUtf8(expected.message));
+                EXPECT_EQ(hudKind(), refusalKind(row.target));
                 continue;
             }
             const QString shown = field->text();
             EXPECT_EQ(shown, QString::fromUtf8(expected.shown));
             EXPECT_EQ(hudStatus(), QString::fromUtf8(expected.message ? expected.message : ""));
+            if (expected.message) {
+                EXPECT_EQ(hudKind(), refusalKind(row.target));
+            }
             if (!onCalculator(row.target)) continue;
 
             QString alert;
@@ -368,6 +404,188 @@ TEST_F(NumberRules, TypedPastedAndComposedNumbersReadAsTheDesktopsLocaleWritesTh
             figures[1] = shown + QStringLiteral(" 万元");
             EXPECT_EQ(values, figures);
         }
+    }
+}
+
+// The same rules, generated rather than listed: every kind of number field, every separator that
+// can stand between two runs of digits and every unit word that can stand after a number, each
+// pasted with Ctrl+V as the broker pastes. What comes out is the one number the field's kind joins
+// the runs into, or nothing but the message with the field as it was; never the digits of two runs
+// run together across a separator the field does not join.
+
+enum class Kind { Phone, KeyboardPhone, Card, LoanAmount, UnitPrice, Area };
+
+struct KindOf {
+    Kind kind;
+    Target target;
+    const char* name;
+};
+
+const KindOf kKinds[] = {
+    {Kind::Phone, Target::ClientPhone, "phone"},
+    {Kind::KeyboardPhone, Target::RecoveryPhone, "phone on the full keyboard"},
+    {Kind::Card, Target::CardNumber, "card"},
+    {Kind::LoanAmount, Target::LoanAmount, "loan amount"},
+    {Kind::UnitPrice, Target::UnitPrice, "unit price"},
+    {Kind::Area, Target::Area, "area"},
+};
+
+bool isDial(Kind kind) { return kind == Kind::Phone || kind == Kind::KeyboardPhone || kind == Kind::Card; }
+
+// What stands between two runs of digits: blanks of every kind, line ends, brackets and the
+// sentence's punctuation, every dash, both commas and points, and a word.
+const char* const kSeparators[] = {
+    "\t", "\n", "\r\n", " ", "  ", "\u00a0", "\u3000", "(", ")", "/", "、", ";", "；", "—", "——", "–", "-", "‐",
+    "－", "，", ",", "。", ".", "．", "和",
+};
+
+// Two runs of digits: short ones, a head and a group of three, a mobile number cut in two, a card
+// number with its last group apart, and two whole mobile numbers.
+const std::pair<const char*, const char*> kRuns[] = {
+    {"150", "30"}, {"1", "500"}, {"138", "12340003"}, {"6222020200112233", "445"}, {"13812340003", "13812340004"},
+};
+
+// Words around the number: none, or a listing's words before and the sentence after.
+const std::pair<const char*, const char*> kWords[] = {{"", ""}, {"总价：", "，可谈"}};
+
+bool blankWithinLine(QChar c) { return c == u' ' || c == u'\u00a0' || c == u'\u3000'; }
+bool dash(QChar c) { return c.category() == QChar::Punctuation_Dash; }
+
+// The field's text when its kind of number joins `a` and `b` across `gap`; nothing when the paste
+// holds two numbers and is refused.
+std::optional<QString> joined(Kind kind, const QString& a, const QString& gap, const QString& b)
+{
+    if (isDial(kind)) {
+        // Blanks and dashes within one line; at most 11 digits in a phone, 19 in a card.
+        for (const QChar c : gap)
+            if (!blankWithinLine(c) && !dash(c)) return std::nullopt;
+        const QString digits = a + b;
+        if (digits.size() > (kind == Kind::Card ? 19 : 11)) return std::nullopt;
+        return digits;
+    }
+    QString text;
+    if (gap == u"." || gap == u"．" || gap == u"。") text = a + u'.' + b;
+    else if (gap == u"," || gap == u"，") text = a + u',' + b;
+    else if (gap.size() == 1 && blankWithinLine(gap[0])) {
+        // A single blank groups thousands: one to three digits before it, three after.
+        if (b.size() != 3 || a.size() > 3 || a.startsWith(u'0')) return std::nullopt;
+        return a + b;
+    } else {
+        return std::nullopt;
+    }
+    if (!TypedNumber::read(text, TypedNumber::desktopDecimal()).isNumber()) return std::nullopt;
+    return text;
+}
+
+// Whether the tax page's own rules take a number as the whole of its field, and if not, what they
+// say: its unit price is a whole number of five digits at most, its area has at most two decimals.
+std::optional<QString> taxPageRefusal(Kind kind, const QString& number)
+{
+    if (kind != Kind::UnitPrice && kind != Kind::Area) return std::nullopt;
+    const FilterDecision decision = TaxInputFilter::judgeReplacement(
+        kind == Kind::UnitPrice ? TaxInputFilter::Field::UnitPrice : TaxInputFilter::Field::Area,
+        QString::fromLatin1(kBefore), 0, int(std::strlen(kBefore)), number);
+    if (decision.allowed) return std::nullopt;
+    return decision.message;
+}
+
+class GeneratedPastes : public NumberRules {
+protected:
+    // Opens the field once and gives it the keys; each paste then goes over its whole text.
+    platform::TextField* openKind(const KindOf& kind)
+    {
+        platform::TextField* field = open(kind.target);
+        if (field) tap(field);
+        return field;
+    }
+    // Pastes `text` with Ctrl+V over the field's whole text, kBefore, and checks what the person
+    // sees: the number `expected`, or the field as it was and `refusal` on the indicator.
+    void paste(const KindOf& kind, platform::TextField* field, const QString& text,
+               const std::optional<QString>& expected, const QString& refusal)
+    {
+        SCOPED_TRACE(std::string(kind.name) + " <" + text.toStdString() + ">");
+        field->setText(QString::fromLatin1(kBefore));
+        field->selectAll();
+        platform::ProgressHUD::reset();
+        QGuiApplication::clipboard()->setText(text);
+        key(Qt::Key_V, Qt::ControlModifier);
+        if (expected) {
+            EXPECT_EQ(field->text(), *expected);
+            EXPECT_EQ(hudStatus(), QString());
+            return;
+        }
+        EXPECT_EQ(field->text(), QString::fromLatin1(kBefore));
+        EXPECT_EQ(hudStatus(), refusal);
+        EXPECT_EQ(hudKind(), refusalKind(kind.target));
+    }
+};
+
+TEST_F(GeneratedPastes, TwoRunsOfDigitsBecomeOneNumberOnlyAcrossWhatTheFieldsKindJoins)
+{
+    const QString unclear = QString::fromUtf8(kUnclear);
+    for (const KindOf& kind : kKinds) {
+        platform::TextField* field = openKind(kind);
+        ASSERT_TRUE(field) << kind.name;
+        for (const auto& [before, after] : kWords) {
+            for (const auto& [a, b] : kRuns) {
+                for (const char* separator : kSeparators) {
+                    const QString gap = QString::fromUtf8(separator);
+                    const QString first = QString::fromLatin1(a);
+                    const QString second = QString::fromLatin1(b);
+                    std::optional<QString> expected = joined(kind.kind, first, gap, second);
+                    QString refusal = unclear;
+                    if (expected) {
+                        if (const auto message = taxPageRefusal(kind.kind, *expected)) {
+                            refusal = *message;
+                            expected.reset();
+                        }
+                    }
+                    const QString text = QString::fromUtf8(before) + first + gap + second + QString::fromUtf8(after);
+                    paste(kind, field, text, expected, refusal);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(GeneratedPastes, AnAmountIsReadOnlyInTheUnitItsFieldCounts)
+{
+    // The words that name a unit after a number, and the scale each counts in.
+    enum class Unit { Wan, Plain, Other };
+    const std::pair<const char*, Unit> units[] = {
+        {"万", Unit::Wan},       {"万元", Unit::Wan},     {"w", Unit::Wan},      {"W", Unit::Wan},
+        {"元", Unit::Plain},     {"块", Unit::Plain},     {"RMB", Unit::Plain},  {"元/㎡", Unit::Plain},
+        {"元/平米", Unit::Plain}, {"㎡", Unit::Plain},     {"平米", Unit::Plain}, {"平方米", Unit::Plain},
+        {"亿", Unit::Other},     {"个亿", Unit::Other},   {"千万", Unit::Other}, {"千", Unit::Other},
+        {"k", Unit::Other},
+    };
+    const char* const currencies[] = {"¥", "￥", "RMB", "人民币"};
+    const QString number = QStringLiteral("150");
+    const QString unclear = QString::fromUtf8(kUnclear);
+    for (const KindOf& kind : kKinds) {
+        platform::TextField* field = openKind(kind);
+        ASSERT_TRUE(field) << kind.name;
+        // Whether a number counted in `unit` is this field's: a phone or a card loses the words.
+        const auto takes = [&](Unit unit) {
+            if (isDial(kind.kind)) return true;
+            if (kind.kind == Kind::LoanAmount) return unit == Unit::Wan;
+            return unit == Unit::Plain;
+        };
+        for (const char* blank : {"", " "}) {
+            for (const auto& [word, unit] : units) {
+                const QString text = number + QString::fromUtf8(blank) + QString::fromUtf8(word);
+                paste(kind, field, text, takes(unit) ? std::optional(number) : std::nullopt, unclear);
+            }
+            // A currency before the number counts it in 元 unless 万 follows it.
+            for (const char* currency : currencies) {
+                const QString sign = QString::fromUtf8(currency) + QString::fromUtf8(blank);
+                paste(kind, field, sign + number, takes(Unit::Plain) ? std::optional(number) : std::nullopt, unclear);
+                paste(kind, field, sign + number + QStringLiteral("万"),
+                      takes(Unit::Wan) ? std::optional(number) : std::nullopt, unclear);
+            }
+        }
+        // A word that names no unit leaves the number as it is.
+        paste(kind, field, number + QStringLiteral("左右"), number, unclear);
     }
 }
 

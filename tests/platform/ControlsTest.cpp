@@ -506,7 +506,10 @@ TEST_F(PadFieldTest, PadFieldsTakeTheNumberInWhatIsTypedOrPasted)
         {K::NumberPad, phone, "", "", "+86 138 0013 8000", "13800138000", false},
         {K::NumberPad, none, "", "", "138x0013", "", true},
         {K::PhonePad, none, "", "", "0086 138-0013-8000", "13800138000", false},
-        {K::PhonePad, none, "", "", "+86 (138) 0013 8000", "13800138000", false},
+        // Brackets, a slash or a line end between runs of digits stand between two numbers.
+        {K::PhonePad, none, "", "", "+86 (138) 0013 8000", "", true},
+        {K::PhonePad, none, "", "", "(138) 0013 8000", "", true},
+        {K::PhonePad, none, "", "", "138 0013 8000\n139 0000 0000", "", true},
         {K::PhonePad, none, "", "", "+86 138-1234-0003", "13812340003", false},
         {K::PhonePad, none, "", "", "138 0013 8000 或 139 0000 0000", "", true},
         // In a phone or card number a dash of any kind only separates digits.

@@ -347,6 +347,27 @@ TEST_F(TextEntryTest, TheMenuShowsItsShortcutsAndIsDrawnInTheAppsColours)
     QSet<QChar> accessKeys;
     for (const MenuItemLook& item : ours) accessKeys.insert(item.accessKey);
     EXPECT_EQ(accessKeys.size(), int(ours.size()));
+
+    // A password's menu lacks cut and copy, and is otherwise the same menu with the same look.
+    TextField* secret = field(TextField::Keyboard::Default, true);
+    ASSERT_TRUE(tap(secret));
+    QTest::keyClicks(secret, "abc");
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_TRUE(clickAt(secret, QPoint(40, 15), Qt::RightButton));
+    EXPECT_TRUE(openMenuIsReadable());
+    std::vector<MenuItemLook> secretLook = openMenuLook();
+    if (QMenu* menu = openMenu()) menu->close();
+    processEvents(1);
+    std::vector<MenuItemLook> expected = ours;
+    std::erase_if(expected, [](const MenuItemLook& item) {
+        return item.title.startsWith(QStringLiteral("剪切")) || item.title.startsWith(QStringLiteral("复制"));
+    });
+    ASSERT_EQ(secretLook.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(secretLook[i].title, expected[i].title);
+        EXPECT_EQ(secretLook[i].shortcut, expected[i].shortcut);
+        EXPECT_EQ(secretLook[i].accessKey, expected[i].accessKey);
+    }
 }
 
 // The field's menu takes over the line edit's: every action the line edit's menu has, in the same

@@ -87,8 +87,13 @@ void ClientForm::takePerson(const platform::Person& person)
     for (const auto& p : person.phones) {
         // Every number counts, labelled or not; the first one fills the field, read by the phone
         // field's own rules as a pasted one is: a card's "+86 138-1234-0003" is the mobile
-        // 13812340003. One the field cannot read for sure leaves it empty.
-        phone = platform::TextField::readInput(platform::TextField::Keyboard::PhonePad, p.number).text;
+        // 13812340003. One the field cannot read for sure leaves it empty. A card's number field
+        // holds one number, whose brackets only set its area code apart ("0086 (138) 1234 0003"),
+        // where in pasted text a bracket stands between two numbers.
+        QString number = p.number;
+        for (QChar& c : number)
+            if (c == u'(' || c == u')' || c == u'（' || c == u'）') c = u' ';
+        phone = platform::TextField::readInput(platform::TextField::Keyboard::PhonePad, number).text;
         break;
     }
 }

@@ -33,8 +33,12 @@ public:
     enum class ReturnKey { Default, Done, Next, Go, Search, Send };
     // What the text is, beyond what its keyboard types: a telephone number, on a number pad (a
     // mobile number to sign in with) or the full keyboard, takes a number pad's digits and loses a
-    // country code as a phone pad's number does.
-    enum class ContentType { Unspecified, TelephoneNumber };
+    // country code as a phone pad's number does. A phone number has at most 11 digits after its
+    // country code and a card number (on a number pad) 19: a longer paste is two numbers.
+    enum class ContentType { Unspecified, TelephoneNumber, CardNumber };
+    // How the field says why it refused a paste: as text, or with the error mark where the
+    // screen's own refusals of the field show it.
+    enum class RefusalLook { Text, Error };
 
     explicit TextField(QWidget* parent = nullptr);
     TextField(const QRectF& frame, QWidget* parent = nullptr);
@@ -50,13 +54,15 @@ public:
     Keyboard keyboardType() const { return m_keyboard; }
     void setTextContentType(ContentType c) { m_content = c; }
     ContentType textContentType() const { return m_content; }
-    // The scale word a decimal field's amounts are counted in ("万" beside the loan page's 万元), or
-    // kUnscaled for plain units (元, 平米): a number pasted with its own scale word ("总价150万") is
-    // taken as it is, one pasted with any other ("1.5亿", or "2.5万" where 元 are counted) would be
-    // read thousands of times off and is refused whole. A field that names none leaves the words
-    // after a number alone.
+    // The scale a decimal field's amounts are counted in ("万" beside the loan page's 万元), or
+    // kUnscaled for plain units (元, 平米): a number pasted with its own unit ("总价150万", "150 万元";
+    // "25000元/平米") is taken as it is, one pasted with any other ("1.5亿", "1,050,000.00元" or
+    // "¥1,050,000" where 万元 are counted, "2.5万" where 元 are) would be read thousands of times
+    // off and is refused whole, never converted. A field that names none leaves the words after a
+    // number alone.
     static constexpr QChar kUnscaled{};
     void setAmountScale(QChar scale) { m_scale = scale; }
+    void setRefusalLook(RefusalLook look) { m_refusalLook = look; }
     void setReturnKeyType(ReturnKey r) { m_return = r; }
     ReturnKey returnKeyType() const { return m_return; }
     // The line edit's clear button, in the app's own look.
@@ -81,17 +87,20 @@ public:
         bool unclear = false;  // a number this field cannot read for sure: refused whole
     };
     // A single-line field takes no line end (those around the text go, those inside become a
-    // blank). A pad keyboard or a telephone number takes the number in the text: full-width
-    // digits and signs are the ASCII ones, the words around the number go, and so do the blanks
-    // (and in a phone or card number dashes of any kind and brackets) that group its digits, a
-    // "+" before it, and on a phone a leading country code "+86" or "0086". A decimal pad keeps
-    // its "." and "," as they are (TypedNumber reads them); the ideographic full stops "。" and
-    // "｡" are the point between two digits or typed first, and end the sentence elsewhere, and a
-    // comma after a word or before a blank is the sentence's, not the number's. Anything else
-    // inside the number, a minus sign directly before a decimal number, or a decimal number
-    // TypedNumber does not read as one under the desktop's locale, is unclear.
-    // Where a `scale` is given, a decimal number followed by another scale word ("万", "亿", "千"…)
-    // is unclear too.
+    // blank). A pad keyboard or a telephone number takes the one number in the text, or none:
+    // full-width digits and signs are the ASCII ones, the words and punctuation before its first
+    // digit and after its last go (a "+" before it, and on a phone a leading country code "+86"
+    // or "0086", too), and every digit in between must be the number's. Two runs of digits join
+    // only across what the number's kind groups its digits with: in a phone or card number,
+    // blanks and dashes of any kind within one line, up to its longest length; in a decimal
+    // number, its "." and "," as TypedNumber reads them and a single blank before a group of
+    // three ("1 500 000"). A tab, a line break or any other character between two runs means two
+    // numbers: unclear. In a decimal number the ideographic full stops "。" and "｡" are the point
+    // between two digits or typed first, and end the sentence elsewhere; a comma of either width
+    // is the number's only with a digit right after it, the sentence's otherwise. A minus sign
+    // (any dash but the em dash) directly before a decimal number, or a decimal number
+    // TypedNumber does not read as one under the desktop's locale, is unclear. Where a `scale` is
+    // given, a decimal number whose unit is not that scale is unclear too.
     static Input readInput(Keyboard keyboard, ContentType content, const QString& offered,
                            std::optional<QChar> scale = std::nullopt);
     // The same for a field whose content is not given: only a phone pad's is a phone.
@@ -141,6 +150,8 @@ private:
     Outcome change(int start, int length, const QString& offered, bool ownUndoStep);
     Outcome offer(const QString& offered, bool ownUndoStep);
     void endUndoStep();
+    // Says the message of a refusal in the field's look.
+    void sayRefused() const;
     // Puts offered text in place of the selection, or at the cursor, through the field's rules;
     // a paste or a drop is an undo step of its own.
     bool insertOffered(const QString& offered, bool ownUndoStep = false);
@@ -159,6 +170,7 @@ private:
     Keyboard m_keyboard = Keyboard::Default;
     ContentType m_content = ContentType::Unspecified;
     std::optional<QChar> m_scale;
+    RefusalLook m_refusalLook = RefusalLook::Text;
     ReturnKey m_return = ReturnKey::Default;
     bool m_editing = false;
     bool m_composing = false;  // a composition is drawn
