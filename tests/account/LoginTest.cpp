@@ -19,7 +19,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QSet>
 #include <QTest>
 
@@ -174,11 +173,7 @@ TEST_F(LoginTest, TheNumbersAndThePasswordsEditMenusLookAlikeUnderADarkDesktop)
         ASSERT_TRUE(tap(field));
         typeKeys(QStringLiteral("138"));
         key(Qt::Key_Left, Qt::ShiftModifier);
-        ASSERT_TRUE(clickAt(field, QPoint(field->width() / 2, field->height() / 2), Qt::RightButton));
-        ASSERT_TRUE(openMenu());
-        EXPECT_TRUE(openMenuIsReadable());
-        openMenu()->close();
-        processEvents(1);
+        EXPECT_TRUE(fieldMenuIsReadable(field));
     }
 }
 

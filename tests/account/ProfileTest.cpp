@@ -238,11 +238,7 @@ TEST_F(MePageTest, TheProfileFieldsEditMenusCanBeRead)
         ASSERT_TRUE(tap(field));
         key(Qt::Key_End);
         key(Qt::Key_Left, Qt::ShiftModifier);
-        ASSERT_TRUE(clickAt(field, QPoint(field->width() / 2, field->height() / 2), Qt::RightButton));
-        ASSERT_TRUE(openMenu());
-        EXPECT_TRUE(openMenuIsReadable());
-        openMenu()->close();
-        processEvents(1);
+        EXPECT_TRUE(fieldMenuIsReadable(field));
     }
 }
 

@@ -334,17 +334,7 @@ TEST_F(CalculatorScreen, TheAmountFieldsEditMenusCanBeRead)
     calc = FangDaiViewController::init();
     nav->pushViewController(calc, false);
     processEvents();
-    const auto openMenuOn = [](platform::TextField* field) {
-        if (!tap(field)) return false;
-        typeKeys(QStringLiteral("150"));
-        key(Qt::Key_Left, Qt::ShiftModifier);
-        QGuiApplication::clipboard()->setText(QStringLiteral("20"));
-        return clickAt(field, QPoint(field->width() / 2, field->height() / 2), Qt::RightButton) && openMenu();
-    };
-    const auto closeMenu = [] {
-        if (QMenu* menu = openMenu()) menu->close();
-        processEvents(1);
-    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("20"));
     struct Page {
         const char* button;
         std::function<std::vector<platform::TextField*>()> fields;
@@ -359,9 +349,10 @@ TEST_F(CalculatorScreen, TheAmountFieldsEditMenusCanBeRead)
         ASSERT_TRUE(tapButton(QString::fromUtf8(page.button)));
         for (platform::TextField* field : page.fields()) {
             SCOPED_TRACE(std::string(page.button) + " " + field->placeholderText().toStdString());
-            ASSERT_TRUE(openMenuOn(field));
-            EXPECT_TRUE(openMenuIsReadable());
-            closeMenu();
+            ASSERT_TRUE(tap(field));
+            typeKeys(QStringLiteral("150"));
+            key(Qt::Key_Left, Qt::ShiftModifier);
+            EXPECT_TRUE(fieldMenuIsReadable(field));
         }
     }
 }

@@ -480,6 +480,18 @@ std::vector<MenuItemLook> openMenuLook()
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult fieldMenuIsReadable(QWidget* field)
+{
+    if (!clickAt(field, QPoint(field->width() / 2, field->height() / 2), Qt::RightButton))
+        return ::testing::AssertionFailure() << "the right click did not reach the field";
+    QMenu* menu = openMenu();
+    if (!menu) return ::testing::AssertionFailure() << "no menu opened";
+    ::testing::AssertionResult readable = openMenuIsReadable();
+    menu->close();
+    processEvents(1);
+    return readable;
+}
+
 void endWheelTurn()
 {
     const double pause = platform::ScrollView::kWheelPause + 0.05;

@@ -110,6 +110,9 @@ std::vector<MenuItemLook> openMenuLook();
 // each enabled item's text at a contrast of at least 4.5:1 against it, each item with an access
 // key and its shortcut drawn beside its title. Says which item fails and how.
 ::testing::AssertionResult openMenuIsReadable();
+// Opens a field's edit menu as a person does, with the mouse's right button over its middle, says
+// whether it is readable as openMenuIsReadable() judges, and closes it again.
+::testing::AssertionResult fieldMenuIsReadable(QWidget* field);
 // Presses and releases a key as the keyboard does: handed to the app's window, which gives it to
 // its focused widget (or takes it itself when nothing has the focus).
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
