@@ -173,12 +173,16 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
 void AppDelegate::watchSettingsFile()
 {
     auto& settings = support::SettingsStore::instance();
-    // The broker finds himself signed out with no city: he is told why, and where the old file is.
-    if (!settings.unreadableCopy().isEmpty())
+    // The broker finds himself signed out with no city: he is told why, and where the old file
+    // is, or, while the folder cannot be written and nothing has been copied, where it will be.
+    if (!settings.unreadableCopy().isEmpty()) {
+        const QString keptAt = QDir::toNativeSeparators(settings.unreadableCopy());
         platform::AlertView::create(texts::notice(),
-                                    texts::settingsUnreadable(QDir::toNativeSeparators(settings.unreadableCopy())),
+                                    settings.unreadableCopyKept() ? texts::settingsUnreadable(keptAt)
+                                                                  : texts::settingsUnreadableKeptLater(keptAt),
                                     nullptr, texts::ok())
             ->show();
+    }
     // Saves that fail (a full disk) are said once while they keep failing; the store tries again.
     platform::NotificationCenter::defaultCenter().addObserver(
         static_cast<QObject*>(platform::Application::instance()),

@@ -22,6 +22,13 @@ inline QString settingsUnreadable(const QString& keptAt)
 {
     return QStringLiteral("设置文件无法读取，已按新安装启动，请重新登录并选择城市。原文件已保存为：\n") + keptAt;
 }
+// The same while the data folder cannot be written: the file stays where it is, and the first
+// save that can write keeps it aside, at that path, before anything replaces it.
+inline QString settingsUnreadableKeptLater(const QString& keptAt)
+{
+    return QStringLiteral("设置文件无法读取，已按新安装启动，请重新登录并选择城市。原文件暂留原处，数据文件夹可以写入后将保存为：\n") +
+           keptAt;
+}
 // Said once while the settings cannot be saved.
 inline QString settingsNotSaved() { return QStringLiteral("设置无法保存，请检查磁盘空间。空间恢复后将自动保存。"); }
 

@@ -104,6 +104,7 @@ void SettingsStore::close()
     m_late = false;
     m_changed.clear();
     m_unreadableCopy.clear();
+    m_unreadableCopyKept = false;
     m_secrets.reset();
     m_values = QJsonObject();
     m_secretCache.clear();
@@ -133,6 +134,7 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
     m_secretsLoaded = !m_secrets;
     m_whenSecretsLoaded.clear();
     m_unreadableCopy.clear();
+    m_unreadableCopyKept = false;
 
     // A copy that may not write in the folder when it opens (the folder cannot be written, and
     // the copy holds no lock on it) takes the lock later, and another copy may save meanwhile:
@@ -156,7 +158,8 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
             ? QStringLiteral("could not be opened (%1)").arg(contents.openError)
             : QStringLiteral("could not be read");
         m_unreadableCopy = keepAside(filePath, contents);
-        if (!m_unreadableCopy.isEmpty()) {
+        m_unreadableCopyKept = !m_unreadableCopy.isEmpty();
+        if (m_unreadableCopyKept) {
             qWarning("The settings file %s; it was kept as %s and the app starts with empty settings.", qPrintable(why),
                      qPrintable(QFileInfo(m_unreadableCopy).fileName()));
         } else if (contents.kind == FileContents::Kind::Unparsable) {
@@ -408,6 +411,7 @@ bool SettingsStore::mergeIntoFile(QString* why)
             return false;
         }
         m_unreadableCopy = kept;
+        m_unreadableCopyKept = true;
         qWarning("The settings file could not be read; it was kept as %s.", qPrintable(QFileInfo(kept).fileName()));
     }
     QJsonObject merged = contents.values;

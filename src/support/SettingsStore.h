@@ -53,6 +53,8 @@ public:
     // (its folder could not be written then); empty when it read the file (or found none). The
     // app tells the broker, who finds himself signed out with no city.
     QString unreadableCopy() const { return m_unreadableCopy; }
+    // True once that copy is there; false while it is only where the first save will keep it.
+    bool unreadableCopyKept() const { return m_unreadableCopyKept; }
     // Posted (with the system's reason as "error") when a save fails after the last one
     // succeeded: once while the saves keep failing.
     static constexpr const char* SaveDidFailNotification = "SettingsStoreSaveDidFailNotification";
@@ -109,6 +111,7 @@ private:
     QString m_path;
     WriteCheck m_mayWrite;
     QString m_unreadableCopy;
+    bool m_unreadableCopyKept = false;
     QJsonObject m_values;
     // Opened without the right to write, and not saved since: the next save merges (mergeIntoFile).
     bool m_late = false;

@@ -557,7 +557,8 @@ void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left l
     EXPECT_EQ(login->userName()->text().toStdString(), damaged ? "" : "13800138000");
     EXPECT_EQ(support::SettingsStore::instance().read("lcity").toString().toStdString(), damaged ? "" : "成都市");
     // Said once each, however often the saves fail: that the file could not be read, and where
-    // it is kept (it will be before anything is written), under that it cannot save.
+    // it will be kept (nothing is copied before the folder can be written), under that it cannot
+    // save.
     const std::string unsaved = "设置无法保存，请检查磁盘空间。空间恢复后将自动保存。";
     const QString keptAt = settings + ".unreadable";
     EXPECT_EQ(platform::AlertView::visibleAlerts().size(), damaged ? 2u : 1u);
@@ -565,7 +566,8 @@ void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left l
     EXPECT_TRUE(qorvtest::tapAlertButton("确定"));
     if (damaged) {
         EXPECT_EQ(qorvtest::alertMessage().toStdString(),
-                  "设置文件无法读取，已按新安装启动，请重新登录并选择城市。原文件已保存为：\n" + keptAt.toStdString());
+                  "设置文件无法读取，已按新安装启动，请重新登录并选择城市。原文件暂留原处，数据文件夹可以写入后将保存为：\n" +
+                      keptAt.toStdString());
         EXPECT_TRUE(qorvtest::tapAlertButton("确定"));
     }
     support::SettingsStore::instance().flush();

@@ -394,29 +394,61 @@ TEST_F(SiblingStartupTest, TheSiblingBundleUsesTheSiblingKeys)
 }
 
 // A settings file the app could not read is kept aside, and the broker, who finds himself signed
-// out with no city, reads why on the first screen, once, with where the old file is.
-TEST_F(StartupTest, TheFirstScreenSaysOnceThatTheSettingsCouldNotBeReadAndWhereTheOldFileIs)
+// out with no city, reads why on the first screen, once, with where the old file is. On a folder
+// that cannot be written yet nothing is copied, and the alert says where the file will be kept
+// once it can be, never that it has been: there is no such file until the first save that can
+// write, which keeps it aside before anything replaces the damaged file. The parameter: whether
+// the folder can be written at the start.
+class UnreadableSettingsStartupTest : public StartupTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnreadableSettingsStartupTest, TheFirstScreenSaysOnceThatTheSettingsCouldNotBeReadAndWhereTheOldFileIs)
 {
     const QString path = dataDir() + "/settings.json";
+    const std::string keptAt = (path + ".unreadable").toStdString();
+    const QByteArray damaged = "{\"lusername\": \"13812345678\", \"lcity\": \"成";  // cut short by a power cut
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{\"lusername\": \"13812345678\", \"lcity\": \"成");  // cut short by a power cut
+        f.write(damaged);
     }
-    SettingsStore::instance().open(path, nullptr);  // as the launcher opens it
+    bool writable = GetParam();
+    // As the launcher opens it: a folder it could not write is written only once it can.
+    SettingsStore::instance().open(path, nullptr, [&] { return writable ? QString() : QStringLiteral("read-only"); });
     launch();
-    ASSERT_TRUE(alertShown());
-    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+    // The alerts, from the top one down.
+    std::vector<std::string> said;
     EXPECT_EQ(alertTitle().toStdString(), "提示");
-    EXPECT_EQ(alertMessage().toStdString(),
-              ("设置文件无法读取，已按新安装启动，请重新登录并选择城市。原文件已保存为：\n" + path + ".unreadable").toStdString());
-    ASSERT_TRUE(tapAlertButton("确定"));
-    processEvents();
-    EXPECT_FALSE(alertShown());
-    QFile kept(path + ".unreadable");
+    while (alertShown() && said.size() < 4) {
+        said.push_back(alertMessage().toStdString());
+        ASSERT_TRUE(tapAlertButton("确定"));
+        processEvents();
+    }
+    const std::string unreadable = "设置文件无法读取，已按新安装启动，请重新登录并选择城市。";
+    if (writable) {
+        EXPECT_EQ(said, std::vector<std::string>{unreadable + "原文件已保存为：\n" + keptAt});
+    } else {
+        EXPECT_EQ(said, (std::vector<std::string>{"设置无法保存，请检查磁盘空间。空间恢复后将自动保存。",
+                                                  unreadable + "原文件暂留原处，数据文件夹可以写入后将保存为：\n" + keptAt}));
+        // Nothing copied, nothing replaced, until the folder can be written.
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(keptAt)));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toStdString(), damaged.toStdString());
+        writable = true;
+    }
+    SettingsStore::instance().flush();
+    QFile kept(QString::fromStdString(keptAt));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(kept.readAll().contains("13812345678"));
+    EXPECT_EQ(kept.readAll().toStdString(), damaged.toStdString());
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QJsonDocument::fromJson(saved.readAll()).isObject());
 }
+
+INSTANTIATE_TEST_SUITE_P(Startup, UnreadableSettingsStartupTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WritableFolder" : "FolderNotWritableYet");
+                         });
 
 // Saves that keep failing (a full disk: here no file of the process may grow past 16 bytes) are
 // said once in the app, while the settings file keeps what it held; once space is back the next

@@ -18,14 +18,35 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 QString appBinary() { return qEnvironmentVariable("QORV_BINARY_DIR") + "/qorvagent"; }
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+// The settings of a later launch (no guide, whose web page would only slow each start down).
+const QByteArray kLaterLaunch = "{\"everLaunched\": true, \"firstLaunch\": false, \"lcity\": \"成都市\"}\n";
+// What the app saves of the update check's answer.
+const QByteArray kUpdateAnswer = "download/qorvagent";
 
 // A devserver in this process and a home folder of the test's own, which the app is started in.
 class BinaryLaunchTest : public ::testing::Test {
@@ -90,6 +111,40 @@ protected:
         }
     }
     int updateChecks() const { return server->requestCount("common/updateapp"); }
+    // The app, on a later launch, holding a change that is not on disk: the update check's
+    // answer. Every change is saved at the end of the turn that made it, so one is still unsaved
+    // only when that save failed: the answer is held back until the start's own writes are saved
+    // and the lock is held, then arrives while no file of the app may grow (a disk that filled
+    // up), and the limit is lifted once the app has said it could not save. SIGXFSZ, which would
+    // end the app at the refused write, is ignored from its start, as the test harness does in its
+    // own process. `said` gets what the app wrote on stderr meanwhile.
+    void startWithAnUnsavedChange(QProcess*& started, QByteArray& said, const QString& shell = {},
+                                  const QString& display = {})
+    {
+        const QString settings = dataDir() + "/settings.json";
+        const std::string updateCheck = "common/updateapp";
+        ASSERT_TRUE(writeFile(settings, kLaterLaunch));
+        devserver::Fault held;
+        held.held = true;
+        server->setFault(updateCheck, held);
+        const auto answerNormally = qScopeGuard([&] { server->clearFaults(); });
+        QProcess& app = *(started = &start({}, {}, QStringLiteral("trap '' XFSZ\n") + shell, display));
+        ASSERT_TRUE(app.waitForStarted(10000));
+        ASSERT_TRUE(qorvtest::waitFor(
+            [&] { return server->heldAnswers(updateCheck) == 1 && fileBytes(settings).contains("lCFBundleIdentifier"); },
+            60000))
+            << output(app);
+        ASSERT_TRUE(QFile::exists(dataDir() + "/qorvagent.lock"));
+        const pid_t pid = pid_t(app.processId());
+        rlimit full{0, RLIM_INFINITY}, before{};
+        ASSERT_EQ(::prlimit(pid, RLIMIT_FSIZE, &full, &before), 0) << std::strerror(errno);
+        server->releaseHeld(updateCheck);
+        const bool failed = qorvtest::waitFor(
+            [&] { return (said += app.readAllStandardError()).contains("The settings file could not be written"); }, 60000);
+        ASSERT_EQ(::prlimit(pid, RLIMIT_FSIZE, &before, nullptr), 0) << std::strerror(errno);
+        ASSERT_TRUE(failed) << said.toStdString();
+        ASSERT_FALSE(fileBytes(settings).contains(kUpdateAnswer)) << "the answer was saved before the app was ended";
+    }
     static std::string output(QProcess& app)
     {
         return (app.readAllStandardError() + app.readAllStandardOutput()).toStdString();
@@ -99,24 +154,6 @@ protected:
     QTemporaryDir home;
     std::vector<std::unique_ptr<QProcess>> apps;
 };
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
-}
-
-// The settings of a later launch (no guide, whose web page would only slow each start down).
-const QByteArray kLaterLaunch = "{\"everLaunched\": true, \"firstLaunch\": false, \"lcity\": \"成都市\"}\n";
-// What the app saves of the update check's answer.
-const QByteArray kUpdateAnswer = "download/qorvagent";
 
 // A process id that was given and is free again: a copy that crashed.
 qint64 deadProcessId()
@@ -358,8 +395,8 @@ TEST_F(BinaryLaunchTest, ALockIsTakenOverOnlyWhenNoCopyCanHoldIt)
 
 // A desktop ends a program with a signal: SIGTERM when the session ends (or a service manager
 // stops it), SIGHUP when its terminal closes, SIGINT for Ctrl+C. Each ends the app as quitting
-// from its window does: what it holds is saved, its lock is let go and it leaves with status 0.
-// A signal ignored when the app was started (`nohup`) stays ignored.
+// from its window does: what it holds and has not saved yet is saved, its lock is let go and it
+// leaves with status 0. A signal ignored when the app was started (`nohup`) stays ignored.
 TEST_F(BinaryLaunchTest, TheSignalsADesktopEndsAProgramWithQuitTheAppAsItsWindowDoes)
 {
     const struct Row {
@@ -376,28 +413,29 @@ TEST_F(BinaryLaunchTest, TheSignalsADesktopEndsAProgramWithQuitTheAppAsItsWindow
     const QString lock = dataDir() + "/qorvagent.lock";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(writeFile(settings, kLaterLaunch));
-        QProcess& app = start({}, {}, row.shell);
-        ASSERT_TRUE(app.waitForStarted(10000));
-        ASSERT_TRUE(qorvtest::waitFor([&] { return fileBytes(settings).contains(kUpdateAnswer); }, 60000)) << output(app);
-        ASSERT_TRUE(QFile::exists(lock));
+        QProcess* started = nullptr;
+        QByteArray said;
+        ASSERT_NO_FATAL_FAILURE(startWithAnUnsavedChange(started, said, row.shell));
+        QProcess& app = *started;
+        const pid_t pid = pid_t(app.processId());
         if (*row.shell) {
             // Ignored, the signal never reaches the app: the system drops it as it is sent.
-            QFile status(QStringLiteral("/proc/%1/status").arg(app.processId()));
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
             ASSERT_TRUE(status.open(QIODevice::ReadOnly));
             const QByteArray text = status.readAll();
             const qsizetype at = text.indexOf("SigIgn:");
             ASSERT_GE(at, 0);
             const QByteArray ignored = text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed();
             EXPECT_TRUE(ignored.toULongLong(nullptr, 16) & (1ULL << (row.signal - 1))) << ignored.toStdString();
-            ASSERT_EQ(::kill(pid_t(app.processId()), row.signal), 0);
-            ASSERT_EQ(::kill(pid_t(app.processId()), SIGTERM), 0);
+            ASSERT_EQ(::kill(pid, row.signal), 0);
+            ASSERT_EQ(::kill(pid, SIGTERM), 0);
         } else {
-            ASSERT_EQ(::kill(pid_t(app.processId()), row.signal), 0);
+            ASSERT_EQ(::kill(pid, row.signal), 0);
         }
         ASSERT_TRUE(app.waitForFinished(30000)) << "the app did not end";
+        said += app.readAllStandardError();
         EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(app.exitCode(), 0) << output(app);
+        EXPECT_EQ(app.exitCode(), 0) << said.toStdString();
         EXPECT_FALSE(QFile::exists(lock));
         const QByteArray saved = fileBytes(settings);
         EXPECT_TRUE(saved.contains(kUpdateAnswer) && saved.contains("成都市")) << saved.toStdString();
@@ -405,7 +443,7 @@ TEST_F(BinaryLaunchTest, TheSignalsADesktopEndsAProgramWithQuitTheAppAsItsWindow
 }
 
 // The display going away (a desktop's session ends with its X server, which Qt answers with
-// "The X11 connection broke" and exit()) lets the data folder go too: the settings are saved and
+// "The X11 connection broke" and exit()) lets the data folder go too: what is unsaved is saved and
 // no lock stays behind. Here a display server of the test's own is ended under the app.
 TEST_F(BinaryLaunchTest, TheDisplayGoingAwayLetsTheDataFolderGo)
 {
@@ -421,20 +459,18 @@ TEST_F(BinaryLaunchTest, TheDisplayGoingAwayLetsTheDataFolderGo)
         display.kill();
         display.waitForFinished(5000);
     });
-    const QString settings = dataDir() + "/settings.json";
-    ASSERT_TRUE(writeFile(settings, kLaterLaunch));
-    QProcess& app = start({}, {}, {}, ":" + QString::fromLatin1(number.trimmed()));
-    ASSERT_TRUE(app.waitForStarted(10000));
-    ASSERT_TRUE(qorvtest::waitFor([&] { return fileBytes(settings).contains(kUpdateAnswer); }, 60000)) << output(app);
-    ASSERT_TRUE(QFile::exists(dataDir() + "/qorvagent.lock"));
+    QProcess* started = nullptr;
+    QByteArray said;
+    ASSERT_NO_FATAL_FAILURE(startWithAnUnsavedChange(started, said, {}, ":" + QString::fromLatin1(number.trimmed())));
+    QProcess& app = *started;
 
     display.kill();
     ASSERT_TRUE(app.waitForFinished(30000)) << "the app did not end";
-    const std::string said = output(app);
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << said;
-    EXPECT_NE(said.find("The X11 connection broke"), std::string::npos) << said;
+    said += app.readAllStandardError();
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_TRUE(said.contains("The X11 connection broke")) << said.toStdString();
     EXPECT_FALSE(QFile::exists(dataDir() + "/qorvagent.lock"));
-    const QByteArray saved = fileBytes(settings);
+    const QByteArray saved = fileBytes(dataDir() + "/settings.json");
     EXPECT_TRUE(saved.contains(kUpdateAnswer) && saved.contains("成都市")) << saved.toStdString();
 }
 

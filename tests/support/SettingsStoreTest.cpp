@@ -438,8 +438,10 @@ TEST_F(SettingsStoreTest, ASecretTheKeyringAnswersNotFoundToIsNotTakenForStored)
 // A copy that could not write when it opened (a read-only folder; it held no lock) takes the
 // folder's lock only at a later save, and another copy (on another machine) may have saved
 // meanwhile: that first save writes only what this run changed, written or removed, over the file
-// as it is then, and a file that could not be read is kept aside first. A copy that held the
-// folder from its start saves its values whole, as before.
+// as it is then, and a file that could not be read is kept aside first. Where both copies changed
+// a key, what this run did to it wins, a removal as much as a value: the broker's last act in
+// this run is the one he sees at the next start. A copy that held the folder from its start saves
+// its values whole, as before.
 TEST_F(SettingsStoreTest, AStoreThatGetsToWriteOnlyLaterSavesItsChangesOverTheFileAsItIsThen)
 {
     const struct Row {
@@ -452,6 +454,10 @@ TEST_F(SettingsStoreTest, AStoreThatGetsToWriteOnlyLaterSavesItsChangesOverTheFi
     } rows[] = {
         {"held from the start", true, "{\"a\": 1, \"b\": 2}", "{\"a\": 1, \"b\": 3, \"c\": 4}", "{\"b\":2,\"d\":5}", ""},
         {"held only later", false, "{\"a\": 1, \"b\": 2}", "{\"a\": 1, \"b\": 3, \"c\": 4}", "{\"b\":3,\"c\":4,\"d\":5}", ""},
+        {"held only later, both changed the same key", false, "{\"a\": 1, \"b\": 2}", "{\"a\": 1, \"b\": 2, \"d\": 9}",
+         "{\"b\":2,\"d\":5}", ""},
+        {"held only later, another copy changed a key this run removed", false, "{\"a\": 1, \"b\": 2}",
+         "{\"a\": 7, \"b\": 2}", "{\"b\":2,\"d\":5}", ""},
         {"held only later, the file removed meanwhile", false, "{\"a\": 1, \"b\": 2}", "", "{\"d\":5}", ""},
         {"held only later, a damaged file", false, "{ not json", {}, "{\"d\":5}", "{ not json"},
         {"held only later, a damaged file another copy replaced", false, "{ not json", "{\"c\": 4}", "{\"c\":4,\"d\":5}", ""},
