@@ -7,8 +7,7 @@
 #include "platform/views/Overlay.h"
 #include "platform/views/View.h"
 
-#include <QListWidget>
-#include <QScrollBar>
+#include <algorithm>
 
 namespace calculator {
 
@@ -51,27 +50,13 @@ void ChoseTypeViewController::loadView()
     auto* titleLine = new platform::View(QRectF(0, 43, panelWidth, 1), m_mainView);
     titleLine->setBackgroundColor(CalculatorStyle::separator());
 
-    m_pickerView = new QListWidget(m_mainView);
-    m_pickerView->setGeometry(0, 44, panelWidth, wheelHeight);
-    m_pickerView->setFrameShape(QFrame::NoFrame);
-    m_pickerView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pickerView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pickerView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_pickerView->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The app's own wheel: the row in its centre band is the chosen one, whatever turned it.
+    m_pickerView = new platform::PickerView(QRectF(0, 44, panelWidth, wheelHeight), m_mainView);
+    m_pickerView->setSelectionBandColor(platform::rgb(242, 242, 242));
+    m_pickerView->setDelegate(this);
+    m_pickerView->setDataSource(this);
+    // The layer's keys turn it (see initView), so it never needs the keyboard focus itself.
     m_pickerView->setFocusPolicy(Qt::NoFocus);
-    m_pickerView->setUniformItemSizes(true);
-    m_pickerView->setStyleSheet(QStringLiteral(
-        "QListWidget { background: white; outline: 0; }"
-        "QListWidget::item { color: #999999; }"
-        "QListWidget::item:selected { color: black; background: #f2f2f2;"
-        " border-top: 1px solid #d9d9d9; border-bottom: 1px solid #d9d9d9; }"));
-    QFont font = platform::Label::systemFont(15, true);
-    for (const QString& text : m_dataSource) {
-        auto* item = new QListWidgetItem(text, m_pickerView);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setFont(font);
-        item->setSizeHint(QSize(panelWidth, kRowHeight));
-    }
 
     auto* buttonLine = new platform::View(QRectF(0, 44 + wheelHeight, panelWidth, 1), m_mainView);
     buttonLine->setBackgroundColor(CalculatorStyle::separator());
@@ -121,22 +106,51 @@ void ChoseTypeViewController::initView()
     platform::answerKeys(view(), std::move(keys));
 }
 
+int ChoseTypeViewController::numberOfRowsInComponent(platform::PickerView&, int)
+{
+    return int(m_dataSource.size());
+}
+
+QString ChoseTypeViewController::titleForRow(platform::PickerView&, int row, int)
+{
+    return m_dataSource.value(row);
+}
+
+QWidget* ChoseTypeViewController::viewForRow(platform::PickerView& picker, int row, int component,
+                                             QWidget* reusingView)
+{
+    auto* label = qobject_cast<platform::Label*>(reusingView);
+    if (!label) {
+        label = new platform::Label();
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setTextAlignment(Qt::AlignCenter);
+        label->setBackgroundColor(Qt::transparent);
+        label->setFontSize(15, true);
+    }
+    label->setText(titleForRow(picker, row, component));
+    return label;
+}
+
+qreal ChoseTypeViewController::rowHeightForComponent(platform::PickerView&, int)
+{
+    return kRowHeight;
+}
+
 int ChoseTypeViewController::selectedRow() const
 {
-    return m_pickerView ? m_pickerView->currentRow() : -1;
+    return m_pickerView ? m_pickerView->selectedRowInComponent(0) : -1;
 }
 
 void ChoseTypeViewController::selectRow(int row)
 {
-    if (!m_pickerView || m_pickerView->count() == 0)
-        return;
-    row = std::clamp(row, 0, m_pickerView->count() - 1);
-    m_pickerView->setCurrentRow(row);
-    m_pickerView->scrollToItem(m_pickerView->item(row), QAbstractItemView::PositionAtCenter);
+    if (m_pickerView) m_pickerView->selectRow(row, 0, false);
 }
 
 void ChoseTypeViewController::sureAction()
 {
+    // A wheel still settling after a drag or a fling stops on the row its band shows now: that is
+    // the row the broker confirms.
+    if (m_pickerView) m_pickerView->endTurning();
     const int row = selectedRow();
     if (auto delegate = m_delegate.lock(); delegate && row >= 0 && row < m_dataSource.size())
         delegate->requestWithNSString(m_dataSource.at(row), m_type);

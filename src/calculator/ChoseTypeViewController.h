@@ -1,14 +1,13 @@
 #pragma once
 
 #include "calculator/choseRequestDelegate.h"
+#include "platform/lists/PickerView.h"
 #include "platform/screens/ViewController.h"
-
-#include <QPointer>
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
 #include "platform/views/View.h"
 
-#include <QListWidget>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -17,10 +16,13 @@
 namespace calculator {
 
 // The option picker: a pop-up over the whole calculator with a title, one wheel over a fixed list
-// of texts, and confirm and cancel buttons. Confirming hands the chosen text and the title to the
-// delegate; either button takes the pop-up away. Escape cancels, Return confirms, and Up, Down,
-// Page Up, Page Down, Home and End turn the wheel.
-class ChoseTypeViewController : public platform::ViewController {
+// of texts, and confirm and cancel buttons. The chosen text is the one in the wheel's centre band,
+// however the wheel was turned (mouse wheel, drag, fling, a click on a row, the keys); confirming
+// hands it and the title to the delegate, and either button takes the pop-up away. Escape
+// cancels, Return confirms, and Up, Down, Page Up, Page Down, Home and End turn the wheel.
+class ChoseTypeViewController : public platform::ViewController,
+                                private platform::PickerViewDataSource,
+                                private platform::PickerViewDelegate {
     Q_OBJECT
 public:
     ChoseTypeViewController(const QStringList& dataSource, int row, const QString& type);
@@ -34,14 +36,14 @@ public:
     int row() const { return m_row; }
     QString type() const { return m_type; }
 
-    // The wheel's selected row, and turning it (as the broker's finger would).
+    // The row in the wheel's band, and setting it from code (the preselected row, the keys).
     int selectedRow() const;
     void selectRow(int row);
 
     void sureAction();
     void cancelAction();
 
-    QListWidget* pickerView() const { return m_pickerView; }
+    platform::PickerView* pickerView() const { return m_pickerView; }
     platform::View* mainView() const { return m_mainView; }
     platform::Label* titleLable() const { return m_titleLable; }
     platform::Button* sureButton() const { return m_sure; }
@@ -55,6 +57,12 @@ private:
     void initView();
     void close();
 
+    int numberOfComponentsInPickerView(platform::PickerView&) override { return 1; }
+    int numberOfRowsInComponent(platform::PickerView&, int component) override;
+    QString titleForRow(platform::PickerView&, int row, int component) override;
+    QWidget* viewForRow(platform::PickerView&, int row, int component, QWidget* reusingView) override;
+    qreal rowHeightForComponent(platform::PickerView&, int component) override;
+
     QStringList m_dataSource;
     int m_row = 0;
     QString m_type;
@@ -62,7 +70,7 @@ private:
     QPointer<platform::View> m_bgView;
     QPointer<platform::View> m_mainView;
     QPointer<platform::Label> m_titleLable;
-    QPointer<QListWidget> m_pickerView;
+    QPointer<platform::PickerView> m_pickerView;
     QPointer<platform::Button> m_sure;
     QPointer<platform::Button> m_cancel;
 };

@@ -5,6 +5,7 @@
 // it, and the back button as the mouse sends it.
 #include "calculator/ChoseTypeViewController.h"
 #include "calculator/FangDaiViewController.h"
+#include "clients/booking/CarBooking.h"
 #include "clients/booking/ContactShowingsCarViewController.h"
 #include "clients/form/NowRecommendViewController.h"
 #include "harness/Ui.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -215,6 +217,53 @@ TEST_F(PickerKeysTest, TheTimePanelChoosesNothingWhileItSlidesAwayAfterCancel)
         EXPECT_EQ(booking->lshuttleTimeField()->text().toStdString(), before.toStdString());
     }
     platform::Animation::setInstant(true);
+}
+
+// A column of the time panel held in a drag, or still settling after a fling, is confirmed on the
+// minute its band shows at that moment, by Return and by a click on 确定; what the column would
+// have done afterwards never reaches the field.
+TEST_F(PickerKeysTest, TheTimePanelConfirmsTheMinuteItsBandShowsWhileTheColumnMoves)
+{
+    clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 15)).toMSecsSinceEpoch());
+    struct Moving {
+        const char* name;
+        bool fling;
+        bool click;
+    };
+    for (const Moving& m : {Moving{"held in a drag, Return", false, false}, Moving{"settling, Return", true, false},
+                            Moving{"settling, 确定 clicked", true, true}}) {
+        SCOPED_TRACE(m.name);
+        const auto booking = push(bookingForm());
+        ASSERT_TRUE(tap(booking->mainTablew()->cellForRowAtIndexPath({2, 1})));
+        QPointer<platform::PickerView> picker = booking->datePicker()->pickerView();
+        const int column = booking->datePicker()->componentFor(platform::DatePicker::Column::Minute);
+        ASSERT_EQ(picker->selectedRowInComponent(column), 15);
+        const int x = int(picker->rectForComponent(column).center().x());
+        platform::Animation::setInstant(false);
+        // Up, toward the later minutes, from near the bottom of the column.
+        if (m.fling) {
+            drag(picker, {x, picker->height() - 20}, {x, 20}, 8, true);
+        } else {
+            QTest::mousePress(picker, Qt::LeftButton, Qt::NoModifier, {x, picker->height() - 20}, 16);
+            for (int i = 1; i <= 6; ++i) QTest::mouseMove(picker, {x, picker->height() - 20 - 15 * i}, 16);
+        }
+        advance(0.05);
+        ASSERT_TRUE(picker->isTurning());
+        const int shown = picker->selectedRowInComponent(column);
+        EXPECT_GT(shown, 15);
+        if (m.click) ASSERT_TRUE(tapButton(QStringLiteral("确定"), booking->dateView()));
+        else key(Qt::Key_Return);
+        const QString expected = QDateTime(QDate(2026, 3, 10), QTime(9, shown)).toString(clients::CarBooking::kTimeFormat);
+        EXPECT_EQ(booking->lshuttleTimeField()->text().toStdString(), expected.toStdString());
+        advance(1.0);
+        if (picker && !m.fling) QTest::mouseRelease(picker, Qt::LeftButton, Qt::NoModifier, {x, 20}, 16);
+        advance(1.0);
+        EXPECT_TRUE(booking->dateView()->isHidden());
+        EXPECT_EQ(booking->lshuttleTimeField()->text().toStdString(), expected.toStdString());
+        platform::Animation::setInstant(true);
+        nav->popToRootViewController(false);
+        processEvents();
+    }
 }
 
 }  // namespace

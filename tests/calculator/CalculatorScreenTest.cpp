@@ -18,7 +18,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
-#include <QListWidget>
 #include <QMenu>
 
 #include <functional>

@@ -28,6 +28,8 @@
 
 #include <QTest>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace platform;
 using namespace qorvtest;
@@ -262,6 +264,62 @@ TEST_F(ControlsTest, PickerChoosesByTapAndDrag)
     EXPECT_EQ(fruits.chosen, (std::vector<std::pair<int, int>>{{2, 0}, {3, 0}, {0, 0}}));
     picker->selectRow(4, 0);
     EXPECT_EQ(fruits.chosen.size(), 3u);
+}
+
+// However the wheel is turned, the row in its band is its selected row, resting whole in the band
+// (a grab of the band matches a wheel set to that row), and the delegate has heard of it. A fling
+// runs on past where the pointer let go and settles on a row too.
+TEST_F(ControlsTest, PickerBandShowsTheSelectedRowHoweverItIsTurned)
+{
+    Fruits fruits;
+    fruits.rows = {"apple", "pear", "plum", "fig", "kiwi", "lime", "date", "peach", "melon", "grape", "cherry", "lemon",
+                   "mango", "guava", "papaya", "quince"};
+    auto* picker = place(new PickerView(QRectF(0, 300, 320, 216)));
+    auto* still = place(new PickerView(QRectF(0, 40, 320, 216)));
+    for (PickerView* p : {picker, still}) {
+        p->setDataSource(&fruits);
+        p->setDelegate(&fruits);
+    }
+    const auto bandAsAtRest = [&]() -> ::testing::AssertionResult {
+        const int row = picker->selectedRowInComponent(0);
+        still->selectRow(row, 0);
+        // The column with the keys shows a tint in its band: the still wheel takes them for its grab.
+        const bool focus = picker->hasFocus();
+        const QRect band = picker->bandRect(0).toRect();
+        const QImage seen = picker->grab(band).toImage();
+        if (focus) still->setFocus();
+        const QImage rest = still->grab(band).toImage();
+        if (focus) picker->setFocus();
+        if (seen != rest) return ::testing::AssertionFailure() << "the band does not show " << fruits.rows[row].toStdString();
+        if (fruits.chosen.empty() || fruits.chosen.back().first != row)
+            return ::testing::AssertionFailure() << "the delegate was not told of " << fruits.rows[row].toStdString();
+        return ::testing::AssertionSuccess();
+    };
+    picker->selectRow(8, 0);
+    fruits.chosen = {{8, 0}};
+    struct Turn {
+        const char* name;
+        std::function<void()> turn;
+        int row;  // where it lands; -1: a fling, further than the pointer went
+    };
+    const std::vector<Turn> turns = {
+        {"a wheel notch toward the person", [&] { wheel(picker, 1); }, 9},
+        {"two notches away", [&] { wheel(picker, -2); }, 7},
+        {"a drag up a row and a third", [&] { drag(picker, {160, 150}, {160, 150 - 43}); }, 8},
+        {"a drag down most of a row", [&] { drag(picker, {160, 60}, {160, 60 + 22}); }, 7},
+        {"a click on the row above", [&] { click(picker, picker->rectForRow(6, 0).center().toPoint()); }, 6},
+        {"Down with the keys the click gave", [&] { key(Qt::Key_Down); }, 7},
+        {"a fling up three rows", [&] { drag(picker, {160, 200}, {160, 200 - 96}, 8, true); }, -1},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.name);
+        const int before = picker->selectedRowInComponent(0);
+        t.turn();
+        EXPECT_FALSE(picker->isTurning());
+        if (t.row >= 0) EXPECT_EQ(picker->selectedRowInComponent(0), t.row);
+        else EXPECT_GT(picker->selectedRowInComponent(0), before + 3);
+        EXPECT_TRUE(bandAsAtRest());
+    }
 }
 
 TEST_F(ControlsTest, DatePickerHoldsToItsMinimumDate)

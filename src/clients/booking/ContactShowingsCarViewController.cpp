@@ -263,6 +263,9 @@ void ContactShowingsCarViewController::dateokAction()
 {
     // A 确定 (or Return) that comes while the panel slides away after 取消 chooses nothing.
     if (!m_datePicker || m_dateClosing) return;
+    // A column still settling after a drag or a fling stops on what its band shows now: that is
+    // the time the broker confirms.
+    m_datePicker->pickerView()->endTurning();
     const QDateTime picked = m_datePicker->date();
     const QString error = CarBooking::timeError(picked, currentTime());
     if (!error.isEmpty()) {

@@ -12,7 +12,9 @@ namespace platform {
 
 // Chooses a date, a time of day, or both, as columns of a picker: year, month, day, hour and
 // minute. A choice before the minimum date (or after the maximum) springs back to it. A choice by
-// the user sends value-changed; setDate from code sends nothing.
+// the user sends value-changed; setDate from code sends nothing. The date is what the columns
+// rest on: what confirms it calls pickerView()->endTurning() first, so a column still dragged or
+// settling counts with the row its band shows.
 class DatePicker : public QWidget, private PickerViewDataSource, private PickerViewDelegate {
     Q_OBJECT
 public:

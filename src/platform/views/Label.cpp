@@ -10,6 +10,9 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -100,6 +103,28 @@ void Label::setNumberOfLines(int lines)
     update();
 }
 
+void Label::setAdjustsFontSizeToFitWidth(bool on, qreal minimumScale)
+{
+    m_shrinks = on;
+    m_minimumScale = std::clamp(minimumScale, 0.05, 1.0);
+    update();
+}
+
+QFont Label::fittedFont() const
+{
+    QFont f = font();
+    if (!m_shrinks || m_lines != 1 || !m_runs.empty() || m_text.isEmpty()) return f;
+    const qreal room = contentsRect().width();
+    const int size = f.pixelSize() > 0 ? f.pixelSize() : int(f.pointSizeF() + 0.5);
+    const int smallest = std::max(1, int(std::ceil(size * m_minimumScale)));
+    // Pixel sizes are whole: step down until the text fits or the smallest allowed is reached.
+    for (int px = size; px >= smallest; --px) {
+        f.setPixelSize(px);
+        if (QFontMetricsF(f).horizontalAdvance(m_text) <= room) break;
+    }
+    return f;
+}
+
 void Label::setBackgroundColor(const QColor& color)
 {
     setAutoFillBackground(color.alpha() > 0);
@@ -174,12 +199,14 @@ void Label::paintEvent(QPaintEvent*)
         return;
     }
     p.setPen(m_color);
-    p.setFont(font());
     if (m_lines == 1) {
-        QFontMetricsF fm(font());
+        const QFont fitted = fittedFont();
+        p.setFont(fitted);
+        QFontMetricsF fm(fitted);
         const QString shown = fm.elidedText(m_text, Qt::ElideRight, r.width());
         p.drawText(r, int(alignment()) | Qt::TextSingleLine, shown);
     } else {
+        p.setFont(font());
         wrapText(m_text, font(), r.width(), m_lines, &p, r, alignment());
     }
 }

@@ -33,6 +33,12 @@ public:
     // 0 = as many lines as needed (wrapping); 1 = one line, cut with an ellipsis.
     void setNumberOfLines(int lines);
     int numberOfLines() const { return m_lines; }
+    // One line that is too wide is drawn in a smaller font, down to `minimumScale` of its size,
+    // before it is cut with an ellipsis.
+    void setAdjustsFontSizeToFitWidth(bool on, qreal minimumScale = 0.5);
+    bool adjustsFontSizeToFitWidth() const { return m_shrinks; }
+    // The font the text is drawn in now: the label's own, or the smaller one that fits it.
+    QFont fittedFont() const;
     void setBackgroundColor(const QColor& color);
     void setAttributedRuns(const std::vector<Run>& runs);
     const std::vector<Run>& attributedRuns() const { return m_runs; }
@@ -52,6 +58,8 @@ private:
     QString m_text;
     QColor m_color = Qt::black;
     int m_lines = 1;
+    bool m_shrinks = false;
+    qreal m_minimumScale = 0.5;
     std::vector<Run> m_runs;
 };
 
