@@ -579,7 +579,8 @@ std::shared_ptr<ChoseTypeViewController> FangDaiViewController::picker() const
 
 void FangDaiViewController::chooseAction(platform::Button* sender)
 {
-    closeKeyBoad();
+    // The amount being typed keeps the keys: the picker covers it while it shows, and hands them
+    // back as it closes, so typing goes on where it was.
     if (!sender)
         return;
     const auto request = OptionPickerRules::requestForTag(sender->tag(), formLabels(), *m_options);

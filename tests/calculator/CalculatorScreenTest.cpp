@@ -230,11 +230,16 @@ TEST_F(CalculatorScreen, PickerPreselectsTheTappedRowsLabelAndWritesTheShownForm
     expected.label_6 = QStringLiteral("第二套房上浮(10%)利率");
     EXPECT_EQ(calc->formLabels(), expected);
 
-    // Opening a picker ends editing first.
-    calc->gongDai()->setFocus();
+    // What is typed while a picker shows reaches no field under it; once it closes, the field
+    // being typed in has the keys again.
+    ASSERT_TRUE(tap(calc->gongDai()));
+    const QString amount = calc->gongDai()->text();
     ASSERT_TRUE(tapButtonWithTag(11));
-    EXPECT_FALSE(calc->gongDai()->hasFocus());
+    typeKeys(QStringLiteral("7"));
+    EXPECT_EQ(calc->gongDai()->text(), amount);
     ASSERT_TRUE(tap(calc->picker()->cancelButton()));
+    processEvents();
+    EXPECT_TRUE(calc->gongDai()->hasFocus());
 }
 
 TEST_F(CalculatorScreen, TaxPageFiltersInputAndStartsEmptyOnEveryVisit)

@@ -13,6 +13,7 @@
 #include "platform/views/AlertView.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 #include <algorithm>
 
@@ -159,6 +160,30 @@ TEST_F(CarBookingTest, BookingNowFromAClientsRecommendation)
     EXPECT_FALSE(sent.count("cname") || sent.count("phone") || sent.count("sex"));
     EXPECT_EQ(hudStatus(), "维墨看房车已收到您的看房申请,稍后将联系您！");
     EXPECT_NE(nav->topViewController(), form);
+}
+
+// Choosing when the car comes (a click on 现在接送 or on 预约 and the time panel's 确定) leaves the
+// pick-up place as it was being typed: the same field, and the next keys land where its caret stood.
+TEST_F(CarBookingTest, ThePickUpPlaceBeingTypedKeepsTheKeysWhileTheTimeIsChosen)
+{
+    openForClient();
+    ASSERT_TRUE(tap(form->laddressField()));
+    typeKeys("Chunxi");
+    const QPointer<platform::TextField> place = form->laddressField();
+    QString typed = place->text();
+    for (const auto& [row, key] : {std::pair{0, "1"}, std::pair{1, "2"}, std::pair{0, "3"}}) {
+        SCOPED_TRACE(row == 0 ? "现在接送" : "预约");
+        ASSERT_TRUE(tap(form->mainTablew()->cellForRowAtIndexPath({2, row})));
+        if (row == 1) {
+            ASSERT_TRUE(tapButton("确定", form->dateShowView()));
+        }
+        processEvents();
+        EXPECT_EQ(form->booking().now, row == 0);
+        ASSERT_EQ(form->laddressField(), place.data());
+        typed += QLatin1String(key);
+        typeKeys(QLatin1String(key));
+        EXPECT_EQ(place->text(), typed);
+    }
 }
 
 TEST_F(CarBookingTest, AppointmentsInsideTheWindowGoOutAndOthersAreRefused)

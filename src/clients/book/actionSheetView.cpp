@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Label.h"
+#include "platform/views/Overlay.h"
 
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -29,6 +30,10 @@ actionSheetView::actionSheetView(const QRectF& frame, QWidget* parent) : platfor
     QPointer<actionSheetView> self = this;
     platform::Animation::animate(0.5, [self] {
         if (self && self->m_table) self->m_table->setFrame(self->shownTableFrame());
+    });
+    // Escape is its last row, "取消".
+    platform::closeOnEscape(this, [self] {
+        if (self) self->choose(int(self->m_captions.size()) - 1);
     });
 }
 
@@ -91,10 +96,15 @@ QWidget* actionSheetView::viewForHeaderInSection(platform::TableView& table, int
 void actionSheetView::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& path)
 {
     table.deselectRow(path, true);
+    choose(path.row);
+}
+
+void actionSheetView::choose(int row)
+{
     if (m_closing) return;
     m_closing = true;
     // The new list may start loading while the table slides out; the pop-up goes once it is out.
-    if (auto action = m_action.lock()) action->clickWithIndex(path.row);
+    if (auto action = m_action.lock()) action->clickWithIndex(row);
     QPointer<actionSheetView> self = this;
     platform::Animation::animate(
         0.5, [self] { if (self && self->m_table) self->m_table->setFrame(self->hiddenTableFrame()); },

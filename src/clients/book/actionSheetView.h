@@ -17,8 +17,9 @@ public:
 };
 
 // The status filter pop-up: a dimmed layer over the whole window with a table of the eight
-// filter rows under the header "已推荐客户". Only a row tap closes it ("取消" is an ordinary row);
-// a touch on the dimmed backdrop does nothing. A new pop-up is made for every opening.
+// filter rows under the header "已推荐客户". Only a row tap closes it ("取消" is an ordinary row),
+// or Escape, which is "取消"; a touch on the dimmed backdrop does nothing. A new pop-up is made
+// for every opening.
 class actionSheetView : public platform::View,
                         public platform::TableViewDataSource,
                         public platform::TableViewDelegate {
@@ -53,6 +54,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The row's choice told, then the table slides out and the pop-up goes.
+    void choose(int row);
+
     QPointer<platform::TableView> m_table;
     QStringList m_captions;
     std::weak_ptr<actionSheetDelegate> m_action;

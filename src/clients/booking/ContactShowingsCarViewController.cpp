@@ -207,7 +207,9 @@ void ContactShowingsCarViewController::didSelectRowAtIndexPath(platform::TableVi
         m_booking.now = false;
         showDatePanel();
     }
-    table.reloadData();
+    // Only the time's rows change: the pick-up place stays the field being typed in, with its
+    // caret and its undo history, and gets the keys back when the panel closes.
+    table.reloadSections({2});
 }
 
 void ContactShowingsCarViewController::openClientPicker()

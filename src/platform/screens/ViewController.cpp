@@ -45,6 +45,7 @@ void ViewController::setView(View* view)
 {
     if (m_view && m_view != view) delete m_view.data();
     m_view = view;
+    markScreenView(view);
 }
 
 void ViewController::loadView()

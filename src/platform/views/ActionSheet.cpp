@@ -89,7 +89,7 @@ void ActionSheet::show()
     group->setVisible(y > 0);
     overlay->show();
     overlay->raise();
-    ShownOverlays<ActionSheet>::add(shared_from_this());
+    ShownOverlays<ActionSheet>::add(shared_from_this(), m_widget);
 }
 
 void ActionSheet::tapButtonAtIndex(int index)

@@ -45,7 +45,7 @@ void AlertView::show()
     if (m_widget) return;
     answerOverlayKeys();
     build();
-    ShownOverlays<AlertView>::add(shared_from_this());
+    ShownOverlays<AlertView>::add(shared_from_this(), m_widget);
 }
 
 int AlertView::returnButtonIndex() const

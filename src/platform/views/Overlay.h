@@ -52,6 +52,15 @@ void answerKeys(QWidget* layer, LayerKeys keys);
 // dimmed area does; no other key is its.
 void closeOnEscape(QWidget* layer, std::function<void()> close);
 
+// When the layer closes (hidden, taken out of the window or destroyed), the keys go back to the
+// widget that had them as it showed, where that still shows on top; when it has gone or been
+// hidden meanwhile (its form built again), to the first field of its screen, where that screen is
+// still on top. Only when the keys went nowhere or stayed in the closing layer: a field the
+// person, the layer's choice or its form chose meanwhile keeps them, and so does a screen the
+// choice pushed; nobody gets them when nobody had them. answerKeys and closeOnEscape do this for
+// their layers, alerts and sheets as they show.
+void giveKeysBackOnClose(QWidget* layer);
+
 // The back keys' turn: the layer on top in the window, when it closes on back, is cancelled as
 // Escape cancels it. True when one was.
 bool cancelLayerOnBack(QWidget* window);
@@ -78,7 +87,11 @@ public:
         static std::vector<std::shared_ptr<T>> shown;
         return shown;
     }
-    static void add(std::shared_ptr<T> item) { list().push_back(std::move(item)); }
+    static void add(std::shared_ptr<T> item, QWidget* widget)
+    {
+        giveKeysBackOnClose(widget);
+        list().push_back(std::move(item));
+    }
     // Hides and releases the overlay widget and forgets the item.
     static void remove(const std::shared_ptr<T>& item, QPointer<QWidget>& widget)
     {

@@ -129,6 +129,7 @@ void answerKeys(QWidget* layer, LayerKeys keys)
 {
     if (!layer || !keys.cancel) return;
     answerOverlayKeys();
+    giveKeysBackOnClose(layer);
     auto& layers = keyLayers();
     std::erase_if(layers, [layer](const KeyLayer& l) { return !l.layer || l.layer == layer; });
     layers.push_back({layer, std::move(keys)});

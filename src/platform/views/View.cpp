@@ -147,6 +147,22 @@ bool isCovered(const QWidget* widget)
     return false;
 }
 
+namespace {
+const char* const kScreenView = "qorvScreenView";
+}  // namespace
+
+void markScreenView(QWidget* view)
+{
+    if (view) view->setProperty(kScreenView, true);
+}
+
+QWidget* screenViewOf(const QWidget* widget)
+{
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (w->property(kScreenView).toBool()) return w;
+    return nullptr;
+}
+
 int tagOf(const QWidget* widget)
 {
     if (auto* v = qobject_cast<const View*>(widget)) return v->tag();

@@ -75,6 +75,11 @@ bool isUserInteractionEnabled(const QWidget* widget);
 // blocking spinner). Keys go only where a press could go.
 bool isCovered(const QWidget* widget);
 
+// Screens mark their root views; the screen a widget belongs to is the innermost marked view
+// around it (null outside every screen).
+void markScreenView(QWidget* view);
+QWidget* screenViewOf(const QWidget* widget);
+
 int tagOf(const QWidget* widget);
 void setTagOf(QWidget* widget, int tag);
 
