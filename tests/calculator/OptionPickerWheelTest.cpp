@@ -73,7 +73,9 @@ protected:
         for (auto* label : w->findChildren<platform::Label*>(Qt::FindDirectChildrenOnly)) {
             if (!label->isVisible() || !label->geometry().contains(band.center())) continue;
             texts << label->text();
-            if (atRest) EXPECT_EQ(label->geometry(), band) << "the wheel rests between two rows";
+            if (atRest) {
+                EXPECT_EQ(label->geometry(), band) << "the wheel rests between two rows";
+            }
         }
         EXPECT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
         const QImage shot = w->grab(band).toImage();
