@@ -433,10 +433,9 @@ const KindOf kKinds[] = {
 bool isDial(Kind kind) { return kind == Kind::Phone || kind == Kind::KeyboardPhone || kind == Kind::Card; }
 
 // What stands between two runs of digits: blanks of every kind, line ends, brackets and the
-// sentence's punctuation, every dash, both commas and points, and a word.
+// sentence's punctuation, every dash, both commas, the points, and a word.
 const char* const kSeparators[] = {
-    "\t", "\n", "\r\n", " ", "  ", "\u00a0", "\u3000", "(", ")", "/", "、", ";", "；", "—", "——", "–", "-", "‐",
-    "－", "，", ",", "。", ".", "．", "和",
+    "\t", "\n", " ", "  ", "\u00a0", "\u3000", "(", ")", "/", "、", ";", "—", "–", "-", "‐", "－", "，", ",", "。", ".", "和",
 };
 
 // Two runs of digits: short ones, a head and a group of three, a mobile number cut in two, a card
@@ -464,7 +463,7 @@ std::optional<QString> joined(Kind kind, const QString& a, const QString& gap, c
         return digits;
     }
     QString text;
-    if (gap == u"." || gap == u"．" || gap == u"。") text = a + u'.' + b;
+    if (gap == u"." || gap == u"。") text = a + u'.' + b;
     else if (gap == u"," || gap == u"，") text = a + u',' + b;
     else if (gap.size() == 1 && blankWithinLine(gap[0])) {
         // A single blank groups thousands: one to three digits before it, three after.
