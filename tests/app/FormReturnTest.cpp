@@ -358,7 +358,7 @@ TEST_F(FormReturnTest, ARefusedReturnLeavesTheKeysInTheFieldTheMessageIsAbout)
         EXPECT_EQ(focusedField().toStdString(), named->placeholderText().toStdString());
         // Seen where the keys now go, and a field that was in sight did not move.
         EXPECT_TRUE(shownWhole(named));
-        if (inViewBefore) EXPECT_EQ(scrollPositions(named), scrolledBefore);
+        if (inViewBefore) { EXPECT_EQ(scrollPositions(named), scrolledBefore); }
         EXPECT_EQ(inViewBefore, !c.outOfSight);
         const QString had = named->text();
         typeKeys("7");
@@ -382,7 +382,7 @@ TEST_F(FormReturnTest, TabBringsTheNextFieldIntoViewWhereverTheFormWasTurnedTo)
         TextField* phone = s->lphoneNumField();
         ASSERT_TRUE(tap(name));
         ASSERT_FALSE(scrollingAround(phone).empty());
-        if (notches) ASSERT_TRUE(wheel(scrollingAround(phone).front(), notches));
+        if (notches) { ASSERT_TRUE(wheel(scrollingAround(phone).front(), notches)); }
         for (const auto& [to, tabKey, modifiers] : {std::tuple{phone, Qt::Key_Tab, Qt::NoModifier},
                                                      std::tuple{name, Qt::Key_Backtab, Qt::ShiftModifier}}) {
             const bool inViewBefore = shownWhole(to);
@@ -390,7 +390,7 @@ TEST_F(FormReturnTest, TabBringsTheNextFieldIntoViewWhereverTheFormWasTurnedTo)
             key(tabKey, modifiers);
             ASSERT_EQ(focusedField().toStdString(), to->placeholderText().toStdString());
             EXPECT_TRUE(shownWhole(to));
-            if (inViewBefore) EXPECT_EQ(scrollPositions(to), scrolledBefore);
+            if (inViewBefore) { EXPECT_EQ(scrollPositions(to), scrolledBefore); }
             const QString had = to->text();
             typeKeys("7");
             EXPECT_EQ(to->text(), had + "7");

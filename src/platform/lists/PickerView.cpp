@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Timer.h"
+#include "platform/lists/Fling.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Label.h"
 #include "platform/views/Overlay.h"
@@ -15,16 +16,12 @@
 
 namespace platform {
 
-// Named, not anonymous: the unity build puts the scroll view's own drag and fling constants beside
-// these.
+// Named, not anonymous: the unity build puts other files' constants of these names (the scroll
+// view's drag threshold, the animations' frame) beside these.
 namespace pickerwheel {
 // What one notch of a mouse wheel reports, in eighths of a degree.
 constexpr int kWheelNotch = 120;
 constexpr qreal kDragThreshold = 4;     // points a press moves before it drags the column
-constexpr qreal kFlingVelocity = 0.25;  // points per millisecond that make a release a fling
-constexpr qreal kFastestFling = 3.0;    // points per millisecond
-constexpr qreal kFlingTime = 300;       // how far a fling carries, in milliseconds of its speed
-constexpr qint64 kFlingWindow = 80;     // a release later than this after the last move is a stop
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // Over rows that are views of the delegate's own (which the picker cannot grey), the part of each
@@ -405,11 +402,11 @@ void PickerView::mouseReleaseEvent(QMouseEvent* e)
     if (d.moved) {
         // Let go while still moving, it runs on as far as its speed carries it; then, as when let
         // go at rest, it settles on the row nearest the band.
-        const bool recent = qint64(e->timestamp()) - qint64(d.lastTime) <= pickerwheel::kFlingWindow;
+        const bool recent = qint64(e->timestamp()) - qint64(d.lastTime) <= fling::kWindow;
         qreal v = recent ? d.velocity : 0;
-        if (std::abs(v) < pickerwheel::kFlingVelocity) v = 0;
-        v = std::clamp(v, -pickerwheel::kFastestFling, pickerwheel::kFastestFling);
-        settleTo(c, int(std::lround(col.position + v * pickerwheel::kFlingTime / h)));
+        if (std::abs(v) < fling::kVelocity) v = 0;
+        v = std::clamp(v, -fling::kFastest, fling::kFastest);
+        settleTo(c, int(std::lround(col.position + v * fling::kTime / h)));
         return;
     }
     // A press that stopped a moving column only stops it, on the row nearest the band.

@@ -1,6 +1,7 @@
 #include "platform/lists/ScrollView.h"
 
 #include "platform/core/Timer.h"
+#include "platform/lists/Fling.h"
 #include "platform/lists/PickerView.h"
 #include "platform/views/Animation.h"
 #include "platform/views/View.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QChildEvent>
 #include <QCoreApplication>
@@ -30,9 +32,6 @@ namespace platform {
 
 namespace {
 constexpr qreal kDragThreshold = 6;     // points a press moves before it becomes a drag
-constexpr qreal kFlingVelocity = 0.25;  // points per millisecond that make a release a fling
-constexpr qreal kFlingTime = 300;       // how far a fling carries, in milliseconds of its speed
-constexpr qint64 kFlingWindow = 80;     // a release later than this after the last move is a stop
 // One filter of a kind watches the whole application, from the first list made on.
 template <typename Filter>
 void installOnce()
@@ -555,14 +554,14 @@ void ScrollView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_dragging = false;
-    const bool recent = qint64(event->timestamp()) - m_lastTime <= kFlingWindow;
+    const bool recent = qint64(event->timestamp()) - m_lastTime <= fling::kWindow;
     QPointF velocity = recent ? m_velocity : QPointF();
-    if (std::hypot(velocity.x(), velocity.y()) < kFlingVelocity) velocity = {};
-    const qreal v = 3.0;  // the fastest a fling goes, points per millisecond
+    if (std::hypot(velocity.x(), velocity.y()) < fling::kVelocity) velocity = {};
+    const qreal v = fling::kFastest;
     const QPointF capped(std::clamp(velocity.x(), -v, v), std::clamp(velocity.y(), -v, v));
     auto targetNow = [&] {
         if (m_paging) return pageTarget(velocity);
-        QPointF t = clamp(m_offset + capped * kFlingTime);
+        QPointF t = clamp(m_offset + capped * fling::kTime);
         if (m_lockAxis == 2) t.setX(clamp(m_offset).x());
         if (m_lockAxis == 1) t.setY(clamp(m_offset).y());
         return t;
@@ -790,6 +789,16 @@ ScrollView* ScrollView::mainScrollView(QWidget* window)
         }
     }
     return best;
+}
+
+void bringIntoView(QWidget* widget)
+{
+    for (QWidget* around = widget ? widget->parentWidget() : nullptr; around && !around->isWindow();
+         around = around->parentWidget()) {
+        if (auto* list = qobject_cast<ScrollView*>(around)) list->ensureWidgetVisible(widget);
+        else if (auto* area = qobject_cast<QScrollArea*>(around); area && area->widget() && area->widget()->isAncestorOf(widget))
+            area->ensureWidgetVisible(widget);
+    }
 }
 
 }  // namespace platform

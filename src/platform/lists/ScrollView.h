@@ -226,4 +226,8 @@ private:
     Indicator* m_indicator = nullptr;
 };
 
+// Every scrolling view around the widget, the innermost first (the app's lists and Qt's scroll
+// areas), moves until the widget shows whole in it: what is typed next is seen where it goes.
+void bringIntoView(QWidget* widget);
+
 }  // namespace platform

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
@@ -27,33 +26,17 @@ QWidget* appWindow()
     return app ? app->window() : nullptr;
 }
 
-// Whether a view that takes touches lies over all of the widget, other than `ignored` and an alert,
-// a sheet or the progress indicator: under those a field keeps the keys, which they hold back
-// until they go.
-bool underAnotherView(const QWidget* widget, const QWidget* ignored)
-{
-    for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
-        const QWidget* parent = w->parentWidget();
-        const QRect shown = w->geometry() & parent->rect();
-        const QObjectList& siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i > 0 && i < siblings.size(); ++i) {
-            if (!siblings[i]->isWidgetType()) continue;
-            const auto* above = static_cast<const QWidget*>(siblings[i]);
-            if (above == ignored || above->isWindow() || !above->isVisible() ||
-                above->testAttribute(Qt::WA_TransparentForMouseEvents) || above->property("qorvOverlay").toBool())
-                continue;
-            if (!shown.isEmpty() && above->geometry().contains(shown)) return true;
-        }
-    }
-    return false;
-}
-
 // Shown in the app's window with nothing over it but `ignored` and the overlays that leave the
 // keys where they are.
 bool onTop(const QWidget* widget, const QWidget* ignored = nullptr)
 {
     QWidget* window = appWindow();
-    return widget && window && widget->window() == window && widget->isVisible() && !underAnotherView(widget, ignored);
+    return widget && window && widget->window() == window && widget->isVisible() &&
+           // An alert, a sheet or the progress indicator leaves a field the keys, which they hold
+           // back until they go.
+           !liesUnderAnotherView(widget, [ignored](const QWidget* above) {
+               return above == ignored || above->property("qorvOverlay").toBool();
+           });
 }
 
 // Where a person could click and type: on top, enabled, taking the focus and touches.
@@ -91,7 +74,7 @@ bool keysAreNowhere(const QWidget* closing)
     return closing && (now == closing || closing->isAncestorOf(now));
 }
 
-void giveKeysTo(QWidget* widget, bool bringIntoView)
+void giveKeysTo(QWidget* widget, bool intoView)
 {
     if (auto* field = qobject_cast<TextField*>(widget)) {
         if (!field->becomeFirstResponder()) return;
@@ -100,12 +83,7 @@ void giveKeysTo(QWidget* widget, bool bringIntoView)
     }
     // A field the person did not leave the keys in comes into view, as one Tab moves to does; the
     // one they left them in stays where they last saw it.
-    if (!bringIntoView) return;
-    for (QWidget* around = widget->parentWidget(); around && !around->isWindow(); around = around->parentWidget()) {
-        if (auto* list = qobject_cast<ScrollView*>(around)) list->ensureWidgetVisible(widget);
-        else if (auto* area = qobject_cast<QScrollArea*>(around); area && area->widget() && area->widget()->isAncestorOf(widget))
-            area->ensureWidgetVisible(widget);
-    }
+    if (intoView) bringIntoView(widget);
 }
 
 // The keys to the widget that had them, else to the first field of its screen, when they went

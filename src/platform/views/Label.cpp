@@ -115,12 +115,17 @@ QFont Label::fittedFont() const
     QFont f = font();
     if (!m_shrinks || m_lines != 1 || !m_runs.empty() || m_text.isEmpty()) return f;
     const qreal room = contentsRect().width();
-    const int size = f.pixelSize() > 0 ? f.pixelSize() : int(f.pointSizeF() + 0.5);
-    const int smallest = std::max(1, int(std::ceil(size * m_minimumScale)));
-    // Pixel sizes are whole: step down until the text fits or the smallest allowed is reached.
-    for (int px = size; px >= smallest; --px) {
-        f.setPixelSize(px);
-        if (QFontMetricsF(f).horizontalAdvance(m_text) <= room) break;
+    const auto fits = [&] { return QFontMetricsF(f).horizontalAdvance(m_text) <= room; };
+    if (fits()) return f;
+    // A step down at a time, in the unit the font is sized in, until the text fits or the
+    // smallest allowed is reached.
+    const bool pixels = f.pixelSize() > 0;
+    const qreal size = pixels ? f.pixelSize() : f.pointSizeF();
+    const qreal smallest = std::max<qreal>(1, std::ceil(size * m_minimumScale));
+    for (qreal step = size - 1; step >= smallest; --step) {
+        if (pixels) f.setPixelSize(int(step));
+        else f.setPointSizeF(step);
+        if (fits()) break;
     }
     return f;
 }

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QVariant>
 
+#include <functional>
+
 namespace platform {
 
 View::View(QWidget* parent) : QWidget(parent) {}
@@ -127,13 +129,19 @@ bool isUserInteractionEnabled(const QWidget* widget)
     return widget != nullptr;
 }
 
-bool isCovered(const QWidget* widget)
+namespace {
+// Whether, at some level from the widget up to its window, a later sibling that takes touches
+// (and that `passes` does not let through) lies over all of what shows of it. A level where
+// nothing of it shows covers it when `hiddenCovers` says so, and is passed over otherwise.
+bool coveredAtSomeLevel(const QWidget* widget, bool hiddenCovers, const std::function<bool(const QWidget*)>& passes)
 {
-    if (!widget || !widget->isVisible()) return true;
     for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
         const QWidget* parent = w->parentWidget();
         const QRect shown = w->geometry() & parent->rect();
-        if (shown.isEmpty()) return true;
+        if (shown.isEmpty()) {
+            if (hiddenCovers) return true;
+            continue;
+        }
         // Later siblings lie above.
         const QObjectList& siblings = parent->children();
         for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i > 0 && i < siblings.size(); ++i) {
@@ -141,10 +149,23 @@ bool isCovered(const QWidget* widget)
             const auto* above = static_cast<const QWidget*>(siblings[i]);
             if (above->isWindow() || !above->isVisible() || above->testAttribute(Qt::WA_TransparentForMouseEvents))
                 continue;
+            if (passes && passes(above)) continue;
             if (above->geometry().contains(shown)) return true;
         }
     }
     return false;
+}
+}  // namespace
+
+bool isCovered(const QWidget* widget)
+{
+    if (!widget || !widget->isVisible()) return true;
+    return coveredAtSomeLevel(widget, true, {});
+}
+
+bool liesUnderAnotherView(const QWidget* widget, const std::function<bool(const QWidget*)>& passes)
+{
+    return widget && coveredAtSomeLevel(widget, false, passes);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
+
 namespace platform {
 
 // A rectangular view: frame in points, background colour, alpha, corner radius and border, like the
@@ -74,6 +76,10 @@ bool isUserInteractionEnabled(const QWidget* widget);
 // there (a screen presented over it, the tab container over the login form, an alert, a sheet, a
 // blocking spinner). Keys go only where a press could go.
 bool isCovered(const QWidget* widget);
+// Whether a view that takes touches lies over all of what shows of the widget, other than those
+// `passes` lets through. Unlike isCovered, a widget scrolled out of its list's sight is not
+// covered by that alone.
+bool liesUnderAnotherView(const QWidget* widget, const std::function<bool(const QWidget*)>& passes = {});
 
 // Screens mark their root views; the screen a widget belongs to is the innermost marked view
 // around it (null outside every screen).
