@@ -1,5 +1,7 @@
 #include "walk/Walker.h"
 
+#include "rules/ScreenRules.h"
+
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/kits/ImagePicker.h"
@@ -144,20 +146,7 @@ QString WalkOptions::replayCommand(int stepsTaken) const
         .arg(QString::number(seed), QString::fromLatin1(fuzz), QString::number(stepsTaken));
 }
 
-bool Walker::looksPrinted(const QString& text)
-{
-    if (text.contains(QLatin1String("<null>")) || text.contains(QLatin1String("(null)"))) return true;
-    static const QRegularExpression printed(QStringLiteral(
-        // a line that is only an opening bracket ("(\n    a,\n)" or "{\n    k = v;\n}"), a key = value;
-        // line, or Qt's own printing of a JSON value or a variant
-        R"((^|\n)\s*[\(\{\[]\s*\n|\n\s*\w+ = .*;\s*(\n|$)|QJson(Value|Array|Object|Document)\(|QVariant(Map|List)?\()"
-        // anywhere in a text, glued to other words or not: an empty list or object ("[]13800138000"
-        // is a list printed where a city belongs), a list of objects, texts, lists or plain values,
-        // an object with a quoted key. A lone number in brackets is not one: a city the server sends
-        // as a number shows as that number before the phone ("[0]13800138000").
-        R"(|\[\s*\]|\{\s*\}|\[\s*[\{\["]|\[\s*(null|true|false)\s*(,|\])|\[\s*-?\d+(\.\d+)?\s*,|\{\s*"[^"]*"\s*:)"));
-    return printed.match(text).hasMatch();
-}
+bool Walker::looksPrinted(const QString& text) { return rules::looksPrinted(text); }
 
 Walker::Walker(WalkOptions options, devserver::DevServer& server, WalkHooks hooks)
     : m_options(std::move(options)), m_server(server), m_hooks(std::move(hooks)), m_rng(m_options.seed)

@@ -1,0 +1,140 @@
+#include "TourRunner.h"
+
+#include "devserver/DevServer.h"
+#include "harness/Fades.h"
+#include "harness/Ui.h"
+#include "platform/core/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/core/SecretStore.h"
+#include "platform/core/Timer.h"
+#include "platform/views/ActionSheet.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Animation.h"
+#include "platform/views/ProgressHUD.h"
+#include "support/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+
+namespace screens {
+
+std::vector<Stop>& stops()
+{
+    static std::vector<Stop> s;
+    return s;
+}
+
+namespace {
+
+// True when the image holds more than one colour (a page's frame has arrived).
+bool hasContent(const QImage& image)
+{
+    if (image.isNull()) return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            if (image.pixel(x, y) != first) return true;
+    return false;
+}
+
+// Web pages are drawn by the browser engine on its own threads and reach the window as frames of
+// a Qt Quick surface some time after the load finished: give every visible page up to a few
+// seconds of real time to deliver its first frame before the window is grabbed.
+void waitForWebFrames(QWidget* window)
+{
+    std::vector<QPointer<QWidget>> surfaces;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || qstrcmp(w->metaObject()->className(), "QWebEngineView") != 0) continue;
+        for (QWidget* child : w->findChildren<QWidget*>())
+            if (child->isVisible() && child->inherits("QQuickWidget")) surfaces.emplace_back(child);
+    }
+    if (surfaces.empty()) return;
+    QElapsedTimer waited;
+    waited.start();
+    auto allDrawn = [&] {
+        for (const auto& s : surfaces)
+            if (s && !hasContent(s->grab().toImage())) return false;
+        return true;
+    };
+    while (waited.elapsed() < 4000 && !allDrawn()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(25);
+    }
+    // One more moment for the frame after the first to settle (fonts, images).
+    for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 300;) {
+        if (!settle.isValid()) settle.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(25);
+    }
+}
+
+}  // namespace
+
+TourResult runTour(const TourRun& run)
+{
+    TourResult result;
+    QTemporaryDir tmp;
+    devserver::Options serverOptions;
+    serverOptions.dbPath = (tmp.path() + "/devserver.db").toStdString();
+    devserver::DevServer server(serverOptions);
+    const int port = server.start(0);
+    if (port <= 0) return result;
+    result.serverStarted = true;
+    const QString base = QString::fromStdString(server.baseUrl());
+
+    auto all = stops();
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return a.order != b.order ? a.order < b.order : a.name < b.name;
+    });
+    for (const auto& stop : all) {
+        if (!run.filter.isEmpty() && !stop.name.contains(run.filter)) continue;
+        QTemporaryDir dir;
+        auto clock = std::make_shared<platform::FakeClock>(1765612800000LL);  // 2025-12-13 08:00 UTC
+        platform::Clock::install(clock);
+        platform::Animation::setInstant(true);
+        platform::Application::Options options;
+        options.screenSize = stop.screenSize;
+        options.dataDir = dir.path() + "/data";
+        options.cacheDir = dir.path() + "/cache";
+        QDir().mkpath(options.dataDir);
+        QDir().mkpath(options.cacheDir);
+        options.config = platform::Config::defaults();
+        for (const char* key : {"apiHost", "webHost", "imageHost"}) options.config.set(key, base);
+        options.config.set("apiBaseUrl", base + "/app/v1/");
+        options.config.set("requestKey", QString::fromStdString(serverOptions.requestKey));
+        {
+            platform::Application application(options);
+            // Each stop starts with its own empty settings; secrets stay in memory.
+            support::SettingsStore::instance().open(options.dataDir + "/settings.json",
+                                                    std::make_shared<platform::MemorySecretStore>());
+            application.urlOpener().setHandOffEnabled(false);
+            application.window()->show();
+            TourContext context;
+            context.server = &server;
+            context.serverUrl = base;
+            context.shot = [&](const QString& name) {
+                qorvtest::processEvents(5);
+                if (run.waitForWebFrames) waitForWebFrames(application.window());
+                qorvtest::waitForFieldFades(application.window());
+                ++result.screens;
+                if (run.atScreen && !run.atScreen(stop, name, application.window())) ++result.failed;
+            };
+            stop.run(context);
+            platform::AlertView::dismissAll();
+            platform::ActionSheet::dismissAll();
+            platform::ProgressHUD::reset();
+        }
+        platform::TimerScheduler::reset();
+        qorvtest::processEvents(3);
+        platform::Clock::install(nullptr);
+    }
+    server.stop();
+    return result;
+}
+
+}  // namespace screens

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ScreenTour.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace screens {
+
+// Walks every stop of the tour (tools/screens/*_tour.cpp), each in a fresh phone-sized app against
+// one devserver with its demo data, and hands each screen a stop shows to `atScreen` with the
+// app's window as it then is. The PNG tour saves it; the checks over every screen test it.
+struct TourRun {
+    QString filter;   // only the stops whose name holds it (all when empty)
+    // Called at each screen; false counts as a failure of that screen.
+    std::function<bool(const Stop& stop, const QString& screen, QWidget* window)> atScreen;
+    // Waits for the web pages on screen to deliver their first frames before atScreen (the
+    // pictures need them; checks that do not look at web pages save the wait).
+    bool waitForWebFrames = true;
+};
+
+struct TourResult {
+    int screens = 0;  // screens handed to atScreen
+    int failed = 0;   // of which atScreen said false
+    bool serverStarted = false;
+};
+
+// Runs in the process's QApplication, which the caller made.
+TourResult runTour(const TourRun& run);
+
+}  // namespace screens
