@@ -2,11 +2,13 @@
 #include "ui/UiStyle.h"
 
 #include "platform/views/Animation.h"
+#include "platform/views/FocusMark.h"
 #include "platform/core/Clock.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/View.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace ui {
@@ -31,6 +33,7 @@ QVSwitch::QVSwitch(const QRectF& frame, QWidget* parent) : QWidget(parent)
 
 void QVSwitch::create()
 {
+    setFocusPolicy(Qt::TabFocus);
     m_on = false;
     m_isRounded = true;
     m_inactiveColor = Qt::transparent;
@@ -76,6 +79,7 @@ void QVSwitch::create()
                           static_cast<QWidget*>(m_offLab.data()), static_cast<QWidget*>(m_knob.data())})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_isAnimating = false;
+    platform::markFocusOverChildren(this, h / 2);
 }
 
 void QVSwitch::setTrack(const QColor& fill, const QColor& border)
@@ -175,16 +179,29 @@ void QVSwitch::endTrackingWithTouch(const QPointF& point)
         m_knob->setFrame(knob.x(), knob.y(), knobSide(), knob.height());
         setOn(!m_on, true);
     }
-    if (m_on != before) {
-        QPointer<QVSwitch> self = this;
-        emit valueChanged();
+    if (m_on != before) tellChanged();
+}
+
+void QVSwitch::tellChanged()
+{
+    QPointer<QVSwitch> self = this;
+    emit valueChanged();
+    if (!self) return;
+    const auto targets = m_targets;
+    for (const auto& target : targets) {
         if (!self) return;
-        const auto targets = m_targets;
-        for (const auto& target : targets) {
-            if (!self) return;
-            target();
-        }
+        target();
     }
+}
+
+void QVSwitch::keyPressEvent(QKeyEvent* event)
+{
+    const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!press || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return QWidget::keyPressEvent(event);
+    event->accept();
+    if (event->isAutoRepeat() || !isEnabled() || m_tracking) return;
+    setOn(!m_on, true);
+    tellChanged();
 }
 
 void QVSwitch::cancelTrackingWithEvent()

@@ -18,8 +18,8 @@ namespace ui {
 // A two-state switch built from plain views: a track, a square knob resting at the right when on
 // and at the left when off, and an image and a title on each side. While a finger is down the
 // knob widens; on release a short tap flips the value and a longer touch takes the side it ended
-// on. A change made by a touch is reported through valueChanged and the targets; setOn reports
-// nothing.
+// on. Space or Return, while it has the keys, flips it as a tap does. A change made by a touch or a
+// key is reported through valueChanged and the targets; setOn reports nothing.
 class QVSwitch : public QWidget {
     Q_OBJECT
 public:
@@ -100,8 +100,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Reports a change the person made.
+    void tellChanged();
     void create();
     void showValue(bool on, bool animated);
     void setTrack(const QColor& fill, const QColor& border);

@@ -62,6 +62,22 @@ protected:
         return waitForTop<account::loginPassWordViewController>(me);
     }
 
+    // Every widget Tab lands on from nowhere until it comes round to the first again.
+    static std::vector<QWidget*> tabRound()
+    {
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        std::vector<QWidget*> out;
+        for (int i = 0; i < 60; ++i) {
+            // As a person waits for a spinner that holds the keys (a tab loading what it shows).
+            waitFor([] { return !platform::ProgressHUD::isVisible(); });
+            key(Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            if (!w || (!out.empty() && w == out.front())) break;
+            out.push_back(w);
+        }
+        return out;
+    }
+
     int logins = 0;
     std::shared_ptr<ui::CustomTabBarController> tabs;
     std::shared_ptr<property::HomeMainVC> feed;
@@ -70,11 +86,17 @@ protected:
 TEST_F(KeysOnTopTest, TabSpaceAndReturnFromTheFeedNeverSignInAgain)
 {
     signInByClick();
-    for (int i = 0; i < 3; ++i) key(Qt::Key_Tab);
-    EXPECT_EQ(focusedField().toStdString(), "nothing") << "the feed has no field";
+    // Tab goes round the feed's controls, never to the login form under the tabs (which lie over
+    // the login screen's view).
+    const std::vector<QWidget*> reached = tabRound();
+    ASSERT_FALSE(reached.empty());
+    for (QWidget* w : reached) EXPECT_TRUE(tabs->view()->isAncestorOf(w)) << w->metaObject()->className();
+    // Keys a field of the login form still holds (given to it from code) sign nobody in again.
+    login->userPasswrod()->setFocus();
     key(Qt::Key_Return);
     key(Qt::Key_Return);
     key(Qt::Key_Tab, Qt::ShiftModifier);
+    login->userPasswrod()->setFocus();
     key(Qt::Key_Space);
     key(Qt::Key_Space);
     processEvents();
@@ -83,6 +105,7 @@ TEST_F(KeysOnTopTest, TabSpaceAndReturnFromTheFeedNeverSignInAgain)
 
     // End and Home move the feed, whatever the keys before them did (Home once the next page the
     // end asked for has come: its spinner holds the keys meanwhile).
+    login->userPasswrod()->setFocus();
     key(Qt::Key_End);
     EXPECT_GT(feed->mainTablew()->contentOffset().y(), 0);
     ASSERT_TRUE(waitFor([] { return !platform::ProgressHUD::isVisible(); }));
@@ -116,48 +139,46 @@ TEST_F(KeysOnTopTest, SpaceAfterASignInByClickOrATabButtonPushActsOnNothingUnder
     expectSignedInOnce();
 }
 
-TEST_F(KeysOnTopTest, TabAndShiftTabLandOnlyOnTheFieldsOfTheScreenOnTop)
+TEST_F(KeysOnTopTest, TabAndShiftTabLandOnlyOnTheControlsOfTheScreenOnTop)
 {
     signInByClick();
-    // From nothing on each tab's root: none has a field, so the focus stays nowhere.
+    // On each tab's root, Tab goes round what that tab shows and the tab bar, nothing under it.
     for (int index : {0, 1, 2}) {
         SCOPED_TRACE(index);
         ASSERT_TRUE(tap(tabs->tabBar()->buttons().at(size_t(index))));
         ASSERT_EQ(tabs->selectedIndex(), index);
-        for (Qt::KeyboardModifiers m : {Qt::NoModifier, Qt::ShiftModifier, Qt::NoModifier}) {
-            key(Qt::Key_Tab, m);
-            EXPECT_EQ(focusedField().toStdString(), "nothing");
-        }
+        ASSERT_TRUE(waitFor([] { return !platform::ProgressHUD::isVisible(); }));  // it holds the keys
+        const std::vector<QWidget*> reached = tabRound();
+        ASSERT_FALSE(reached.empty());
+        for (QWidget* w : reached)
+            EXPECT_TRUE(tab(index)->view()->isAncestorOf(w) || tabs->tabBar()->isAncestorOf(w))
+                << w->metaObject()->className();
     }
     expectSignedInOnce();
 
-    // A pushed form: from nothing to its first field; around from its last field to its first
-    // and back.
+    // A pushed form gives its first field the keys; Tab goes on through its fields in order, and
+    // round the form alone.
     auto form = openPasswordForm();
     ASSERT_TRUE(form);
+    processEvents();
     const std::string first = "输入旧密码", second = "输入新密码", last = "再次输入新密码";
-    struct Step {
-        Qt::KeyboardModifiers modifiers;
-        std::string lands;
-    };
-    const std::vector<Step> steps = {
-        {Qt::NoModifier, first}, {Qt::NoModifier, second}, {Qt::NoModifier, last},
-        {Qt::NoModifier, first},  // from the last field
-        {Qt::ShiftModifier, last},  // from the first field
-        {Qt::ShiftModifier, second},
-    };
-    for (const Step& s : steps) {
-        key(Qt::Key_Tab, s.modifiers);
-        EXPECT_EQ(focusedField().toStdString(), s.lands);
-    }
-    // From nothing, Shift+Tab starts at the last field.
+    EXPECT_EQ(focusedField().toStdString(), first);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedField().toStdString(), second);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedField().toStdString(), last);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedField().toStdString(), second);
+    const std::vector<QWidget*> reached = tabRound();
+    for (QWidget* w : reached) EXPECT_TRUE(tab(2)->view()->isAncestorOf(w)) << w->metaObject()->className();
+    // From nothing, Shift+Tab starts at the form's last control, and Tab at its first.
     ASSERT_TRUE(QApplication::focusWidget());
     QApplication::focusWidget()->clearFocus();
     key(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(focusedField().toStdString(), last);
-    key(Qt::Key_Return);
-    key(Qt::Key_Space);
-    processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), reached.back());
+    QApplication::focusWidget()->clearFocus();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), reached.front());
     expectSignedInOnce();
 }
 

@@ -654,7 +654,7 @@ class TabOrderTest : public AppFixture {};
 
 // Tab and Shift+Tab walk a form's fields in order, passing over buttons and fields that take no
 // touches, also when a button or nothing has the focus.
-TEST_F(TabOrderTest, TabAndShiftTabMoveThroughTheFieldsInOrder)
+TEST_F(TabOrderTest, TabAndShiftTabMoveThroughTheControlsInReadingOrder)
 {
     QWidget* window = app().window();
     auto* host = new View(QRectF(0, 0, 320, 568), window);
@@ -666,39 +666,58 @@ TEST_F(TabOrderTest, TabAndShiftTabMoveThroughTheFieldsInOrder)
         f->show();
         return f;
     };
+    auto button = [host](QRect frame) {
+        auto* b = new Button(host);
+        b->setGeometry(frame);
+        b->show();
+        return b;
+    };
     TextField* first = field(10, Qt::ClickFocus);
-    auto* button = new Button(host);
-    button->setGeometry(10, 50, 100, 30);
-    button->show();
+    Button* below = button({10, 50, 100, 30});
     TextField* untouchable = field(90, Qt::NoFocus);
     TextField* second = field(130, Qt::StrongFocus);
     TextField* readOnly = field(170, Qt::ClickFocus, true);
     TextField* third = field(210, Qt::ClickFocus);
+    // Made last, read second: on the first field's line, right of it.
+    Button* beside = button({220, 12, 90, 26});
+    Button* hidden = button({10, 250, 100, 30});
+    hidden->hide();
+    Button* disabled = button({10, 290, 100, 30});
+    disabled->setEnabled(false);
     window->activateWindow();
     processEvents();
     if (QWidget* focused = window->focusWidget()) focused->clearFocus();
 
-    QTest::keyClick(window, Qt::Key_Tab);  // from nowhere: the first field
+    QTest::keyClick(window, Qt::Key_Tab);  // from nowhere: the first control
     EXPECT_EQ(window->focusWidget(), first);
     const std::vector<std::pair<Qt::KeyboardModifiers, QWidget*>> steps = {
-        {Qt::NoModifier, second}, {Qt::NoModifier, third}, {Qt::NoModifier, first},  // around
-        {Qt::ShiftModifier, third}, {Qt::ShiftModifier, second},
+        {Qt::NoModifier, beside}, {Qt::NoModifier, below}, {Qt::NoModifier, second},
+        {Qt::NoModifier, third},  {Qt::NoModifier, first},  // around
+        {Qt::ShiftModifier, third}, {Qt::ShiftModifier, second}, {Qt::ShiftModifier, below},
     };
     for (const auto& [modifiers, expected] : steps) {
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab, modifiers);
         EXPECT_EQ(window->focusWidget(), expected);
     }
-    EXPECT_NE(window->focusWidget(), untouchable);
-    EXPECT_NE(window->focusWidget(), readOnly);
-    button->setFocus();
-    QTest::keyClick(button, Qt::Key_Tab);  // from a button: the next field
-    EXPECT_EQ(window->focusWidget(), second);
+    for (QWidget* passed : {static_cast<QWidget*>(untouchable), static_cast<QWidget*>(readOnly),
+                            static_cast<QWidget*>(hidden), static_cast<QWidget*>(disabled)})
+        EXPECT_NE(window->focusWidget(), passed);
+    // Shift+Tab from nowhere: the last control.
+    window->focusWidget()->clearFocus();
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(window->focusWidget(), third);
+
+    // A click leaves the keys where they were: a button takes them by Tab only.
+    second->setFocus();
+    ASSERT_TRUE(tap(below));
+    EXPECT_TRUE(second->hasFocus());
 
     // A focused button that goes (an alert's, answered) leaves the focus nowhere: no field starts
     // an edit nobody asked for.
-    button->setFocus();
-    ASSERT_TRUE(button->hasFocus());
-    button->hide();
+    below->setFocus();
+    ASSERT_TRUE(below->hasFocus());
+    below->hide();
+    processEvents();
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
     EXPECT_FALSE(second->hasFocus());
 }

@@ -108,15 +108,23 @@ TEST_F(InputGateTest, TabAndReturnStayOnTheScreenOnTop)
     under->presentViewController(over, false);
     processEvents();
 
-    // Return, Space and typing reach nothing under it; Tab moves to the screen on top, as from
-    // nowhere, and around it.
+    // The screen on top takes the keys: typing at once lands in its first field.
+    EXPECT_EQ(focusedField().toStdString(), "over1");
+    key(Qt::Key_X);
+    EXPECT_EQ(over->fields[0]->text().toStdString(), "x");
+    EXPECT_EQ(under->fields[0]->text().toStdString(), "ab");
+
+    // Keys that a covered field still holds (given to it from code) reach nothing under the
+    // screen on top; Tab moves to the screen on top, as from nowhere, and around it.
+    under->fields[0]->setFocus();
     for (Qt::Key k : {Qt::Key_Return, Qt::Key_Space, Qt::Key_X}) key(k);
     EXPECT_EQ(under->fields[0]->text().toStdString(), "ab");
     EXPECT_EQ(returns.count, 0);
     EXPECT_EQ(walk({kTab, kTab, kTab, kBack, kBack}), Names({"over1", "over2", "over1", "over2", "over1"}));
-    key(Qt::Key_X);
+    // Tab selected the field's text, so the key typed replaces it.
+    key(Qt::Key_Y);
     key(Qt::Key_Return);
-    EXPECT_EQ(over->fields[0]->text().toStdString(), "x");
+    EXPECT_EQ(over->fields[0]->text().toStdString(), "y");
     EXPECT_EQ(returns.count, 1);
 
     // A view laid over the whole of a screen's form (as the tab container lies over the login
@@ -207,9 +215,10 @@ TEST_F(InputGateTest, ComingBackToTheWindowLeavesTheFocusWhereItWas)
         const char* focused;
     } cases[] = {
         {"nothing on a form", -1, false, "nothing"},
-        {"nothing, a form under another screen", -1, true, "nothing"},
+        // The screen presented over the form took the keys as it came.
+        {"nothing, a form under another screen", -1, true, "over1"},
         {"a field on top", 1, false, "under2"},
-        {"a field under another screen", 1, true, "under2"},
+        {"a field under another screen", 1, true, "over1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -4,6 +4,7 @@
 #include "platform/screens/BackKeys.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/Image.h"
+#include "platform/views/KeyOrder.h"
 #include "platform/views/OwnPalette.h"
 #include "platform/views/View.h"
 #include "platform/screens/ViewController.h"
@@ -31,31 +32,19 @@ public:
     explicit Window(Application* app) : m_app(app) {}
 
 protected:
-    // Tab and Shift+Tab move from field to field in the order the screen made them, also from a
-    // button or from nowhere; buttons, lists and fields that take no touches are passed over, and
-    // so is every field a person cannot see: the focus stays on the screen on top (the selected
-    // tab's top screen, a presented screen, an alert or sheet while one shows).
+    // Tab and Shift+Tab go through the controls of the screen on top in reading order (see
+    // KeyOrder.h): never to a screen under another, nor under an alert, a sheet or a spinner.
     bool focusNextPrevChild(bool next) override
     {
         QWidget* from = QApplication::focusWidget();
         // Qt moves the focus on this way too when the focused widget is hidden (a closed alert's
         // button, a screen that was left): then it goes nowhere, since a field that got it would
-        // start an edit nobody asked for (a search bar's stops its list from scrolling).
+        // start an edit nobody asked for. A screen that comes on top settles the keys itself.
         if (from && from != this && isAncestorOf(from) && !from->isVisible()) {
             from->clearFocus();
             return true;
         }
-        // From a covered field (the login form's under the tabs), as from nowhere.
-        if (!from || (from != this && (!isAncestorOf(from) || isCovered(from)))) from = this;
-        QWidget* w = from;
-        for (;;) {
-            w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-            if (!w || w == from) break;
-            if (takesTyping(w)) {
-                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-                return true;
-            }
-        }
+        moveKeys(this, next);
         return true;
     }
 
@@ -83,16 +72,6 @@ private:
         QWidget* kept = focusWidget();
         if (kept && kept != this && kept->isVisible()) return;
         setFocus(Qt::ActiveWindowFocusReason);
-    }
-
-    bool takesTyping(QWidget* w) const
-    {
-        if (w == this || !isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
-            return false;
-        bool typing = false;
-        if (auto* line = qobject_cast<QLineEdit*>(w)) typing = !line->isReadOnly();
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) typing = !plain->isReadOnly();
-        return typing && !isCovered(w);
     }
 
     Application* m_app;

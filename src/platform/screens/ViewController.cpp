@@ -1,5 +1,7 @@
 #include "platform/screens/ViewController.h"
 
+#include "platform/views/KeyOrder.h"
+
 #include "platform/core/Application.h"
 #include "platform/kits/Analytics.h"
 #include "platform/screens/NavigationController.h"
@@ -183,6 +185,8 @@ void ViewController::endAppearance()
     }
     if (m_pageCountedOnceShown) logPageView(appeared);
     for (auto& child : appearanceChildren()) child->endAppearance();
+    // A screen that came on top takes the keys where nobody on top has them.
+    if (appeared) settleKeysOnTopSoon();
 }
 
 void ViewController::rememberFocus()

@@ -4,7 +4,10 @@
 #include "platform/views/Label.h"
 #include "platform/views/View.h"
 
+#include "platform/views/FocusMark.h"
+
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,10 +17,10 @@ Button::Button(QWidget* parent) : QAbstractButton(parent)
 {
     m_font = Label::systemFont(15);
     setCursor(Qt::PointingHandCursor);
-    // A tap on a button leaves the keyboard where it was, as on the phone: a button that took the
-    // focus would keep it unseen, and Space would press it again long after (from under the next
-    // screen, or the tab bar's button taking the broker back to the tab's root).
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches a button, and Space or Return presses it; a tap leaves the keys where they
+    // were, as on the phone (a field being typed in keeps them). Keys never reach a button under
+    // another screen (InputGate), so one pressed by a key that opened a screen stays quiet there.
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [this] { sendActions(); });
     connect(this, &QAbstractButton::pressed, this, [this] { update(); });
     connect(this, &QAbstractButton::released, this, [this] { update(); });
@@ -116,7 +119,42 @@ QSize Button::sizeHint() const
     return QSize(int(w + 16), int(std::max(fm.height(), img.isNull() ? 0.0 : img.deviceIndependentSize().height()) + 8));
 }
 
-void Button::paintEvent(QPaintEvent*)
+void Button::keyPressEvent(QKeyEvent* event)
+{
+    // Return and Enter press a button as a desktop's dialog button is pressed: at once, once
+    // however long the key is held. Space is Qt's own (down while held, pressed on release).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat() && isEnabled()) click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void Button::focusInEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void Button::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
+void Button::paintEvent(QPaintEvent* event)
+{
+    paintButton();
+    if (showsFocusMark(this)) {
+        QPainter p(this);
+        paintFocusMark(p, QRectF(rect()), std::max<qreal>(m_cornerRadius, 3));
+    }
+    Q_UNUSED(event);
+}
+
+void Button::paintButton()
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -64,8 +64,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void paintButton();
     int currentState() const;
     template <class T>
     T pick(const QMap<int, T>& map) const;

@@ -2,6 +2,7 @@
 
 #include "platform/views/View.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -35,5 +36,60 @@ void paintFocusMark(QPainter& painter, const QRectF& rect, qreal cornerRadius)
 }
 
 bool showsFocusMark(const QWidget* widget) { return widget && widget->hasFocus(); }
+
+namespace {
+// Follows its control's size, comes to the top when the control takes the keys, and paints the
+// mark while it has them. It takes no touches, so a tap goes through to the control's views.
+class FocusMarkOver : public QWidget {
+public:
+    FocusMarkOver(QWidget* control, qreal radius) : QWidget(control), m_radius(radius)
+    {
+        setObjectName(QStringLiteral("focusMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(control->rect());
+        control->installEventFilter(this);
+        hide();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != parent()) return false;
+        auto* control = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Resize:
+            setGeometry(control->rect());
+            break;
+        case QEvent::FocusIn:
+            setGeometry(control->rect());
+            raise();
+            show();
+            break;
+        case QEvent::FocusOut:
+            hide();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!showsFocusMark(parentWidget())) return;
+        QPainter p(this);
+        paintFocusMark(p, QRectF(rect()), m_radius);
+    }
+
+private:
+    qreal m_radius;
+};
+}  // namespace
+
+void markFocusOverChildren(QWidget* control, qreal cornerRadius)
+{
+    if (control) new FocusMarkOver(control, cornerRadius);
+}
 
 }  // namespace platform

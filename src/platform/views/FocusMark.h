@@ -17,5 +17,8 @@ QColor focusMarkColor();
 void paintFocusMark(QPainter& painter, const QRectF& rect, qreal cornerRadius = 4);
 // Whether the widget shows the mark now: it has the keys.
 bool showsFocusMark(const QWidget* widget);
+// For a control built of child views, which would paint over a mark the control paints itself:
+// the mark is drawn by a child of its own, laid over the others while the control has the keys.
+void markFocusOverChildren(QWidget* control, qreal cornerRadius = 4);
 
 }  // namespace platform

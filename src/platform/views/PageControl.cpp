@@ -1,5 +1,8 @@
 #include "platform/views/PageControl.h"
 
+#include "platform/views/FocusMark.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <utility>
@@ -11,7 +14,11 @@ constexpr qreal kDot = 7;
 constexpr qreal kGap = 9;
 }  // namespace
 
-PageControl::PageControl(QWidget* parent) : QWidget(parent) { resize(100, 37); }
+PageControl::PageControl(QWidget* parent) : QWidget(parent)
+{
+    resize(100, 37);
+    setFocusPolicy(Qt::TabFocus);
+}
 
 PageControl::PageControl(const QRectF& frame, QWidget* parent) : PageControl(parent) { setFrame(frame); }
 
@@ -65,7 +72,41 @@ void PageControl::mouseReleaseEvent(QMouseEvent* e)
     const bool pressed = std::exchange(m_pressed, false);
     if (!pressed || m_pages <= 1 || !rect().contains(e->position().toPoint())) return;
     const qreal mid = dotX(m_current) + kDot / 2;
-    const int next = std::clamp(m_current + (e->position().x() > mid ? 1 : -1), 0, m_pages - 1);
+    step(e->position().x() > mid ? 1 : -1);
+}
+
+void PageControl::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return QWidget::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_Right: step(1); break;
+    case Qt::Key_Left: step(-1); break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!e->isAutoRepeat()) step(m_current + 1 < m_pages ? 1 : -1);
+        break;
+    default: return QWidget::keyPressEvent(e);
+    }
+    e->accept();
+}
+
+void PageControl::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void PageControl::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    update();
+}
+
+void PageControl::step(int by)
+{
+    if (m_pages <= 1) return;
+    const int next = std::clamp(m_current + by, 0, m_pages - 1);
     if (next == m_current) return;
     m_current = next;
     update();
@@ -83,6 +124,11 @@ void PageControl::paintEvent(QPaintEvent*)
     for (int i = 0; i < m_pages; ++i) {
         p.setBrush(i == m_current ? m_currentDot : m_dot);
         p.drawEllipse(QRectF(dotX(i), (height() - kDot) / 2, kDot, kDot));
+    }
+    if (showsFocusMark(this) && m_pages > 0) {
+        // Around the dots, not the whole (wide) control.
+        const QRectF dots(dotX(0) - 8, 4, sizeForNumberOfPages(m_pages).width() + 16, height() - 8);
+        paintFocusMark(p, dots & QRectF(rect()), dots.height() / 2);
     }
 }
 

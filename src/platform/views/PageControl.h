@@ -9,7 +9,8 @@
 namespace platform {
 
 // The row of page dots under a paging view. A tap right of the current dot moves one page on, left
-// of it one page back, and sends value-changed.
+// of it one page back, and sends value-changed. By keys: Right and Left do the same, and Space or
+// Return moves on one page (back one from the last, as a tap on the dots' middle does).
 class PageControl : public QWidget {
     Q_OBJECT
 public:
@@ -36,8 +37,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Moves one page on (> 0) or back, as a tap does, and tells the targets.
+    void step(int by);
     void updateVisibility();
     qreal dotX(int page) const;
     int m_pages = 0;

@@ -1,10 +1,12 @@
 #include "platform/views/SegmentedControl.h"
 
 #include "platform/views/Animation.h"
+#include "platform/views/FocusMark.h"
 #include "platform/views/Label.h"
 #include "platform/views/View.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,6 +18,7 @@ SegmentedControl::SegmentedControl(const QStringList& items, QWidget* parent)
     : QWidget(parent), m_items(items), m_font(Label::systemFont(13))
 {
     if (!items.isEmpty()) m_selected = 0;
+    setFocusPolicy(Qt::TabFocus);
     resize(sizeHint());
     m_indicator = indicatorRectFor(m_selected);
 }
@@ -114,13 +117,57 @@ void SegmentedControl::mouseReleaseEvent(QMouseEvent* e)
     const int seg = segmentAt(e->position());
     const bool same = seg >= 0 && seg == m_pressed;
     m_pressed = -1;
-    if (!same || seg == m_selected) return;
-    m_selected = seg;
+    if (!same) return;
+    choose(seg);
+}
+
+void SegmentedControl::choose(int index)
+{
+    m_focused = index;
+    if (index == m_selected) return update();
+    m_selected = index;
     slideIndicator(true);
     emit valueChanged();
     auto targets = m_targets;
     for (auto& t : targets)
         if (t) t();
+}
+
+void SegmentedControl::keyPressEvent(QKeyEvent* e)
+{
+    const int n = numberOfSegments();
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || n == 0) return QWidget::keyPressEvent(e);
+    const int at = std::clamp(m_focused < 0 ? std::max(0, m_selected) : m_focused, 0, n - 1);
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // The mark stops at either end, as a row of tabs does, rather than wrapping round.
+        m_focused = std::clamp(at + (e->key() == Qt::Key_Left ? -1 : 1), 0, n - 1);
+        update();
+        return e->accept();
+    }
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->accept();
+        if (!e->isAutoRepeat()) choose(at);
+        return;
+    default:
+        return QWidget::keyPressEvent(e);
+    }
+}
+
+void SegmentedControl::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    m_focused = m_selected;
+    update();
+}
+
+void SegmentedControl::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void SegmentedControl::paintEvent(QPaintEvent*)
@@ -140,6 +187,8 @@ void SegmentedControl::paintEvent(QPaintEvent*)
         p.setPen(i == m_selected ? m_selectedTitleColor : m_titleColor);
         p.drawText(rectForSegment(i), Qt::AlignCenter, m_items[i]);
     }
+    if (showsFocusMark(this) && m_focused >= 0 && m_focused < m_items.size())
+        paintFocusMark(p, rectForSegment(m_focused), m_radius);
 }
 
 }  // namespace platform

@@ -15,7 +15,8 @@ namespace platform {
 
 // A row of segments, one selected, marked by an indicator that slides to a newly tapped segment.
 // A tap on another segment selects it and sends value-changed; setting the index from code sends
-// nothing.
+// nothing. By keys: Tab reaches the control on its selected segment, Left and Right move the focus
+// mark from segment to segment, and Space or Return selects the marked one as a tap does.
 class SegmentedControl : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +49,8 @@ public:
     QRectF selectionIndicatorFrame() const { return m_indicator; }
 
     void addTarget(std::function<void()> action) { m_targets.push_back(std::move(action)); }
+    // The segment the focus mark is on while the control has the keys.
+    int focusedSegmentIndex() const { return m_focused; }
 
 signals:
     void valueChanged();
@@ -57,8 +60,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Selects a segment as a tap does: the indicator slides there and the targets hear of it.
+    void choose(int index);
     int segmentAt(const QPointF& p) const;
     QRectF indicatorRectFor(int index) const;
     void slideIndicator(bool animated);
@@ -66,6 +74,7 @@ private:
     QStringList m_items;
     int m_selected = -1;
     int m_pressed = -1;
+    int m_focused = -1;
     QColor m_background = QColor(230, 230, 230);
     QColor m_indicatorColor = Qt::white;
     QColor m_titleColor = QColor(150, 150, 150);

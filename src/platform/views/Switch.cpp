@@ -1,12 +1,19 @@
 #include "platform/views/Switch.h"
 
+#include "platform/views/FocusMark.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace platform {
 
-Switch::Switch(QWidget* parent) : QWidget(parent) { resize(51, 31); }
+Switch::Switch(QWidget* parent) : QWidget(parent)
+{
+    resize(51, 31);
+    setFocusPolicy(Qt::TabFocus);
+}
 
 Switch::Switch(const QRectF& frame, QWidget* parent) : Switch(parent) { setFrame(frame); }
 
@@ -32,12 +39,37 @@ void Switch::mouseReleaseEvent(QMouseEvent* e)
         return;
     }
     m_pressed = false;
+    flip();
+}
+
+void Switch::flip()
+{
     m_on = !m_on;
     update();
     emit valueChanged();
     auto targets = m_targets;
     for (auto& t : targets)
         if (t) t();
+}
+
+void Switch::keyPressEvent(QKeyEvent* e)
+{
+    const bool press = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!press || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return QWidget::keyPressEvent(e);
+    e->accept();
+    if (!e->isAutoRepeat() && isEnabled()) flip();
+}
+
+void Switch::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void Switch::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void Switch::paintEvent(QPaintEvent*)
@@ -54,6 +86,10 @@ void Switch::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
     p.setBrush(m_thumb);
     p.drawEllipse(thumb);
+    if (showsFocusMark(this)) {
+        p.setOpacity(1);
+        paintFocusMark(p, QRectF(rect()), height() / 2.0);
+    }
 }
 
 }  // namespace platform

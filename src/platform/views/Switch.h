@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// An on/off switch; a tap flips it and sends value-changed. setOn from code sends nothing.
+// An on/off switch; a tap, or Space or Return while it has the keys, flips it and sends
+// value-changed. setOn from code sends nothing.
 class Switch : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +33,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void flip();
     bool m_on = false;
     bool m_pressed = false;
     QColor m_onTint = QColor(76, 217, 100);
