@@ -73,7 +73,11 @@ void waitForWebFrames(QWidget* window)
     }
 }
 
+devserver::DevServer* g_server = nullptr;
+
 }  // namespace
+
+devserver::DevServer* tourServer() { return g_server; }
 
 TourResult runTour(const TourRun& run)
 {
@@ -85,6 +89,7 @@ TourResult runTour(const TourRun& run)
     const int port = server.start(0);
     if (port <= 0) return result;
     result.serverStarted = true;
+    g_server = &server;
     const QString base = QString::fromStdString(server.baseUrl());
 
     auto all = stops();
@@ -133,6 +138,7 @@ TourResult runTour(const TourRun& run)
         qorvtest::processEvents(3);
         platform::Clock::install(nullptr);
     }
+    g_server = nullptr;
     server.stop();
     return result;
 }

@@ -6,6 +6,10 @@
 #include <QWidget>
 #include <functional>
 
+namespace devserver {
+class DevServer;
+}
+
 namespace screens {
 
 // Walks every stop of the tour (tools/screens/*_tour.cpp), each in a fresh phone-sized app against
@@ -28,5 +32,7 @@ struct TourResult {
 
 // Runs in the process's QApplication, which the caller made.
 TourResult runTour(const TourRun& run);
+// The devserver of the tour that runs now (null between tours).
+devserver::DevServer* tourServer();
 
 }  // namespace screens

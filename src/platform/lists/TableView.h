@@ -176,6 +176,7 @@ public:
     TableViewCell* cellForRowAtIndexPath(const IndexPath& path);
     // KEYS-STUB: the row the keys are on, and the controls a row holds (lists branch).
     std::optional<IndexPath> currentRow() const { return std::nullopt; }
+    void setCurrentRow(const IndexPath&) {}
     std::vector<QWidget*> controlsOfRow(const IndexPath&) const { return {}; }
     std::vector<TableViewCell*> visibleCells();
     std::vector<IndexPath> indexPathsForVisibleRows();

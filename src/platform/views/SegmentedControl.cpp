@@ -160,7 +160,9 @@ void SegmentedControl::keyPressEvent(QKeyEvent* e)
 void SegmentedControl::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
-    m_focused = m_selected;
+    // Tab brings the keys to the selected segment; keys given back (a layer closing) find the
+    // mark where it was.
+    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason || m_focused < 0) m_focused = m_selected;
     update();
 }
 

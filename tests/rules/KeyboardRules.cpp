@@ -1,0 +1,526 @@
+#include "rules/KeyboardRules.h"
+
+#include "devserver/DevServer.h"
+#include "harness/Ui.h"
+#include "platform/core/Application.h"
+#include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/screens/ViewController.h"
+#include "platform/views/ActionSheet.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Button.h"
+#include "platform/views/FocusMark.h"
+#include "platform/views/Label.h"
+#include "platform/views/PageControl.h"
+#include "platform/views/ProgressHUD.h"
+#include "platform/views/SegmentedControl.h"
+#include "platform/views/Switch.h"
+#include "platform/views/TextField.h"
+#include "platform/views/View.h"
+#include "platform/web/WebView.h"
+#include "ui/CustomTabBarController.h"
+#include "ui/QVSwitch.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QNetworkReply>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <cxxabi.h>
+#include <map>
+#include <optional>
+
+namespace qorvtest::rules {
+
+namespace {
+
+QRect inWindow(const QWidget* w, const QWidget* window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
+
+// The part of the widget its ancestors let show, and a point a finger could press it at.
+bool reachable(QWidget* window, QWidget* w, QPoint* point)
+{
+    if (!w || !w->isVisible() || !w->isEnabled() || !window->isAncestorOf(w)) return false;
+    QRect r = inWindow(w, window);
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) r &= inWindow(p, window);
+    r &= window->rect();
+    if (r.width() < 2 || r.height() < 2) return false;
+    const QPoint c = r.center();
+    QWidget* hit = window->childAt(c);
+    if (!hit || (hit != w && !w->isAncestorOf(hit))) return false;
+    if (point) *point = c;
+    return true;
+}
+
+QString describe(QWidget* w, QWidget* window)
+{
+    QString text;
+    if (auto* b = qobject_cast<platform::Button*>(w)) text = b->currentTitle();
+    if (text.isEmpty())
+        for (auto* l : w->findChildren<platform::Label*>())
+            if (l->isVisible() && !l->text().trimmed().isEmpty()) {
+                text = l->text();
+                break;
+            }
+    if (text.isEmpty()) {
+        if (auto* b = qobject_cast<platform::Button*>(w)) {
+            const int tag = b->tag();
+            if (tag) text = QStringLiteral("tag %1").arg(tag);
+        }
+    }
+    text = text.simplified();
+    if (text.size() > 24) text = text.left(24) + QStringLiteral("…");
+    const QRect r = inWindow(w, window);
+    return QStringLiteral("%1 '%2' at %3,%4")
+        .arg(QString::fromLatin1(w->metaObject()->className()).section(QLatin1String("::"), -1), text)
+        .arg(r.x())
+        .arg(r.y());
+}
+
+QString className(const platform::ViewController& vc)
+{
+    const char* raw = typeid(vc).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    QString name = QString::fromLatin1(status == 0 && readable ? readable : raw);
+    std::free(readable);
+    return name.section(QLatin1String("::"), -1);
+}
+
+bool showing(const platform::ViewController& vc, QWidget* window)
+{
+    if (vc.isVisible()) return true;
+    const platform::View* view = vc.viewIfLoaded();
+    return vc.parentViewController() && view && window && view->isVisible() && window->isAncestorOf(view);
+}
+
+// Every screen in the app's tree of screens: children and presented ones.
+void forEachScreen(const std::function<void(const std::shared_ptr<platform::ViewController>&, int depth)>& visit)
+{
+    auto* app = platform::Application::instance();
+    if (!app) return;
+    std::vector<std::pair<std::shared_ptr<platform::ViewController>, int>> todo{{app->rootViewController(), 0}};
+    while (!todo.empty()) {
+        auto [vc, depth] = todo.back();
+        todo.pop_back();
+        if (!vc) continue;
+        visit(vc, depth);
+        for (const auto& child : vc->childViewControllers()) todo.push_back({child, depth + 1});
+        todo.push_back({vc->presentedViewController(), depth + 1});
+    }
+}
+
+QImage grabWindow(QWidget* window)
+{
+    processEvents(1);
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool nearAccent(QRgb c)
+{
+    const QColor a = platform::focusMarkColor();
+    return std::abs(qRed(c) - a.red()) + std::abs(qGreen(c) - a.green()) + std::abs(qBlue(c) - a.blue()) < 90;
+}
+
+// Whether the region (window coordinates) shows the mark with the keys and not without: the
+// accent colour where it was not, over a good part of the region's edge.
+bool markShows(const QImage& with, const QImage& without, QRect region, qreal dpr)
+{
+    const QRect r(QPoint(int(region.x() * dpr), int(region.y() * dpr)), QSize(int(region.width() * dpr), int(region.height() * dpr)));
+    const QRect bounds = r & with.rect() & without.rect();
+    int gained = 0;
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y)
+        for (int x = bounds.left(); x <= bounds.right(); ++x)
+            if (nearAccent(with.pixel(x, y)) && !nearAccent(without.pixel(x, y))) ++gained;
+    const int perimeter = 2 * (bounds.width() + bounds.height());
+    return bounds.width() > 2 && bounds.height() > 2 && gained >= perimeter / 5;
+}
+
+struct Snapshot {
+    QString top;
+    QStringList layers;
+    std::vector<std::pair<std::weak_ptr<platform::NavigationController>, std::vector<std::shared_ptr<platform::ViewController>>>> stacks;
+    std::vector<std::pair<std::weak_ptr<platform::ViewController>, std::weak_ptr<platform::ViewController>>> presented;
+    std::vector<std::pair<std::weak_ptr<ui::CustomTabBarController>, int>> tabs;
+};
+
+// The layers that show: alerts, sheets, pickers and panels (each gives the keys back as it closes).
+QStringList layersShown(QWidget* window)
+{
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->property("qorvGivesKeysBack").toBool() && w->isVisible())
+            out << QString::fromLatin1(w->metaObject()->className());
+    out.sort();
+    return out;
+}
+
+Snapshot snapshot(QWidget* window)
+{
+    Snapshot s;
+    s.top = topScreenClass();
+    s.layers = layersShown(window);
+    forEachScreen([&](const std::shared_ptr<platform::ViewController>& vc, int) {
+        if (auto nav = std::dynamic_pointer_cast<platform::NavigationController>(vc))
+            s.stacks.push_back({nav, nav->viewControllers()});
+        if (auto tabs = std::dynamic_pointer_cast<ui::CustomTabBarController>(vc)) s.tabs.push_back({tabs, tabs->selectedIndex()});
+        s.presented.push_back({vc, vc->presentedViewController()});
+    });
+    return s;
+}
+
+struct Settle {
+    devserver::DevServer* server;
+    int capMs;
+    void operator()(QWidget* window) const
+    {
+        auto busy = [&] {
+            for (auto* reply : QCoreApplication::instance()->findChildren<QNetworkReply*>())
+                if (reply->isRunning()) return true;
+            for (auto* web : window->findChildren<platform::WebView*>())
+                if (web->isVisible() && web->isLoading()) return true;
+            return server && server->activeRequests() > 0;
+        };
+        QElapsedTimer t;
+        t.start();
+        int quiet = 0;
+        while (t.elapsed() < capMs && quiet < 3) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            quiet = busy() ? 0 : quiet + 1;
+        }
+        processEvents(2);
+    }
+};
+
+// Puts the screens back as the snapshot had them: layers closed, pushed and presented screens
+// gone, the same tab. True when the window is back.
+bool restore(QWidget* window, const Snapshot& s, const Settle& settle)
+{
+    for (int i = 0; i < 3 && !platform::AlertView::visibleAlerts().empty(); ++i) platform::AlertView::dismissAll();
+    platform::ActionSheet::dismissAll();
+    for (int i = 0; i < 3 && layersShown(window) != s.layers; ++i) {
+        key(Qt::Key_Escape);
+        settle(window);
+    }
+    for (const auto& [weakVc, presented] : s.presented)
+        if (auto vc = weakVc.lock(); vc && vc->presentedViewController() && vc->presentedViewController() != presented.lock())
+            vc->dismissViewController(false);
+    for (const auto& [weakNav, stack] : s.stacks)
+        if (auto nav = weakNav.lock(); nav && nav->viewControllers() != stack) nav->setViewControllers(stack, false);
+    for (const auto& [weakTabs, index] : s.tabs)
+        if (auto tabs = weakTabs.lock(); tabs && tabs->selectedIndex() != index) tabs->setSelectedIndex(index);
+    settle(window);
+    platform::ProgressHUD::reset();
+    for (int i = 0; i < 3 && !platform::AlertView::visibleAlerts().empty(); ++i) platform::AlertView::dismissAll();
+    processEvents(2);
+    return topScreenClass() == s.top && layersShown(window) == s.layers;
+}
+
+// What a key or a click did, in terms a person notices.
+struct Effect {
+    QString top;
+    QStringList alerts;
+    QStringList layers;
+    QStringList requests;
+    QStringList opened;
+    QString field;
+    bool valueChanged = false;
+    QString text() const
+    {
+        QStringList parts;
+        parts << QStringLiteral("screen %1").arg(top);
+        if (!alerts.isEmpty()) parts << QStringLiteral("alert %1").arg(alerts.join('/'));
+        if (!layers.isEmpty()) parts << QStringLiteral("layers %1").arg(layers.join(','));
+        if (!requests.isEmpty()) parts << QStringLiteral("sent %1").arg(requests.join(','));
+        if (!opened.isEmpty()) parts << QStringLiteral("opened %1").arg(opened.join(','));
+        if (!field.isEmpty()) parts << QStringLiteral("keys in '%1'").arg(field);
+        if (valueChanged) parts << QStringLiteral("value changed");
+        return parts.join(QStringLiteral("; "));
+    }
+    bool operator==(const Effect& o) const
+    {
+        return top == o.top && alerts == o.alerts && layers == o.layers && requests == o.requests &&
+               opened == o.opened && field == o.field && valueChanged == o.valueChanged;
+    }
+};
+
+// The value a person changes on the control, as text.
+QString valueOf(const ClickTarget& t)
+{
+    if (!t.widget) return {};
+    if (auto* s = qobject_cast<platform::Switch*>(t.widget)) return s->isOn() ? "on" : "off";
+    if (auto* s = qobject_cast<ui::QVSwitch*>(t.widget)) return s->isOn() ? "on" : "off";
+    if (auto* s = qobject_cast<platform::SegmentedControl*>(t.widget)) return QString::number(s->selectedSegmentIndex());
+    if (auto* p = qobject_cast<platform::PageControl*>(t.widget)) return QString::number(p->currentPage());
+    if (auto* b = qobject_cast<platform::Button*>(t.widget)) return b->isSelected() ? "selected" : "plain";
+    return {};
+}
+
+void setValue(const ClickTarget& t, const QString& v)
+{
+    if (!t.widget) return;
+    if (auto* s = qobject_cast<platform::Switch*>(t.widget)) s->setOn(v == "on");
+    else if (auto* s = qobject_cast<ui::QVSwitch*>(t.widget)) s->setOn(v == "on");
+    else if (auto* s = qobject_cast<platform::SegmentedControl*>(t.widget)) s->setSelectedSegmentIndex(v.toInt());
+    else if (auto* p = qobject_cast<platform::PageControl*>(t.widget)) p->setCurrentPage(v.toInt());
+    else if (auto* b = qobject_cast<platform::Button*>(t.widget)) b->setSelected(v == "selected");
+}
+
+platform::TableView* listOf(QWidget* cell)
+{
+    for (QWidget* p = cell ? cell->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* list = qobject_cast<platform::TableView*>(p)) return list;
+    return nullptr;
+}
+
+// Gives the control the keys as the keys would: a button by Tab, a segment by Left and Right
+// from the selected one, a row as the list's current row.
+bool focusByKeys(const ClickTarget& t)
+{
+    if (!t.widget) return false;
+    if (t.kind == ClickTarget::Kind::Row) {
+        platform::TableView* list = listOf(t.widget);
+        auto* cell = qobject_cast<platform::TableViewCell*>(t.widget);
+        if (!list || !cell) return false;
+        const auto path = list->indexPathForCell(cell);
+        if (!path) return false;
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentRow(*path);
+        return list->hasFocus() && list->currentRow() == path;
+    }
+    t.widget->setFocus(Qt::TabFocusReason);
+    if (auto* s = qobject_cast<platform::SegmentedControl*>(t.widget)) {
+        for (int i = 0; i < s->numberOfSegments() && s->focusedSegmentIndex() > t.segment; ++i) key(Qt::Key_Left);
+        for (int i = 0; i < s->numberOfSegments() && s->focusedSegmentIndex() < t.segment; ++i) key(Qt::Key_Right);
+        return s->hasFocus() && s->focusedSegmentIndex() == t.segment;
+    }
+    return t.widget->hasFocus();
+}
+
+}  // namespace
+
+QString topScreenClass()
+{
+    auto* app = platform::Application::instance();
+    QWidget* window = app ? app->window() : nullptr;
+    QString top;
+    int topDepth = -1;
+    forEachScreen([&](const std::shared_ptr<platform::ViewController>& vc, int depth) {
+        if (showing(*vc, window) && depth > topDepth) {
+            top = className(*vc);
+            topDepth = depth;
+        }
+    });
+    return top;
+}
+
+std::vector<ClickTarget> clickTargets(QWidget* window)
+{
+    std::vector<ClickTarget> out;
+    if (!window) return out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QPoint p;
+        if (auto* cell = qobject_cast<platform::TableViewCell*>(w)) {
+            if (!reachable(window, cell, &p)) continue;
+            platform::TableView* list = listOf(cell);
+            const auto path = list ? list->indexPathForCell(cell) : std::nullopt;
+            if (!path) continue;
+            // A row's middle often holds its field or button; a finger selects the row on its
+            // caption, at the left.
+            QRect r = inWindow(cell, window) & window->rect();
+            const QPoint left(r.x() + std::max(8, r.width() / 8), p.y());
+            QWidget* hit = window->childAt(left);
+            const bool plain = hit && (hit == cell || cell->isAncestorOf(hit)) && !qobject_cast<platform::TextField*>(hit) &&
+                               !qobject_cast<QAbstractButton*>(hit);
+            out.push_back({ClickTarget::Kind::Row, cell, -1, plain ? left : p,
+                           QStringLiteral("row %1,%2 (%3)").arg(path->section).arg(path->row).arg(describe(cell, window))});
+        } else if (qobject_cast<platform::Button*>(w)) {
+            if (reachable(window, w, &p)) out.push_back({ClickTarget::Kind::Button, w, -1, p, describe(w, window)});
+        } else if (qobject_cast<platform::Switch*>(w) || qobject_cast<ui::QVSwitch*>(w)) {
+            if (reachable(window, w, &p)) out.push_back({ClickTarget::Kind::Switch, w, -1, p, describe(w, window)});
+        } else if (qobject_cast<platform::PageControl*>(w)) {
+            if (reachable(window, w, &p)) out.push_back({ClickTarget::Kind::PageDots, w, -1, p, describe(w, window)});
+        } else if (auto* s = qobject_cast<platform::SegmentedControl*>(w)) {
+            if (!reachable(window, s, &p) || s->numberOfSegments() <= 0) continue;
+            const QRect r = inWindow(s, window);
+            for (int i = 0; i < s->numberOfSegments(); ++i) {
+                const QPoint at(r.x() + (2 * i + 1) * r.width() / (2 * s->numberOfSegments()), r.center().y());
+                QWidget* hit = window->childAt(at);
+                if (hit == s || s->isAncestorOf(hit))
+                    out.push_back({ClickTarget::Kind::Segment, s, i, at, QStringLiteral("segment '%1'").arg(s->titleForSegment(i))});
+            }
+        }
+    }
+    return out;
+}
+
+QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck& check)
+{
+    QStringList misses;
+    if (!window || !window->isVisible()) return misses;
+    const Settle settle{check.server, check.settleMs};
+    const qreal dpr = window->devicePixelRatioF();
+    const std::vector<ClickTarget> targets = clickTargets(window);
+    if (targets.empty()) return misses;
+    const QString top = topScreenClass();
+    auto miss = [&](const QString& what, const QString& why) { misses << QStringLiteral("%1: %2: %3").arg(screen, what, why); };
+
+    // What reached each target, and whether its mark showed.
+    std::map<const QWidget*, bool> reachedWidgets;          // control -> mark seen
+    std::map<std::pair<const QWidget*, int>, bool> reachedSegments;
+    std::map<const QWidget*, bool> reachedRows;             // cell -> mark seen
+    std::vector<QPointer<platform::TableView>> lists;
+
+    // The mark of what has the keys now: a grab with the keys, one without, and the keys given
+    // back as they were.
+    auto markOf = [&](QWidget* focused, QRect region, const std::function<void()>& giveBack) {
+        const QImage with = grabWindow(window);
+        focused->clearFocus();
+        const QImage without = grabWindow(window);
+        giveBack();
+        return markShows(with, without, region, dpr);
+    };
+    auto noteFocus = [&](QWidget* w) {
+        if (!w) return;
+        if (auto* list = qobject_cast<platform::TableView*>(w)) {
+            if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.emplace_back(list);
+            return;
+        }
+        if (auto* s = qobject_cast<platform::SegmentedControl*>(w)) {
+            for (int i = 0; i < s->numberOfSegments(); ++i) {
+                const int at = s->focusedSegmentIndex();
+                if (!reachedSegments.count({s, at})) {
+                    reachedSegments[{s, at}] = markOf(s, s->rectForSegment(at).toRect().translated(inWindow(s, window).topLeft()), [s, at] {
+                        s->setFocus(Qt::OtherFocusReason);
+                        for (int k = 0; k < 8 && s->focusedSegmentIndex() < at; ++k) key(Qt::Key_Right);
+                    });
+                }
+                key(Qt::Key_Right);
+            }
+            for (int i = 0; i < s->numberOfSegments(); ++i) key(Qt::Key_Left);
+            return;
+        }
+        if (reachedWidgets.count(w)) return;
+        const bool typing = qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+        reachedWidgets[w] = typing || markOf(w, inWindow(w, window), [w] { w->setFocus(Qt::OtherFocusReason); });
+    };
+
+    // Tab from nowhere, round the screen on top.
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    QWidget* first = nullptr;
+    for (int i = 0; i < 200; ++i) {
+        key(Qt::Key_Tab);
+        QWidget* w = QApplication::focusWidget();
+        if (!w || w == first) break;
+        if (!first) first = w;
+        noteFocus(w);
+        if (QApplication::focusWidget() != w) break;  // noting it moved the keys for good
+    }
+
+    // Each list's rows by Down, and each row's controls by Right.
+    for (const QPointer<platform::TableView>& list : lists) {
+        if (!list) continue;
+        list->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Home);
+        std::optional<platform::IndexPath> last;
+        for (int i = 0; i < 200; ++i) {
+            const auto row = list->currentRow();
+            if (!row || row == last) break;
+            last = row;
+            if (platform::TableViewCell* cell = list->cellForRowAtIndexPath(*row)) {
+                if (!reachedRows.count(cell))
+                    reachedRows[cell] = markOf(list, inWindow(cell, window), [&list] { list->setFocus(Qt::OtherFocusReason); });
+                const std::vector<QWidget*> controls = list->controlsOfRow(*row);
+                for (size_t c = 0; c < controls.size(); ++c) {
+                    key(Qt::Key_Right);
+                    noteFocus(QApplication::focusWidget());
+                }
+                for (size_t c = 0; c < controls.size(); ++c) key(Qt::Key_Left);
+            }
+            key(Qt::Key_Down);
+        }
+        key(Qt::Key_Home);
+    }
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+
+    for (const ClickTarget& t : targets) {
+        if (!t.widget) continue;
+        std::optional<bool> mark;
+        if (t.kind == ClickTarget::Kind::Segment) {
+            if (auto it = reachedSegments.find({t.widget, t.segment}); it != reachedSegments.end()) mark = it->second;
+        } else if (t.kind == ClickTarget::Kind::Row) {
+            if (auto it = reachedRows.find(t.widget); it != reachedRows.end()) mark = it->second;
+        } else if (auto it = reachedWidgets.find(t.widget); it != reachedWidgets.end()) {
+            mark = it->second;
+        }
+        if (!mark) miss(t.what, QStringLiteral("no key reaches it"));
+        else if (!*mark) miss(t.what, QStringLiteral("shows no focus mark with the keys"));
+    }
+    if (!check.compareWithClicks) return misses;
+
+    // Return on each control against a click on it, from the same window.
+    for (const ClickTarget& t : targets) {
+        const QString key_ = top + QLatin1Char('|') + t.what.section(QLatin1String(" at "), 0, 0);
+        if (!t.widget || check.compared.contains(key_)) continue;
+        const bool reached = t.kind == ClickTarget::Kind::Row      ? reachedRows.count(t.widget) > 0
+                             : t.kind == ClickTarget::Kind::Segment ? reachedSegments.count({t.widget, t.segment}) > 0
+                                                                    : reachedWidgets.count(t.widget) > 0;
+        if (!reached) continue;
+        check.compared.insert(key_);
+        const Snapshot before = snapshot(window);
+        const QString value = valueOf(t);
+        auto effectOf = [&](const std::function<bool()>& act) -> std::optional<Effect> {
+            const size_t sent = check.server ? check.server->requests().size() : 0;
+            const QStringList opened = [] {
+                QStringList u;
+                if (auto* app = platform::Application::instance())
+                    for (const QUrl& url : app->urlOpener().requests()) u << url.toString();
+                return u;
+            }();
+            if (!act()) return std::nullopt;
+            settle(window);
+            Effect e;
+            e.top = topScreenClass();
+            for (const auto& alert : platform::AlertView::visibleAlerts()) e.alerts << alert->title() + QLatin1Char('|') + alert->message();
+            e.layers = layersShown(window);
+            if (check.server) {
+                const auto requests = check.server->requests();
+                for (size_t i = sent; i < requests.size(); ++i) e.requests << QString::fromStdString(requests[i].path);
+            }
+            if (auto* app = platform::Application::instance()) {
+                const auto& now = app->urlOpener().requests();
+                for (qsizetype i = opened.size(); i < now.size(); ++i) e.opened << now[i].scheme();
+            }
+            if (auto* f = qobject_cast<platform::TextField*>(QApplication::focusWidget())) e.field = f->placeholderText();
+            e.valueChanged = valueOf(t) != value;
+            return e;
+        };
+        const QPoint point = t.point;
+        QPointer<QWidget> widget = t.widget;
+        const std::optional<Effect> byKey = effectOf([&] {
+            if (!focusByKeys(t)) return false;
+            key(Qt::Key_Return);
+            return true;
+        });
+        if (!byKey) {
+            miss(t.what, QStringLiteral("could not be given the keys again"));
+            continue;
+        }
+        if (widget) setValue(t, value);
+        if (!restore(window, before, settle)) break;  // the rest of this screen waits for another stop
+        if (!widget) continue;
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+        const std::optional<Effect> byClick = effectOf([&] { return clickAt(window, point, Qt::LeftButton), true; });
+        if (widget) setValue(t, value);
+        const bool back = restore(window, before, settle);
+        if (byClick && !(*byKey == *byClick))
+            miss(t.what, QStringLiteral("Return: %1 — a click: %2").arg(byKey->text(), byClick->text()));
+        if (!back) break;
+    }
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    return misses;
+}
+
+}  // namespace qorvtest::rules

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace devserver {
+class DevServer;
+}
+
+// Every control a click reaches, a key reaches: checked on whatever the app's window shows now.
+namespace qorvtest::rules {
+
+// A control a click reaches on top: a button (bar items and the tab bar's are buttons), a switch,
+// page dots, one segment of a segmented control, or a list's row. What a finger could press, found
+// as the random walk finds its taps: shown, enabled, and what lies on top at its middle.
+struct ClickTarget {
+    enum class Kind { Button, Switch, PageDots, Segment, Row };
+    Kind kind = Kind::Button;
+    QPointer<QWidget> widget;  // the control, the segmented control, or the row's cell
+    int segment = -1;          // which segment
+    QPoint point;              // where a finger presses it, in window coordinates
+    QString what;              // how it is named in a miss
+};
+std::vector<ClickTarget> clickTargets(QWidget* window);
+
+struct KeyboardCheck {
+    devserver::DevServer* server = nullptr;  // the requests the app sends, to compare a key with a click
+    // Compare Return on each control with a click on it (the same screen pushed, request sent or
+    // value changed). Each control is compared once, on the first screen it is seen on: the keys
+    // of the controls compared already are kept here.
+    bool compareWithClicks = true;
+    QSet<QString> compared;
+    // Real time for the app to settle after a key or a click (requests, pages).
+    int settleMs = 3000;
+};
+
+// On the window as it is now: from nowhere, Tab goes round the screen on top; each control a
+// click reaches must be reached (a list's rows by Down from the list, a row's buttons by Right,
+// segments by Left and Right), show the focus mark in a grab, and do on Return what a click does.
+// One line per miss: "<screen>: <control>: <what is wrong>". The window is left as it was, as far
+// as the keys and clicks allow.
+QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck& check);
+
+// The class of the innermost screen that shows on top.
+QString topScreenClass();
+
+}  // namespace qorvtest::rules
