@@ -917,8 +917,15 @@ qreal TableView::offsetShowing(const IndexPath& path) const
     const qreal covered = pinnedOver(path.section);
     const qreal lo = minimumContentOffset().y(), hi = maximumContentOffset().y();
     qreal y = contentOffset().y();
-    if (r.top() - covered < y) y = r.top() - covered;
-    else if (r.bottom() > y + height()) y = std::min(r.bottom() - height(), r.top() - covered);
+    if (r.height() > height() - covered) {
+        // Too tall to show whole: it fills the view from the edge the keys came in by.
+        if (r.top() - covered > y) y = r.top() - covered;
+        else if (r.bottom() < y + height()) y = r.bottom() - height();
+    } else if (r.top() - covered < y) {
+        y = r.top() - covered;
+    } else if (r.bottom() > y + height()) {
+        y = r.bottom() - height();
+    }
     const int flat = flatIndex(path);
     // The ends show what lies before the first row and after the last (the list's own header
     // and footer), where the row still shows whole.
@@ -971,9 +978,8 @@ std::vector<QWidget*> TableView::controlsOfRow(const IndexPath& path) const
     for (QWidget* w : cell->findChildren<QWidget*>()) {
         const bool control =
             qobject_cast<QAbstractButton*>(w) || qobject_cast<Switch*>(w) || qobject_cast<SegmentedControl*>(w);
-        if (!control || !w->isVisible() || !w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents) ||
-            !isUserInteractionEnabled(w))
-            continue;
+        // Where a press would not land (another view lies over it), the keys would not either.
+        if (!control || !w->isVisible() || !w->isEnabled() || !isUserInteractionEnabled(w) || isCovered(w)) continue;
         placed.push_back({w, QRect(w->mapTo(cell, QPoint(0, 0)), w->size())});
     }
     // Reading order: line by line (a control whose middle lies beside the line's first one
