@@ -14,11 +14,14 @@
 #include "platform/lists/RefreshHeader.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
+#include "platform/views/FocusMark.h"
 #include "property/feed/HomeMainCell.h"
 #include "property/feed/HomeMainVC.h"
+#include "property/pickers/NowPropertyViewController.h"
 #include "ui/CustomTabBarController.h"
 #include "ui/InfoViewController.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -545,6 +548,50 @@ TEST_F(ClientBookTest, RowsOpenTheirClientAndRowsWithoutAnIdSaySo)
     processEvents();
     EXPECT_EQ(hudKind(), "error");
     EXPECT_EQ(hudStatus(), "数据有误,请稍后重试");
+}
+
+// The book by the keys alone: the first Down puts the keys on the first client, drawn with the
+// focus mark; Return opens that client as a tap does; on the other segment Right takes the keys
+// to the row's 立即推荐 and Space presses it, opening the property picker its tap opens.
+TEST_F(ClientBookTest, TheKeysOpenAClientAndPressARowsRecommendButton)
+{
+    open();
+    platform::TableView* table = book->mainTablew();
+    const auto marked = [&](const platform::IndexPath& p) {
+        const QImage shot = table->grab().toImage();
+        const int y = int(table->rectForRow(p).center().y() - table->contentOffset().y());
+        for (int x = 0; x < 6; ++x)
+            if (y >= 0 && y < shot.height() && shot.pixelColor(x, y) == platform::focusMarkColor()) return true;
+        return false;
+    };
+    const auto first = *book->list()->rowAt({0, 0});
+    EXPECT_FALSE(marked({0, 0}));
+    key(Qt::Key_Down);
+    ASSERT_EQ(table->currentRow(), (platform::IndexPath{0, 0}));
+    EXPECT_TRUE(marked({0, 0}));
+    key(Qt::Key_Return);
+    auto detail = std::dynamic_pointer_cast<clients::ClientDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->lcid(), first.cid);
+    ASSERT_TRUE(waitFor([] { return hudDone(); }));
+    const int lists = server.requestCount(kClientListPath);
+    nav->popViewController(false);
+    settle(lists + 1);
+
+    chooseSegment(1);
+    settle(lists + 2);
+    key(Qt::Key_Home);
+    ASSERT_EQ(table->currentRow(), (platform::IndexPath{0, 0}));
+    auto* cell = dynamic_cast<clients::ClientMainCell*>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    key(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), cell->nowButton());
+    EXPECT_TRUE(marked({0, 0}));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] {
+        return std::dynamic_pointer_cast<property::NowPropertyViewController>(nav->topViewController()) != nullptr;
+    }));
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
 }
 
 // A double-click on a row opens its client once: the details that came with the first click never

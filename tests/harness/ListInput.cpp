@@ -52,12 +52,16 @@ void checkPagingByInput(const PagedListScreen& s)
     ASSERT_TRUE(idle(list));
     ASSERT_EQ(list.paging().page(), 1);
 
-    // The keys move the list (a line: a page may already show the last row, which asks for more).
-    const qreal top = table->contentOffset().y();
+    // The keys move the list's current row: the first Down puts it on the first row in view, the
+    // next on the row after (a page may already show the last row, which asks for more).
     key(Qt::Key_Down);
-    EXPECT_EQ(table->contentOffset().y(), top + platform::ScrollView::kKeyStep);
+    ASSERT_TRUE(table->currentRow().has_value());
+    const platform::IndexPath first = *table->currentRow();
+    EXPECT_TRUE(table->hasFocus());
+    key(Qt::Key_Down);
+    EXPECT_NE(table->currentRow(), first);
     key(Qt::Key_Up);
-    EXPECT_EQ(table->contentOffset().y(), top);
+    EXPECT_EQ(table->currentRow(), first);
 
     // A failed next page is asked for again at the next turn.
     if (s.failedPage) {

@@ -277,7 +277,9 @@ TEST_F(RefreshTest, ArrivingAtTheEndByWheelOrKeysAsksTheFooterOnce)
     endWheelTurn();
     footer->endRefreshing();
 
-    // Keys: End at the end asks, as the wheel does.
+    // Keys: End at the end asks, as the wheel does. (The first Home only puts the keys' row on
+    // the first row in view; the second takes it to the first row, at the top.)
+    key(Qt::Key_Home);
     key(Qt::Key_Home);
     EXPECT_EQ(table->contentOffset().y(), 0);
     key(Qt::Key_End);

@@ -415,36 +415,39 @@ TEST_F(TableViewTest, WheelOverASidewaysStripTurnsItThenTheList)
     }
 }
 
-// Keys scroll the list that holds the focus, else the largest list showing on top; Home and End
-// in a text field stay the field's, and a list under a blocking indicator takes no key.
-TEST_F(TableViewTest, KeysScrollTheFocusedListOrTheMainOne)
+// Keys scroll a plain scroll view by points, the one that holds the focus, else the largest one
+// showing on top; a field in a list keeps Home and End, and its list scrolls by points under it
+// (a form built as a list); a view under a blocking indicator takes no key.
+TEST_F(TableViewTest, KeysScrollAPlainViewAndAFieldsListByPoints)
 {
-    rows.fill({100});
-    make();
-    const qreal end = table->maximumContentOffset().y();
-    const qreal page = 568 - ScrollView::kKeyStep;
+    auto* page = new ScrollView(QRectF(0, 0, 320, 568), app().window());
+    page->setContentSize(QSizeF(320, 100 * 44));
+    page->setDelegate(rowsHeld);
+    page->show();
+    const qreal end = page->maximumContentOffset().y();
+    const qreal step = 568 - ScrollView::kKeyStep;
     const std::vector<std::pair<Qt::Key, qreal>> steps = {
-        {Qt::Key_PageDown, page},     {Qt::Key_Down, page + ScrollView::kKeyStep},
-        {Qt::Key_Up, page},           {Qt::Key_End, end},
+        {Qt::Key_PageDown, step},     {Qt::Key_Down, step + ScrollView::kKeyStep},
+        {Qt::Key_Up, step},           {Qt::Key_End, end},
         {Qt::Key_PageDown, end},      {Qt::Key_Home, 0},
         {Qt::Key_PageUp, 0},
     };
     for (const auto& [k, offset] : steps) {
         key(k);
-        EXPECT_EQ(table->contentOffset().y(), offset) << QKeySequence(k).toString().toStdString();
+        EXPECT_EQ(page->contentOffset().y(), offset) << QKeySequence(k).toString().toStdString();
     }
     // Each key is one whole drag.
     EXPECT_EQ(std::count(rows.events.begin(), rows.events.end(), "didEndDecelerating"), qsizetype(steps.size()));
 
     // A focused button (a bar's back button) would spend the arrows on moving the focus: the
-    // list takes them.
+    // view takes them, and the button keeps the keys.
     auto* back = new Button(QRectF(0, 0, 60, 40), app().window());
     back->show();
     app().window()->activateWindow();
     back->setFocus();
     ASSERT_TRUE(waitFor([&] { return back->hasFocus(); }, 2000));
     key(Qt::Key_Down);
-    EXPECT_EQ(table->contentOffset().y(), ScrollView::kKeyStep);
+    EXPECT_EQ(page->contentOffset().y(), ScrollView::kKeyStep);
     EXPECT_TRUE(back->hasFocus());
     key(Qt::Key_Up);
     delete back;
@@ -469,23 +472,26 @@ TEST_F(TableViewTest, KeysScrollTheFocusedListOrTheMainOne)
     EXPECT_EQ(small->contentOffset().y(), 0);
     key(Qt::Key_PageDown);
     EXPECT_EQ(small->contentOffset().y(), 200 - ScrollView::kKeyStep);
-    EXPECT_EQ(table->contentOffset().y(), 0);
+    EXPECT_EQ(page->contentOffset().y(), 0);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_FALSE(small->currentRow().has_value());
 
-    // Without the focus in it the keys go to the main list, the larger one.
+    // Without the focus in it the keys go to the main view, the larger one.
     field->clearFocus();
     key(Qt::Key_PageDown);
-    EXPECT_EQ(table->contentOffset().y(), page);
+    EXPECT_EQ(page->contentOffset().y(), step);
     EXPECT_EQ(small->contentOffset().y(), 200 - ScrollView::kKeyStep);
 
-    // Under a blocking indicator neither list moves.
+    // Under a blocking indicator neither moves.
     ProgressHUD::show(QStringLiteral("请稍候..."));
     key(Qt::Key_PageDown);
     field->setFocus();
     key(Qt::Key_PageDown);
-    EXPECT_EQ(table->contentOffset().y(), page);
+    EXPECT_EQ(page->contentOffset().y(), step);
     EXPECT_EQ(small->contentOffset().y(), 200 - ScrollView::kKeyStep);
     ProgressHUD::dismiss();
     delete small;
+    delete page;
 }
 
 TEST_F(TableViewTest, HeightsHeadersFootersAndTableViews)

@@ -239,6 +239,8 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
     // A further page leaves the toggled row as it is; the next tap removes it.
     wheel(feed->mainTablew(), 100);
     ASSERT_TRUE(loaded(14));
+    // The first Home puts the keys' row on the first row in view; the second takes it to the top.
+    key(Qt::Key_Home);
     key(Qt::Key_Home);
     EXPECT_TRUE(feed->list()->rows()[size_t(i)].iscollected);
     cell(i)->collectButton()->click();

@@ -3,7 +3,9 @@
 #include "platform/core/Timer.h"
 #include "platform/lists/Fling.h"
 #include "platform/lists/PickerView.h"
+#include "platform/lists/TableView.h"
 #include "platform/views/Animation.h"
+#include "platform/views/Overlay.h"
 #include "platform/views/View.h"
 
 #include <QAbstractButton>
@@ -27,6 +29,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -131,6 +134,20 @@ private:
     bool m_stolen = false;
 };
 
+// The scrolling keys, as they move a list's current row.
+std::optional<RowKey> rowKeyOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Up: return RowKey::Previous;
+    case Qt::Key_Down: return RowKey::Next;
+    case Qt::Key_PageUp: return RowKey::PageBack;
+    case Qt::Key_PageDown: return RowKey::PageOn;
+    case Qt::Key_Home: return RowKey::First;
+    case Qt::Key_End: return RowKey::Last;
+    default: return std::nullopt;
+    }
+}
+
 // Controls that use the scrolling keys themselves (text, sliders, spin boxes, scroll areas, the
 // picker's wheels).
 bool keepsItsKeys(QWidget* w)
@@ -140,9 +157,11 @@ bool keepsItsKeys(QWidget* w)
            qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<ScrollView*>(w) || qobject_cast<PickerView*>(w);
 }
 
-// The scrolling keys (arrows up and down, Page Up/Down, Home, End) scroll lists:
+// The scrolling keys (arrows up and down, Page Up/Down, Home, End) go to lists:
 // - a focused control that would spend them otherwise (a button moves the focus with the arrows)
-//   passes them to the list it lies in, or to the main list;
+//   passes them to the list it lies in (a list of rows, scrolling or not), or to the main list;
+//   Left and Right too, to a list of rows, which moves the keys through a row's controls with
+//   them, and else leaves them to the control;
 // - the keys that nothing took on their way up to the window (nothing has the focus, or the
 //   focused field and the views around it do not scroll) go to the window's main list.
 class ListKeys : public QObject {
@@ -154,13 +173,9 @@ protected:
     {
         if (ev->type() != QEvent::KeyPress || m_routing) return false;
         auto* key = static_cast<QKeyEvent*>(ev);
-        switch (key->key()) {
-        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
-        case Qt::Key_Home: case Qt::Key_End:
-            break;
-        default:
-            return false;
-        }
+        const bool sideways = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+        if (sideways && (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        if (!sideways && !rowKeyOf(key->key())) return false;
         // Only the focused widget and the windows matter here. The receiver is matched against
         // them by address, without a call on it: keys also reach objects of the web engine's
         // scene that are being torn down while a web view hides.
@@ -178,15 +193,17 @@ protected:
         if (!w) return false;
         ScrollView* list = nullptr;
         if (w->isWindow()) {
+            if (sideways) return false;
             list = ScrollView::mainScrollView(w);
             // A list that had the key already on its way up is not asked again.
             if (list && focus && (list == focus || list->isAncestorOf(focus))) return false;
         } else if (w == focus && !keepsItsKeys(w)) {
             for (QWidget* p = w->parentWidget(); p && !list; p = p->parentWidget()) {
-                auto* s = qobject_cast<ScrollView*>(p);
-                if (s && s->isScrollEnabled() && s->scrollsVertically()) list = s;
+                if (auto* rows = qobject_cast<TableView*>(p)) list = rows;
+                else if (auto* s = qobject_cast<ScrollView*>(p); s && !sideways && s->isScrollEnabled() && s->scrollsVertically())
+                    list = s;
             }
-            if (!list) list = ScrollView::mainScrollView(w->window());
+            if (!list && !sideways) list = ScrollView::mainScrollView(w->window());
         }
         if (!list) return false;
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
@@ -746,20 +763,32 @@ void ScrollView::keyStep(qreal dy)
 void ScrollView::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (!m_scrollEnabled || m_pressed || !scrollsVertically() || mods != Qt::NoModifier || !showsOnTop()) {
+    const std::optional<RowKey> row = mods == Qt::NoModifier ? rowKeyOf(event->key()) : std::nullopt;
+    if (!row || m_pressed || !showsOnTop()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A field inside (a form built as a list) that passed the key on keeps the keys, and its form
+    // scrolls by points under it.
+    QWidget* focus = QApplication::focusWidget();
+    const bool passedOn = focus && focus != this && isAncestorOf(focus) && keepsItsKeys(focus);
+    if (!passedOn && moveCurrentRow(*row)) {
+        event->accept();
+        return;
+    }
+    if (!m_scrollEnabled || !scrollsVertically()) {
         QWidget::keyPressEvent(event);
         return;
     }
     const qreal page = std::max<qreal>(kKeyStep, height() - kKeyStep);
     const qreal all = std::max<qreal>(1, m_contentSize.height() + height() + m_inset.top + m_inset.bottom);
-    switch (event->key()) {
-    case Qt::Key_Up: keyStep(-kKeyStep); break;
-    case Qt::Key_Down: keyStep(kKeyStep); break;
-    case Qt::Key_PageUp: keyStep(-page); break;
-    case Qt::Key_PageDown: keyStep(page); break;
-    case Qt::Key_Home: keyStep(-all); break;
-    case Qt::Key_End: keyStep(all); break;
-    default: QWidget::keyPressEvent(event); return;
+    switch (*row) {
+    case RowKey::Previous: keyStep(-kKeyStep); break;
+    case RowKey::Next: keyStep(kKeyStep); break;
+    case RowKey::PageBack: keyStep(-page); break;
+    case RowKey::PageOn: keyStep(page); break;
+    case RowKey::First: keyStep(-all); break;
+    case RowKey::Last: keyStep(all); break;
     }
     event->accept();
 }

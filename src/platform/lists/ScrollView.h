@@ -18,6 +18,7 @@ namespace platform {
 
 class ScrollView;
 class Timer;
+enum class RowKey;  // platform/views/Overlay.h
 
 // What a scroll view tells its delegate. All optional.
 class ScrollViewDelegate {
@@ -51,8 +52,10 @@ struct EdgeInsets {
 //   A paged view turns one page a notch; a view that scrolls only sideways (a strip of pictures or
 //   titles) turns sideways under the ordinary wheel; a turn a view cannot follow goes on to the
 //   view around it.
-// - Keys: the arrows, Page Up/Down, Home and End scroll the list that has the keyboard focus, or,
-//   when no list holds the focus, the largest list showing on top (see ScrollView.cpp).
+// - Keys: the arrows, Page Up/Down, Home and End go to the list that has the keyboard focus, or,
+//   when no list holds the focus, the largest list showing on top (see ScrollView.cpp). A list of
+//   rows moves its current row with them; other views, and a list whose field passed them on,
+//   scroll by points.
 // Each wheel step and key is reported by didStep, also when it only pushes against an end.
 class ScrollView : public QWidget {
     Q_OBJECT
@@ -167,6 +170,12 @@ protected:
     // How much of the view's top edge the list covers with a view of its own while the content
     // at contentY shows just below it (a plain list's pinned section header).
     virtual qreal coveredTop(qreal /*contentY*/) const { return 0; }
+    // A scrolling key meant for the view itself, not one a field inside it passed on: a list of
+    // rows moves its current row and returns true; false scrolls the view by points.
+    virtual bool moveCurrentRow(RowKey /*key*/) { return false; }
+    // A key's scroll by dy points: one whole drag, at once, reported by didStep even when it only
+    // pushes against an end.
+    void keyStep(qreal dy);
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -190,8 +199,6 @@ private:
     qreal stepAlong(qreal now, qreal d, qreal lo, qreal hi, bool pull) const;
     void beginWheelTurn();
     void endWheelTurn();
-    // A key's scroll: one whole drag, at once.
-    void keyStep(qreal dy);
 
     WeakRef<ScrollViewDelegate> m_delegate;
     QWidget* m_content = nullptr;

@@ -1,8 +1,16 @@
 #include "platform/lists/TableView.h"
 
 #include "platform/views/Button.h"
+#include "platform/views/FocusMark.h"
 #include "platform/views/Label.h"
+#include "platform/views/Overlay.h"
+#include "platform/views/SegmentedControl.h"
+#include "platform/views/Switch.h"
+#include "platform/views/View.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -90,6 +98,14 @@ private:
 
 TableView::TableView(TableViewStyle style, QWidget* parent) : ScrollView(parent), m_style(style)
 {
+    // Tab reaches the list; a click on a row leaves the keys where they were (in a field).
+    setFocusPolicy(Qt::TabFocus);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        connect(app, &QApplication::focusChanged, this, [this](QWidget* was, QWidget* now) {
+            const auto mine = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+            if (m_current && (mine(was) || mine(now))) showCurrentRow();
+        });
+    }
     setAlwaysBounceVertical(true);
     setBackgroundColor(style == TableViewStyle::Grouped ? kGroupedBackground : QColor(Qt::white));
     if (style == TableViewStyle::Grouped) m_separatorStyle = TableViewCellSeparatorStyle::SingleLine;
@@ -264,6 +280,9 @@ void TableView::rebuildGeometry()
 {
     const auto ds = m_dataSource.lock();
     const auto dg = m_delegate.lock();
+    // The current row keeps its index where the new rows still have it, else the place it had
+    // in reading order, within the rows there are now.
+    const std::optional<int> currentWas = m_current && hasRow(*m_current) ? std::optional(flatIndex(*m_current)) : std::nullopt;
     m_sections.clear();
     qreal y = m_tableHeader ? m_tableHeader->height() : 0;
     if (m_tableHeader) m_tableHeader->setGeometry(0, 0, width(), m_tableHeader->height());
@@ -289,6 +308,10 @@ void TableView::rebuildGeometry()
     if (m_tableFooter) {
         m_tableFooter->setGeometry(0, int(std::lround(y)), width(), m_tableFooter->height());
         y += m_tableFooter->height();
+    }
+    if (m_current && !hasRow(*m_current)) {
+        const int count = rowCount();
+        m_current = count > 0 ? pathAt(std::min(currentWas.value_or(count - 1), count - 1)) : std::nullopt;
     }
     setContentSize(QSizeF(width(), y));
 }
@@ -359,6 +382,7 @@ void TableView::insertRows(const std::vector<IndexPath>& rows, TableViewRowAnima
     for (auto& [path, cell] : m_visible) visible[moved(path)] = cell;
     m_visible.swap(visible);
     if (m_selected) m_selected = moved(*m_selected);
+    if (m_current) m_current = moved(*m_current);
     if (m_swipePath) m_swipePath = moved(*m_swipePath);
     rebuildGeometry();
     layoutVisible();
@@ -378,6 +402,7 @@ void TableView::insertSections(const std::vector<int>& sections, TableViewRowAni
     for (auto& [path, cell] : m_visible) visible[IndexPath{movedSection(path.section), path.row}] = cell;
     m_visible.swap(visible);
     if (m_selected) m_selected->section = movedSection(m_selected->section);
+    if (m_current) m_current->section = movedSection(m_current->section);
     if (m_swipePath) m_swipePath->section = movedSection(m_swipePath->section);
     // Section headers and footers are cheap and made again where they now belong.
     dropHeaders(true);
@@ -408,6 +433,7 @@ void TableView::enqueue(TableViewCell* cell)
     if (!cell) return;
     if (cell == m_pressedCell) m_pressedCell = nullptr;
     cell->setHighlighted(false);
+    cell->setCurrent(false);
     cell->hide();
     auto& pool = m_pool[cell->reuseIdentifier()];
     // A screen that makes a new cell for every row never takes any back: keep the pool to a few
@@ -565,6 +591,7 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
     placeSupplement(m_headers, headersNeeded, true);
     placeSupplement(m_footers, footersNeeded, false);
     m_inLayout = false;
+    showCurrentRow();
 }
 
 int TableView::cellWidgetCount() const
@@ -774,7 +801,6 @@ void TableView::pressCancelled()
 
 bool TableView::tapAt(const QPointF& point)
 {
-    const auto dg = m_delegate.lock();
     pressCancelled();
     if (m_deleteShownCell) {
         // The first tap while a delete button shows only puts it away.
@@ -784,7 +810,19 @@ bool TableView::tapAt(const QPointF& point)
     if (!m_allowsSelection || overSupplement(point)) return false;
     const auto path = indexPathForRowAtPoint(point + contentOffset());
     if (!path || !cellForRowAtIndexPath(*path)) return false;
-    const IndexPath tapped = *path;
+    // With the keys in the list, they go on from the row the person tapped.
+    if (hasFocus()) {
+        m_current = *path;
+        showCurrentRow();
+    }
+    selectTapped(*path);
+    return true;
+}
+
+void TableView::selectTapped(const IndexPath& tapped)
+{
+    // Held for the whole call: the delegate may drop its last other owner.
+    const auto dg = m_delegate.lock();
     if (m_selected && *m_selected != tapped) {
         const IndexPath old = *m_selected;
         deselectRow(old, false);
@@ -793,7 +831,295 @@ bool TableView::tapAt(const QPointF& point)
     m_selected = tapped;
     if (auto* c = cellForRowAtIndexPath(tapped)) c->setSelected(true);
     if (dg) dg->didSelectRowAtIndexPath(*this, tapped);
+}
+
+// ---- the keys' row ----
+
+int TableView::rowCount() const
+{
+    int n = 0;
+    for (const Section& sec : m_sections) n += int(sec.rowEnds.size());
+    return n;
+}
+
+bool TableView::hasRow(const IndexPath& path) const
+{
+    return path.section >= 0 && path.section < int(m_sections.size()) && path.row >= 0 &&
+           path.row < int(m_sections[path.section].rowEnds.size());
+}
+
+int TableView::flatIndex(const IndexPath& path) const
+{
+    int n = 0;
+    for (int s = 0; s < path.section && s < int(m_sections.size()); ++s) n += int(m_sections[s].rowEnds.size());
+    return n + path.row;
+}
+
+std::optional<IndexPath> TableView::pathAt(int flat) const
+{
+    if (flat < 0) return std::nullopt;
+    for (int s = 0; s < int(m_sections.size()); ++s) {
+        const int rows = int(m_sections[s].rowEnds.size());
+        if (flat < rows) return IndexPath{s, flat};
+        flat -= rows;
+    }
+    return std::nullopt;
+}
+
+QRectF TableView::rowRect(const IndexPath& path) const
+{
+    if (!hasRow(path)) return {};
+    const Section& sec = m_sections[path.section];
+    const qreal top = path.row > 0 ? sec.rowEnds[path.row - 1] : 0;
+    return QRectF(0, sec.rowsTop + top, width(), sec.rowEnds[path.row] - top);
+}
+
+qreal TableView::pinnedOver(int section) const
+{
+    return m_style == TableViewStyle::Plain && section >= 0 && section < int(m_sections.size()) ? m_sections[section].header
+                                                                                                 : 0;
+}
+
+int TableView::firstRowInView() const
+{
+    const qreal top = contentOffset().y(), bottom = top + height();
+    // The first row whose top shows (below a pinned header); else the one that fills the view.
+    for (const auto& [path, cell] : m_visible) {
+        const QRectF r = rowRect(path);
+        if (r.top() >= top + pinnedOver(path.section) - 0.5 && r.top() < bottom) return flatIndex(path);
+    }
+    for (const auto& [path, cell] : m_visible)
+        if (hasRow(path)) return flatIndex(path);
+    return 0;
+}
+
+int TableView::pageOfRows(int flat, bool on) const
+{
+    const auto from = pathAt(flat);
+    if (!from) return 1;
+    const QRectF start = rowRect(*from);
+    const qreal room = height() - pinnedOver(from->section);
+    // As many rows as show whole with the current one in view at the other edge.
+    int rows = 0;
+    for (int i = flat + (on ? 1 : -1);; i += on ? 1 : -1) {
+        const auto path = pathAt(i);
+        if (!path) break;
+        const QRectF r = rowRect(*path);
+        if (on ? r.bottom() > start.top() + room : r.top() < start.bottom() - room) break;
+        ++rows;
+    }
+    return std::max(1, rows);
+}
+
+qreal TableView::offsetShowing(const IndexPath& path) const
+{
+    const QRectF r = rowRect(path);
+    const qreal covered = pinnedOver(path.section);
+    const qreal lo = minimumContentOffset().y(), hi = maximumContentOffset().y();
+    qreal y = contentOffset().y();
+    if (r.height() > height() - covered) {
+        // Too tall to show whole: it fills the view from the edge the keys came in by.
+        if (r.top() - covered > y) y = r.top() - covered;
+        else if (r.bottom() < y + height()) y = r.bottom() - height();
+    } else if (r.top() - covered < y) {
+        y = r.top() - covered;
+    } else if (r.bottom() > y + height()) {
+        y = r.bottom() - height();
+    }
+    const int flat = flatIndex(path);
+    // The ends show what lies before the first row and after the last (the list's own header
+    // and footer), where the row still shows whole.
+    if (flat == 0 && r.bottom() <= lo + height()) y = lo;
+    if (flat == rowCount() - 1 && r.top() - covered >= hi) y = hi;
+    return std::clamp(y, lo, hi);
+}
+
+std::optional<IndexPath> TableView::rowHolding(const QWidget* widget) const
+{
+    if (!widget) return std::nullopt;
+    for (const auto& [path, cell] : m_visible)
+        if (cell->isAncestorOf(widget)) return path;
+    return std::nullopt;
+}
+
+bool TableView::keysAreHere() const
+{
+    if (showsFocusMark(this)) return true;
+    QWidget* focus = QApplication::focusWidget();
+    const auto row = rowHolding(focus);
+    return row && m_current && *row == *m_current && showsFocusMark(focus);
+}
+
+void TableView::showCurrentRow()
+{
+    const bool shown = m_current && keysAreHere();
+    for (auto& [path, cell] : m_visible) cell->setCurrent(shown && path == *m_current);
+}
+
+void TableView::setCurrentRow(const IndexPath& path)
+{
+    ensureLoaded();
+    if (!hasRow(path)) return;
+    m_current = path;
+    if (isScrollEnabled()) setContentOffset(QPointF(contentOffset().x(), offsetShowing(path)));
+    showCurrentRow();
+}
+
+std::vector<QWidget*> TableView::controlsOfRow(const IndexPath& path) const
+{
+    const auto found = m_visible.find(path);
+    if (found == m_visible.end()) return {};
+    TableViewCell* cell = found->second;
+    struct Placed {
+        QWidget* control;
+        QRect rect;
+    };
+    std::vector<Placed> placed;
+    for (QWidget* w : cell->findChildren<QWidget*>()) {
+        const bool control =
+            qobject_cast<QAbstractButton*>(w) || qobject_cast<Switch*>(w) || qobject_cast<SegmentedControl*>(w);
+        // Where a press would not land (another view lies over it), the keys would not either.
+        if (!control || !w->isVisible() || !w->isEnabled() || !isUserInteractionEnabled(w) || isCovered(w)) continue;
+        placed.push_back({w, QRect(w->mapTo(cell, QPoint(0, 0)), w->size())});
+    }
+    // Reading order: line by line (a control whose middle lies beside the line's first one
+    // shares its line), left to right within a line.
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.rect.top() < b.rect.top(); });
+    std::vector<QWidget*> out;
+    for (size_t i = 0; i < placed.size();) {
+        size_t end = i + 1;
+        while (end < placed.size() && placed[end].rect.center().y() <= placed[i].rect.bottom()) ++end;
+        std::sort(placed.begin() + qsizetype(i), placed.begin() + qsizetype(end),
+                  [](const Placed& a, const Placed& b) { return a.rect.left() < b.rect.left(); });
+        for (size_t k = i; k < end; ++k) out.push_back(placed[k].control);
+        i = end;
+    }
+    return out;
+}
+
+bool TableView::moveCurrentRow(RowKey key)
+{
+    ensureLoaded();
+    const int count = rowCount();
+    if (count == 0) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != this) {
+        // From a control of a row, the keys go on from that row; from elsewhere (nothing, a
+        // button outside) the list takes them.
+        if (const auto row = rowHolding(focus)) m_current = *row;
+        setFocus(Qt::OtherFocusReason);
+    }
+    const int now = m_current ? flatIndex(*m_current) : -1;
+    if (now >= 0 && key != RowKey::First && key != RowKey::Last) {
+        // A row taller than the view is read through before the keys leave it.
+        const QRectF r = rowRect(*m_current);
+        const qreal top = contentOffset().y() + pinnedOver(m_current->section), bottom = contentOffset().y() + height();
+        const bool on = key == RowKey::Next || key == RowKey::PageOn;
+        const qreal step = key == RowKey::Next || key == RowKey::Previous ? kKeyStep : std::max<qreal>(kKeyStep, height() - kKeyStep);
+        const qreal rest = on ? r.bottom() - bottom : top - r.top();
+        if (r.height() > bottom - top && rest > 0.5 && r.top() < bottom && r.bottom() > top && isScrollEnabled()) {
+            keyStep(on ? std::min(step, rest) : -std::min(step, rest));
+            showCurrentRow();
+            return true;
+        }
+    }
+    const int next = now < 0 && key != RowKey::Last ? firstRowInView()
+                                                     : rowAfter(key, now, count, pageOfRows(now, key == RowKey::PageOn));
+    if (const auto path = pathAt(next)) goToRow(*path, key);
     return true;
+}
+
+void TableView::goToRow(const IndexPath& path, RowKey key)
+{
+    m_current = path;
+    const qreal was = contentOffset().y();
+    qreal dy = offsetShowing(path) - was;
+    const int flat = flatIndex(path);
+    const bool on = key == RowKey::Next || key == RowKey::PageOn || key == RowKey::Last;
+    // A key pressed on at an end pushes against it, as a scroll there does (a paged list asks
+    // for its next page).
+    if (dy == 0 && on && flat == rowCount() - 1) dy = kKeyStep;
+    if (dy == 0 && !on && flat == 0) dy = -kKeyStep;
+    if (dy != 0 && isScrollEnabled()) keyStep(dy);
+    showCurrentRow();
+    // A list that does not scroll itself lies in one that does.
+    if (TableViewCell* cell = cellForRowAtIndexPath(path))
+        for (QWidget* p = parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (auto* around = qobject_cast<ScrollView*>(p)) around->ensureWidgetVisible(cell, 0, 0);
+}
+
+bool TableView::moveAcrossRow(bool right)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == this) {
+        if (!right || !m_current) return false;
+        const std::vector<QWidget*> controls = controlsOfRow(*m_current);
+        if (controls.empty()) return false;
+        controls.front()->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    const auto row = rowHolding(focus);
+    if (!row) return false;
+    const std::vector<QWidget*> controls = controlsOfRow(*row);
+    const auto it = std::find(controls.begin(), controls.end(), focus);
+    if (it == controls.end()) return false;
+    if (right) {
+        // The last control keeps the keys: Right never leaves the row.
+        if (std::next(it) != controls.end()) (*std::next(it))->setFocus(Qt::OtherFocusReason);
+    } else if (it == controls.begin()) {
+        m_current = *row;
+        setFocus(Qt::OtherFocusReason);
+    } else {
+        (*std::prev(it))->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}
+
+void TableView::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool usable = plain && !isTracking() && showsOnTop();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        if (!usable || !hasFocus() || !m_current || !m_allowsSelection) break;
+        event->accept();
+        if (event->isAutoRepeat()) return;
+        if (m_deleteShownCell) {
+            // As a tap: a shown delete button is put away first.
+            hideDeleteButton();
+            return;
+        }
+        const IndexPath path = *m_current;
+        if (!cellForRowAtIndexPath(path)) setContentOffset(QPointF(contentOffset().x(), offsetShowing(path)));
+        if (cellForRowAtIndexPath(path)) selectTapped(path);
+        return;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (usable && moveAcrossRow(event->key() == Qt::Key_Right)) {
+            event->accept();
+            return;
+        }
+        break;
+    default: break;
+    }
+    ScrollView::keyPressEvent(event);
+}
+
+void TableView::focusInEvent(QFocusEvent* event)
+{
+    ScrollView::focusInEvent(event);
+    // Tab shows where the keys arrived: on the first row in view, unless the current row shows.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        ensureLoaded();
+        const bool inView = m_current && m_visible.count(*m_current) &&
+                            rowRect(*m_current).intersects(QRectF(contentOffset(), QSizeF(size())));
+        if (!inView && rowCount() > 0) m_current = pathAt(firstRowInView());
+    }
+    showCurrentRow();
 }
 
 // ---- swipe to delete ----

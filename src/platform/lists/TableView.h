@@ -189,6 +189,18 @@ public:
     void deselectRow(const IndexPath& path, bool animated);
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
 
+    // The keys' row. The list takes the keys from Tab (never from a click, which leaves them where
+    // they were); while it has them, the scrolling keys move its current row, which is drawn as a
+    // selected row with the focus mark over it and scrolled into view, and Return or Space opens
+    // it as a tap does. Right and Left go through the row's controls. The row stays where it is
+    // (an index that still exists) when the rows change. None until a key or Tab makes one.
+    std::optional<IndexPath> currentRow() const { return m_current; }
+    // Makes a row current and scrolls it into view; a path the list does not have is ignored.
+    void setCurrentRow(const IndexPath& path);
+    // The controls a press reaches in a row on screen (buttons, switches, segments; not its
+    // fields), visible and enabled, in reading order.
+    std::vector<QWidget*> controlsOfRow(const IndexPath& path) const;
+
     // Cell widgets in existence (on screen and pooled): what virtualisation keeps small.
     int cellWidgetCount() const;
 
@@ -205,6 +217,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     qreal coveredTop(qreal contentY) const override;
+    bool moveCurrentRow(RowKey key) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     class IndexView;
@@ -231,6 +246,30 @@ private:
     bool overSupplement(const QPointF& point) const;
     void commitDelete(TableViewCell* cell);
     void refuseDequeue(const QString& reuseIdentifier, const char* why) const;
+    // What a tap on a row on screen does once it lands on it: the selection moves and the
+    // delegate hears of it.
+    void selectTapped(const IndexPath& path);
+    // Rows in reading order, across sections.
+    int rowCount() const;
+    int flatIndex(const IndexPath& path) const;
+    std::optional<IndexPath> pathAt(int flat) const;
+    bool hasRow(const IndexPath& path) const;
+    QRectF rowRect(const IndexPath& path) const;
+    // What a plain list's pinned header hides of the rows of the section.
+    qreal pinnedOver(int section) const;
+    int firstRowInView() const;
+    // Rows a page key moves the current row by from `flat`.
+    int pageOfRows(int flat, bool on) const;
+    // The offset that shows the row whole, moving the least (the first and last rows show what
+    // lies before and after them too).
+    qreal offsetShowing(const IndexPath& path) const;
+    void goToRow(const IndexPath& path, RowKey key);
+    // Right and Left between the current row and its controls; false when they are not for it.
+    bool moveAcrossRow(bool right);
+    std::optional<IndexPath> rowHolding(const QWidget* widget) const;
+    // Whether the list, or a control of its current row, has the keys: the current row shows.
+    bool keysAreHere() const;
+    void showCurrentRow();
 
     TableViewStyle m_style;
     WeakRef<TableViewDataSource> m_dataSource;
@@ -254,6 +293,7 @@ private:
     std::map<int, QPointer<QWidget>> m_footers;
 
     std::optional<IndexPath> m_selected;
+    std::optional<IndexPath> m_current;
     QPointer<TableViewCell> m_pressedCell;
     QPointer<TableViewCell> m_swipeCell;
     std::optional<IndexPath> m_swipePath;

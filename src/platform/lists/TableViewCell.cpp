@@ -2,9 +2,11 @@
 
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
+#include "platform/views/FocusMark.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 
+#include <QChildEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,6 +16,23 @@ namespace {
 constexpr qreal kDeleteWidth = 82;
 const QColor kHighlight(217, 217, 217);
 const QColor kDetailGrey(142, 142, 147);
+
+// The focus mark over a row's content: it takes no touches, so a press goes to what lies under it.
+class CurrentRowMark : public QWidget {
+public:
+    explicit CurrentRowMark(QWidget* cell) : QWidget(cell)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        paintFocusMark(p, QRectF(rect()));
+    }
+};
 }  // namespace
 
 TableViewCell::TableViewCell(TableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
@@ -106,10 +125,33 @@ void TableViewCell::setHighlighted(bool highlighted)
     update();
 }
 
+void TableViewCell::setCurrent(bool current)
+{
+    if (current) {
+        if (!m_currentMark) m_currentMark = new CurrentRowMark(this);
+        m_currentMark->setGeometry(rect());
+        m_currentMark->show();
+        m_currentMark->raise();
+    } else if (m_currentMark) {
+        m_currentMark->hide();
+    }
+    if (m_current == current) return;
+    m_current = current;
+    update();
+}
+
+void TableViewCell::childEvent(QChildEvent* event)
+{
+    View::childEvent(event);
+    // Views a row adds later (its configuration's) go under the mark.
+    if (event->added() && m_current && m_currentMark && event->child() != m_currentMark) m_currentMark->raise();
+}
+
 void TableViewCell::prepareForReuse()
 {
     m_selected = false;
     m_highlighted = false;
+    setCurrent(false);
     hideDeleteButton();
     update();
 }
@@ -189,12 +231,13 @@ void TableViewCell::resizeEvent(QResizeEvent* event)
 {
     View::resizeEvent(event);
     layoutSubviews();
+    if (m_currentMark) m_currentMark->setGeometry(rect());
 }
 
 void TableViewCell::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const bool lit = (m_selected || m_highlighted) && m_selectionStyle != TableViewCellSelectionStyle::None;
+    const bool lit = (m_selected || m_highlighted || m_current) && m_selectionStyle != TableViewCellSelectionStyle::None;
     p.fillRect(rect(), lit ? kHighlight : m_cellBackground);
     if (m_accessory == TableViewCellAccessory::DisclosureIndicator && !m_accessoryView) {
         p.setRenderHint(QPainter::Antialiasing);
@@ -229,6 +272,7 @@ void TableViewCell::showDeleteButton(const QString& title)
     m_deleteButton->setTitle(title);
     m_deleteButton->show();
     m_deleteButton->raise();
+    if (m_current && m_currentMark) m_currentMark->raise();
     m_swipe = -kDeleteWidth;
     layoutSubviews();
     update();

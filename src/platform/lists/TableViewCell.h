@@ -75,9 +75,12 @@ protected:
     virtual void layoutSubviews();
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 
 private:
     friend class TableView;
+    // The row the keys are on: drawn as a selected row, with the focus mark over its content.
+    void setCurrent(bool current);
     void showDeleteButton(const QString& title);
     void hideDeleteButton();
     void setSwipeOffset(qreal dx);
@@ -98,6 +101,8 @@ private:
     QColor m_cellBackground = Qt::white;
     bool m_selected = false;
     bool m_highlighted = false;
+    bool m_current = false;
+    QWidget* m_currentMark = nullptr;
     qreal m_swipe = 0;
     qreal m_trailing = 0;
     Button* m_deleteButton = nullptr;

@@ -1,0 +1,458 @@
+// A list driven by the keys alone, as a person without a mouse drives it: the scrolling keys move
+// its current row (drawn as a selected row with the focus mark, scrolled into view), Return and
+// Space open it as a tap does, Right and Left go through a row's controls, Tab shows where the
+// keys arrived, and the current row stays within the rows when they change.
+#include "Gestures.h"
+#include "harness/AppFixture.h"
+#include "harness/Ui.h"
+#include "platform/lists/TableView.h"
+#include "platform/views/Button.h"
+#include "platform/views/FocusMark.h"
+#include "platform/views/Label.h"
+#include "platform/views/Switch.h"
+#include "platform/views/TextField.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QTest>
+
+using namespace platform;
+using namespace qorvtest;
+
+namespace {
+
+// The grey a selected row is drawn in.
+const QColor kSelectedGrey(217, 217, 217);
+
+// A row titled by its place; rows that have them carry 短信 and 电话 on a first line and a switch
+// on a second (made out of reading order), besides a hidden, a greyed and a covered button.
+class KeyCell : public TableViewCell {
+public:
+    KeyCell() : TableViewCell(TableViewCellStyle::Default)
+    {
+        textLabel();  // under the controls, as a row's labels lie
+        phone = button(QStringLiteral("电话"), QRectF(230, 6, 60, 30));
+        sms = button(QStringLiteral("短信"), QRectF(160, 8, 60, 30));
+        toggle = new Switch(QRectF(160, 48, 51, 31), contentView());
+        hidden = button(QStringLiteral("隐藏"), QRectF(20, 48, 60, 30));
+        hidden->hide();
+        greyed = button(QStringLiteral("不可用"), QRectF(90, 48, 60, 30));
+        greyed->setEnabled(false);
+        // A press there lands on the view laid over it.
+        under = button(QStringLiteral("遮住"), QRectF(230, 48, 60, 30));
+        over = new View(QRectF(225, 44, 70, 40), contentView());
+    }
+    void showControls(bool on)
+    {
+        for (QWidget* w : std::initializer_list<QWidget*>{phone, sms, toggle, greyed, under, over}) w->setVisible(on);
+    }
+    Button* button(const QString& title, const QRectF& frame)
+    {
+        auto* b = new Button(frame, contentView());
+        b->setTitle(title);
+        b->addTarget([this, title] { pressed(title); });
+        return b;
+    }
+    std::function<void(const QString&)> pressed;
+    Button* phone;
+    Button* sms;
+    Switch* toggle;
+    Button* hidden;
+    Button* greyed;
+    Button* under;
+    View* over;
+};
+
+class KeyRows : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::vector<int> sizes;
+    bool titled = false;
+    // Rows that carry controls (88 points tall).
+    std::function<bool(const IndexPath&)> controls = [](const IndexPath&) { return false; };
+    std::function<qreal(const IndexPath&)> height;
+    std::vector<IndexPath> selected, deselected;
+    std::vector<QString> pressed;
+
+    int numberOfSectionsInTableView(TableView&) override { return int(sizes.size()); }
+    int numberOfRowsInSection(TableView&, int s) override { return sizes[size_t(s)]; }
+    TableViewCell* cellForRowAtIndexPath(TableView& t, const IndexPath& p) override
+    {
+        auto* cell = t.dequeue<KeyCell>(QStringLiteral("row"));
+        cell->textLabel()->setText(name(p));
+        cell->showControls(controls(p));
+        cell->pressed = [this, p](const QString& title) { pressed.push_back(title + " " + name(p)); };
+        return cell;
+    }
+    QString titleForHeaderInSection(TableView&, int s) override { return titled ? QString(QChar('A' + s)) : QString(); }
+    qreal heightForRowAtIndexPath(TableView&, const IndexPath& p) override
+    {
+        if (height) return height(p);
+        return controls(p) ? 88 : -1;
+    }
+    void didSelectRowAtIndexPath(TableView&, const IndexPath& p) override { selected.push_back(p); }
+    void didDeselectRowAtIndexPath(TableView&, const IndexPath& p) override { deselected.push_back(p); }
+    static QString name(const IndexPath& p) { return QStringLiteral("s%1r%2").arg(p.section).arg(p.row); }
+};
+
+std::string nameOf(const std::optional<IndexPath>& p)
+{
+    return p ? KeyRows::name(*p).toStdString() : std::string("none");
+}
+
+// How a row is drawn in the list as it shows now.
+struct Drawn {
+    bool lit = false;     // in the grey of a selected row
+    bool marked = false;  // the focus mark's ring at its left edge
+};
+
+Drawn drawnRow(TableView* list, const IndexPath& p)
+{
+    const QImage shot = list->grab().toImage();
+    const QRectF r = list->rectForRow(p).translated(0, -list->contentOffset().y());
+    const int y = int(r.center().y());
+    if (y < 0 || y >= shot.height()) return {};
+    Drawn d;
+    d.lit = shot.pixelColor(130, y) == kSelectedGrey;
+    for (int x = 0; x < 6 && !d.marked; ++x) d.marked = shot.pixelColor(x, y) == focusMarkColor();
+    return d;
+}
+
+class ListKeysTest : public AppFixture {
+protected:
+    TableView* make(QWidget* parent = nullptr, QRectF frame = QRectF(0, 0, 320, 568))
+    {
+        auto* t = new TableView(frame, TableViewStyle::Plain, parent ? parent : app().window());
+        t->registerCell<KeyCell>(QStringLiteral("row"));
+        t->setDataSource(rowsHeld);
+        t->setDelegate(rowsHeld);
+        t->show();
+        t->reloadData();
+        processEvents(1);
+        return t;
+    }
+    void TearDown() override
+    {
+        delete table;
+        AppFixture::TearDown();
+    }
+    // The row shows whole, below the header a plain list pins over it.
+    ::testing::AssertionResult showsWhole(const IndexPath& p, qreal pinned = 0)
+    {
+        const QRectF r = table->rectForRow(p);
+        const qreal top = table->contentOffset().y() + pinned, bottom = table->contentOffset().y() + table->height();
+        if (r.top() >= top && r.bottom() <= bottom) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << nameOf(p) << " spans " << r.top() << ".." << r.bottom()
+                                             << ", the view shows " << top << ".." << bottom;
+    }
+    std::shared_ptr<KeyRows> rowsHeld = std::make_shared<KeyRows>();
+    KeyRows& rows = *rowsHeld;
+    TableView* table = nullptr;
+};
+
+// With nothing focused, the first Down gives the main list the keys on the first row in view;
+// then each key moves the current row, over section headers, into view below the pinned header;
+// the row shows in the selected grey with the mark, and the row it left in neither.
+TEST_F(ListKeysTest, TheScrollingKeysMoveTheCurrentRowIntoView)
+{
+    rows.sizes = {30, 30};
+    rows.titled = true;  // a plain list: 22-point headers, pinned while their rows pass
+    table = make();
+    ASSERT_TRUE(wheel(table, 4));
+    ASSERT_EQ(table->contentOffset().y(), 4 * ScrollView::kWheelStep);
+    EXPECT_FALSE(table->currentRow().has_value());
+
+    struct Step {
+        Qt::Key key;
+        IndexPath current;
+    };
+    // Rows of 44 points under a header of 22 in a view of 568: a page is eleven rows on.
+    const Step steps[] = {
+        {Qt::Key_Down, {0, 6}},  // the first whose top shows at 240 below the pinned header
+        {Qt::Key_Down, {0, 7}},     {Qt::Key_Up, {0, 6}},       {Qt::Key_PageDown, {0, 17}},
+        {Qt::Key_PageDown, {0, 28}}, {Qt::Key_Down, {0, 29}},   {Qt::Key_Down, {1, 0}},
+        {Qt::Key_Down, {1, 1}},     {Qt::Key_Up, {1, 0}},       {Qt::Key_Up, {0, 29}},
+        {Qt::Key_End, {1, 29}},     {Qt::Key_End, {1, 29}},     {Qt::Key_PageUp, {1, 18}},
+        {Qt::Key_Home, {0, 0}},     {Qt::Key_Up, {0, 0}},       {Qt::Key_PageUp, {0, 0}},
+    };
+    std::optional<IndexPath> was;
+    for (const Step& s : steps) {
+        key(s.key);
+        SCOPED_TRACE(QKeySequence(s.key).toString().toStdString() + " to " + nameOf(s.current));
+        EXPECT_EQ(nameOf(table->currentRow()), nameOf(s.current));
+        EXPECT_TRUE(table->hasFocus());
+        EXPECT_TRUE(showsWhole(s.current, 22));
+        const Drawn now = drawnRow(table, s.current);
+        EXPECT_TRUE(now.lit);
+        EXPECT_TRUE(now.marked);
+        if (was && *was != s.current) {
+            const Drawn left = drawnRow(table, *was);
+            EXPECT_FALSE(left.lit || left.marked) << "the row left behind, " << nameOf(was);
+        }
+        was = s.current;
+    }
+    // The ends show what lies before the first row and after the last.
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    key(Qt::Key_End);
+    EXPECT_EQ(table->contentOffset().y(), table->maximumContentOffset().y());
+}
+
+// A row taller than the list is read through, a key's step at a time, before the keys leave it,
+// coming in from above or from below.
+TEST_F(ListKeysTest, ARowTallerThanTheListIsReadThrough)
+{
+    rows.sizes = {4};
+    rows.height = [](const IndexPath& p) { return p.row == 1 ? 1000.0 : 44.0; };
+    table = make();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_EQ(nameOf(table->currentRow()), "s0r1");
+    EXPECT_EQ(table->contentOffset().y(), 44);  // its top at the top
+    // Its bottom edge (1044) comes into a view of 568 after eleven steps.
+    for (int i = 1; i <= 11; ++i) {
+        key(Qt::Key_Down);
+        EXPECT_EQ(nameOf(table->currentRow()), "s0r1") << "step " << i;
+        EXPECT_EQ(table->contentOffset().y(), std::min<qreal>(44 + 40 * i, 1044 - 568));
+    }
+    key(Qt::Key_Down);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r2");
+    EXPECT_TRUE(showsWhole({0, 2}));
+    key(Qt::Key_Down);  // the last row: the list's end
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    // Back into it from below: its bottom at the bottom, then up through it.
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r1");
+    EXPECT_EQ(table->contentOffset().y() + 568, 1044);
+    key(Qt::Key_Up);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r1");
+    EXPECT_EQ(table->contentOffset().y() + 568, 1044 - 40);
+}
+
+// Return and Space open the current row through the tap's path (the same delegate calls, the
+// previous row deselected); a tap moves the keys' row where the list has the keys; a list that
+// takes no selection still lets the keys reach its rows but opens none; Return in a field laid in
+// the list is the field's.
+TEST_F(ListKeysTest, ReturnAndSpaceOpenTheCurrentRowAsATapDoes)
+{
+    rows.sizes = {20};
+    table = make();
+    key(Qt::Key_Return);
+    EXPECT_TRUE(rows.selected.empty()) << "no row is current yet";
+
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 1}}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+    key(Qt::Key_Down);
+    key(Qt::Key_Space);
+    EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 1}, {0, 2}}));
+    EXPECT_EQ(rows.deselected, std::vector<IndexPath>({{0, 1}}));
+
+    // A tap: the same calls; the keys go on from the tapped row.
+    click(table, (table->rectForRow({0, 4}).center() - table->contentOffset()).toPoint());
+    EXPECT_EQ(rows.selected.back(), (IndexPath{0, 4}));
+    EXPECT_EQ(rows.deselected.back(), (IndexPath{0, 2}));
+    key(Qt::Key_Down);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r5");
+
+    table->setAllowsSelection(false);
+    const size_t opened = rows.selected.size();
+    key(Qt::Key_Down);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r6");
+    EXPECT_TRUE(drawnRow(table, {0, 6}).marked);
+    key(Qt::Key_Return);
+    key(Qt::Key_Space);
+    EXPECT_EQ(rows.selected.size(), opened);
+
+    table->setAllowsSelection(true);
+    auto* field = new TextField(QRectF(10, 2, 200, 40));
+    table->addSubview(field);
+    field->setFocus();
+    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }, 2000));
+    key(Qt::Key_Return);
+    EXPECT_EQ(rows.selected.size(), opened);
+    EXPECT_TRUE(field->hasFocus());
+}
+
+// Right takes the keys from the current row to its first control, then on in reading order
+// (hidden, greyed and covered controls passed over); Left goes back, from the first to the row.
+// The row shows the mark while its control has the keys. Space presses the control, Return on
+// it opens no row, and Down from it moves the row on with the list taking the keys back.
+TEST_F(ListKeysTest, RightAndLeftGoThroughTheRowsControls)
+{
+    rows.sizes = {6};
+    rows.controls = [](const IndexPath& p) { return p.row % 2 == 0; };
+    table = make();
+    key(Qt::Key_Down);
+    ASSERT_EQ(nameOf(table->currentRow()), "s0r0");
+    auto* cell = dynamic_cast<KeyCell*>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(table->controlsOfRow({0, 0}), (std::vector<QWidget*>{cell->sms, cell->phone, cell->toggle}));
+
+    const auto focused = [] { return QApplication::focusWidget(); };
+    key(Qt::Key_Right);
+    EXPECT_EQ(focused(), cell->sms);
+    EXPECT_TRUE(drawnRow(table, {0, 0}).marked) << "a control of the current row has the keys";
+    key(Qt::Key_Right);
+    EXPECT_EQ(focused(), cell->phone);
+    key(Qt::Key_Right);
+    EXPECT_EQ(focused(), cell->toggle);
+    key(Qt::Key_Right);
+    EXPECT_EQ(focused(), cell->toggle) << "the keys stay in the row";
+    key(Qt::Key_Left);
+    EXPECT_EQ(focused(), cell->phone);
+    key(Qt::Key_Space);
+    EXPECT_EQ(rows.pressed, std::vector<QString>({QStringLiteral("电话 s0r0")}));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(rows.selected.empty());
+    key(Qt::Key_Left);
+    EXPECT_EQ(focused(), cell->sms);
+    key(Qt::Key_Left);
+    EXPECT_EQ(focused(), table);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r0");
+
+    key(Qt::Key_Right);
+    ASSERT_EQ(focused(), cell->sms);
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused(), table);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r1");
+    // A row without controls keeps the keys on Right.
+    key(Qt::Key_Right);
+    EXPECT_EQ(focused(), table);
+    EXPECT_TRUE(table->controlsOfRow({0, 1}).empty());
+}
+
+// Tab arriving at the list shows the first row in view; the keys given otherwise (a screen on
+// top handing its list the keys) show no row until the first key. The row is drawn only while the
+// list has the keys, and a click on a row leaves them in the field that had them.
+TEST_F(ListKeysTest, TabShowsWhereTheKeysArriveAndAClickLeavesThemInTheField)
+{
+    rows.sizes = {30};
+    // A window of its own, where Tab goes through every widget that takes it, in the order made.
+    QWidget top;
+    top.resize(320, 568);
+    auto* field = new TextField(QRectF(0, 0, 320, 40), &top);
+    TableView* list = make(&top, QRectF(0, 40, 320, 528));
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &top; }, 2000));
+    ASSERT_TRUE(wheel(list, 2));
+
+    list->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_FALSE(list->currentRow().has_value());
+    for (int r = 2; r < 8; ++r) EXPECT_FALSE(drawnRow(list, {0, r}).marked) << r;
+
+    field->setFocus();
+    const auto press = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(top.windowHandle(), k, m);
+        processEvents(1);
+    };
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(nameOf(list->currentRow()), "s0r3");  // the first whose top shows at 120
+    EXPECT_TRUE(drawnRow(list, {0, 3}).lit);
+    EXPECT_TRUE(drawnRow(list, {0, 3}).marked);
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(nameOf(list->currentRow()), "s0r3");
+    EXPECT_FALSE(drawnRow(list, {0, 3}).lit);
+    EXPECT_FALSE(drawnRow(list, {0, 3}).marked);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_TRUE(drawnRow(list, {0, 3}).marked);
+
+    field->setFocus();
+    click(list, (list->rectForRow({0, 6}).center() - list->contentOffset()).toPoint());
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 6}}));
+    EXPECT_FALSE(drawnRow(list, {0, 3}).marked);
+}
+
+// The rows changing keep the current row at an index that still exists (a row that came in
+// above moves it with its row), never past the end, and drawn where it is; a list left without
+// rows has none, and takes Down without harm.
+TEST_F(ListKeysTest, ChangedRowsKeepTheCurrentRowInRange)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> sizes;
+        IndexPath current;
+        std::function<void(KeyRows&, TableView&)> change;
+        std::optional<IndexPath> after;
+    };
+    const Case cases[] = {
+        {"a page appended", {20}, {0, 19},
+         [](KeyRows& r, TableView& t) {
+             r.sizes = {30};
+             std::vector<IndexPath> added;
+             for (int i = 20; i < 30; ++i) added.push_back({0, i});
+             t.insertRows(added);
+         },
+         IndexPath{0, 19}},
+        {"rows added above", {20}, {0, 12},
+         [](KeyRows& r, TableView& t) {
+             r.sizes = {22};
+             t.insertRows({{0, 0}, {0, 1}});
+         },
+         IndexPath{0, 14}},
+        {"fewer rows", {20}, {0, 12},
+         [](KeyRows& r, TableView& t) {
+             r.sizes = {5};
+             t.reloadData();
+         },
+         IndexPath{0, 4}},
+        {"the current row deleted", {20}, {0, 12},
+         [](KeyRows& r, TableView& t) {
+             r.sizes = {19};
+             t.deleteRows({{0, 12}});
+         },
+         IndexPath{0, 12}},
+        {"the last row deleted", {20}, {0, 19},
+         [](KeyRows& r, TableView& t) {
+             r.sizes = {19};
+             t.deleteRows({{0, 19}});
+         },
+         IndexPath{0, 18}},
+        {"a shorter second section", {5, 5}, {1, 4},
+         [](KeyRows& r, TableView& t) {
+             r.sizes = {5, 2};
+             t.reloadSections({1});
+         },
+         IndexPath{1, 1}},
+        {"no rows left", {20}, {0, 12},
+         [](KeyRows& r, TableView& t) {
+             r.sizes = {0};
+             t.reloadData();
+         },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows.sizes = c.sizes;
+        table = make();
+        key(Qt::Key_Down);
+        table->setCurrentRow(c.current);
+        ASSERT_EQ(nameOf(table->currentRow()), nameOf(c.current));
+        c.change(rows, *table);
+        processEvents(1);
+        EXPECT_EQ(nameOf(table->currentRow()), nameOf(c.after));
+        if (c.after) {
+            // Return opens it, brought into view, where it shows.
+            key(Qt::Key_Return);
+            ASSERT_FALSE(rows.selected.empty());
+            EXPECT_EQ(nameOf(rows.selected.back()), nameOf(c.after));
+            EXPECT_TRUE(drawnRow(table, *c.after).marked);
+        } else {
+            key(Qt::Key_Down);
+            key(Qt::Key_End);
+            key(Qt::Key_Return);
+            EXPECT_FALSE(table->currentRow().has_value());
+            EXPECT_EQ(table->contentOffset().y(), 0);
+        }
+        delete table;
+        table = nullptr;
+    }
+}
+
+}  // namespace
