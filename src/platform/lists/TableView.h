@@ -174,10 +174,6 @@ public:
     std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
     // The cell shown for a row, or null when the row is not on screen.
     TableViewCell* cellForRowAtIndexPath(const IndexPath& path);
-    // KEYS-STUB: the row the keys are on, and the controls a row holds (lists branch).
-    std::optional<IndexPath> currentRow() const { return std::nullopt; }
-    void setCurrentRow(const IndexPath&) {}
-    std::vector<QWidget*> controlsOfRow(const IndexPath&) const { return {}; }
     std::vector<TableViewCell*> visibleCells();
     std::vector<IndexPath> indexPathsForVisibleRows();
     // The header or footer view shown for a section, or null.
