@@ -3,6 +3,7 @@
 #include "devserver/DevServer.h"
 #include "harness/Ui.h"
 #include "platform/core/Application.h"
+#include "platform/lists/ScrollView.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/screens/NavigationController.h"
@@ -22,6 +23,7 @@
 #include "ui/CustomTabBarController.h"
 #include "ui/QVSwitch.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -50,6 +52,19 @@ bool reachable(QWidget* window, QWidget* w, QPoint* point)
     QWidget* hit = window->childAt(c);
     if (!hit || (hit != w && !w->isAncestorOf(hit))) return false;
     if (point) *point = c;
+    return true;
+}
+
+// Whether a press on `hit` is the row's own: it lies in the cell, and nothing between it and the
+// cell is a control (a button, a field, a switch, a segmented control).
+bool landsOnRow(QWidget* hit, QWidget* cell)
+{
+    if (!hit || (hit != cell && !cell->isAncestorOf(hit))) return false;
+    for (QWidget* w = hit; w && w != cell; w = w->parentWidget())
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<platform::Switch*>(w) ||
+            qobject_cast<ui::QVSwitch*>(w) || qobject_cast<platform::SegmentedControl*>(w) ||
+            qobject_cast<platform::PageControl*>(w))
+            return false;
     return true;
 }
 
@@ -111,10 +126,11 @@ void forEachScreen(const std::function<void(const std::shared_ptr<platform::View
     }
 }
 
-QImage grabWindow(QWidget* window)
+// What the window shows in a region of it (window coordinates), as the screen shows it.
+QImage grabRegion(QWidget* window, QRect region)
 {
     processEvents(1);
-    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return window->grab(region).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 bool nearAccent(QRgb c)
@@ -129,20 +145,29 @@ bool markShows(const QImage& with, const QImage& without, QRect region, qreal dp
 {
     const QRect r(QPoint(int(region.x() * dpr), int(region.y() * dpr)), QSize(int(region.width() * dpr), int(region.height() * dpr)));
     const QRect bounds = r & with.rect() & without.rect();
+    // Pixels that changed plainly, to the accent colour or to the white that edges it.
     int gained = 0;
-    for (int y = bounds.top(); y <= bounds.bottom(); ++y)
-        for (int x = bounds.left(); x <= bounds.right(); ++x)
-            if (nearAccent(with.pixel(x, y)) && !nearAccent(without.pixel(x, y))) ++gained;
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        const auto* lineWith = reinterpret_cast<const QRgb*>(with.constScanLine(y));
+        const auto* lineWithout = reinterpret_cast<const QRgb*>(without.constScanLine(y));
+        for (int x = bounds.left(); x <= bounds.right(); ++x) {
+            const QRgb a = lineWith[x], b = lineWithout[x];
+            const int diff = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            if (diff >= 120 && (nearAccent(a) || (qRed(a) > 240 && qGreen(a) > 240 && qBlue(a) > 240))) ++gained;
+        }
+    }
     const int perimeter = 2 * (bounds.width() + bounds.height());
     return bounds.width() > 2 && bounds.height() > 2 && gained >= perimeter / 5;
 }
 
 struct Snapshot {
     QString top;
+    QStringList targets;  // what a click would land on, and where
     QStringList layers;
     std::vector<std::pair<std::weak_ptr<platform::NavigationController>, std::vector<std::shared_ptr<platform::ViewController>>>> stacks;
     std::vector<std::pair<std::weak_ptr<platform::ViewController>, std::weak_ptr<platform::ViewController>>> presented;
     std::vector<std::pair<std::weak_ptr<ui::CustomTabBarController>, int>> tabs;
+    std::vector<std::pair<QPointer<platform::ScrollView>, QPointF>> offsets;
 };
 
 // The layers that show: alerts, sheets, pickers and panels (each gives the keys back as it closes).
@@ -156,9 +181,12 @@ QStringList layersShown(QWidget* window)
     return out;
 }
 
+QStringList targetsNow(QWidget* window);
+
 Snapshot snapshot(QWidget* window)
 {
     Snapshot s;
+    s.targets = targetsNow(window);
     s.top = topScreenClass();
     s.layers = layersShown(window);
     forEachScreen([&](const std::shared_ptr<platform::ViewController>& vc, int) {
@@ -167,7 +195,17 @@ Snapshot snapshot(QWidget* window)
         if (auto tabs = std::dynamic_pointer_cast<ui::CustomTabBarController>(vc)) s.tabs.push_back({tabs, tabs->selectedIndex()});
         s.presented.push_back({vc, vc->presentedViewController()});
     });
+    for (auto* list : window->findChildren<platform::ScrollView*>())
+        if (list->isVisible()) s.offsets.push_back({list, list->contentOffset()});
     return s;
+}
+
+// The lists scrolled back to where the snapshot saw them.
+void scrollBack(const Snapshot& s)
+{
+    for (const auto& [list, offset] : s.offsets)
+        if (list && list->contentOffset() != offset) list->setContentOffset(offset, false);
+    processEvents(1);
 }
 
 struct Settle {
@@ -212,10 +250,12 @@ bool restore(QWidget* window, const Snapshot& s, const Settle& settle)
     for (const auto& [weakTabs, index] : s.tabs)
         if (auto tabs = weakTabs.lock(); tabs && tabs->selectedIndex() != index) tabs->setSelectedIndex(index);
     settle(window);
+    scrollBack(s);
     platform::ProgressHUD::reset();
     for (int i = 0; i < 3 && !platform::AlertView::visibleAlerts().empty(); ++i) platform::AlertView::dismissAll();
     processEvents(2);
-    return topScreenClass() == s.top && layersShown(window) == s.layers;
+    // Back only when a click would land on the same controls as before.
+    return topScreenClass() == s.top && layersShown(window) == s.layers && targetsNow(window) == s.targets;
 }
 
 // What a key or a click did, in terms a person notices.
@@ -239,10 +279,13 @@ struct Effect {
         if (valueChanged) parts << QStringLiteral("value changed");
         return parts.join(QStringLiteral("; "));
     }
-    bool operator==(const Effect& o) const
+    // The same requests sent is the same act, whatever the server answered the second time (a
+    // recommendation it already took is refused); otherwise what shows must be the same.
+    bool sameAs(const Effect& o, bool withValue) const
     {
+        if (!requests.isEmpty() && requests == o.requests) return true;
         return top == o.top && alerts == o.alerts && layers == o.layers && requests == o.requests &&
-               opened == o.opened && field == o.field && valueChanged == o.valueChanged;
+               opened == o.opened && field == o.field && (!withValue || valueChanged == o.valueChanged);
     }
 };
 
@@ -281,13 +324,11 @@ bool focusByKeys(const ClickTarget& t)
 {
     if (!t.widget) return false;
     if (t.kind == ClickTarget::Kind::Row) {
-        platform::TableView* list = listOf(t.widget);
-        auto* cell = qobject_cast<platform::TableViewCell*>(t.widget);
-        if (!list || !cell) return false;
-        const auto path = list->indexPathForCell(cell);
-        if (!path) return false;
+        platform::TableView* list = qobject_cast<platform::TableView*>(t.widget);
+        if (!list) return false;
+        const platform::IndexPath path{t.section, t.row};
         list->setFocus(Qt::TabFocusReason);
-        list->setCurrentRow(*path);
+        list->setCurrentRow(path);
         return list->hasFocus() && list->currentRow() == path;
     }
     t.widget->setFocus(Qt::TabFocusReason);
@@ -297,6 +338,15 @@ bool focusByKeys(const ClickTarget& t)
         return s->hasFocus() && s->focusedSegmentIndex() == t.segment;
     }
     return t.widget->hasFocus();
+}
+
+QStringList targetsNow(QWidget* window)
+{
+    QStringList out;
+    for (const ClickTarget& t : clickTargets(window))
+        out << QStringLiteral("%1@%2,%3").arg(t.what).arg(t.point.x()).arg(t.point.y());
+    out.sort();
+    return out;
 }
 
 }  // namespace
@@ -327,21 +377,29 @@ std::vector<ClickTarget> clickTargets(QWidget* window)
             platform::TableView* list = listOf(cell);
             const auto path = list ? list->indexPathForCell(cell) : std::nullopt;
             if (!path) continue;
-            // A row's middle often holds its field or button; a finger selects the row on its
-            // caption, at the left.
-            QRect r = inWindow(cell, window) & window->rect();
-            const QPoint left(r.x() + std::max(8, r.width() / 8), p.y());
-            QWidget* hit = window->childAt(left);
-            const bool plain = hit && (hit == cell || cell->isAncestorOf(hit)) && !qobject_cast<platform::TextField*>(hit) &&
-                               !qobject_cast<QAbstractButton*>(hit);
-            out.push_back({ClickTarget::Kind::Row, cell, -1, plain ? left : p,
+            // Where a press lands on the row itself and not on a control it holds: the caption
+            // at the left, else anywhere along its middle. A row that is all controls (a
+            // picture that opens the viewer, a scroller of pictures) is its controls.
+            const QRect r = inWindow(cell, window) & window->rect();
+            std::optional<QPoint> on;
+            for (const int x : {r.x() + std::max(8, r.width() / 8), r.center().x(), r.x() + r.width() / 3,
+                                r.x() + 2 * r.width() / 3, r.right() - 8}) {
+                const QPoint at(x, p.y());
+                if (landsOnRow(window->childAt(at), cell)) {
+                    on = at;
+                    break;
+                }
+            }
+            if (!on) continue;
+            // The row is kept by its list and place: cells are reused as the list scrolls.
+            out.push_back({ClickTarget::Kind::Row, list, -1, path->section, path->row, *on,
                            QStringLiteral("row %1,%2 (%3)").arg(path->section).arg(path->row).arg(describe(cell, window))});
         } else if (qobject_cast<platform::Button*>(w)) {
-            if (reachable(window, w, &p)) out.push_back({ClickTarget::Kind::Button, w, -1, p, describe(w, window)});
+            if (reachable(window, w, &p)) out.push_back({ClickTarget::Kind::Button, w, -1, -1, -1, p, describe(w, window)});
         } else if (qobject_cast<platform::Switch*>(w) || qobject_cast<ui::QVSwitch*>(w)) {
-            if (reachable(window, w, &p)) out.push_back({ClickTarget::Kind::Switch, w, -1, p, describe(w, window)});
+            if (reachable(window, w, &p)) out.push_back({ClickTarget::Kind::Switch, w, -1, -1, -1, p, describe(w, window)});
         } else if (qobject_cast<platform::PageControl*>(w)) {
-            if (reachable(window, w, &p)) out.push_back({ClickTarget::Kind::PageDots, w, -1, p, describe(w, window)});
+            if (reachable(window, w, &p)) out.push_back({ClickTarget::Kind::PageDots, w, -1, -1, -1, p, describe(w, window)});
         } else if (auto* s = qobject_cast<platform::SegmentedControl*>(w)) {
             if (!reachable(window, s, &p) || s->numberOfSegments() <= 0) continue;
             const QRect r = inWindow(s, window);
@@ -349,7 +407,7 @@ std::vector<ClickTarget> clickTargets(QWidget* window)
                 const QPoint at(r.x() + (2 * i + 1) * r.width() / (2 * s->numberOfSegments()), r.center().y());
                 QWidget* hit = window->childAt(at);
                 if (hit == s || s->isAncestorOf(hit))
-                    out.push_back({ClickTarget::Kind::Segment, s, i, at, QStringLiteral("segment '%1'").arg(s->titleForSegment(i))});
+                    out.push_back({ClickTarget::Kind::Segment, s, i, -1, -1, at, QStringLiteral("segment '%1'").arg(s->titleForSegment(i))});
             }
         }
     }
@@ -370,17 +428,18 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
     // What reached each target, and whether its mark showed.
     std::map<const QWidget*, bool> reachedWidgets;          // control -> mark seen
     std::map<std::pair<const QWidget*, int>, bool> reachedSegments;
-    std::map<const QWidget*, bool> reachedRows;             // cell -> mark seen
+    std::map<std::tuple<const QWidget*, int, int>, bool> reachedRows;  // (list, section, row) -> mark seen
     std::vector<QPointer<platform::TableView>> lists;
 
     // The mark of what has the keys now: a grab with the keys, one without, and the keys given
     // back as they were.
     auto markOf = [&](QWidget* focused, QRect region, const std::function<void()>& giveBack) {
-        const QImage with = grabWindow(window);
+        region &= window->rect();
+        const QImage with = grabRegion(window, region);
         focused->clearFocus();
-        const QImage without = grabWindow(window);
+        const QImage without = grabRegion(window, region);
         giveBack();
-        return markShows(with, without, region, dpr);
+        return markShows(with, without, QRect(QPoint(0, 0), region.size()), dpr);
     };
     auto noteFocus = [&](QWidget* w) {
         if (!w) return;
@@ -389,6 +448,7 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
             return;
         }
         if (auto* s = qobject_cast<platform::SegmentedControl*>(w)) {
+            for (int i = 0; i < s->numberOfSegments(); ++i) key(Qt::Key_Left);
             for (int i = 0; i < s->numberOfSegments(); ++i) {
                 const int at = s->focusedSegmentIndex();
                 if (!reachedSegments.count({s, at})) {
@@ -408,6 +468,7 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
     };
 
     // Tab from nowhere, round the screen on top.
+    const Snapshot start = snapshot(window);
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     QWidget* first = nullptr;
     for (int i = 0; i < 200; ++i) {
@@ -430,8 +491,9 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
             if (!row || row == last) break;
             last = row;
             if (platform::TableViewCell* cell = list->cellForRowAtIndexPath(*row)) {
-                if (!reachedRows.count(cell))
-                    reachedRows[cell] = markOf(list, inWindow(cell, window), [&list] { list->setFocus(Qt::OtherFocusReason); });
+                const std::tuple<const QWidget*, int, int> at{list.data(), row->section, row->row};
+                if (!reachedRows.count(at))
+                    reachedRows[at] = markOf(list, inWindow(cell, window), [&list] { list->setFocus(Qt::OtherFocusReason); });
                 const std::vector<QWidget*> controls = list->controlsOfRow(*row);
                 for (size_t c = 0; c < controls.size(); ++c) {
                     key(Qt::Key_Right);
@@ -441,8 +503,8 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
             }
             key(Qt::Key_Down);
         }
-        key(Qt::Key_Home);
     }
+    scrollBack(start);
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
 
     for (const ClickTarget& t : targets) {
@@ -451,7 +513,7 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         if (t.kind == ClickTarget::Kind::Segment) {
             if (auto it = reachedSegments.find({t.widget, t.segment}); it != reachedSegments.end()) mark = it->second;
         } else if (t.kind == ClickTarget::Kind::Row) {
-            if (auto it = reachedRows.find(t.widget); it != reachedRows.end()) mark = it->second;
+            if (auto it = reachedRows.find({t.widget.data(), t.section, t.row}); it != reachedRows.end()) mark = it->second;
         } else if (auto it = reachedWidgets.find(t.widget); it != reachedWidgets.end()) {
             mark = it->second;
         }
@@ -464,15 +526,16 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
     for (const ClickTarget& t : targets) {
         const QString key_ = top + QLatin1Char('|') + t.what.section(QLatin1String(" at "), 0, 0);
         if (!t.widget || check.compared.contains(key_)) continue;
-        const bool reached = t.kind == ClickTarget::Kind::Row      ? reachedRows.count(t.widget) > 0
+        const bool reached = t.kind == ClickTarget::Kind::Row      ? reachedRows.count({t.widget.data(), t.section, t.row}) > 0
                              : t.kind == ClickTarget::Kind::Segment ? reachedSegments.count({t.widget, t.segment}) > 0
                                                                     : reachedWidgets.count(t.widget) > 0;
         if (!reached) continue;
-        check.compared.insert(key_);
         const Snapshot before = snapshot(window);
         const QString value = valueOf(t);
         auto effectOf = [&](const std::function<bool()>& act) -> std::optional<Effect> {
-            const size_t sent = check.server ? check.server->requests().size() : 0;
+            // The log starts afresh for each act (the tour's server is the tour's alone), so that
+            // reading it stays cheap however long the tour has run.
+            if (check.server) check.server->clearRequests();
             const QStringList opened = [] {
                 QStringList u;
                 if (auto* app = platform::Application::instance())
@@ -487,7 +550,8 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
             e.layers = layersShown(window);
             if (check.server) {
                 const auto requests = check.server->requests();
-                for (size_t i = sent; i < requests.size(); ++i) e.requests << QString::fromStdString(requests[i].path);
+                for (const auto& r : requests) e.requests << QString::fromStdString(r.path);
+                e.requests.sort();  // answers come in any order, and the requests they lead to
             }
             if (auto* app = platform::Application::instance()) {
                 const auto& now = app->urlOpener().requests();
@@ -515,8 +579,17 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         const std::optional<Effect> byClick = effectOf([&] { return clickAt(window, point, Qt::LeftButton), true; });
         if (widget) setValue(t, value);
         const bool back = restore(window, before, settle);
-        if (byClick && !(*byKey == *byClick))
+        // A control whose value the screen keeps (a segment, a switch) may have what the second
+        // value shows loaded already: its requests do not count, its change does. A button's
+        // selected look follows the screen's own state, which the first press changed.
+        const bool valued = t.kind == ClickTarget::Kind::Segment || t.kind == ClickTarget::Kind::Switch ||
+                            t.kind == ClickTarget::Kind::PageDots;
+        Effect k = *byKey;
+        std::optional<Effect> c = byClick;
+        if (valued && c) k.requests.clear(), c->requests.clear();
+        if (c && !k.sameAs(*c, valued))
             miss(t.what, QStringLiteral("Return: %1 — a click: %2").arg(byKey->text(), byClick->text()));
+        if (c) check.compared.insert(key_);
         if (!back) break;
     }
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();

@@ -25,6 +25,7 @@ struct ClickTarget {
     Kind kind = Kind::Button;
     QPointer<QWidget> widget;  // the control, the segmented control, or the row's cell
     int segment = -1;          // which segment
+    int section = -1, row = -1;  // which row of the list that holds the cell
     QPoint point;              // where a finger presses it, in window coordinates
     QString what;              // how it is named in a miss
 };

@@ -9,6 +9,8 @@
 #include "platform/views/View.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -976,8 +978,11 @@ std::vector<QWidget*> TableView::controlsOfRow(const IndexPath& path) const
     };
     std::vector<Placed> placed;
     for (QWidget* w : cell->findChildren<QWidget*>()) {
-        const bool control =
-            qobject_cast<QAbstractButton*>(w) || qobject_cast<Switch*>(w) || qobject_cast<SegmentedControl*>(w);
+        // What Tab would stop at were it not in a row: buttons, switches (the app's own too),
+        // segments, page dots; not fields, which are stops of their own, nor lists.
+        const bool control = (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QLineEdit*>(w) &&
+                             !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<ScrollView*>(w) &&
+                             !w->inherits("QWebEngineView");
         // Where a press would not land (another view lies over it), the keys would not either.
         if (!control || !w->isVisible() || !w->isEnabled() || !isUserInteractionEnabled(w) || isCovered(w)) continue;
         placed.push_back({w, QRect(w->mapTo(cell, QPoint(0, 0)), w->size())});
