@@ -401,6 +401,16 @@ TEST_F(SiblingStartupTest, TheSiblingBundleUsesTheSiblingKeys)
 // more bytes (no file of the process may grow at all); the folder takes no new files (its
 // permissions, also to the superuser).
 enum class Folder { Writable, Full, NotWritable };
+const char* folderName(Folder folder)
+{
+    switch (folder) {
+    case Folder::Writable: return "WritableFolder";
+    case Folder::Full: return "FullDisk";
+    case Folder::NotWritable: return "FolderNotWritable";
+    }
+    return "";
+}
+void PrintTo(Folder folder, std::ostream* out) { *out << folderName(folder); }
 
 // A settings file the app could not read is kept aside, and the broker, who finds himself signed
 // out with no city, reads why on the first screen, once, with where the old file is. On a folder
@@ -478,14 +488,7 @@ TEST_P(UnreadableSettingsStartupTest, TheFirstScreenSaysOnceThatTheSettingsCould
 
 INSTANTIATE_TEST_SUITE_P(Startup, UnreadableSettingsStartupTest,
                          ::testing::Values(Folder::Writable, Folder::Full, Folder::NotWritable),
-                         [](const ::testing::TestParamInfo<Folder>& info) {
-                             switch (info.param) {
-                             case Folder::Writable: return std::string("WritableFolder");
-                             case Folder::Full: return std::string("FullDisk");
-                             case Folder::NotWritable: return std::string("FolderNotWritable");
-                             }
-                             return std::string();
-                         });
+                         [](const ::testing::TestParamInfo<Folder>& info) { return std::string(folderName(info.param)); });
 
 // Saves that keep failing are said once in the app, by their cause, while the settings file keeps
 // what it held; once the folder takes writes again the next save writes everything. A disk with
