@@ -1,6 +1,6 @@
 // How a typed number's points and commas read under a desktop that writes decimals with a point
 // and under one that writes them with a comma, and which unfinished texts more typing can still
-// make a number.
+// make a number; and how the reader of a number field takes a text's unit words and blanks.
 #include "platform/core/NumberReader.h"
 #include "platform/core/TypedNumber.h"
 
