@@ -101,7 +101,8 @@ constexpr UnitWord kUnitWords[] = {
     {u"英尺", Names::OtherMeasure}, {u"尺", Names::OtherMeasure}, {u"ft²", Names::OtherMeasure},
     {u"ft2", Names::OtherMeasure}, {u"sqft", Names::OtherMeasure}, {u"sq ft", Names::OtherMeasure},
     {u"平方公里", Names::OtherMeasure}, {u"平方千米", Names::OtherMeasure}, {u"km²", Names::OtherMeasure},
-    {u"km2", Names::OtherMeasure}, {u"km", Names::OtherMeasure}, {u"公里", Names::OtherMeasure}, {u"米", Names::OtherMeasure},
+    {u"km2", Names::OtherMeasure}, {u"km", Names::OtherMeasure}, {u"公里", Names::OtherMeasure},
+    {u"米", Names::OtherMeasure},
     // Per.
     {u"/", Names::Per}, {u"每", Names::Per},
 };
@@ -270,7 +271,10 @@ struct Named {
     bool area = false;     // ㎡ as the number's own unit
     bool perArea = false;  // per ㎡
     bool otherMeasure = false;
-    bool any() const { return wan || otherScale || yuan || renminbi || otherCurrency || area || perArea || otherMeasure; }
+    bool any() const
+    {
+        return wan || otherScale || yuan || renminbi || otherCurrency || area || perArea || otherMeasure;
+    }
 };
 
 void add(Named& named, const std::vector<Word>& words, size_t from, size_t to)
@@ -297,48 +301,39 @@ bool onlyBlanks(const QString& text, qsizetype from, qsizetype to)
     return true;
 }
 
-// The words standing together from word `k` on, or up to it: [from, to).
-std::pair<size_t, size_t> wordsTogether(const QString& text, const std::vector<Word>& words, size_t k)
+// Whether only blanks stand between words `k` and `k + 1`.
+bool together(const QString& text, const std::vector<Word>& words, size_t k)
 {
-    size_t from = k;
-    while (from > 0 && onlyBlanks(text, words[from - 1].end, words[from].start)) --from;
-    size_t to = k + 1;
-    while (to < words.size() && onlyBlanks(text, words[to - 1].end, words[to].start)) ++to;
-    return {from, to};
+    return onlyBlanks(text, words[k].end, words[k + 1].start);
 }
 
 // The units a text names around the number that runs from `first` to `last`: right after it (a
 // line break allowed between), right before it (a colon allowed between), and every label or line
 // that holds nothing but unit words ("（元）", "单价（万元/㎡）：", "元" on a line of its own). The
-// number's own, before and after it, count as one ("¥150万").
+// number's own, before and after it, count as one ("¥150万"); words count together where only
+// blanks stand between them ("元 / ㎡").
 std::vector<Named> namedUnits(const QString& text, const std::vector<Word>& words, qsizetype first, qsizetype last)
 {
     std::vector<Named> named(1);
-    size_t k = 0;
-    // Right before the number.
-    qsizetype at = first;
-    while (at > 0 && (isBlank(text[at - 1]) || text[at - 1] == u':' || text[at - 1] == u'+')) --at;
-    for (k = 0; k < words.size(); ++k) {
-        if (words[k].end == at) {
-            const auto [from, to] = wordsTogether(text, words, k);
+    qsizetype before = first;
+    while (before > 0 && (isBlank(text[before - 1]) || text[before - 1] == u':' || text[before - 1] == u'+')) --before;
+    qsizetype after = last + 1;
+    while (after < text.size() && text[after].isSpace()) ++after;
+    for (size_t k = 0; k < words.size(); ++k) {
+        if (words[k].end == before) {
+            size_t from = k;
+            while (from > 0 && together(text, words, from - 1)) --from;
             add(named.front(), words, from, k + 1);
-            (void)to;
-        }
-    }
-    // Right after it.
-    at = last + 1;
-    while (at < text.size() && text[at].isSpace()) ++at;
-    for (k = 0; k < words.size(); ++k) {
-        if (words[k].start == at) {
-            const auto [from, to] = wordsTogether(text, words, k);
+        } else if (words[k].start == after) {
+            size_t to = k + 1;
+            while (to < words.size() && together(text, words, to - 1)) ++to;
             add(named.front(), words, k, to);
-            (void)from;
         }
     }
     // Labels and lines of unit words alone.
     const QStringView ends(kLabelEnds);
     const auto isEnd = [&](QChar c) { return endsLine(c) || ends.contains(c); };
-    k = 0;
+    size_t k = 0;
     for (qsizetype start = 0; start <= text.size();) {
         qsizetype end = start;
         while (end < text.size() && !isEnd(text[end])) ++end;
