@@ -7,6 +7,7 @@
 #include "clients/book/ClientMainCell.h"
 #include "clients/detail/ClientDetailViewController.h"
 #include "clients/picker/SelectClientViewController.h"
+#include "harness/Fades.h"
 #include "harness/HeldAnswer.h"
 #include "harness/Services.h"
 #include "harness/WheelBand.h"
@@ -418,15 +419,22 @@ TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)
     EXPECT_LE(ink(property), typed + 40);
     EXPECT_LE(ink(time), typed + 40);
 
-    // None of them takes the keyboard.
+    // None of them takes the keyboard, and none shows a clear button, as the typed place does.
+    EXPECT_TRUE(drawsClearButton(place));
     for (platform::TextField* field : {property, time, form->lnameField()}) {
         const QString before = field->text();
         EXPECT_FALSE(field->becomeFirstResponder());
         QTest::keyClicks(field, "x");
         EXPECT_EQ(field->text(), before);
+        EXPECT_FALSE(drawsClearButton(field));
     }
-    // A tap on the client's name goes through to its row, which opens the picker.
-    ASSERT_TRUE(tap(form->lnameField()));
+    // A click where the property's clear button would stand clears nothing.
+    ASSERT_TRUE(tapAt(property, clearButtonPoint(property)));
+    processEvents();
+    EXPECT_EQ(property->text(), "玉林公馆");
+    // A tap on the client's name goes through to its row, which opens the picker: where the clear
+    // button would stand too.
+    ASSERT_TRUE(tapAt(form->lnameField(), clearButtonPoint(form->lnameField())));
     processEvents();
     auto picker = std::dynamic_pointer_cast<SelectClientViewController>(nav->topViewController());
     ASSERT_TRUE(picker);
