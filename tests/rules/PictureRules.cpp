@@ -1,0 +1,307 @@
+#include "rules/PictureRules.h"
+
+#include "platform/kits/MapView.h"
+#include "platform/views/Button.h"
+#include "platform/views/Image.h"
+#include "platform/views/ImageView.h"
+#include "ui/UrlImageButton.h"
+#include "ui/UrlImageView.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QtMath>
+#include <cmath>
+
+namespace qorvtest::rules {
+
+namespace {
+
+using Mode = platform::ImageView::ContentMode;
+
+// Artwork made to stretch to whatever frame it is given: boxes and lines with nothing inside that
+// a stretch would distort. They are a control's or a bar's background, not content.
+const QHash<QString, QString>& madeToStretch()
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("btn_n"), QStringLiteral("a button's rounded box")},
+        {QStringLiteral("btn_p"), QStringLiteral("a button's rounded box")},
+        {QStringLiteral("btn_red_n"), QStringLiteral("a button's rounded box")},
+        {QStringLiteral("btn_red_p"), QStringLiteral("a button's rounded box")},
+        {QStringLiteral("btn_clear_p"), QStringLiteral("a button's rounded box")},
+        {QStringLiteral("bg01_n"), QStringLiteral("a button's rounded box")},
+        {QStringLiteral("bg01_p"), QStringLiteral("a button's rounded box")},
+        {QStringLiteral("selling_point_n"), QStringLiteral("a button's rounded box")},
+        {QStringLiteral("selling_point_p"), QStringLiteral("a button's rounded box")},
+        {QStringLiteral("FangDai_titileBtn_L_n"), QStringLiteral("a segment's box")},
+        {QStringLiteral("FangDai_titileBtn_L_p"), QStringLiteral("a segment's box")},
+        {QStringLiteral("FangDai_titileBtn_R_n"), QStringLiteral("a segment's box")},
+        {QStringLiteral("FangDai_titileBtn_R_p"), QStringLiteral("a segment's box")},
+        {QStringLiteral("bottom_bg"), QStringLiteral("the tab bar's background")},
+        {QStringLiteral("line"), QStringLiteral("a hairline across its row")},
+        {QStringLiteral("line_x"), QStringLiteral("a hairline across its row")},
+        {QStringLiteral("FangDai_input"), QStringLiteral("a field's underline")},
+    };
+    return names;
+}
+
+const QString kByGrab = QStringLiteral(" (as its grab shows)");
+
+// A key colour no artwork of the app uses.
+const QColor kKey(13, 250, 187);
+
+double aspect(QSizeF s) { return s.width() / s.height(); }
+
+// Whether a picture of shape `own` drawn in `drawn` keeps its proportions: within 4 %, or within a
+// pixel of the proportional size (a small icon's frame is whole points).
+bool sameShape(QSizeF drawn, QSizeF own, qreal slack = 1.0)
+{
+    if (drawn.isEmpty() || own.isEmpty()) return true;
+    if (std::abs(aspect(drawn) / aspect(own) - 1) <= 0.04) return true;
+    return std::abs(drawn.width() - aspect(own) * drawn.height()) <= slack ||
+           std::abs(drawn.height() - drawn.width() / aspect(own)) <= slack;
+}
+
+QString shape(QSizeF s)
+{
+    return QStringLiteral("%1x%2").arg(std::round(s.width() * 10) / 10).arg(std::round(s.height() * 10) / 10);
+}
+
+// Where a picture of shape `own` lies in `bounds` by a content mode, as the phone's image views
+// place it (the picture may spill past the bounds).
+QRectF placed(Mode mode, const QRectF& bounds, QSizeF own)
+{
+    QSizeF s = own;
+    switch (mode) {
+    case Mode::ScaleToFill: s = bounds.size(); break;
+    case Mode::AspectFit: s.scale(bounds.size(), Qt::KeepAspectRatio); break;
+    case Mode::AspectFill: s.scale(bounds.size(), Qt::KeepAspectRatioByExpanding); break;
+    case Mode::Center: break;
+    }
+    return QRectF(bounds.center() - QPointF(s.width() / 2, s.height() / 2), s);
+}
+
+bool differs(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 48;
+}
+
+// The box, in points, of the pixels that differ from both plain colours.
+QRectF inkBox(const QImage& image, QColor plain, QColor other)
+{
+    const QImage img = image.convertToFormat(QImage::Format_ARGB32);
+    int left = img.width(), top = img.height(), right = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            if (!differs(line[x], plain.rgb()) || !differs(line[x], other.rgb())) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    const qreal r = image.devicePixelRatio();
+    return QRectF(left / r, top / r, (right - left + 1) / r, (bottom - top + 1) / r);
+}
+
+// The widget's own drawing, without its children, over a plain colour.
+QImage drawnAlone(QWidget* w)
+{
+    const qreal dpr = w->devicePixelRatioF();
+    QImage img(QSize(qCeil(w->width() * dpr), qCeil(w->height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(kKey);
+    w->render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+    return img;
+}
+
+// The picture's ink as a share of its own size ((0,0,1,1) when it covers it all), over `plain`.
+QRectF inkShare(const QImage& picture, QColor plain)
+{
+    QImage over(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    over.setDevicePixelRatio(picture.devicePixelRatio());
+    over.fill(plain);
+    {
+        QPainter p(&over);
+        p.drawImage(QPoint(0, 0), picture);
+    }
+    const QRectF box = inkBox(over, plain, plain);
+    if (box.isEmpty()) return {};
+    const QSizeF size = picture.deviceIndependentSize();
+    return QRectF(box.x() / size.width(), box.y() / size.height(), box.width() / size.width(),
+                  box.height() / size.height());
+}
+
+QColor over(QColor top, QColor below)
+{
+    QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
+    one.fill(below);
+    QPainter p(&one);
+    p.fillRect(0, 0, 1, 1, top);
+    p.end();
+    return one.pixelColor(0, 0);
+}
+
+// The part of the widget inside every view around it, in window coordinates.
+QRect shownPart(QWidget* w, QWidget* window)
+{
+    QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    return r & window->rect();
+}
+
+QString where(QWidget* w, QWidget* window)
+{
+    QString owner;
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        const QString cls = QString::fromLatin1(p->metaObject()->className());
+        if (!cls.startsWith(QLatin1Char('Q')) && !cls.startsWith(QLatin1String("platform::"))) {
+            owner = cls;
+            break;
+        }
+    }
+    const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    return QStringLiteral("%1%2 at %3,%4 %5x%6")
+        .arg(QString::fromLatin1(w->metaObject()->className()), owner.isEmpty() ? QString() : QStringLiteral(" in ") + owner)
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
+// A picture and the shape of what it shows: packaged artwork by its own drawing (whatever size the
+// image in hand was rendered at), anything else by the image itself.
+struct Own {
+    QString name;
+    QImage image;  // at its own shape
+    QSizeF size;   // in points
+};
+
+Own ownOf(const QImage& shown, const QString& source)
+{
+    Own own{source.isEmpty() ? QStringLiteral("an unnamed picture") : source, shown, shown.deviceIndependentSize()};
+    const QString packaged = source.isEmpty() ? platform::Image::nameOf(shown) : source;
+    if (!packaged.isEmpty() && platform::Image::exists(packaged)) {
+        own.name = platform::Image::normalise(packaged);
+        own.image = platform::Image::named(packaged);
+        own.size = own.image.deviceIndependentSize();
+    }
+    return own;
+}
+
+class Checker {
+public:
+    explicit Checker(QWidget* window) : m_window(window) {}
+    QStringList misses;
+
+    void imageView(platform::ImageView* v)
+    {
+        if (v->image().isNull()) return;
+        if (auto* remote = qobject_cast<ui::UrlImageView*>(v); remote && remote->isScale()) return;  // stretched on purpose
+        const Own own = ownOf(v->image(), v->imageSource());
+        if (stretches(own.name)) return;
+        const QRectF bounds(QPointF(0, 0), QSizeF(v->size()));
+        const QRectF drawn = placed(v->contentMode(), bounds, own.size);
+        if (!sameShape(drawn.size(), own.size)) return miss(v, own, drawn.size(), QString());
+        const QColor bg = v->backgroundColor();
+        grabbed(v, own, drawn, over(bg, kKey));
+    }
+
+    void button(platform::Button* b)
+    {
+        const QImage image = b->currentImage();
+        if (!image.isNull()) {
+            auto* remote = qobject_cast<ui::UrlImageButton*>(b);
+            const QString url = remote && !remote->isBackgroundImage() ? remote->url().toString() : QString();
+            const Own own = ownOf(image, url.isEmpty() ? platform::Image::nameOf(image) : url);
+            // A button draws its image at the image's own shape, fitted into its bounds.
+            const QSizeF drawn = image.deviceIndependentSize();
+            if (!sameShape(drawn, own.size)) return miss(b, own, drawn, QString());
+            // With nothing else drawn, its ink keeps the picture's proportions where it is whole.
+            if (b->currentTitle().isEmpty() && b->currentBackgroundImage().isNull()) {
+                const QRectF ink = inkBox(drawnAlone(b), kKey, kKey);
+                const QRectF share = inkShare(own.image, kKey);
+                const QRectF bounds(QPointF(0, 0), QSizeF(b->size()));
+                if (!ink.isEmpty() && !share.isEmpty() && bounds.adjusted(0.5, 0.5, -0.5, -0.5).contains(ink)) {
+                    const QSizeF ownInk(share.width() * own.size.width(), share.height() * own.size.height());
+                    if (!sameShape(ink.size(), ownInk, 2.0)) return miss(b, own, ink.size(), kByGrab);
+                }
+            }
+        }
+        const QImage background = b->currentBackgroundImage();
+        if (background.isNull()) return;
+        auto* remote = qobject_cast<ui::UrlImageButton*>(b);
+        const QString source = remote && remote->isBackgroundImage() ? remote->url().toString() : platform::Image::nameOf(background);
+        // A background drawn by code for its button has no shape of its own.
+        if (source.isEmpty() || stretches(platform::Image::normalise(source))) return;
+        const Own own = ownOf(background, source);
+        if (!sameShape(QSizeF(b->size()), own.size))
+            miss(b, own, QSizeF(b->size()), QStringLiteral(" (the button's background)"));
+    }
+
+    void pin(platform::AnnotationView* a)
+    {
+        if (a->image().isNull()) return;
+        const Own own = ownOf(a->image(), a->imageName());
+        const QRectF bounds(QPointF(0, 0), QSizeF(a->size()));
+        if (!sameShape(bounds.size(), own.size)) return miss(a, own, bounds.size(), QString());
+        grabbed(a, own, bounds, kKey);
+    }
+
+private:
+    static bool stretches(const QString& name) { return madeToStretch().contains(name); }
+
+    void miss(QWidget* w, const Own& own, QSizeF drawn, const QString& note = QString())
+    {
+        misses << QStringLiteral("%1 (%2): drawn %3, its own shape %4%5")
+                      .arg(own.name, where(w, m_window), shape(drawn), shape(own.size), note);
+    }
+
+    // What the widget draws alone must lie where the picture's shape puts it, and, where the
+    // picture is whole in its frame, have the proportions of the picture's own ink.
+    void grabbed(QWidget* w, const Own& own, const QRectF& drawn, QColor plain)
+    {
+        const QRectF share = inkShare(own.image, plain);
+        if (share.isEmpty()) return;
+        const QRectF bounds(QPointF(0, 0), QSizeF(w->size()));
+        const QRectF inkOwn(drawn.x() + share.x() * drawn.width(), drawn.y() + share.y() * drawn.height(),
+                            share.width() * drawn.width(), share.height() * drawn.height());
+        const QRectF expected = inkOwn & bounds;
+        if (expected.width() < 2 || expected.height() < 2) return;
+        const QRectF ink = inkBox(drawnAlone(w), kKey, plain);
+        if (ink.isEmpty()) return miss(w, own, QSizeF(), kByGrab);
+        auto near = [](qreal a, qreal b, qreal size) { return std::abs(a - b) <= 1.5 + 0.03 * size; };
+        const bool inPlace = near(ink.left(), expected.left(), expected.width()) &&
+                             near(ink.right(), expected.right(), expected.width()) &&
+                             near(ink.top(), expected.top(), expected.height()) &&
+                             near(ink.bottom(), expected.bottom(), expected.height());
+        if (!inPlace)
+            return miss(w, own, ink.size(),
+                        QStringLiteral(" (as its grab shows; its shape puts its ink at %1,%2 %3)")
+                            .arg(expected.x(), 0, 'f', 1)
+                            .arg(expected.y(), 0, 'f', 1)
+                            .arg(shape(expected.size())));
+        const bool whole = bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inkOwn);
+        const QSizeF ownInk(share.width() * own.size.width(), share.height() * own.size.height());
+        if (whole && !sameShape(ink.size(), ownInk, 2.0)) miss(w, own, ink.size(), kByGrab);
+    }
+
+    QWidget* m_window;
+};
+
+}  // namespace
+
+QStringList picturesOffShape(QWidget* window)
+{
+    Checker checker(window);
+    if (!window) return checker.misses;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || shownPart(w, window).isEmpty()) continue;
+        if (auto* v = qobject_cast<platform::ImageView*>(w)) checker.imageView(v);
+        else if (auto* b = qobject_cast<platform::Button*>(w)) checker.button(b);
+        else if (auto* a = qobject_cast<platform::AnnotationView*>(w)) checker.pin(a);
+    }
+    return checker.misses;
+}
+
+}  // namespace qorvtest::rules
