@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtMath>
 #include <cmath>
 
@@ -80,9 +81,12 @@ QRectF placed(Mode mode, const QRectF& bounds, QSizeF own)
     return QRectF(bounds.center() - QPointF(s.width() / 2, s.height() / 2), s);
 }
 
-bool differs(QRgb a, QRgb b)
+// Whether two colours plainly differ (`by` of 255 in a channel); ink is told from a plain
+// background by 48, a picture from its expected look by less, as faint artwork (a light grey
+// mountain on a lighter grey) must count.
+bool differs(QRgb a, QRgb b, int by = 48)
 {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 48;
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > by;
 }
 
 // The box, in points, of the pixels that differ from both plain colours.
@@ -197,14 +201,14 @@ public:
     void imageView(platform::ImageView* v)
     {
         if (v->image().isNull()) return;
-        if (auto* remote = qobject_cast<ui::UrlImageView*>(v); remote && remote->isScale()) return;  // stretched on purpose
+        // scaleToSize() stretches the picture to the size its caller asks for: that is what it is for.
+        if (auto* remote = qobject_cast<ui::UrlImageView*>(v); remote && remote->isScale()) return;
         const Own own = ownOf(v->image(), v->imageSource());
         if (stretches(own.name)) return;
         const QRectF bounds(QPointF(0, 0), QSizeF(v->size()));
         const QRectF drawn = placed(v->contentMode(), bounds, own.size);
         if (!sameShape(drawn.size(), own.size)) return miss(v, own, drawn.size(), QString());
-        const QColor bg = v->backgroundColor();
-        grabbed(v, own, drawn, over(bg, kKey));
+        grabbed(v, own, drawn, v->backgroundColor(), v->cornerRadius());
     }
 
     void button(platform::Button* b)
@@ -245,31 +249,39 @@ public:
         const Own own = ownOf(a->image(), a->imageName());
         const QRectF bounds(QPointF(0, 0), QSizeF(a->size()));
         if (!sameShape(bounds.size(), own.size)) return miss(a, own, bounds.size(), QString());
-        grabbed(a, own, bounds, kKey);
+        grabbed(a, own, bounds, Qt::transparent, 0);
     }
 
 private:
     static bool stretches(const QString& name) { return madeToStretch().contains(name); }
 
+    // `seen` says how the picture is drawn ("drawn 296x48"), `note` how that was found.
     void miss(QWidget* w, const Own& own, QSizeF drawn, const QString& note = QString())
     {
-        misses << QStringLiteral("%1 (%2): drawn %3, its own shape %4%5")
-                      .arg(own.name, where(w, m_window), shape(drawn), shape(own.size), note);
+        missSeen(w, own, QStringLiteral("drawn ") + shape(drawn), note);
+    }
+    void missSeen(QWidget* w, const Own& own, const QString& seen, const QString& note)
+    {
+        misses << QStringLiteral("%1 (%2): %3, its own shape %4%5").arg(own.name, where(w, m_window), seen, shape(own.size), note);
     }
 
     // What the widget draws alone must lie where the picture's shape puts it, and, where the
-    // picture is whole in its frame, have the proportions of the picture's own ink.
-    void grabbed(QWidget* w, const Own& own, const QRectF& drawn, QColor plain)
+    // picture is whole in its frame, have the proportions of the picture's own ink; and it must look
+    // like the picture drawn there at its own shape (a picture that fills its frame shows no edges
+    // to measure).
+    void grabbed(QWidget* w, const Own& own, const QRectF& drawn, QColor background, qreal radius)
     {
+        const QColor plain = over(background, kKey);
         const QRectF share = inkShare(own.image, plain);
         if (share.isEmpty()) return;
+        const QImage alone = drawnAlone(w);
         const QRectF bounds(QPointF(0, 0), QSizeF(w->size()));
         const QRectF inkOwn(drawn.x() + share.x() * drawn.width(), drawn.y() + share.y() * drawn.height(),
                             share.width() * drawn.width(), share.height() * drawn.height());
         const QRectF expected = inkOwn & bounds;
         if (expected.width() < 2 || expected.height() < 2) return;
-        const QRectF ink = inkBox(drawnAlone(w), kKey, plain);
-        if (ink.isEmpty()) return miss(w, own, QSizeF(), kByGrab);
+        const QRectF ink = inkBox(alone, kKey, plain);
+        if (ink.isEmpty()) return missSeen(w, own, QStringLiteral("not drawn"), kByGrab);
         auto near = [](qreal a, qreal b, qreal size) { return std::abs(a - b) <= 1.5 + 0.03 * size; };
         const bool inPlace = near(ink.left(), expected.left(), expected.width()) &&
                              near(ink.right(), expected.right(), expected.width()) &&
@@ -283,7 +295,61 @@ private:
                             .arg(shape(expected.size())));
         const bool whole = bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inkOwn);
         const QSizeF ownInk(share.width() * own.size.width(), share.height() * own.size.height());
-        if (whole && !sameShape(ink.size(), ownInk, 2.0)) miss(w, own, ink.size(), kByGrab);
+        if (whole && !sameShape(ink.size(), ownInk, 2.0)) return miss(w, own, ink.size(), kByGrab);
+        // A picture turned upside down (an arrow that points the other way) keeps its shape too.
+        const double unlike = std::min(unlikeShare(alone, atOwnShape(alone, own, drawn, background, radius, false)),
+                                       unlikeShare(alone, atOwnShape(alone, own, drawn, background, radius, true)));
+        if (unlike > 0.03)
+            missSeen(w, own, QStringLiteral("%1 % of its grab unlike the picture at its own shape").arg(std::round(unlike * 100)),
+                     QString());
+    }
+
+    // The picture as it should look in the widget: at its own shape where its mode puts it, over
+    // the widget's background, within its rounded corners.
+    static QImage atOwnShape(const QImage& like, const Own& own, const QRectF& drawn, QColor background, qreal radius,
+                             bool upsideDown)
+    {
+        QImage img(like.size(), QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(like.devicePixelRatio());
+        img.fill(kKey);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF bounds(QPointF(0, 0), like.deviceIndependentSize());
+        if (radius > 0) {
+            QPainterPath path;
+            path.addRoundedRect(bounds, radius, radius);
+            p.setClipPath(path);
+        }
+        if (background.alpha() > 0) p.fillRect(bounds, background);
+        if (upsideDown) {
+            p.translate(drawn.center());
+            p.rotate(180);
+            p.translate(-drawn.center());
+        }
+        // Packaged artwork drawn sharp at its size, as the views draw it (not a filled hairline's huge one).
+        const QSize pixels = drawn.size().toSize();
+        const bool sharp = platform::Image::exists(own.name) && !pixels.isEmpty() &&
+                           pixels.width() <= 4 * std::max(bounds.width(), 64.0) &&
+                           pixels.height() <= 4 * std::max(bounds.height(), 64.0);
+        p.drawImage(drawn, sharp ? platform::Image::named(own.name, pixels) : own.image);
+        return img;
+    }
+
+    // The share of pixels that plainly differ between two pictures of one size, each averaged over
+    // squares of two pixels a side first: how smoothly a picture is resampled is not its shape.
+    static double unlikeShare(const QImage& a, const QImage& b)
+    {
+        const QSize half = (a.size() / 2).expandedTo(QSize(1, 1));
+        const QImage x = a.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
+        const QImage y = b.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
+        qint64 unlike = 0;
+        for (int row = 0; row < x.height(); ++row) {
+            const auto* l = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+            const auto* r = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+            for (int col = 0; col < x.width(); ++col) unlike += differs(l[col], r[col], 12);
+        }
+        return x.isNull() ? 0.0 : double(unlike) / (double(x.width()) * x.height());
     }
 
     QWidget* m_window;

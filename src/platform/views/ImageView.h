@@ -32,6 +32,7 @@ public:
     void setContentMode(ContentMode mode) { m_mode = mode; update(); }
     ContentMode contentMode() const { return m_mode; }
     void setCornerRadius(qreal r) { m_radius = r; update(); }
+    qreal cornerRadius() const { return m_radius; }
     void setBackgroundColor(const QColor& c) { m_background = c; update(); }
     QColor backgroundColor() const { return m_background; }
     void setTag(int tag);
