@@ -7,7 +7,7 @@
 #include "ui/UrlImageButton.h"
 #include "ui/UrlImageView.h"
 
-#include <QHash>
+#include <QSet>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -19,30 +19,23 @@ namespace {
 
 using Mode = platform::ImageView::ContentMode;
 
-// Artwork made to stretch to whatever frame it is given: boxes and lines with nothing inside that
-// a stretch would distort. They are a control's or a bar's background, not content.
-const QHash<QString, QString>& madeToStretch()
+// Artwork that is stretched to its frame on purpose, and why. It is not content.
+bool madeToStretch(const QString& name)
 {
-    static const QHash<QString, QString> names = {
-        {QStringLiteral("btn_n"), QStringLiteral("a button's rounded box")},
-        {QStringLiteral("btn_p"), QStringLiteral("a button's rounded box")},
-        {QStringLiteral("btn_red_n"), QStringLiteral("a button's rounded box")},
-        {QStringLiteral("btn_red_p"), QStringLiteral("a button's rounded box")},
-        {QStringLiteral("btn_clear_p"), QStringLiteral("a button's rounded box")},
-        {QStringLiteral("bg01_n"), QStringLiteral("a button's rounded box")},
-        {QStringLiteral("bg01_p"), QStringLiteral("a button's rounded box")},
-        {QStringLiteral("selling_point_n"), QStringLiteral("a button's rounded box")},
-        {QStringLiteral("selling_point_p"), QStringLiteral("a button's rounded box")},
-        {QStringLiteral("FangDai_titileBtn_L_n"), QStringLiteral("a segment's box")},
-        {QStringLiteral("FangDai_titileBtn_L_p"), QStringLiteral("a segment's box")},
-        {QStringLiteral("FangDai_titileBtn_R_n"), QStringLiteral("a segment's box")},
-        {QStringLiteral("FangDai_titileBtn_R_p"), QStringLiteral("a segment's box")},
-        {QStringLiteral("bottom_bg"), QStringLiteral("the tab bar's background")},
-        {QStringLiteral("line"), QStringLiteral("a hairline across its row")},
-        {QStringLiteral("line_x"), QStringLiteral("a hairline across its row")},
-        {QStringLiteral("FangDai_input"), QStringLiteral("a field's underline")},
+    static const QSet<QString> names = {
+        // A control's or a bar's background: a box or a line with nothing inside that a stretch
+        // would distort.
+        QStringLiteral("btn_n"), QStringLiteral("btn_p"), QStringLiteral("btn_red_n"), QStringLiteral("btn_red_p"),
+        QStringLiteral("btn_clear_p"), QStringLiteral("bg01_n"), QStringLiteral("bg01_p"),
+        QStringLiteral("selling_point_n"), QStringLiteral("selling_point_p"),
+        QStringLiteral("FangDai_titileBtn_L_n"), QStringLiteral("FangDai_titileBtn_L_p"),
+        QStringLiteral("FangDai_titileBtn_R_n"), QStringLiteral("FangDai_titileBtn_R_p"),
+        QStringLiteral("bottom_bg"), QStringLiteral("line"), QStringLiteral("line_x"), QStringLiteral("FangDai_input"),
+        // The scanner's aiming frame: its screen spans the corner marks over the screen's width
+        // less 120 at every width, while the artwork is the square of a 320-point phone.
+        QStringLiteral("pick_bg"),
     };
-    return names;
+    return names.contains(name);
 }
 
 const QString kByGrab = QStringLiteral(" (as its grab shows)");
@@ -204,7 +197,7 @@ public:
         // scaleToSize() stretches the picture to the size its caller asks for: that is what it is for.
         if (auto* remote = qobject_cast<ui::UrlImageView*>(v); remote && remote->isScale()) return;
         const Own own = ownOf(v->image(), v->imageSource());
-        if (stretches(own.name)) return;
+        if (madeToStretch(own.name)) return;
         const QRectF bounds(QPointF(0, 0), QSizeF(v->size()));
         const QRectF drawn = placed(v->contentMode(), bounds, own.size);
         if (!sameShape(drawn.size(), own.size)) return miss(v, own, drawn.size(), QString());
@@ -237,7 +230,7 @@ public:
         auto* remote = qobject_cast<ui::UrlImageButton*>(b);
         const QString source = remote && remote->isBackgroundImage() ? remote->url().toString() : platform::Image::nameOf(background);
         // A background drawn by code for its button has no shape of its own.
-        if (source.isEmpty() || stretches(platform::Image::normalise(source))) return;
+        if (source.isEmpty() || madeToStretch(platform::Image::normalise(source))) return;
         const Own own = ownOf(background, source);
         if (!sameShape(QSizeF(b->size()), own.size))
             miss(b, own, QSizeF(b->size()), QStringLiteral(" (the button's background)"));
@@ -253,7 +246,6 @@ public:
     }
 
 private:
-    static bool stretches(const QString& name) { return madeToStretch().contains(name); }
 
     // `seen` says how the picture is drawn ("drawn 296x48"), `note` how that was found.
     void miss(QWidget* w, const Own& own, QSizeF drawn, const QString& note = QString())
