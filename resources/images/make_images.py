@@ -12,6 +12,7 @@ ORANGE_P = "#D36229"
 GREY = "#9A9A9A"
 LIGHT = "#D8D8D8"
 RED = "#FF5050"
+EXPIRED = "#ABABAB"  # what is no longer active: the grey of an expired building's name
 RED_P = "#D94040"
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -230,9 +231,11 @@ def tri_down(w, h, c):
     return svg(w, h, f'<path d="M{w * 0.15} {h * 0.3} L{w / 2} {h * 0.75} L{w * 0.85} {h * 0.3} Z" fill="{c}"/>')
 
 
-def rounded(w, h, fill, r=5, border=None):
+def rounded(w, h, fill, r=5, border=None, caption=None):
     b = f' stroke="{border}" stroke-width="1"' if border else ""
-    return svg(w, h, f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" rx="{r}" fill="{fill}"{b}/>')
+    words = (f'<text x="{w / 2:g}" y="{h / 2 + 5.5:g}" font-family="Noto Sans CJK SC, sans-serif" font-size="16" '
+             f'text-anchor="middle" fill="#FFFFFF">{caption}</text>') if caption else ""
+    return svg(w, h, f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" rx="{r}" fill="{fill}"{b}/>{words}')
 
 
 def segment(side, on):
@@ -246,13 +249,14 @@ def segment(side, on):
     return svg(w, h, f'<path d="{d}" fill="{fill}" stroke="{ORANGE}" stroke-width="1"/>')
 
 
-def progress_step(n):
-    # client progress: four stages, the first n reached
+def progress_step(n, reached=ORANGE):
+    # client progress: four stages, the first n reached; an inactive recommendation's the same
+    # drawing with the reached stages in grey
     w, h = 280, 24
     body = f'<rect x="20" y="10" width="240" height="4" rx="2" fill="{LIGHT}"/>'
-    body += f'<rect x="20" y="10" width="{80 * (n - 1)}" height="4" rx="2" fill="{ORANGE}"/>'
+    body += f'<rect x="20" y="10" width="{80 * (n - 1)}" height="4" rx="2" fill="{reached}"/>'
     for i in range(4):
-        c = ORANGE if i < n else LIGHT
+        c = reached if i < n else LIGHT
         body += f'<circle cx="{20 + 80 * i}" cy="12" r="7" fill="{c}"/>'
     return svg(w, h, body)
 
@@ -334,7 +338,9 @@ IMAGES = {
     "location2": pin(ORANGE), "map_near": radar(ORANGE),
     "light_p": bulb("#FFFFFF"), "code": qr("#333333"),
     "nh_bmk_car": car(ORANGE),
-    "callbroker_n": rounded(320, 44, ORANGE, 0), "callbroker_p": rounded(320, 44, ORANGE_P, 0),
+    # the client detail's call bar carries its words, pressed or not
+    "callbroker_n": rounded(320, 44, ORANGE, 0, caption="联系经纪人客服"),
+    "callbroker_p": rounded(320, 44, ORANGE_P, 0, caption="联系经纪人客服"),
     "collect_n": heart(GREY, False), "collect_p": heart(RED, True),
     "star1_n": star(LIGHT, True), "star1_p": star("#F5B400", True),
     "selling_n": tag(GREY), "selling_p": tag(ORANGE),
@@ -361,7 +367,7 @@ IMAGES = {
 }
 for i in range(1, 5):
     IMAGES[f"jindu{i}"] = progress_step(i)
-    IMAGES[f"no_{i}"] = medal(i)
+    IMAGES[f"no_{i}"] = progress_step(i, EXPIRED)
 for i in range(10):
     IMAGES[f"client_{i}"] = status_badge(i)
 for kind in ("shape", "invite", "help", "calculator", "settings"):

@@ -12,7 +12,7 @@ RemoteImageView::~RemoteImageView() { ui::RemoteImage::cancelImageRequest(this);
 void RemoteImageView::setImageWithURL(const QString& url, const QString& placeholderName)
 {
     m_url = QUrl(url);
-    ui::RemoteImage::setImageWithURL(this, m_url, platform::Image::named(placeholderName, size()));
+    ui::RemoteImage::setImageWithURL(this, m_url, platform::Image::named(placeholderName));
 }
 
 void RemoteImageView::showLocalImage(const QImage& image)

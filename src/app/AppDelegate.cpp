@@ -176,18 +176,32 @@ void AppDelegate::watchSettingsFile()
     // The broker finds himself signed out with no city: he is told why, and where the old file
     // is, or, while the folder cannot be written and nothing has been copied, where it will be.
     if (!settings.unreadableCopy().isEmpty()) {
+        // Not copied yet: the start's writes are saved now, which keeps the file aside when the
+        // folder takes writes again, or else fails and says why. Said here, with the file, in one
+        // alert: that failure is not said again while the saves keep failing.
+        if (!settings.unreadableCopyKept()) settings.flush();
         const QString keptAt = QDir::toNativeSeparators(settings.unreadableCopy());
         platform::AlertView::create(texts::notice(),
-                                    settings.unreadableCopyKept() ? texts::settingsUnreadable(keptAt)
-                                                                  : texts::settingsUnreadableKeptLater(keptAt),
+                                    settings.unreadableCopyKept()
+                                        ? texts::settingsUnreadable(keptAt)
+                                        : texts::settingsUnreadableKeptLater(keptAt,
+                                                                             settings.saveError().folderNotWritable()),
                                     nullptr, texts::ok())
             ->show();
     }
-    // Saves that fail (a full disk) are said once while they keep failing; the store tries again.
+    // Saves that fail are said once while they keep failing, by their cause (a full disk, or a
+    // folder that takes no writes, named); the store tries again.
     platform::NotificationCenter::defaultCenter().addObserver(
         static_cast<QObject*>(platform::Application::instance()),
-        QString::fromLatin1(support::SettingsStore::SaveDidFailNotification), [](const platform::Notification&) {
-            platform::AlertView::create(texts::notice(), texts::settingsNotSaved(), nullptr, texts::ok())->show();
+        QString::fromLatin1(support::SettingsStore::SaveDidFailNotification), [](const platform::Notification& note) {
+            const platform::WriteError failure{note.userInfo.value(QStringLiteral("error")).toString(),
+                                               note.userInfo.value(QStringLiteral("errorCode")).toInt()};
+            const QString folder = QDir::toNativeSeparators(note.userInfo.value(QStringLiteral("folder")).toString());
+            platform::AlertView::create(texts::notice(),
+                                        failure.folderNotWritable() ? texts::settingsNotSavedFolderNotWritable(folder)
+                                                                    : texts::settingsNotSaved(),
+                                        nullptr, texts::ok())
+                ->show();
         });
 }
 

@@ -22,14 +22,24 @@ inline QString settingsUnreadable(const QString& keptAt)
 {
     return QStringLiteral("设置文件无法读取，已按新安装启动，请重新登录并选择城市。原文件已保存为：\n") + keptAt;
 }
-// The same while the data folder cannot be written: the file stays where it is, and the first
-// save that can write keeps it aside, at that path, before anything replaces it.
-inline QString settingsUnreadableKeptLater(const QString& keptAt)
+// The same while the settings cannot be saved, said with why in the one alert: the file stays
+// where it is, and the first save that can write keeps it aside, at that path, before anything
+// replaces it. The cause: a data folder that takes no writes, or else a disk with no room left.
+inline QString settingsUnreadableKeptLater(const QString& keptAt, bool folderNotWritable)
 {
-    return QStringLiteral("设置文件无法读取，已按新安装启动，请重新登录并选择城市。原文件暂留原处，数据文件夹可以写入后将保存为：\n") +
+    return QStringLiteral("设置文件无法读取，已按新安装启动，请重新登录并选择城市。") +
+           (folderNotWritable
+                ? QStringLiteral("设置无法保存：数据文件夹不可写入。原文件暂留原处，数据文件夹可以写入后将保存为：\n")
+                : QStringLiteral("设置无法保存，请检查磁盘空间。原文件暂留原处，空间恢复后将保存为：\n")) +
            keptAt;
 }
-// Said once while the settings cannot be saved.
+// Said once while the settings cannot be saved: a disk with no room left (or a cause the system
+// did not name)...
 inline QString settingsNotSaved() { return QStringLiteral("设置无法保存，请检查磁盘空间。空间恢复后将自动保存。"); }
+// ...or a data folder that takes no writes (a read-only mount, its permissions), named.
+inline QString settingsNotSavedFolderNotWritable(const QString& folder)
+{
+    return QStringLiteral("设置无法保存：以下数据文件夹不可写入，可以写入后将自动保存。\n") + folder;
+}
 
 }  // namespace app::texts

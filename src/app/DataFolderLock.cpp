@@ -157,6 +157,40 @@ DataFolderLock::State DataFolderLock::take()
     return m_lock.error() == QLockFile::LockFailedError ? State::HeldByCopy : State::NotWritable;
 }
 
+platform::WriteError DataFolderLock::mayWrite()
+{
+    // After release() nothing is taken again, nor tried in the folder.
+    if (m_released) return {QStringLiteral("the data folder is no longer held")};
+    switch (take()) {
+    case State::Held: return {};
+    case State::NotWritable: {
+        platform::WriteError why = writeProblem(m_folder);
+        if (why.isEmpty()) why.message = QStringLiteral("its lock file cannot be written");
+        why.message = QStringLiteral("the data folder cannot be written (%1)").arg(why.message);
+        return why;
+    }
+    case State::HeldByCopy: return {QStringLiteral("another copy of qorvagent holds the data folder")};
+    case State::HeldElsewhere:
+        return {QStringLiteral("qorvagent runs with the data folder on the machine \"%1\"").arg(m_holderHost)};
+    }
+    return {};
+}
+
+platform::WriteError DataFolderLock::writeProblem(const QString& folder)
+{
+    // Qt's lock file keeps the system's error to itself; this file says it.
+    QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".qorvagent-write-check-XXXXXX")));
+    Descriptor file;
+    file.fd = ::mkostemp(name.data(), O_CLOEXEC);
+    int error = file.fd < 0 ? errno : 0;
+    if (file.fd >= 0) {
+        if (::write(file.fd, "x", 1) != 1) error = errno;
+        ::unlink(name.constData());
+    }
+    if (error == 0) return {};
+    return {QString::fromLocal8Bit(std::strerror(error)), error};
+}
+
 DataFolderLock::Removal DataFolderLock::removeIfLeftBehind(bool holderGone)
 {
     const QByteArray name = QFile::encodeName(m_path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/WriteError.h"
+
 #include <QLockFile>
 #include <QString>
 #include <optional>
@@ -42,6 +44,13 @@ public:
     // lock file when it is free or left behind; held already, it stays held. Without the lock
     // file (NotWritable) the folder's lock is still held: no second copy starts meanwhile.
     State take();
+    // Why this copy may not write in the folder now, after a take(): empty when it holds the
+    // lock. A folder that takes no lock file answers with what the system said to a small file
+    // written there (writeProblem), so a read-only folder is told apart from a full disk.
+    platform::WriteError mayWrite();
+    // Why no file can be written in the folder: the error of creating and writing a small file
+    // there (removed again at once); empty when one can be.
+    static platform::WriteError writeProblem(const QString& folder);
     bool isHeld() const { return m_lock.isLocked(); }
     QString filePath() const { return m_path; }
     // Why the folder itself could not be locked (its file system offers no such lock), after the

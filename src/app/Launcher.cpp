@@ -19,7 +19,6 @@
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
@@ -49,16 +48,6 @@ int refuse(const QString& headline, const QString& details, int exitCode, bool b
         dialog.exec();
     }
     return exitCode;
-}
-
-// Why files cannot be written in the folder, in the system's words, or nothing when a small file
-// can be.
-QString writeProblem(const QString& folder)
-{
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".qorvagent-write-check-XXXXXX")));
-    if (!probe.open()) return probe.errorString();
-    if (probe.write("x", 1) != 1 || !probe.flush()) return probe.errorString();
-    return QString();
 }
 
 // An http or https address with a host.
@@ -322,7 +311,7 @@ Launcher::Begun Launcher::begin(const QStringList& args, const QProcessEnvironme
     if (!lock->isHeld()) {
         // A full or read-only folder: the broker works on what it holds, and the settings are
         // saved once the folder takes them again (the app says so when a save fails).
-        QString why = writeProblem(start.options.dataDir);
+        QString why = DataFolderLock::writeProblem(start.options.dataDir).message;
         if (why.isEmpty()) why = QStringLiteral("its lock file cannot be written");
         std::fprintf(stderr,
                      "qorvagent: the data folder %s cannot be written (%s); the app starts on the settings it holds "
@@ -331,17 +320,10 @@ Launcher::Begun Launcher::begin(const QStringList& args, const QProcessEnvironme
     }
     // Nothing is written in the folder by a copy that does not hold it: it takes the lock first,
     // when it can (space is back, or the copy that held it has gone).
-    begun.options.dataDirWriteCheck = [weak = std::weak_ptr<DataFolderLock>(lock)]() -> QString {
+    begun.options.dataDirWriteCheck = [weak = std::weak_ptr<DataFolderLock>(lock)]() -> platform::WriteError {
         const std::shared_ptr<DataFolderLock> held = weak.lock();
-        if (!held) return QStringLiteral("the data folder is no longer held");
-        switch (held->take()) {
-        case DataFolderLock::State::Held: return QString();
-        case DataFolderLock::State::NotWritable: return QStringLiteral("the data folder cannot be written");
-        case DataFolderLock::State::HeldByCopy: return QStringLiteral("another copy of qorvagent holds the data folder");
-        case DataFolderLock::State::HeldElsewhere:
-            return QStringLiteral("qorvagent runs with the data folder on the machine \"%1\"").arg(held->holderHost());
-        }
-        return QString();
+        if (!held) return {QStringLiteral("the data folder is no longer held")};
+        return held->mayWrite();
     };
     begun.lock = std::move(lock);
     return begun;

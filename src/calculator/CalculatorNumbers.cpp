@@ -1,5 +1,7 @@
 #include "calculator/CalculatorNumbers.h"
 
+#include "platform/core/NumberReader.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -78,13 +80,15 @@ std::optional<double> typedNumber(QStringView text, platform::TypedNumber::Decim
     QString number;
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
         number += text[i++];
+    // A blank typed between digits belongs to the number, where it groups thousands and where not.
     qsizetype end = i;
-    while (end < n && (isAsciiDigit(text[end]) || text[end] == u'.' || text[end] == u','))
+    while (end < n && (isAsciiDigit(text[end]) || text[end] == u'.' || text[end] == u',' ||
+                       (text[end] == u' ' && end + 1 < n && isAsciiDigit(text[end + 1]))))
         ++end;
-    const platform::TypedNumber typed = platform::TypedNumber::read(text.mid(i, end - i), decimal);
-    if (!typed.isNumber())
+    const std::optional<QString> plain = platform::NumberReader::readDecimal(text.mid(i, end - i), decimal);
+    if (!plain)
         return std::nullopt;
-    return leadingNumber(number + typed.plain());
+    return leadingNumber(number + *plain);
 }
 
 int leadingInteger(QStringView text)

@@ -18,8 +18,9 @@ double leadingNumber(QStringView text);
 
 // The number a field's text begins with, read as leadingNumber reads it except that its "." and ","
 // are read by the typed-number rules under `decimal` ("1,500" is 1500 under a decimal point, 1.5
-// under a decimal comma); std::nullopt when those rules find the number unclear ("1.234,5" under a
-// decimal point) or not yet whole ("1,234,5").
+// under a decimal comma) and a blank between digits must group thousands ("1 500");
+// std::nullopt when those rules find the number unclear ("1.234,5" under a decimal point, "150 30")
+// or not yet whole ("1,234,5").
 std::optional<double> typedNumber(QStringView text, platform::TypedNumber::Decimal decimal);
 
 // The integer a text begins with, by the same rule (the fraction is dropped).

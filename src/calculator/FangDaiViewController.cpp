@@ -290,7 +290,7 @@ platform::TextField* FangDaiViewController::addAmountField(QWidget* panel, qreal
     auto* field = new platform::TextField(QRectF(x, y, 48, 22), panel);
     field->setBorderStyleNone(true);
     field->setKeyboardType(platform::TextField::Keyboard::DecimalPad);
-    field->setAmountScale(u'万');
+    field->setNumberUnit(platform::NumberReader::Unit::TenThousandYuan);
     field->setTextColor(Qt::red);
     field->setFontSize(15);
     field->setAlignment(Qt::AlignCenter);
@@ -448,13 +448,14 @@ void FangDaiViewController::addShuiFeiJiSuan()
     auto* line = makeLabel(m_taxPanel, QRectF(10, 48, w - 20, 1), QString(), 10);
     line->setBackgroundColor(CalculatorStyle::separator());
 
-    auto makeField = [&](const QRectF& frame, const char* placeholder) {
+    using Unit = platform::NumberReader::Unit;
+    auto makeField = [&](const QRectF& frame, const char* placeholder, Unit unit) {
         auto* field = new platform::TextField(frame, m_taxPanel);
         field->setBorderStyleNone(true);
         field->setPlaceholderText(u8(placeholder));
         field->setTextColor(Qt::red);
         field->setKeyboardType(platform::TextField::Keyboard::DecimalPad);
-        field->setAmountScale(platform::TextField::kUnscaled);
+        field->setNumberUnit(unit);
         // Its refusals of what is typed show the error mark: so does a paste it cannot read.
         field->setRefusalLook(platform::TextField::RefusalLook::Error);
         field->setFontSize(18);
@@ -464,8 +465,8 @@ void FangDaiViewController::addShuiFeiJiSuan()
         field->show();
         return field;
     };
-    m_shuiFeiDanJia = makeField(QRectF(50, 0, w - 140, 47), "请输入单价");
-    m_shuiFeiMianJi = makeField(QRectF(50, 49, w - 120, 47), "请输入面积");
+    m_shuiFeiDanJia = makeField(QRectF(50, 0, w - 140, 47), "请输入单价", Unit::YuanPerSquareMetre);
+    m_shuiFeiMianJi = makeField(QRectF(50, 49, w - 120, 47), "请输入面积", Unit::SquareMetre);
 
     const qreal buttonTop = m_taxPanel->geometry().bottom() + 1 + 30;
     m_taxButton = addStartButton(m_taxContent, buttonTop, &FangDaiViewController::shuiFeiJiSuanAction);

@@ -1,6 +1,7 @@
 #include "calculator/TaxInputFilter.h"
 
 #include "calculator/CalculatorTexts.h"
+#include "platform/core/NumberReader.h"
 
 #include <algorithm>
 
@@ -8,6 +9,7 @@ namespace calculator {
 
 namespace {
 
+using platform::NumberReader;
 using platform::TypedNumber;
 
 bool isInputDigit(QChar c)
@@ -15,9 +17,10 @@ bool isInputDigit(QChar c)
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
+// A blank typed after a digit may group thousands, as a comma may.
 bool isNumberCharacter(QChar c)
 {
-    return isInputDigit(c) || c == u'.' || c == u',';
+    return isInputDigit(c) || c == u'.' || c == u',' || c == u' ';
 }
 
 FilterDecision refuse(const char* message)
@@ -44,7 +47,7 @@ QString insertedText(const QString& oldText, const QString& newText)
 std::optional<QString> numberFor(const QString& text, TypedNumber::Decimal decimal)
 {
     std::optional<QString> found;
-    TypedNumber::mayBecome(text, decimal, [&found](const QString& plain) {
+    NumberReader::mayBecome(text, decimal, [&found](const QString& plain) {
         found = plain;
         return true;
     });
@@ -81,7 +84,7 @@ FilterDecision judgeText(TaxInputFilter::Field field, const QString& text, Typed
         return refuse(texts::kFilterDigitsOnly);
     }
     const auto fault = price ? unitPriceFault : areaFault;
-    if (TypedNumber::mayBecome(text, decimal, [fault](const QString& plain) { return fault(plain) == nullptr; }))
+    if (NumberReader::mayBecome(text, decimal, [fault](const QString& plain) { return fault(plain) == nullptr; }))
         return {};
     // A text that is no number whatever follows (a second point) is refused without a word in the
     // area, as it always was, and with the digits message in the price.

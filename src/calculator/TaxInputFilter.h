@@ -20,7 +20,8 @@ struct FilterDecision {
 //   area: at most 4 digits before the point and 2 after it.
 // The number is read by the typed-number rules under `decimal`, so "25,000" is a price of five
 // digits under a decimal point; a text on its way to an allowed number ("25," before "000") is
-// allowed. A text with other characters than digits, "." and "," is refused.
+// allowed, and so is a blank typed after a digit that may still group thousands ("25 0" before
+// "00"). A text with other characters than digits, "." and "," and such blanks is refused.
 class TaxInputFilter {
 public:
     enum class Field { UnitPrice, Area };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/WriteError.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -17,9 +19,10 @@ class AtomicFile {
 public:
     // Writes `bytes` as the whole of the file at `path`, with `permissions` when they are given
     // and the file system takes them (set before any byte is written). The folder must exist. On failure, `error` (when given)
-    // says why, in the system's words.
+    // says why, in the system's words, with the error number of the step that failed: the broker
+    // is told a full disk apart from a folder that takes no writes.
     static bool replace(const QString& path, const QByteArray& bytes,
-                        QFileDevice::Permissions permissions = {}, QString* error = nullptr);
+                        QFileDevice::Permissions permissions = {}, platform::WriteError* error = nullptr);
 };
 
 }  // namespace support

@@ -99,6 +99,7 @@ void SettingsStore::close()
     flush();
     m_dirty = false;
     m_saveFailed = false;
+    m_saveError = {};
     m_path.clear();
     m_mayWrite = nullptr;
     m_late = false;
@@ -125,6 +126,7 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
     flush();
     m_dirty = false;
     m_saveFailed = false;
+    m_saveError = {};
     m_path = filePath;
     m_mayWrite = std::move(mayWrite);
     m_secrets = std::move(secrets);
@@ -139,7 +141,7 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
     // A copy that may not write in the folder when it opens (the folder cannot be written, and
     // the copy holds no lock on it) takes the lock later, and another copy may save meanwhile:
     // its first save writes only what this run changed (save()).
-    const QString cannotWrite = m_mayWrite ? m_mayWrite() : QString();
+    const platform::WriteError cannotWrite = m_mayWrite ? m_mayWrite() : platform::WriteError();
     m_late = !cannotWrite.isEmpty();
     m_changed.clear();
     const FileContents contents = readContents(filePath);
@@ -151,7 +153,7 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
         m_unreadableCopy = backupPathFor(filePath);
         qWarning("The settings file could not be read, and its folder cannot be written now (%s); the app starts "
                  "with empty settings, and once the folder can be written it keeps the file as %s and saves.",
-                 qPrintable(cannotWrite), qPrintable(QFileInfo(m_unreadableCopy).fileName()));
+                 qPrintable(cannotWrite.message), qPrintable(QFileInfo(m_unreadableCopy).fileName()));
     } else if (contents.kind != FileContents::Kind::Missing) {
         // The next write replaces the file: what it held is kept beside it.
         const QString why = contents.kind == FileContents::Kind::Unopenable
@@ -163,7 +165,13 @@ void SettingsStore::open(const QString& filePath, std::shared_ptr<platform::Secr
             qWarning("The settings file %s; it was kept as %s and the app starts with empty settings.", qPrintable(why),
                      qPrintable(QFileInfo(m_unreadableCopy).fileName()));
         } else if (contents.kind == FileContents::Kind::Unparsable) {
-            qWarning("The settings file could not be read; starting with empty settings.");
+            // No room for the copy (a disk nearly full): as on a folder that cannot be written,
+            // the file stays in place and the first save keeps it aside before it replaces it.
+            m_unreadableCopy = backupPathFor(filePath);
+            m_late = true;
+            qWarning("The settings file could not be read, nor copied aside now; the app starts with empty settings, "
+                     "and keeps the file as %s before it saves.",
+                     qPrintable(QFileInfo(m_unreadableCopy).fileName()));
         } else {
             // Neither readable nor movable: this run keeps its settings in memory rather than
             // write over what it could not read.
@@ -372,13 +380,13 @@ void SettingsStore::save()
         return;
     }
     // Only the copy that holds the folder writes in it.
-    if (const QString cannot = m_mayWrite ? m_mayWrite() : QString(); !cannot.isEmpty()) {
+    if (const platform::WriteError cannot = m_mayWrite ? m_mayWrite() : platform::WriteError(); !cannot.isEmpty()) {
         saveFailed(cannot);
         return;
     }
     const QFileInfo info(m_path);
     QDir().mkpath(info.absolutePath());
-    QString why;
+    platform::WriteError why;
     if (m_late && !mergeIntoFile(&why)) {
         saveFailed(why);
         return;
@@ -391,6 +399,7 @@ void SettingsStore::save()
     m_late = false;
     m_changed.clear();
     m_dirty = false;
+    m_saveError = {};
     if (m_saveFailed) {
         m_saveFailed = false;
         qInfo("The settings file was written again.");
@@ -399,7 +408,7 @@ void SettingsStore::save()
     QFile::setPermissions(m_path, kOwnerOnly);
 }
 
-bool SettingsStore::mergeIntoFile(QString* why)
+bool SettingsStore::mergeIntoFile(platform::WriteError* why)
 {
     // What another copy saved while this one could not write stays; what this run changed
     // (written or removed) goes over it.
@@ -407,7 +416,8 @@ bool SettingsStore::mergeIntoFile(QString* why)
     if (contents.kind == FileContents::Kind::Unparsable || contents.kind == FileContents::Kind::Unopenable) {
         const QString kept = keepAside(m_path, contents, m_unreadableCopy);
         if (kept.isEmpty()) {
-            *why = QStringLiteral("the settings file could not be read, nor kept aside before it is replaced");
+            // The folder took the lock: what failed is most likely room for the copy.
+            *why = {QStringLiteral("the settings file could not be read, nor kept aside before it is replaced"), 0};
             return false;
         }
         m_unreadableCopy = kept;
@@ -426,17 +436,21 @@ bool SettingsStore::mergeIntoFile(QString* why)
     return true;
 }
 
-void SettingsStore::saveFailed(const QString& why)
+void SettingsStore::saveFailed(const platform::WriteError& why)
 {
-    // A full disk, say. The file keeps what it held; what is unsaved stays due: the next write
-    // and the quit try again. The broker hears of it once, in the app.
+    // A full disk, a read-only folder. The file keeps what it held; what is unsaved stays due:
+    // the next write and the quit try again. The broker hears of it once, in the app, by its cause.
+    m_saveError = why;
     if (!m_saveFailed) {
         qWarning("The settings file could not be written (%s); the app tries again with the next change "
-                 "and when it quits.", qPrintable(why));
+                 "and when it quits.", qPrintable(why.message));
         // Not from the store's own end, after the application (and whoever listens) is gone.
         if (QCoreApplication::instance())
-            platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(SaveDidFailNotification), this,
-                                                               {{QStringLiteral("error"), why}});
+            platform::NotificationCenter::defaultCenter().post(
+                QString::fromLatin1(SaveDidFailNotification), this,
+                {{QStringLiteral("error"), why.message},
+                 {QStringLiteral("errorCode"), why.code},
+                 {QStringLiteral("folder"), QFileInfo(m_path).absolutePath()}});
     }
     m_saveFailed = true;
     m_dirty = true;

@@ -1,5 +1,6 @@
 #include "ui/RemoteImage.h"
 
+#include "platform/views/Image.h"
 #include "platform/views/ImageView.h"
 #include "support/LumagrabManager.h"
 #include "support/ZephImageCache.h"
@@ -108,7 +109,7 @@ void Waits::finished(Wait* wait, const QImage* image, const QString& error)
     std::unique_ptr<Wait> done = take(view);
     if (image && !image->isNull()) {
         if (done->success) done->success(done->url, 0, *image);
-        else view->setImage(*image);
+        else view->setImage(*image, done->url.toString());
     } else if (done->failure) {
         done->failure(done->url, 0, error);
     }
@@ -122,10 +123,13 @@ void RemoteImage::setImageWithURL(platform::ImageView* view, const QUrl& url, co
     cancelImageRequest(view);
     const QImage hit = cachedImage(url);
     if (!hit.isNull()) {
-        view->setImage(hit);
+        view->setImage(hit, url.toString());
         return;
     }
-    view->setImage(placeholderImage);
+    // Packaged artwork is shown by name, so it is drawn sharp at its own shape.
+    const QString placeholderName = platform::Image::nameOf(placeholderImage);
+    if (!placeholderName.isEmpty()) view->setImageNamed(placeholderName);
+    else view->setImage(placeholderImage);
     if (url.isEmpty()) return;
     Waits::shared().start(view, std::make_unique<Wait>(view, url, nullptr, nullptr));
 }
@@ -148,10 +152,14 @@ void RemoteImage::setImageWithURLRequest(platform::ImageView* view, const QNetwo
     if (!hit.isNull()) {
         // Shown within the call, with no request.
         if (success) success(QUrl(), 0, hit);
-        else view->setImage(hit);
+        else view->setImage(hit, url.toString());
         return;
     }
-    if (placeholderView) view->setImage(placeholderView->image());
+    if (placeholderView) {
+        // Packaged artwork stays named, so it keeps being drawn sharp at its own shape.
+        if (!placeholderView->imageName().isEmpty()) view->setImageNamed(placeholderView->imageName());
+        else view->setImage(placeholderView->image(), placeholderView->imageSource());
+    }
     Waits::shared().start(view, std::make_unique<Wait>(view, url, success, failure));
 }
 

@@ -14,7 +14,7 @@ QImage UrlImageButton::getDefaultImage() const
     static const QSize kSizes[] = {{96, 63}, {100, 66}, {160, 106}, {310, 206}, {94, 70}};
     for (const QSize& s : kSizes) {
         if (size() == s)
-            return platform::Image::named(QStringLiteral("rr_side.png"), s);
+            return platform::Image::named(QStringLiteral("rr_side.png"));
     }
     return QImage();
 }
@@ -48,6 +48,7 @@ void UrlImageButton::setImageWithURL(const QUrl& url, const QImage&)
 {
     support::LumagrabManager& manager = UrlImageView::manager();
     manager.cancelForDelegate(this);
+    m_url = url;
     if (!url.isEmpty())
         manager.downloadWithURL(url, this);
 }

@@ -29,6 +29,8 @@ public:
     int iconIndex() const { return m_iconIndex; }
     void setIconIndex(int index) { m_iconIndex = index; }
     bool isBackgroundImage() const { return m_isBackgroundImage; }
+    // The address of the picture it shows or waits for.
+    QUrl url() const { return m_url; }
 
     void webImageManagerDidFinishWithImage(support::LumagrabManager& manager,
                                            const QImage& image) override;
@@ -36,6 +38,7 @@ public:
 private:
     int m_iconIndex = -1;
     bool m_isBackgroundImage = false;
+    QUrl m_url;
 };
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "harness/FakeKeyring.h"
 #include "harness/FileSizeLimit.h"
 #include "harness/Services.h"
+#include "harness/UnwritableFolder.h"
 #include "harness/Ui.h"
 #include "platform/core/Clock.h"
 #include "platform/core/SecretStore.h"
@@ -445,9 +446,10 @@ TEST(LauncherTest, EachDataFolderKeepsItsOwnSecrets)
 namespace {
 
 // How a data folder refuses writes, each for real, also to the superuser: a file-size limit of
-// this process (no file may grow at all), a full file system, a read-only mount. The last two
-// need a mount namespace of their own: a child of this test program runs them there.
-enum class Refusal { SizeLimit, FullFileSystem, ReadOnlyMount };
+// this process (no file may grow at all), the folder's permissions, a full file system, a
+// read-only mount. The last two need a mount namespace of their own: a child of this test
+// program runs them there.
+enum class Refusal { SizeLimit, Permissions, FullFileSystem, ReadOnlyMount };
 // What else the folder holds: the lock of a copy that crashed (this machine's, its process gone),
 // which cannot be taken over while nothing in the folder can be removed; or a settings file that
 // cannot be read (a power cut during another program's write), which cannot be kept aside yet.
@@ -476,9 +478,9 @@ std::pair<int, QString> secondStart(const QString& folder)
 }
 
 // A later start of a broker who chose his city and signed in once, on a data folder that cannot
-// be written: the app starts on what the folder holds, says once that it cannot save (and that
-// the settings could not be read, when they could not), writes nothing there, keeps a second
-// copy out, and saves everything once the folder takes writes again.
+// be written: the app starts on what the folder holds, says once that it cannot save and why (in
+// the same alert as that the settings could not be read, when they could not), writes nothing
+// there, keeps a second copy out, and saves everything once the folder takes writes again.
 void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left left)
 {
     const QString data = dir + "/data";
@@ -529,6 +531,8 @@ void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left l
     qorvtest::resetProcessServices();
     std::optional<qorvtest::FileSizeLimit> limit;
     if (refusal == Refusal::SizeLimit) limit.emplace(0);
+    std::optional<qorvtest::UnwritableFolder> unwritable;
+    if (refusal == Refusal::Permissions) unwritable.emplace(data);
     // No server answers: the update check fails at once, as without a network.
     QProcessEnvironment env;
     env.insert("QORV_APIBASEURL", "http://127.0.0.1:9/app/v1/");
@@ -556,20 +560,22 @@ void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left l
     const bool damaged = left == Left::DamagedSettings;
     EXPECT_EQ(login->userName()->text().toStdString(), damaged ? "" : "13800138000");
     EXPECT_EQ(support::SettingsStore::instance().read("lcity").toString().toStdString(), damaged ? "" : "成都市");
-    // Said once each, however often the saves fail: that the file could not be read, and where
-    // it will be kept (nothing is copied before the folder can be written), under that it cannot
-    // save.
-    const std::string unsaved = "设置无法保存，请检查磁盘空间。空间恢复后将自动保存。";
+    // Said once, in one alert, however often the saves fail: why the settings cannot be saved (a
+    // folder that takes no writes is named; a full disk is said as such), and, when the file
+    // could not be read, that, with where it will be kept (nothing is copied before the folder
+    // can be written).
+    const bool folderRefuses = refusal == Refusal::Permissions || refusal == Refusal::ReadOnlyMount;
     const QString keptAt = settings + ".unreadable";
-    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), damaged ? 2u : 1u);
-    EXPECT_EQ(qorvtest::alertMessage().toStdString(), unsaved);
+    const std::string said =
+        !damaged ? (folderRefuses ? "设置无法保存：以下数据文件夹不可写入，可以写入后将自动保存。\n" + data.toStdString()
+                                  : "设置无法保存，请检查磁盘空间。空间恢复后将自动保存。")
+                 : "设置文件无法读取，已按新安装启动，请重新登录并选择城市。" +
+                       std::string(folderRefuses ? "设置无法保存：数据文件夹不可写入。原文件暂留原处，数据文件夹可以写入后将保存为：\n"
+                                                 : "设置无法保存，请检查磁盘空间。原文件暂留原处，空间恢复后将保存为：\n") +
+                       keptAt.toStdString();
+    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(qorvtest::alertMessage().toStdString(), said);
     EXPECT_TRUE(qorvtest::tapAlertButton("确定"));
-    if (damaged) {
-        EXPECT_EQ(qorvtest::alertMessage().toStdString(),
-                  "设置文件无法读取，已按新安装启动，请重新登录并选择城市。原文件暂留原处，数据文件夹可以写入后将保存为：\n" +
-                      keptAt.toStdString());
-        EXPECT_TRUE(qorvtest::tapAlertButton("确定"));
-    }
     support::SettingsStore::instance().flush();
     qorvtest::processEvents();
     EXPECT_FALSE(qorvtest::alertShown());
@@ -591,6 +597,7 @@ void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left l
     // The folder takes writes again: the next save takes the folder's lock and saves.
     switch (refusal) {
     case Refusal::SizeLimit: limit.reset(); break;
+    case Refusal::Permissions: unwritable.reset(); break;
     case Refusal::FullFileSystem: ASSERT_TRUE(QFile::remove(data + "/filler")); break;
     case Refusal::ReadOnlyMount:
         ASSERT_EQ(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0) << std::strerror(errno);
@@ -704,9 +711,12 @@ TEST(LauncherTest, AFullOrReadOnlyDataFolderStartsTheAppOnTheSettingsItHolds)
     const struct Row {
         const char* name;
         const char* mode;  // the child's, in a mount namespace of its own; none: in this process
+        Refusal refusal = Refusal::SizeLimit;  // in this process
     } rows[] = {
-        {"a disk that takes no more bytes", nullptr},
+        {"a disk that takes no more bytes", nullptr, Refusal::SizeLimit},
+        {"a folder its permissions keep writes out of", nullptr, Refusal::Permissions},
         {"a full file system", "full"},
+        {"a full file system with a damaged settings file", "full-damaged"},
         {"a read-only mount", "read-only"},
         {"a read-only mount with the lock of a copy that crashed", "read-only-after-crash"},
         {"a read-only mount with a damaged settings file", "read-only-damaged"},
@@ -716,7 +726,7 @@ TEST(LauncherTest, AFullOrReadOnlyDataFolderStartsTheAppOnTheSettingsItHolds)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         if (!row.mode) {
-            startOnAFolderThatRefusesWrites(dir.path(), Refusal::SizeLimit, Left::Nothing);
+            startOnAFolderThatRefusesWrites(dir.path(), row.refusal, Left::Nothing);
             continue;
         }
         QString output;
@@ -731,8 +741,8 @@ TEST(LauncherChild, AFolderThatRefusesWritesStartsTheApp)
     if (mode.isEmpty() || mode == kNoFolderLock)
         GTEST_SKIP() << "runs as a child of LauncherTest.AFullOrReadOnlyDataFolderStartsTheAppOnTheSettingsItHolds";
     startOnAFolderThatRefusesWrites(qEnvironmentVariable("QORV_LAUNCHER_CHILD_DIR"),
-                                    mode == "full" ? Refusal::FullFileSystem : Refusal::ReadOnlyMount,
+                                    mode.startsWith("full") ? Refusal::FullFileSystem : Refusal::ReadOnlyMount,
                                     mode == "read-only-after-crash" ? Left::CrashedCopysLock
-                                    : mode == "read-only-damaged"   ? Left::DamagedSettings
+                                    : mode.endsWith("-damaged")     ? Left::DamagedSettings
                                                                     : Left::Nothing);
 }

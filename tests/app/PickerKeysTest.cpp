@@ -9,6 +9,7 @@
 #include "clients/booking/ContactShowingsCarViewController.h"
 #include "clients/form/NowRecommendViewController.h"
 #include "harness/Ui.h"
+#include "harness/WheelBand.h"
 #include "platform/kits/PeoplePicker.h"
 #include "platform/lists/DatePicker.h"
 #include "platform/views/Animation.h"
@@ -92,7 +93,8 @@ TEST_F(PickerKeysTest, EscapeCancelsReturnConfirmsAndTheScrollingKeysMoveTheRow)
          [&] { return int(calc->picker()->dataSource().size()); }, 5,
          [&] { return calc->picker()->dataSource().value(calc->picker()->selectedRow()); },
          [&] { return calc->shangZongNian()->text(); }, false},
-        // The minute column, reached with Right from the year, as the keys pick a column.
+        // The minute column, reached with Right from the year, as the keys pick a column; its row
+        // and the time confirming takes are read from the bands as drawn.
         {"预约时间",
          [&] {
              if (!booking) {
@@ -101,8 +103,8 @@ TEST_F(PickerKeysTest, EscapeCancelsReturnConfirmsAndTheScrollingKeysMoveTheRow)
              ASSERT_TRUE(tap(booking->mainTablew()->cellForRowAtIndexPath({2, 1})));
              for (int i = 0; i < 4; ++i) key(Qt::Key_Right);
          },
-         [&] { return !booking->dateView()->isHidden(); }, [&] { return booking->datePicker()->date().time().minute(); },
-         [] { return 60; }, 5, [&] { return booking->datePicker()->date().toString("yyyy-MM-dd HH:mm"); },
+         [&] { return !booking->dateView()->isHidden(); }, [&] { return dateInBands(booking->datePicker()).time().minute(); },
+         [] { return 60; }, 5, [&] { return dateInBands(booking->datePicker()).toString("yyyy-MM-dd HH:mm"); },
          [&] { return booking->lshuttleTimeField()->text(); }, false},
         {"通讯录",
          [&] {
@@ -249,7 +251,7 @@ TEST_F(PickerKeysTest, TheTimePanelConfirmsTheMinuteItsBandShowsWhileTheColumnMo
         }
         advance(0.05);
         ASSERT_TRUE(picker->isTurning());
-        const int shown = picker->selectedRowInComponent(column);
+        const int shown = dateInBands(booking->datePicker()).time().minute();
         EXPECT_GT(shown, 15);
         if (m.click) ASSERT_TRUE(tapButton(QStringLiteral("确定"), booking->dateView()));
         else key(Qt::Key_Return);

@@ -1,8 +1,10 @@
 // Start-up in order, the first-launch guide shown once, the keys chosen by bundle identifier, the
 // foreground reset and arriving notifications.
 #include "app/AppDelegate.h"
+#include "app/DataFolderLock.h"
 #include "harness/AppFixture.h"
 #include "harness/FileSizeLimit.h"
+#include "harness/UnwritableFolder.h"
 #include "harness/Ui.h"
 #include "platform/views/AlertView.h"
 #include "platform/core/CallLog.h"
@@ -29,6 +31,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include <optional>
 
 using namespace qorvtest;
 using app::AppDelegate;
@@ -393,13 +397,29 @@ TEST_F(SiblingStartupTest, TheSiblingBundleUsesTheSiblingKeys)
     EXPECT_NE(config.value("mapKeySibling"), config.value("mapKey"));
 }
 
+// How the data folder takes the start's writes, each for real: it takes them; the disk takes no
+// more bytes (no file of the process may grow at all); the folder takes no new files (its
+// permissions, also to the superuser).
+enum class Folder { Writable, Full, NotWritable };
+const char* folderName(Folder folder)
+{
+    switch (folder) {
+    case Folder::Writable: return "WritableFolder";
+    case Folder::Full: return "FullDisk";
+    case Folder::NotWritable: return "FolderNotWritable";
+    }
+    return "";
+}
+void PrintTo(Folder folder, std::ostream* out) { *out << folderName(folder); }
+
 // A settings file the app could not read is kept aside, and the broker, who finds himself signed
 // out with no city, reads why on the first screen, once, with where the old file is. On a folder
-// that cannot be written yet nothing is copied, and the alert says where the file will be kept
-// once it can be, never that it has been: there is no such file until the first save that can
-// write, which keeps it aside before anything replaces the damaged file. The parameter: whether
-// the folder can be written at the start.
-class UnreadableSettingsStartupTest : public StartupTest, public ::testing::WithParamInterface<bool> {};
+// that cannot be written yet nothing is copied, and the one alert says where the file will be
+// kept once it can be, never that it has been, and why the settings cannot be saved: there is no
+// such file until the first save that can write, which keeps it aside before anything replaces
+// the damaged file. The store is opened as the launcher opens it: it writes only while it holds
+// the folder's lock.
+class UnreadableSettingsStartupTest : public StartupTest, public ::testing::WithParamInterface<Folder> {};
 
 TEST_P(UnreadableSettingsStartupTest, TheFirstScreenSaysOnceThatTheSettingsCouldNotBeReadAndWhereTheOldFileIs)
 {
@@ -411,32 +431,53 @@ TEST_P(UnreadableSettingsStartupTest, TheFirstScreenSaysOnceThatTheSettingsCould
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(damaged);
     }
-    bool writable = GetParam();
-    // As the launcher opens it: a folder it could not write is written only once it can.
-    SettingsStore::instance().open(path, nullptr, [&] { return writable ? QString() : QStringLiteral("read-only"); });
-    launch();
-    // The alerts, from the top one down.
     std::vector<std::string> said;
-    EXPECT_EQ(alertTitle().toStdString(), "提示");
-    while (alertShown() && said.size() < 4) {
-        said.push_back(alertMessage().toStdString());
-        ASSERT_TRUE(tapAlertButton("确定"));
+    {
+        std::optional<qorvtest::FileSizeLimit> full;
+        std::optional<qorvtest::UnwritableFolder> refusing;
+        if (GetParam() == Folder::Full) full.emplace(0);
+        if (GetParam() == Folder::NotWritable) refusing.emplace(dataDir());
+        app::DataFolderLock lock(dataDir());
+        lock.take();
+        SettingsStore::instance().open(path, nullptr, [&lock] { return lock.mayWrite(); });
+        launch();
+        SettingsStore::instance().flush();  // as at quit: fails again, unsaid
         processEvents();
+        // The alerts, from the top one down.
+        EXPECT_EQ(alertTitle().toStdString(), "提示");
+        while (alertShown() && said.size() < 4) {
+            said.push_back(alertMessage().toStdString());
+            ASSERT_TRUE(tapAlertButton("确定"));
+            processEvents();
+        }
+        if (GetParam() != Folder::Writable) {
+            // Nothing copied, nothing replaced, until the folder can be written.
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(keptAt)));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll().toStdString(), damaged.toStdString());
+        }
+        // The folder takes writes again.
+        full.reset();
+        refusing.reset();
+        SettingsStore::instance().flush();
+        SettingsStore::instance().close();
     }
     const std::string unreadable = "设置文件无法读取，已按新安装启动，请重新登录并选择城市。";
-    if (writable) {
-        EXPECT_EQ(said, std::vector<std::string>{unreadable + "原文件已保存为：\n" + keptAt});
-    } else {
-        EXPECT_EQ(said, (std::vector<std::string>{"设置无法保存，请检查磁盘空间。空间恢复后将自动保存。",
-                                                  unreadable + "原文件暂留原处，数据文件夹可以写入后将保存为：\n" + keptAt}));
-        // Nothing copied, nothing replaced, until the folder can be written.
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(keptAt)));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll().toStdString(), damaged.toStdString());
-        writable = true;
+    switch (GetParam()) {
+    case Folder::Writable: EXPECT_EQ(said, std::vector<std::string>{unreadable + "原文件已保存为：\n" + keptAt}); break;
+    case Folder::Full:
+        EXPECT_EQ(said, std::vector<std::string>{unreadable + "设置无法保存，请检查磁盘空间。原文件暂留原处，空间恢复后将保存为：\n" +
+                                                 keptAt});
+        break;
+    case Folder::NotWritable:
+        EXPECT_EQ(said, std::vector<std::string>{unreadable +
+                                                 "设置无法保存：数据文件夹不可写入。原文件暂留原处，数据文件夹可以写入后将保存为：\n" +
+                                                 keptAt});
+        break;
     }
-    SettingsStore::instance().flush();
+    processEvents();
+    EXPECT_FALSE(alertShown());
     QFile kept(QString::fromStdString(keptAt));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll().toStdString(), damaged.toStdString());
@@ -445,47 +486,65 @@ TEST_P(UnreadableSettingsStartupTest, TheFirstScreenSaysOnceThatTheSettingsCould
     EXPECT_TRUE(QJsonDocument::fromJson(saved.readAll()).isObject());
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, UnreadableSettingsStartupTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "WritableFolder" : "FolderNotWritableYet");
-                         });
+INSTANTIATE_TEST_SUITE_P(Startup, UnreadableSettingsStartupTest,
+                         ::testing::Values(Folder::Writable, Folder::Full, Folder::NotWritable),
+                         [](const ::testing::TestParamInfo<Folder>& info) { return std::string(folderName(info.param)); });
 
-// Saves that keep failing (a full disk: here no file of the process may grow past 16 bytes) are
-// said once in the app, while the settings file keeps what it held; once space is back the next
-// save writes everything.
-TEST_F(StartupTest, SavesThatKeepFailingAreSaidOnceInTheApp)
+// Saves that keep failing are said once in the app, by their cause, while the settings file keeps
+// what it held; once the folder takes writes again the next save writes everything. A disk with
+// no room left (here no file of the process may grow past 16 bytes) is said as such; a folder
+// that takes no new files (its permissions, also to the superuser) is named, since freeing space
+// would not help.
+TEST_F(StartupTest, SavesThatKeepFailingAreSaidOnceInTheAppByTheirCause)
 {
     const QString path = dataDir() + "/settings.json";
     const QByteArray seeded = "{\"everLaunched\": true, \"firstLaunch\": false, \"lcity\": \"成都市\"}\n";
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(seeded);
-    }
-    SettingsStore::instance().open(path, nullptr);
-    {
-        const qorvtest::FileSizeLimit full(16);
-        launch();  // the start's writes are saved at the end of its turn, and fail
-        SettingsStore::instance().flush();  // as at quit: fails again
-        processEvents();
-    }
-    ASSERT_TRUE(alertShown());
-    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
-    EXPECT_EQ(alertTitle().toStdString(), "提示");
-    EXPECT_EQ(alertMessage().toStdString(), "设置无法保存，请检查磁盘空间。空间恢复后将自动保存。");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().toStdString(), seeded.toStdString());
-    file.close();
-    ASSERT_TRUE(tapAlertButton("确定"));
+    const struct Row {
+        const char* name;
+        Folder folder;
+        std::string said;
+    } rows[] = {
+        {"a full disk", Folder::Full, "设置无法保存，请检查磁盘空间。空间恢复后将自动保存。"},
+        {"a folder that takes no new files", Folder::NotWritable,
+         "设置无法保存：以下数据文件夹不可写入，可以写入后将自动保存。\n" + dataDir().toStdString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(seeded);
+        }
+        SettingsStore::instance().open(path, nullptr);
+        {
+            std::optional<qorvtest::FileSizeLimit> full;
+            std::optional<qorvtest::UnwritableFolder> refusing;
+            if (row.folder == Folder::Full) full.emplace(16);
+            else refusing.emplace(dataDir());
+            launch();  // the start's writes are saved at the end of its turn, and fail
+            SettingsStore::instance().flush();  // as at quit: fails again
+            processEvents();
+        }
+        ASSERT_TRUE(alertShown());
+        EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+        EXPECT_EQ(alertTitle().toStdString(), "提示");
+        EXPECT_EQ(alertMessage().toStdString(), row.said);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toStdString(), seeded.toStdString());
+        file.close();
+        ASSERT_TRUE(tapAlertButton("确定"));
 
-    SettingsStore::instance().flush();
-    processEvents();
-    EXPECT_FALSE(alertShown());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray saved = file.readAll();
-    EXPECT_TRUE(saved.contains("lCFBundleIdentifier")) << saved.toStdString();
-    EXPECT_TRUE(saved.contains("成都市"));
+        SettingsStore::instance().flush();
+        processEvents();
+        EXPECT_FALSE(alertShown());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        EXPECT_TRUE(saved.contains("lCFBundleIdentifier")) << saved.toStdString();
+        EXPECT_TRUE(saved.contains("成都市"));
+        app().setDelegate(nullptr);
+        platform::NotificationCenter::defaultCenter().removeObserver(static_cast<QObject*>(&app()));
+    }
 }
 
 TEST_F(StartupTest, AnyOtherBundleUsesTheOwnKeys)

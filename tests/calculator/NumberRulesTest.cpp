@@ -10,7 +10,6 @@
 #include "calculator/FangResultViewController.h"
 #include "calculator/LoanCalculation.h"
 #include "calculator/CalculatorOptions.h"
-#include "calculator/TaxInputFilter.h"
 #include "clients/form/NowRecommendViewController.h"
 #include "earnings/UpdateAccountsViewController.h"
 #include "harness/AppFixture.h"
@@ -30,8 +29,11 @@
 #include <QTest>
 #include <QWindow>
 
-#include <cstring>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <optional>
+#include <set>
 
 using namespace calculator;
 using namespace qorvtest;
@@ -125,6 +127,11 @@ const Row kRows[] = {
     {Target::LoanAmount, Pasted, "150\n30", refused(), refused()},
     {Target::LoanAmount, Pasted, "150 30", refused(), refused()},
     {Target::LoanAmount, Pasted | Committed, "1 500", {"1500", "1500", nullptr}, {"1500", "1500", nullptr}},
+    // A blank typed between digits stays as typed and is read as the same text pasted: it groups
+    // a thousand, or the amount is refused rather than its digits run together.
+    {Target::LoanAmount, Typed, "1 500", shownAs("1 500"), shownAs("1 500")},
+    {Target::LoanAmount, Typed, "150 30", {"150 30", kUnclear, nullptr}, {"150 30", kUnclear, nullptr}},
+    {Target::UnitPrice, Typed, "25 000", {"25 000", "25000.00 元", nullptr}, {"25 000", "25000.00 元", nullptr}},
     // The amounts are counted in 万: a number pasted with 万 is taken as it is, one with another
     // scale word would be thousands of times off.
     {Target::LoanAmount, Pasted | Committed, "150 万元", shownAs("150"), shownAs("150")},
@@ -135,6 +142,18 @@ const Row kRows[] = {
     {Target::LoanAmount, Pasted, "¥1,050,000", refused(), refused()},
     {Target::LoanAmount, Pasted, "¥150万", shownAs("150"), shownAs("150")},
     {Target::LoanAmount, Pasted, "150w", shownAs("150"), shownAs("150")},
+    // The unit counts wherever the paste names it: in a label before the number, or on the line
+    // after it. A bank letter's table in 元 is no amount in 万元.
+    {Target::LoanAmount, Pasted | Committed, "贷款金额（元）：1,050,000", refused(), refused()},
+    {Target::LoanAmount, Pasted | Committed, "贷款金额（万元）：105", shownAs("105"), shownAs("105")},
+    {Target::LoanAmount, Pasted, "150\n元", refused(), refused()},
+    {Target::LoanAmount, Pasted, "150\n万元", shownAs("150"), shownAs("150")},
+    // An amount of another currency than 人民币, however it is written.
+    {Target::LoanAmount, Pasted | Committed, "150万美元", refused(), refused()},
+    {Target::LoanAmount, Pasted, "150 USD", refused(), refused()},
+    {Target::LoanAmount, Pasted, "HK$150万", refused(), refused()},
+    {Target::LoanAmount, Pasted | Committed, "150万港币", refused(), refused()},
+    {Target::LoanAmount, Pasted | Committed, "人民币150万元", shownAs("150"), shownAs("150")},
     // A minus sign directly before the number, blanks allowed between, makes it unclear, whatever
     // stands before it; the pad has no minus key, so a typed one is not taken.
     {Target::LoanAmount, Pasted | Committed, "-3", refused(), refused()},
@@ -157,6 +176,9 @@ const Row kRows[] = {
      {"25000", "25000.00 元", nullptr}},
     // Counted in 元: 万 after the number would make it ten thousand times smaller.
     {Target::UnitPrice, Pasted | Committed, "单价2.5万元/平米", refused(), refused()},
+    {Target::UnitPrice, Pasted | Committed, "单价（万元/㎡）：3", refused(), refused()},
+    {Target::UnitPrice, Pasted | Committed, "单价（元/㎡）：25000", {"25000", "25000.00 元", nullptr},
+     {"25000", "25000.00 元", nullptr}},
     // The sentence's comma after the number goes, and with it the message that was untrue of it.
     {Target::UnitPrice, Pasted | Committed, "单价：25000，可谈", {"25000", "25000.00 元", nullptr},
      {"25000", "25000.00 元", nullptr}},
@@ -164,6 +186,12 @@ const Row kRows[] = {
     {Target::Area, Pasted | Committed, "建面89.5，南北通透", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
     {Target::Area, Pasted | Committed, "面积89.5平米。", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
     {Target::Area, Typed, "89.5.5", {"89.55", "89.55 元", nullptr}, {"89.55", "89.55 元", nullptr}},
+    // Areas other than ㎡ are refused; m2 and M2, as listings write ㎡, read as it.
+    {Target::Area, Pasted | Committed, "89.5坪", refused(), refused()},
+    {Target::Area, Pasted | Committed, "89.5亩", refused(), refused()},
+    {Target::Area, Pasted, "89.5 ft²", refused(), refused()},
+    {Target::Area, Pasted | Committed, "89.5m2", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
+    {Target::Area, Pasted, "89.5M2", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
 
     // A card number keeps every digit: only a phone loses a country code. A dash of any kind before
     // or inside it only separates digits, and a hyphen that joins it to a word is no minus.
@@ -408,10 +436,12 @@ TEST_F(NumberRules, TypedPastedAndComposedNumbersReadAsTheDesktopsLocaleWritesTh
 }
 
 // The same rules, generated rather than listed: every kind of number field, every separator that
-// can stand between two runs of digits and every unit word that can stand after a number, each
-// pasted with Ctrl+V as the broker pastes. What comes out is the one number the field's kind joins
-// the runs into, or nothing but the message with the field as it was; never the digits of two runs
-// run together across a separator the field does not join.
+// can stand between two runs of digits and every unit word, each pasted with Ctrl+V as the broker
+// pastes. What the field should make of each paste comes from the model below, written apart from
+// the app's reader: the one number the field's kind joins the runs into, or nothing but the message
+// with the field as it was; never the digits of two runs run together across a separator the field
+// does not join, nor a number in another unit than its field's. Where the calculator takes the
+// number, the figure its result screen shows is the one that number gives.
 
 enum class Kind { Phone, KeyboardPhone, Card, LoanAmount, UnitPrice, Area };
 
@@ -432,11 +462,17 @@ const KindOf kKinds[] = {
 
 bool isDial(Kind kind) { return kind == Kind::Phone || kind == Kind::KeyboardPhone || kind == Kind::Card; }
 
-// What stands between two runs of digits: blanks of every kind, line ends, brackets and the
-// sentence's punctuation, every dash, both commas, the points, and a word.
+// What stands between two runs of digits: blanks of every kind (the thin and the narrow no-break
+// ones too), line ends, brackets and the sentence's punctuation, every dash, both commas, the
+// points, and a word.
 const char* const kSeparators[] = {
-    "\t", "\n", " ", "  ", "\u00a0", "\u3000", "(", ")", "/", "、", ";", "—", "–", "-", "‐", "－", "，", ",", "。", ".", "和",
+    "\t", "\n", " ",  "  ", "\u00a0", "\u3000", "\u2009", "\u202f", "(", ")", "【", "/", "、", ";",
+    "—",  "–",  "-",  "‐",  "－",     "，",     ",",      "。",     ".", "和",
 };
+
+// The blanks within a line, and the dashes, the model joins a phone's or a card's digits across.
+const QString kBlanks = QStringLiteral(" \u00a0\u3000\u2009\u202f");
+const QString kDashes = QStringLiteral("—–-‐－");
 
 // Two runs of digits: short ones, a head and a group of three, a mobile number cut in two, a card
 // number with its last group apart, and two whole mobile numbers.
@@ -447,45 +483,81 @@ const std::pair<const char*, const char*> kRuns[] = {
 // Words around the number: none, or a listing's words before and the sentence after.
 const std::pair<const char*, const char*> kWords[] = {{"", ""}, {"总价：", "，可谈"}};
 
-bool blankWithinLine(QChar c) { return c == u' ' || c == u'\u00a0' || c == u'\u3000'; }
-bool dash(QChar c) { return c.category() == QChar::Punctuation_Dash; }
+// What the field shows and the number the screen computes on (a decimal's, with "." as the point).
+struct Read {
+    QString shown;
+    QString number;
+};
 
-// The field's text when its kind of number joins `a` and `b` across `gap`; nothing when the paste
-// holds two numbers and is refused.
-std::optional<QString> joined(Kind kind, const QString& a, const QString& gap, const QString& b)
+// Digits that could begin a number grouped by thousands: one to three, not beginning with 0.
+bool headsAGroup(const QString& digits) { return !digits.isEmpty() && digits.size() <= 3 && digits[0] != u'0'; }
+
+// The field's reading of `a`, `gap`, `b` in the model; nothing when the paste holds two numbers or
+// one the desktop's separators leave unclear.
+std::optional<Read> joined(Kind kind, const QString& a, const QString& gap, const QString& b, bool commaDesktop)
 {
     if (isDial(kind)) {
         // Blanks and dashes within one line; at most 11 digits in a phone, 19 in a card.
         for (const QChar c : gap)
-            if (!blankWithinLine(c) && !dash(c)) return std::nullopt;
+            if (!kBlanks.contains(c) && !kDashes.contains(c)) return std::nullopt;
         const QString digits = a + b;
         if (digits.size() > (kind == Kind::Card ? 19 : 11)) return std::nullopt;
-        return digits;
+        return Read{digits, digits};
     }
-    QString text;
-    if (gap == u"." || gap == u"。") text = a + u'.' + b;
-    else if (gap == u"," || gap == u"，") text = a + u',' + b;
-    else if (gap.size() == 1 && blankWithinLine(gap[0])) {
-        // A single blank groups thousands: one to three digits before it, three after.
-        if (b.size() != 3 || a.size() > 3 || a.startsWith(u'0')) return std::nullopt;
-        return a + b;
-    } else {
+    // A point, the ideographic full stop between digits too, is the point, unless a desktop that
+    // writes decimals with a comma could take it for a thousands group.
+    if (gap == u"." || gap == u"。") {
+        if (commaDesktop && headsAGroup(a) && b.size() == 3) return std::nullopt;
+        return Read{a + u'.' + b, a + u'.' + b};
+    }
+    // A comma of either width: the point before one or two digits; before three, a thousands group
+    // under a decimal point (where the digits before can head one) and the point under a decimal
+    // comma; before four or more it could group by 万.
+    if (gap == u"," || gap == u"，") {
+        const QString shown = a + u',' + b;
+        if (b.size() <= 2 || (b.size() == 3 && commaDesktop)) return Read{shown, a + u'.' + b};
+        if (b.size() == 3 && headsAGroup(a)) return Read{shown, a + b};
         return std::nullopt;
     }
-    if (!TypedNumber::read(text, TypedNumber::desktopDecimal()).isNumber()) return std::nullopt;
-    return text;
+    // A single blank groups thousands: one to three digits before it, three after.
+    if (gap.size() == 1 && kBlanks.contains(gap[0]) && b.size() == 3 && headsAGroup(a)) return Read{a + b, a + b};
+    return std::nullopt;
 }
 
-// Whether the tax page's own rules take a number as the whole of its field, and if not, what they
-// say: its unit price is a whole number of five digits at most, its area has at most two decimals.
+// What the tax page's own rules say of a number as the whole of its field; nothing when they take
+// it. Its unit price is a whole number of five characters at most, its area has at most four
+// digits before the point and two after it.
 std::optional<QString> taxPageRefusal(Kind kind, const QString& number)
 {
-    if (kind != Kind::UnitPrice && kind != Kind::Area) return std::nullopt;
-    const FilterDecision decision = TaxInputFilter::judgeReplacement(
-        kind == Kind::UnitPrice ? TaxInputFilter::Field::UnitPrice : TaxInputFilter::Field::Area,
-        QString::fromLatin1(kBefore), 0, int(std::strlen(kBefore)), number);
-    if (decision.allowed) return std::nullopt;
-    return decision.message;
+    const qsizetype point = number.indexOf(u'.');
+    if (kind == Kind::UnitPrice) {
+        if (number.size() > 5) return QString::fromUtf8(kPriceLength);
+        if (point >= 0) return QString::fromUtf8(kPriceDigits);
+    } else if (kind == Kind::Area) {
+        if ((point < 0 ? number.size() : point) > 4) return QStringLiteral("请输入正确的面积(4位数以下)!");
+        if (point >= 0 && number.size() - point - 1 > 2) return QStringLiteral("小数位数不能超过2位!");
+    }
+    return std::nullopt;
+}
+
+double valueOf(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    double value = 0;
+    std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
+    return value;
+}
+
+// The figure a result row shows, "7485.1831 元" read as 7485.1831.
+double figureOf(const QString& row) { return valueOf(row.section(u' ', 0, 0)); }
+
+// The monthly payment in 元 of a loan of `amount` 万元 repaid in equal instalments over 20 years at
+// 6.55 % a year, as the calculator opens.
+double monthlyPayment(double amount)
+{
+    const double monthlyRate = 6.55 / 1200;
+    const double growth = std::pow(1 + monthlyRate, 240);
+    return amount * monthlyRate * growth / (growth - 1) * 10000;
 }
 
 class GeneratedPastes : public NumberRules {
@@ -495,28 +567,53 @@ protected:
     {
         platform::TextField* field = open(kind.target);
         if (field) tap(field);
+        m_workedOut.clear();
         return field;
     }
     // Pastes `text` with Ctrl+V over the field's whole text, kBefore, and checks what the person
-    // sees: the number `expected`, or the field as it was and `refusal` on the indicator.
+    // sees: the number `expected` (and on the calculator the figure it gives), or the field as it
+    // was and `refusal` on the indicator.
     void paste(const KindOf& kind, platform::TextField* field, const QString& text,
-               const std::optional<QString>& expected, const QString& refusal)
+               const std::optional<Read>& expected, const QString& refusal)
     {
         SCOPED_TRACE(std::string(kind.name) + " <" + text.toStdString() + ">");
+        if (!field->hasFocus()) tap(field);
         field->setText(QString::fromLatin1(kBefore));
         field->selectAll();
         platform::ProgressHUD::reset();
         QGuiApplication::clipboard()->setText(text);
         key(Qt::Key_V, Qt::ControlModifier);
-        if (expected) {
-            EXPECT_EQ(field->text(), *expected);
-            EXPECT_EQ(hudStatus(), QString());
+        if (!expected) {
+            EXPECT_EQ(field->text(), QString::fromLatin1(kBefore));
+            EXPECT_EQ(hudStatus(), refusal);
+            EXPECT_EQ(hudKind(), refusalKind(kind.target));
             return;
         }
-        EXPECT_EQ(field->text(), QString::fromLatin1(kBefore));
-        EXPECT_EQ(hudStatus(), refusal);
-        EXPECT_EQ(hudKind(), refusalKind(kind.target));
+        EXPECT_EQ(field->text(), expected->shown);
+        EXPECT_EQ(hudStatus(), QString());
+        // The screen computes on the field's text: a text already worked out gives the same figure.
+        if (isDial(kind.kind) || !m_workedOut.insert(field->text()).second) return;
+        QString alert;
+        const QStringList figures = start(alert);
+        ASSERT_EQ(alert, QString());
+        const double number = valueOf(expected->number);
+        if (kind.kind == Kind::LoanAmount) {
+            // 月均还款, to its four decimals.
+            ASSERT_EQ(figures.size(), 7);
+            const double monthly = monthlyPayment(number);
+            EXPECT_NEAR(figureOf(figures[6]), monthly, 1e-4 + monthly * 1e-9) << figures[6].toStdString();
+        } else {
+            // 房款总价 with 1 in the other field: the number itself, as the page multiplies it (in
+            // single precision), to two decimals.
+            ASSERT_FALSE(figures.isEmpty());
+            const double total = double(float(number));
+            EXPECT_NEAR(figureOf(figures[0]), total, 0.005 + total * 1e-9) << figures[0].toStdString();
+        }
     }
+    static bool commaDesktop() { return TypedNumber::desktopDecimal() == TypedNumber::Decimal::Comma; }
+
+private:
+    std::set<QString> m_workedOut;
 };
 
 TEST_F(GeneratedPastes, TwoRunsOfDigitsBecomeOneNumberOnlyAcrossWhatTheFieldsKindJoins)
@@ -531,10 +628,10 @@ TEST_F(GeneratedPastes, TwoRunsOfDigitsBecomeOneNumberOnlyAcrossWhatTheFieldsKin
                     const QString gap = QString::fromUtf8(separator);
                     const QString first = QString::fromLatin1(a);
                     const QString second = QString::fromLatin1(b);
-                    std::optional<QString> expected = joined(kind.kind, first, gap, second);
+                    std::optional<Read> expected = joined(kind.kind, first, gap, second, commaDesktop());
                     QString refusal = unclear;
                     if (expected) {
-                        if (const auto message = taxPageRefusal(kind.kind, *expected)) {
+                        if (const auto message = taxPageRefusal(kind.kind, expected->number)) {
                             refusal = *message;
                             expected.reset();
                         }
@@ -547,44 +644,72 @@ TEST_F(GeneratedPastes, TwoRunsOfDigitsBecomeOneNumberOnlyAcrossWhatTheFieldsKin
     }
 }
 
-TEST_F(GeneratedPastes, AnAmountIsReadOnlyInTheUnitItsFieldCounts)
+TEST_F(GeneratedPastes, ANumberIsReadOnlyInTheUnitItsFieldCountsWhereverThePasteNamesIt)
 {
-    // The words that name a unit after a number, and the scale each counts in.
-    enum class Unit { Wan, Plain, Other };
-    const std::pair<const char*, Unit> units[] = {
-        {"万", Unit::Wan},       {"万元", Unit::Wan},     {"w", Unit::Wan},      {"W", Unit::Wan},
-        {"元", Unit::Plain},     {"块", Unit::Plain},     {"RMB", Unit::Plain},  {"元/㎡", Unit::Plain},
-        {"元/平米", Unit::Plain}, {"㎡", Unit::Plain},     {"平米", Unit::Plain}, {"平方米", Unit::Plain},
-        {"亿", Unit::Other},     {"个亿", Unit::Other},   {"千万", Unit::Other}, {"千", Unit::Other},
-        {"k", Unit::Other},
+    // What a word says of the number it names the unit of.
+    enum class Unit {
+        Wan,            // 万
+        Yuan,           // 元
+        Renminbi,       // the currency alone
+        PerSquareMetre, // 元 per ㎡
+        SquareMetre,
+        OtherArea,
+        OtherCurrency,
+        OtherScale,
+        None,           // a word that names no unit
     };
-    const char* const currencies[] = {"¥", "￥", "RMB", "人民币"};
+    const std::pair<const char*, Unit> units[] = {
+        {"万", Unit::Wan},           {"萬", Unit::Wan},           {"w", Unit::Wan},
+        {"W", Unit::Wan},            {"万元", Unit::Wan},         {"萬元", Unit::Wan},
+        {"元", Unit::Yuan},          {"块", Unit::Yuan},          {"人民币", Unit::Renminbi},
+        {"RMB", Unit::Renminbi},     {"¥", Unit::Renminbi},       {"￥", Unit::Renminbi},
+        {"元/㎡", Unit::PerSquareMetre}, {"元/平米", Unit::PerSquareMetre}, {"元/m2", Unit::PerSquareMetre},
+        {"㎡", Unit::SquareMetre},   {"平米", Unit::SquareMetre}, {"平方米", Unit::SquareMetre},
+        {"平", Unit::SquareMetre},   {"m2", Unit::SquareMetre},   {"M2", Unit::SquareMetre},
+        {"m²", Unit::SquareMetre},   {"坪", Unit::OtherArea},     {"亩", Unit::OtherArea},
+        {"ft²", Unit::OtherArea},    {"平方英尺", Unit::OtherArea}, {"美元", Unit::OtherCurrency},
+        {"万美元", Unit::OtherCurrency}, {"USD", Unit::OtherCurrency}, {"$", Unit::OtherCurrency},
+        {"HK$", Unit::OtherCurrency}, {"港币", Unit::OtherCurrency}, {"欧元", Unit::OtherCurrency},
+        {"€", Unit::OtherCurrency},  {"日元", Unit::OtherCurrency}, {"英镑", Unit::OtherCurrency},
+        {"亿", Unit::OtherScale},    {"个亿", Unit::OtherScale},  {"千万", Unit::OtherScale},
+        {"千", Unit::OtherScale},    {"k", Unit::OtherScale},     {"左右", Unit::None},
+    };
+    // Whether a field of `kind` takes a number named in `unit`: a loan amount counts in 万元 of
+    // 人民币, a unit price in 元 of 人民币 per ㎡, an area in ㎡. A phone or a card loses the words.
+    const auto takes = [](Kind kind, Unit unit) {
+        if (isDial(kind) || unit == Unit::None) return true;
+        switch (kind) {
+        case Kind::LoanAmount: return unit == Unit::Wan;
+        case Kind::UnitPrice: return unit == Unit::Yuan || unit == Unit::Renminbi || unit == Unit::PerSquareMetre;
+        case Kind::Area: return unit == Unit::SquareMetre;
+        default: return false;
+        }
+    };
     const QString number = QStringLiteral("150");
     const QString unclear = QString::fromUtf8(kUnclear);
+    const Read read{number, number};
     for (const KindOf& kind : kKinds) {
         platform::TextField* field = openKind(kind);
         ASSERT_TRUE(field) << kind.name;
-        // Whether a number counted in `unit` is this field's: a phone or a card loses the words.
-        const auto takes = [&](Unit unit) {
-            if (isDial(kind.kind)) return true;
-            if (kind.kind == Kind::LoanAmount) return unit == Unit::Wan;
-            return unit == Unit::Plain;
-        };
-        for (const char* blank : {"", " "}) {
-            for (const auto& [word, unit] : units) {
-                const QString text = number + QString::fromUtf8(blank) + QString::fromUtf8(word);
-                paste(kind, field, text, takes(unit) ? std::optional(number) : std::nullopt, unclear);
-            }
-            // A currency before the number counts it in 元 unless 万 follows it.
-            for (const char* currency : currencies) {
-                const QString sign = QString::fromUtf8(currency) + QString::fromUtf8(blank);
-                paste(kind, field, sign + number, takes(Unit::Plain) ? std::optional(number) : std::nullopt, unclear);
-                paste(kind, field, sign + number + QStringLiteral("万"),
-                      takes(Unit::Wan) ? std::optional(number) : std::nullopt, unclear);
+        for (const auto& [word, unit] : units) {
+            const QString named = QString::fromUtf8(word);
+            // Where the paste names it: right after the number, after a blank, on the next line, in a
+            // label before the number and, for a currency, as its sign.
+            QStringList pastes = {number + named, number + u' ' + named, number + u'\n' + named,
+                                  u'（' + named + QStringLiteral("）：") + number};
+            if (unit == Unit::Renminbi || unit == Unit::OtherCurrency) pastes << named + number;
+            for (const QString& text : pastes) {
+                // A phone's or a card's digits and a word's ("m2") are two runs: two numbers.
+                const bool digitInWord = std::any_of(named.cbegin(), named.cend(), [](QChar c) { return c.isDigit(); });
+                const bool fits = takes(kind.kind, unit) && !(isDial(kind.kind) && digitInWord);
+                paste(kind, field, text, fits ? std::optional(read) : std::nullopt, unclear);
             }
         }
-        // A word that names no unit leaves the number as it is.
-        paste(kind, field, number + QStringLiteral("左右"), number, unclear);
+        // 人民币 with 万: an amount in 万元, in any field counted in 万 and in none counted in 元.
+        for (const char* text : {"¥150万", "人民币：150万元", "（人民币）：150万"}) {
+            const bool fits = isDial(kind.kind) || kind.kind == Kind::LoanAmount;
+            paste(kind, field, QString::fromUtf8(text), fits ? std::optional(read) : std::nullopt, unclear);
+        }
     }
 }
 

@@ -7,8 +7,10 @@
 #include "clients/book/ClientMainCell.h"
 #include "clients/detail/ClientDetailViewController.h"
 #include "clients/picker/SelectClientViewController.h"
+#include "harness/Fades.h"
 #include "harness/HeldAnswer.h"
 #include "harness/Services.h"
+#include "harness/WheelBand.h"
 #include "platform/lists/DatePicker.h"
 #include "platform/views/AlertView.h"
 
@@ -192,13 +194,16 @@ TEST_F(CarBookingTest, AppointmentsInsideTheWindowGoOutAndOthersAreRefused)
     enter(form->laddressField(), "天府广场");
     tapRow(2, 1);
     ASSERT_FALSE(form->dateView()->isHidden());
-    // The panel opens on the time the field shows: now, to the minute.
+    // The panel opens on the time the field shows: now, to the minute, in its bands.
     EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:15");
+    EXPECT_EQ(dateInBands(form->datePicker()).toString("yyyy-MM-dd HH:mm"), "2026-03-10 09:15");
     form->datePicker()->setDate(local("2026-03-10 19:00:00"));
+    EXPECT_EQ(dateInBands(form->datePicker()).toString("yyyy-MM-dd HH:mm"), "2026-03-10 19:00");
     ASSERT_TRUE(tapButton("确定", form->dateShowView()));
     EXPECT_EQ(hudStatus(), "请选择上班时段(早8点－晚18点)进行接送");
     EXPECT_FALSE(form->dateView()->isHidden());
     form->datePicker()->setDate(local("2026-03-10 18:59:00"));
+    EXPECT_EQ(dateInBands(form->datePicker()).toString("yyyy-MM-dd HH:mm"), "2026-03-10 18:59");
     ASSERT_TRUE(tapButton("确定", form->dateShowView()));
     processEvents();
     EXPECT_TRUE(form->dateView()->isHidden());
@@ -224,6 +229,8 @@ TEST_F(CarBookingTest, AppointmentsInsideTheWindowGoOutAndOthersAreRefused)
     EXPECT_EQ(server.requestCount(kBook), 1);
 }
 
+// The time panel's minute wheel turns under the mouse wheel, a touchpad, the keys and a click, and
+// shows the minute it turned to in its band; 确定 takes that minute.
 TEST_F(CarBookingTest, TheTimePickerTurnsARowPerNotchAndTakesUpAndDownButNotOtherButtons)
 {
     openForClient();
@@ -235,7 +242,8 @@ TEST_F(CarBookingTest, TheTimePickerTurnsARowPerNotchAndTakesUpAndDownButNotOthe
     platform::PickerView* picker = dates->pickerView();
     const int minutes = dates->componentFor(platform::DatePicker::Column::Minute);
     const QPoint column = picker->rectForComponent(minutes).center().toPoint();
-    const auto minute = [&] { return dates->date().time().minute(); };
+    // The minute the band shows, as drawn.
+    const auto minute = [&] { return dateInBands(dates).time().minute(); };
     ASSERT_EQ(minute(), 15);
 
     // One event of three notches turns three rows; a touchpad's ten small steps make one row; a
@@ -411,15 +419,22 @@ TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)
     EXPECT_LE(ink(property), typed + 40);
     EXPECT_LE(ink(time), typed + 40);
 
-    // None of them takes the keyboard.
+    // None of them takes the keyboard, and none shows a clear button, as the typed place does.
+    EXPECT_TRUE(drawsClearButton(place));
     for (platform::TextField* field : {property, time, form->lnameField()}) {
         const QString before = field->text();
         EXPECT_FALSE(field->becomeFirstResponder());
         QTest::keyClicks(field, "x");
         EXPECT_EQ(field->text(), before);
+        EXPECT_FALSE(drawsClearButton(field));
     }
-    // A tap on the client's name goes through to its row, which opens the picker.
-    ASSERT_TRUE(tap(form->lnameField()));
+    // A click where the property's clear button would stand clears nothing.
+    ASSERT_TRUE(tapAt(property, clearButtonPoint(property)));
+    processEvents();
+    EXPECT_EQ(property->text(), "玉林公馆");
+    // A tap on the client's name goes through to its row, which opens the picker: where the clear
+    // button would stand too.
+    ASSERT_TRUE(tapAt(form->lnameField(), clearButtonPoint(form->lnameField())));
     processEvents();
     auto picker = std::dynamic_pointer_cast<SelectClientViewController>(nav->topViewController());
     ASSERT_TRUE(picker);

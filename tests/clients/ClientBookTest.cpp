@@ -396,8 +396,9 @@ TEST_F(ClientBookTest, PagesJoinTheirMonthsAndAnEmptyPageEndsThePaging)
     wheel(book->mainTablew(), 100);
     processEvents();
     EXPECT_EQ(server.requestCount(kClientListPath), 5);
-    // ...until the list starts again from page 1, pulled at its top.
+    // ...until the list starts again from page 1, turned back to its top and pulled there.
     wheel(book->mainTablew(), -300);
+    wheel(book->mainTablew(), -6);
     settle(6);
     EXPECT_EQ(book->rows().size(), 10u);
     wheel(book->mainTablew(), 100);

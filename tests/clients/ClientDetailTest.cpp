@@ -8,8 +8,11 @@
 #include "platform/kits/MessageComposeViewController.h"
 #include "harness/Services.h"
 #include "platform/views/AlertView.h"
+#include "platform/views/Image.h"
+#include "platform/views/ImageView.h"
 #include "support/Dial.h"
 
+#include <QPainter>
 #include <QTest>
 #include <algorithm>
 #include <set>
@@ -305,6 +308,67 @@ TEST_F(ClientDetailTest, TheCallBarSaysWhatItCalls)
     QTest::mouseRelease(hotline, Qt::LeftButton, Qt::NoModifier, hotline->rect().center());
     processEvents();
     platform::AlertView::dismissAll();
+}
+
+// Whether `greyed` is `coloured` with its colours greyed: the same drawing, pixel for pixel, where
+// every coloured pixel is grey (the stages reached a grey darker than the bar's light grey), and
+// every other pixel unchanged.
+::testing::AssertionResult sameDrawingInGreys(const QImage& coloured, const QImage& greyed)
+{
+    if (coloured.size() != greyed.size()) return ::testing::AssertionFailure() << "sizes differ";
+    int reached = 0;
+    for (int y = 0; y < coloured.height(); ++y)
+        for (int x = 0; x < coloured.width(); ++x) {
+            const QColor c = coloured.pixelColor(x, y), g = greyed.pixelColor(x, y);
+            const bool grey = std::abs(g.red() - g.green()) <= 6 && std::abs(g.green() - g.blue()) <= 6;
+            const auto at = [&] { return "at " + std::to_string(x) + "," + std::to_string(y) + " "; };
+            if (c.hsvSaturation() > 20 && !grey)
+                return ::testing::AssertionFailure() << at() << c.name().toStdString() << " became " << g.name().toStdString();
+            if (c.hsvSaturation() > 200 && g.lightness() > 200)
+                return ::testing::AssertionFailure() << at() << "a stage reached is " << g.name().toStdString();
+            if (c.hsvSaturation() <= 20 && std::abs(c.lightness() - g.lightness()) > 6)
+                return ::testing::AssertionFailure() << at() << c.name().toStdString() << " became " << g.name().toStdString();
+            reached += c.hsvSaturation() > 200;
+        }
+    if (reached < 100) return ::testing::AssertionFailure() << "hardly any stage drawn";
+    return ::testing::AssertionSuccess();
+}
+
+// A packaged picture as it shows on a white row.
+QImage onWhite(const QString& name)
+{
+    const QImage picture = platform::Image::named(name);
+    QImage shown(picture.size(), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    QPainter(&shown).drawImage(QRect(QPoint(0, 0), picture.size()), picture);
+    return shown;
+}
+
+TEST_F(ClientDetailTest, AnInactiveRecommendationShowsItsStageAsTheSameBarInGreys)
+{
+    // 张伟 was recommended to a building that has since expired, and to another that is still on
+    // sale; both recommendations reached the second stage.
+    open("20");
+    const auto& recommendations = detail->record().recommendations;
+    int expired = 0, active = 0;
+    for (size_t i = 0; i < recommendations.size(); ++i) {
+        const int stage = recommendations[i].curstatus;
+        if (stage < 2 || stage > 4) continue;
+        (recommendations[i].houseExpired() ? expired : active) = int(i) + 1;
+    }
+    ASSERT_TRUE(expired && active);
+    auto stageShown = [&](int section) {
+        auto* cell = cellAt<clients::ClientDetails3Cell>(section, 0);
+        const QWidget* picture = cell->statusImage();
+        return cell->grab(QRect(picture->mapTo(cell, QPoint(0, 0)), picture->size())).toImage();
+    };
+    EXPECT_TRUE(sameDrawingInGreys(stageShown(active), stageShown(expired)));
+    // Every stage's greyed picture is its coloured one in greys.
+    for (int stage = 1; stage <= 4; ++stage) {
+        SCOPED_TRACE(stage);
+        EXPECT_TRUE(sameDrawingInGreys(onWhite(QStringLiteral("jindu%1").arg(stage)),
+                                       onWhite(QStringLiteral("no_%1").arg(stage))));
+    }
 }
 
 TEST_F(ClientDetailTest, FaultsAlertAndKeepTheRecordAndNullDataLeaves)

@@ -8,6 +8,7 @@
 #include "clients/detail/ClientDetailViewController.h"
 #include "clients/form/ClientForm.h"
 #include "clients/form/NowRecommendViewController.h"
+#include "harness/Fades.h"
 #include "harness/HeldAnswer.h"
 #include "harness/Services.h"
 #include "platform/kits/PeoplePicker.h"
@@ -423,6 +424,13 @@ TEST_F(ClientFormTest, EditingLocksThePhoneKeepsTheBudgetAndTheDetailsShowTheCha
     form->lnameField()->setFocus();
     QTest::keyClick(form->lnameField(), Qt::Key_Tab);
     EXPECT_FALSE(phone->hasFocus());
+    EXPECT_EQ(phone->text(), number);
+    // Nor does it show a clear button, as the name beside it does, and a click where one would
+    // stand clears nothing.
+    EXPECT_TRUE(drawsClearButton(form->lnameField()));
+    EXPECT_FALSE(drawsClearButton(phone));
+    ASSERT_TRUE(tapAt(phone, clearButtonPoint(phone)));
+    processEvents();
     EXPECT_EQ(phone->text(), number);
 
     enter(form->lnameField(), "改");

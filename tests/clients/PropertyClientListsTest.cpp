@@ -322,7 +322,9 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
     processEvents();
     EXPECT_EQ(server.requestCount(kClientListPath), 4);
     EXPECT_EQ(s->list()->footer()->statusText(), "没有更多数据了");
+    // Back at the top, a new turn pulls page 1 again.
     wheel(s->mainTable(), -200);
+    wheel(s->mainTable(), -6);
     settle(s.get(), 5);
     EXPECT_EQ(s->rows().size(), 10u);
 

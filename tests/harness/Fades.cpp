@@ -1,8 +1,12 @@
 #include "harness/Fades.h"
 
+#include "platform/views/TextField.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QThread>
 #include <QToolButton>
@@ -12,7 +16,9 @@ namespace qorvtest {
 namespace {
 bool fading(QWidget* root)
 {
-    for (QLineEdit* field : root->findChildren<QLineEdit*>()) {
+    QList<QLineEdit*> fields = root->findChildren<QLineEdit*>();
+    if (auto* own = qobject_cast<QLineEdit*>(root)) fields.prepend(own);
+    for (QLineEdit* field : fields) {
         const auto* clear = field->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
         if (!clear || !field->isVisible()) continue;
         for (QToolButton* button : field->findChildren<QToolButton*>()) {
@@ -35,6 +41,33 @@ bool waitForFieldFades(QWidget* root)
         QThread::msleep(10);
     }
     return true;
+}
+
+bool drawsClearButton(platform::TextField* field)
+{
+    waitForFieldFades(field);
+    const QImage drawn = field->grab().toImage();
+    field->setClearButtonAlways(false);
+    const QImage without = field->grab().toImage();
+    field->setClearButtonAlways(true);
+    waitForFieldFades(field);
+    return drawn != without;
+}
+
+QPoint clearButtonPoint(const platform::TextField* field)
+{
+    platform::TextField twin(field->window());
+    twin.setGeometry(QRect(QPoint(0, 0), field->size()));
+    twin.setFont(field->font());
+    twin.setAlignment(field->alignment());
+    twin.setText(QStringLiteral("1"));
+    twin.setClearButtonAlways(true);
+    twin.show();
+    QCoreApplication::processEvents();
+    const auto* clear = twin.findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
+    for (const QToolButton* button : twin.findChildren<QToolButton*>())
+        if (clear && button->defaultAction() == clear) return button->geometry().center();
+    return QPoint(-1, -1);
 }
 
 }  // namespace qorvtest

@@ -99,8 +99,15 @@ void checkPagingByInput(const PagedListScreen& s)
     processEvents(5);
     EXPECT_EQ(asked(), all);
 
-    // A wheel pull at the top loads page 1 again: back to the top and a few notches on.
+    // One turn back up to the top, however far on, stops there: the pages loaded stay.
+    const int pages = list.paging().page();
     ASSERT_TRUE(wheel(table, -(int(table->contentOffset().y() / platform::ScrollView::kWheelStep) + 6)));
+    EXPECT_EQ(table->contentOffset().y(), table->minimumContentOffset().y());
+    EXPECT_FALSE(list.header()->isRefreshing());
+    EXPECT_EQ(list.paging().page(), pages);
+    EXPECT_TRUE(list.footer()->hasNoMoreData());
+    // A new turn there pulls and loads page 1 again.
+    ASSERT_TRUE(wheel(table, -6));
     ASSERT_TRUE(waitFor([&] { return asked() > all; }));
     ASSERT_TRUE(idle(list));
     EXPECT_EQ(lastPageAsked(server, s.path), "1");

@@ -29,8 +29,9 @@ struct PagedListScreen {
 // The list shows its page 1, and the server holds more than one page. By the wheel and the keys
 // alone: the arrow keys move the list's current row; a next page that fails is asked for again
 // at the next turn, and then comes; turning on to the end brings every further page until the
-// footer says there is no more, after which neither a turn nor End asks anything; a wheel pull
-// at the top loads page 1 again.
+// footer says there is no more, after which neither a turn nor End asks anything; a turn that
+// carries the list back up to its top stops there and keeps the pages, and a new turn pulling
+// there loads page 1 again.
 void checkPagingByInput(const PagedListScreen& screen);
 
 // The "pageindex" of the last request of a path ("" when there was none).

@@ -227,13 +227,14 @@ bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling, Qt::Mo
 }
 
 // One wheel event at a point of the window, to whatever lies there at that moment.
-static void sendWheel(QWidget* top, QPoint at, QPoint angleDelta, QPoint pixelDelta)
+static void sendWheel(QWidget* top, QPoint at, QPoint angleDelta, QPoint pixelDelta,
+                      Qt::ScrollPhase phase = Qt::NoScrollPhase)
 {
     QWidget* hit = top->childAt(at);
     if (!hit) hit = top;
     const QPointF local = hit->mapFrom(top, at);
-    QWheelEvent e(local, hit->mapToGlobal(local), pixelDelta, angleDelta, Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(local, hit->mapToGlobal(local), pixelDelta, angleDelta, Qt::NoButton, Qt::NoModifier, phase,
+                  false);
     // Spontaneous, as the window system's are (sendEvent would make it not): a turn a view
     // does not take goes on to its parent.
     QSpontaneKeyEvent::setSpontaneous(&e);
@@ -254,14 +255,14 @@ bool wheel(QWidget* widget, int notches, bool hold)
     return reaches;
 }
 
-bool wheelAt(QWidget* widget, QPoint point, QPoint angleDelta, int events)
+bool wheelAt(QWidget* widget, QPoint point, QPoint angleDelta, int events, Qt::ScrollPhase phase)
 {
     if (!readyToTouch(widget, point)) return false;
     QPointer<QWidget> top = widget->window();
     const QPoint at = widget->mapTo(top, point);
     const bool reaches = landingAt(widget, point).reachesWidget;
     // A touchpad reports pixels too: about 15 to a notch.
-    for (int i = 0; i < events && top; ++i) sendWheel(top, at, angleDelta, angleDelta / 8);
+    for (int i = 0; i < events && top; ++i) sendWheel(top, at, angleDelta, angleDelta / 8, phase);
     processEvents(1);
     return reaches;
 }

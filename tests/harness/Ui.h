@@ -72,8 +72,12 @@ void endWheelTurn();
 // touchpad sends them: `events` events of `angleDelta` each (eighths of a degree; a mouse notch is
 // 120, y > 0 turns away from the person, x > 0 to the left), with the matching pixel delta. They go
 // to whatever lies on top there and on to the views around it that take them. True when the
-// first reached the widget. The turn is held: endWheelTurn lets it end.
-bool wheelAt(QWidget* widget, QPoint point, QPoint angleDelta, int events = 1);
+// first reached the widget. The turn is held: endWheelTurn lets it end. A touchpad that reports
+// its gestures marks each event with its phase: the fingers put down (Qt::ScrollBegin, no
+// movement), moving (Qt::ScrollUpdate), lifted (Qt::ScrollEnd), and the momentum the desktop adds
+// after a quick swipe (Qt::ScrollMomentum); without one (Qt::NoScrollPhase) the pause ends a turn.
+bool wheelAt(QWidget* widget, QPoint point, QPoint angleDelta, int events = 1,
+             Qt::ScrollPhase phase = Qt::NoScrollPhase);
 // A press and release of any mouse button at a point of the widget, handed to the window as the
 // window system hands it: it lands on whatever lies on top there, and the right button's press
 // asks for the context menu there. True when the click reached the widget.

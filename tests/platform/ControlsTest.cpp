@@ -2,6 +2,7 @@
 // control with a paging scroll view, picker and date picker, and the search bar.
 #include "Gestures.h"
 #include "harness/AppFixture.h"
+#include "harness/Fades.h"
 #include "harness/Ui.h"
 #include "platform/views/Button.h"
 #include "platform/lists/DatePicker.h"
@@ -604,6 +605,14 @@ TEST_F(PadFieldTest, PadFieldsTakeTheNumberInWhatIsTypedOrPasted)
         {K::DecimalPad, none, "", "", "3.5.1", "", true},
         {K::DecimalPad, none, "", "", "12x5", "", true},
         {K::DecimalPad, none, "", "", "100-200", "", true},
+        // A blank typed after a digit stays as typed, for the screen to read as it reads the same
+        // text pasted; pasted, a blank joins only a group of three. One typed first goes.
+        {K::DecimalPad, none, "", "1 500", "", "1 500", false},
+        {K::DecimalPad, none, "", "150 30", "", "150 30", false},
+        {K::DecimalPad, none, "", " 15", "", "15", false},
+        {K::DecimalPad, none, "", "", "150 30", "", true},
+        {K::DecimalPad, none, "", "", "1 500", "1500", false},
+        {K::DecimalPad, none, "", "", "89.5m2", "89.5", false},
         // Text fields keep what is typed, full-width forms included.
         {K::Default, none, "", "a1 ", "b", "a1 b", false},
         {K::Default, none, "", "", "１２，５", "１２，５", false},
@@ -621,6 +630,62 @@ TEST_F(PadFieldTest, PadFieldsTakeTheNumberInWhatIsTypedOrPasted)
         EXPECT_EQ(field->text(), QString::fromUtf8(c.result));
         EXPECT_EQ(hudStatus() == QStringLiteral("数字格式无法识别!"), c.unclear);
         delete field;
+    }
+}
+
+// A field that takes no typing (read-only, disabled, or taking no touches, itself or in the view
+// around it) is never edited, so it shows no clear button: it draws as the same field without one,
+// and a click where the button stood changes nothing. Open again, it shows the button beside its
+// text, and a click on it empties the field, as the line edit's own button does.
+TEST_F(ControlsTest, AFieldThatTakesNoTypingShowsNoClearButton)
+{
+    struct Lock {
+        const char* what;
+        std::function<void(TextField*, View*, bool locked)> set;
+    };
+    const Lock locks[] = {
+        {"read-only", [](TextField* f, View*, bool locked) { f->setReadOnly(locked); }},
+        {"disabled", [](TextField* f, View*, bool locked) { f->setEnabled(!locked); }},
+        {"no touches", [](TextField* f, View*, bool locked) { setUserInteractionEnabled(f, !locked); }},
+        {"in a view without touches", [](TextField*, View* v, bool locked) { v->setUserInteractionEnabled(!locked); }},
+        {"in a disabled view", [](TextField*, View* v, bool locked) { v->setEnabled(!locked); }},
+    };
+    const QString number = QStringLiteral("13800138000");
+    for (const Lock& lock : locks) {
+        SCOPED_TRACE(lock.what);
+        auto* host = new View(QRectF(0, 0, 320, 100), app().window());
+        host->setBackgroundColor(Qt::white);
+        host->show();
+        // The field, and its twin made without a clear button, each as the screens make them.
+        auto* field = new TextField(QRectF(10, 10, 200, 30), host);
+        auto* plain = new TextField(QRectF(10, 50, 200, 30), host);
+        field->setClearButtonAlways(true);
+        for (TextField* f : {field, plain}) {
+            f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            f->setText(number);
+            f->show();
+        }
+        const auto drawn = [&](TextField* f) {
+            EXPECT_TRUE(waitForFieldFades(host));
+            return f->grab().toImage();
+        };
+        const QPoint button = clearButtonPoint(field);
+        ASSERT_NE(drawn(field), drawn(plain)) << "an open field shows its button";
+
+        lock.set(field, host, true);
+        lock.set(plain, host, true);
+        processEvents();
+        EXPECT_EQ(drawn(field), drawn(plain));
+        tapAt(field, button);
+        EXPECT_EQ(field->text(), number);
+
+        lock.set(field, host, false);
+        lock.set(plain, host, false);
+        processEvents();
+        EXPECT_NE(drawn(field), drawn(plain));
+        ASSERT_TRUE(tapAt(field, button));
+        EXPECT_EQ(field->text(), QString());
+        delete host;
     }
 }
 

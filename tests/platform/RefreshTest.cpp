@@ -3,14 +3,16 @@
 #include "Gestures.h"
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
+#include "platform/views/Animation.h"
 #include "platform/views/Label.h"
 #include "platform/lists/RefreshControl.h"
 #include "platform/lists/RefreshFooter.h"
 #include "platform/lists/RefreshHeader.h"
 #include "platform/lists/TableView.h"
 
+#include <QAbstractAnimation>
 #include <QHash>
-#include <QWheelEvent>
+#include <functional>
 
 using namespace platform;
 using namespace qorvtest;
@@ -169,20 +171,29 @@ TEST_F(RefreshTest, RefreshControlSendsValueChangedOncePerPull)
     EXPECT_EQ(changed, 2);
 }
 
-// A touchpad swipe: pixel steps between its begin and end phases (positive dy moves the content
-// on toward its end), delivered where a pointer over the view's centre would deliver it.
-void swipe(QWidget* w, qreal dy, int steps, bool end = true)
+// A touchpad gesture over the view's centre, as a touchpad that reports its phases sends it: the
+// fingers put down, `steps` moves of dy points in all (dy > 0 moves the content on toward its end),
+// and the fingers lifted unless `lifted` is false.
+void lift(QWidget* w) { wheelAt(w, w->rect().center(), QPoint(), 1, Qt::ScrollEnd); }
+void swipe(QWidget* w, int dy, int steps, bool lifted = true)
 {
-    auto send = [&](Qt::ScrollPhase phase, qreal step) {
-        const QPoint at = w->rect().center();
-        QWheelEvent e(at, w->mapToGlobal(at), QPoint(0, int(-step)), QPoint(0, int(-step * 3)), Qt::NoButton,
-                      Qt::NoModifier, phase, false);
-        QCoreApplication::sendEvent(w, &e);
-    };
-    send(Qt::ScrollBegin, 0);
-    for (int i = 0; i < steps; ++i) send(Qt::ScrollUpdate, dy / steps);
-    if (end) send(Qt::ScrollEnd, 0);
+    wheelAt(w, w->rect().center(), QPoint(), 1, Qt::ScrollBegin);
+    if (steps > 0) wheelAt(w, w->rect().center(), QPoint(0, -8 * dy / steps), steps, Qt::ScrollUpdate);
+    if (lifted) lift(w);
 }
+// The momentum the desktop adds after a quick swipe: dy points in `steps` steps.
+void momentum(QWidget* w, int dy, int steps)
+{
+    wheelAt(w, w->rect().center(), QPoint(0, -8 * dy / steps), steps, Qt::ScrollMomentum);
+}
+
+// Stands in for the platform's animation timer while it lives: what animates stays where it
+// started (a list settling back into its top is held in mid-settle) until it is destroyed.
+class HeldAnimations : public QAnimationDriver {
+public:
+    HeldAnimations() { install(); }
+    ~HeldAnimations() override { uninstall(); }
+};
 
 // The wheel pulls the header as a finger does: a few quick notches up at the top (or a touchpad's
 // pull) go past the strip, which says "release" while pulled, and the pause that ends the turn
@@ -208,20 +219,14 @@ TEST_F(RefreshTest, QuickWheelNotchesUpAtTheTopPullTheHeader)
     header->endRefreshing();
     EXPECT_EQ(table->contentOffset().y(), 0);
 
-    // From further down, one turn back to the top and on past it.
-    wheel(table, 2);
-    wheel(table, -5);
-    EXPECT_EQ(fired, 2);
-    header->endRefreshing();
-
     // A touchpad pull lets go when the touchpad says the swipe ended, without a pause.
     swipe(table, -100, 5);
-    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(fired, 1);
     EXPECT_EQ(table->contentOffset().y(), 0);
     swipe(table, -200, 5, false);
     EXPECT_EQ(header->statusText(), "松开马上刷新了");
-    swipe(table, 0, 0);
-    EXPECT_EQ(fired, 3);
+    lift(table);
+    EXPECT_EQ(fired, 2);
     header->endRefreshing();
 
     // The phone's refresh control follows the wheel as well.
@@ -233,6 +238,85 @@ TEST_F(RefreshTest, QuickWheelNotchesUpAtTheTopPullTheHeader)
     wheel(table, -6);
     EXPECT_EQ(changed, 1);
     EXPECT_TRUE(control->isRefreshing());
+}
+
+// Only a turn begun with the list resting at its top pulls past it, as a browser lets a page
+// overscroll: a turn that carries the list up to its top stops there, however fast and whatever
+// turns it, and lets go into nothing; the next turn, begun there at rest, pulls and refreshes.
+TEST_F(RefreshTest, AWheelTurnThatCarriesTheListUpToItsTopStopsThere)
+{
+    int fired = 0;
+    RefreshHeader* header = RefreshHeader::add(table, [&] { ++fired; }, QStringLiteral("table"));
+    const QPoint centre = table->rect().center();
+    struct Case {
+        const char* name;
+        std::function<void()> up;     // 1000 points up in one turn, held
+        std::function<void()> letGo;  // how that turn ends
+        std::function<void()> pull;   // a new turn of the same kind, begun at the top
+    };
+    const Case cases[] = {
+        {"a mouse wheel spun fast", [&] { wheel(table, -17, true); }, [] { endWheelTurn(); },
+         [&] { wheel(table, -3); }},
+        {"a touchpad's small steps", [&] { wheelAt(table, centre, QPoint(0, 80), 100); }, [] { endWheelTurn(); },
+         [&] {
+             wheelAt(table, centre, QPoint(0, 80), 20);
+             endWheelTurn();
+         }},
+        {"a touchpad swipe", [&] { swipe(table, -1000, 50, false); }, [&] { lift(table); },
+         [&] { swipe(table, -200, 5); }},
+        {"a swipe's momentum",
+         [&] {
+             swipe(table, -100, 5, false);
+             momentum(table, -900, 45);
+         },
+         [&] { lift(table); }, [&] { swipe(table, -200, 5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wheel(table, 4);
+        ASSERT_EQ(table->contentOffset().y(), 4 * ScrollView::kWheelStep);
+        c.up();
+        EXPECT_EQ(table->contentOffset().y(), 0);
+        EXPECT_EQ(header->statusText(), "下拉可以刷新了");
+        c.letGo();
+        EXPECT_EQ(fired, 0);
+        EXPECT_FALSE(header->isRefreshing());
+        EXPECT_EQ(table->contentOffset().y(), 0);
+
+        c.pull();
+        EXPECT_EQ(fired, 1);
+        EXPECT_TRUE(header->isRefreshing());
+        header->endRefreshing();
+        fired = 0;
+    }
+
+    // Fingers put down again while the momentum still runs begin a new turn: at the top, it pulls.
+    wheel(table, 4);
+    swipe(table, -100, 5, false);
+    momentum(table, -900, 45);
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    swipe(table, -200, 5);
+    EXPECT_EQ(fired, 1);
+    header->endRefreshing();
+
+    // Resting is more than standing at the top: a list still settling back into it after a pull
+    // too short to refresh is not pulled by a turn begun meanwhile.
+    fired = 0;
+    Animation::setInstant(false);
+    {
+        HeldAnimations held;
+        drag(table, {160, 100}, {160, 140});
+        ASSERT_TRUE(table->isDecelerating());
+        ASSERT_LT(table->contentOffset().y(), 0);
+        wheel(table, -6, true);
+        EXPECT_EQ(table->contentOffset().y(), 0);
+        EXPECT_EQ(header->statusText(), "下拉可以刷新了");
+        endWheelTurn();
+        EXPECT_EQ(fired, 0);
+    }
+    Animation::setInstant(true);
+    wheel(table, -6);
+    EXPECT_EQ(fired, 1);
 }
 
 // The footer asks when a wheel turn, a touchpad swipe or the End key arrives at the end, once per

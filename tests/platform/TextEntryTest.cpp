@@ -155,11 +155,17 @@ TEST_F(TextEntryTest, EveryWayTextEntersTakesTheFieldsRules)
         bool limited;
         const char* offered;
         const char* result;
+        NumberReader::Unit unit = NumberReader::Unit::None;
     } cases[] = {
         // The digits a number field can use; the country code of a phone goes.
         {"phone", TextField::Keyboard::PhonePad, false, false, "+86 138-0013-8000 abc\n", "13800138000"},
         {"number", TextField::Keyboard::NumberPad, false, false, "6222 0000-1234\r\n", "622200001234"},
         {"price", TextField::Keyboard::DecimalPad, false, false, " 3.25 元\n", "3.25"},
+        // An amount counted in 万元 takes one its label names in 万元, and no bank letter's in 元.
+        {"amount in 万元", TextField::Keyboard::DecimalPad, false, false, "贷款金额（万元）：105", "105",
+         NumberReader::Unit::TenThousandYuan},
+        {"amount in 元", TextField::Keyboard::DecimalPad, false, false, "贷款金额（元）：1,050,000", "",
+         NumberReader::Unit::TenThousandYuan},
         // No line end enters a single-line field: a copied password's would make it wrong unseen.
         {"password", TextField::Keyboard::Default, true, false, "s3cret pw\n", "s3cret pw"},
         {"two lines", TextField::Keyboard::Default, false, false, "成都市\n高新区", "成都市 高新区"},
@@ -171,6 +177,7 @@ TEST_F(TextEntryTest, EveryWayTextEntersTakesTheFieldsRules)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name(way)) + " into " + c.label);
             TextField* f = field(c.keyboard, c.secure);
+            f->setNumberUnit(c.unit);
             LimitedDelegate limit;
             if (c.limited) f->setDelegate(&limit);
             const QString offered = QString::fromUtf8(c.offered);

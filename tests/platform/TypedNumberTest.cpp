@@ -1,6 +1,7 @@
 // How a typed number's points and commas read under a desktop that writes decimals with a point
 // and under one that writes them with a comma, and which unfinished texts more typing can still
-// make a number.
+// make a number; and how the reader of a number field takes a text's unit words and blanks.
+#include "platform/core/NumberReader.h"
 #include "platform/core/TypedNumber.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,126 @@ TEST(TypedNumber, MoreTypingIsJudgedByTheNumberItWouldMake)
     EXPECT_FALSE(TypedNumber::mayBecome(u"123,4", Decimal::Point, wholeUpToFive));
     EXPECT_TRUE(TypedNumber::mayBecome(u"1.234.5", Decimal::Comma));
     EXPECT_FALSE(TypedNumber::mayBecome(u"1.5,", Decimal::Point));
+}
+
+}  // namespace
+
+// The reader of a text typed or pasted into a number field: the field's kind and unit and a text
+// in, one number or a refusal out. A unit the text names anywhere must be the field's own.
+namespace {
+
+using platform::NumberReader;
+using Unit = NumberReader::Unit;
+
+struct UnitCase {
+    Unit unit;
+    const char* text;
+    const char* plain;  // nullptr: refused whole
+};
+
+const UnitCase kUnitCases[] = {
+    // A loan amount counts in 万元 of 人民币. A bank letter's table names 元 before the number, and
+    // a currency other than 人民币 is no amount of it, wherever it stands; 元 on the next line is
+    // as much the number's unit as 元 right after it.
+    {Unit::TenThousandYuan, "贷款金额（元）：1,050,000", nullptr},
+    {Unit::TenThousandYuan, "贷款金额（万元）：105", "105"},
+    {Unit::TenThousandYuan, "贷款金额(万元):105", "105"},
+    {Unit::TenThousandYuan, "150万美元", nullptr},
+    {Unit::TenThousandYuan, "150 USD", nullptr},
+    {Unit::TenThousandYuan, "HK$150万", nullptr},
+    {Unit::TenThousandYuan, "150万港币", nullptr},
+    {Unit::TenThousandYuan, "€150万", nullptr},
+    {Unit::TenThousandYuan, "150万日元", nullptr},
+    {Unit::TenThousandYuan, "150万英镑", nullptr},
+    {Unit::TenThousandYuan, "币种：美元\n金额：150万", nullptr},
+    {Unit::TenThousandYuan, "¥150万", "150"},
+    {Unit::TenThousandYuan, "人民币150万元", "150"},
+    {Unit::TenThousandYuan, "150万人民币", "150"},
+    {Unit::TenThousandYuan, "150萬", "150"},
+    {Unit::TenThousandYuan, "150\n元", nullptr},
+    {Unit::TenThousandYuan, "元\n150", nullptr},
+    {Unit::TenThousandYuan, "150\r\n万元", "150"},
+    {Unit::TenThousandYuan, "150万元/套", "150"},
+    {Unit::TenThousandYuan, "万科城 150万", "150"},
+    {Unit::TenThousandYuan, "150km", nullptr},
+    // A unit price counts in 元 per ㎡: the same words with 万, another currency or another area
+    // are refused; a bare area is no price.
+    {Unit::YuanPerSquareMetre, "单价（万元/㎡）：3", nullptr},
+    {Unit::YuanPerSquareMetre, "单价（元/㎡）：25000", "25000"},
+    {Unit::YuanPerSquareMetre, "25000元/平米", "25000"},
+    {Unit::YuanPerSquareMetre, "25000 元 / m2", "25000"},
+    {Unit::YuanPerSquareMetre, "25000元每平方米", "25000"},
+    {Unit::YuanPerSquareMetre, "¥25000", "25000"},
+    {Unit::YuanPerSquareMetre, "25000元/坪", nullptr},
+    {Unit::YuanPerSquareMetre, "25000港元/㎡", nullptr},
+    {Unit::YuanPerSquareMetre, "25000㎡", nullptr},
+    // An area counts in ㎡, which listings write as 平, m2 and M2 too; 坪, 亩 and square feet
+    // are other areas, and an amount of money is none.
+    {Unit::SquareMetre, "89.5坪", nullptr},
+    {Unit::SquareMetre, "89.5亩", nullptr},
+    {Unit::SquareMetre, "89.5 ft²", nullptr},
+    {Unit::SquareMetre, "89.5平方英尺", nullptr},
+    {Unit::SquareMetre, "89.5元", nullptr},
+    {Unit::SquareMetre, "89.5m2", "89.5"},
+    {Unit::SquareMetre, "89.5M2", "89.5"},
+    {Unit::SquareMetre, "89.5 m²", "89.5"},
+    {Unit::SquareMetre, "89.5平", "89.5"},
+    {Unit::SquareMetre, "89.5平方", "89.5"},
+    {Unit::SquareMetre, "建筑面积（㎡）：89.5", "89.5"},
+    {Unit::SquareMetre, "89.5m25", nullptr},
+    // A field that counts in no unit reads the number whatever the words around it say.
+    {Unit::None, "150 USD", "150"},
+    {Unit::None, "89.5坪", "89.5"},
+};
+
+TEST(NumberReader, AUnitNamedAnywhereMustBeTheFieldsOwn)
+{
+    for (const UnitCase& c : kUnitCases) {
+        SCOPED_TRACE(c.text);
+        for (const Decimal decimal : {Decimal::Point, Decimal::Comma}) {
+            const NumberReader::Reading read =
+                NumberReader::read({NumberReader::Kind::Decimal, c.unit}, QString::fromUtf8(c.text), decimal);
+            if (!c.plain) {
+                EXPECT_EQ(read.outcome, NumberReader::Outcome::Refused);
+                continue;
+            }
+            EXPECT_EQ(read.outcome, NumberReader::Outcome::Number);
+            EXPECT_EQ(read.plain, QString::fromLatin1(c.plain));
+        }
+    }
+}
+
+// A blank between digits, as a field holds it typed or as it comes pasted, groups a thousand or
+// stands between two numbers.
+TEST(NumberReader, ABlankBetweenDigitsGroupsAThousandOrRefusesTheNumber)
+{
+    const struct {
+        const char* text;
+        const char* typed;   // the number the field's text reads as; nullptr: none
+        bool mayBecome;      // with more typed after it
+        const char* pasted;  // the number the same text pasted gives; nullptr: refused
+    } cases[] = {
+        {"1 500", "1500", true, "1500"},
+        {"1 500 000", "1500000", true, "1500000"},
+        {"1 234,5", "1234.5", true, "1234.5"},
+        {"150 30", nullptr, true, nullptr},  // 150 300 may still come
+        {"150 3000", nullptr, false, nullptr},
+        {"150 ", nullptr, true, "150"},
+        {"1500 000", nullptr, false, nullptr},
+        {"1  500", nullptr, false, nullptr},
+        {"0 500", nullptr, false, nullptr},
+        {"1,5 000", nullptr, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        const std::optional<QString> typed = NumberReader::readDecimal(text, Decimal::Point);
+        EXPECT_EQ(typed.value_or(QStringLiteral("none")), QString::fromLatin1(c.typed ? c.typed : "none"));
+        EXPECT_EQ(NumberReader::mayBecome(text, Decimal::Point), c.mayBecome);
+        const NumberReader::Reading pasted = NumberReader::read({NumberReader::Kind::Decimal}, text, Decimal::Point);
+        EXPECT_EQ(pasted.isNumber() ? pasted.plain : QStringLiteral("refused"),
+                  QString::fromLatin1(c.pasted ? c.pasted : "refused"));
+    }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <algorithm>
+#include <functional>
 
 using namespace qorvtest;
 using property::FeedLogic;
@@ -217,6 +218,58 @@ TEST_F(FeedTest, PagesOfTenThenFourThenNoneAndPullToRefreshReplaces)
     wheel(feed->mainTablew(), 3);
     EXPECT_TRUE(cell(10) && cell(10)->isVisible());
     for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("<null>") || t.contains("(null)")) << t.toStdString();
+}
+
+// With the mouse or a touchpad, the feed refreshes only on purpose: a turn that carries it back up
+// to its top, however fast, stops there and keeps the pages loaded; once it rests there (the
+// turning paused), a new turn pulls and refreshes, as it always did from the top.
+TEST_F(FeedTest, ATurnBackToTheTopStopsThereAndOnlyANewTurnThereRefreshes)
+{
+    open();
+    ASSERT_TRUE(loaded(10));
+    platform::TableView* table = feed->mainTablew();
+    platform::RefreshHeader* header = feed->list()->header();
+    const QPoint centre = table->rect().center();
+    struct Turn {
+        const char* name;
+        std::function<void(int points)> up;  // one turn of that many points up, let go at its end
+    };
+    const Turn turns[] = {
+        {"a mouse wheel", [&](int points) { wheel(table, -(points / int(platform::ScrollView::kWheelStep) + 1)); }},
+        // A touchpad's steps of 12 points.
+        {"a touchpad",
+         [&](int points) {
+             wheelAt(table, centre, QPoint(0, 96), points / 12 + 1);
+             endWheelTurn();
+         }},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.name);
+        // The second page, and then the end of the feed.
+        wheel(table, 100);
+        ASSERT_TRUE(loaded(14));
+        wheel(table, 100);
+        ASSERT_TRUE(waitFor([&] { return feed->list()->footer()->hasNoMoreData() && settled(); }));
+        const QStringList pages = pagesAsked();
+
+        // Back up in one fast turn, several screens' worth past the top: the feed stands at its
+        // top with no spinner, the header inviting a pull, and all 14 rows.
+        t.up(int(table->contentOffset().y()) + 3 * table->height());
+        EXPECT_EQ(table->contentOffset().y(), 0);
+        EXPECT_FALSE(hudVisible());
+        EXPECT_FALSE(header->isRefreshing());
+        EXPECT_EQ(header->statusText(), header->pullToRefreshText());
+        EXPECT_EQ(table->numberOfRowsInSection(0), 14);
+        processEvents(10);
+        EXPECT_EQ(pagesAsked(), pages);
+
+        // The turn reached the top and paused there: a new turn pulls, and page 1 replaces the rows.
+        t.up(6 * int(platform::ScrollView::kWheelStep));
+        ASSERT_TRUE(loaded(10));
+        EXPECT_EQ(pagesAsked(), pages + QStringList{"1"});
+        EXPECT_FALSE(header->isRefreshing());
+        EXPECT_EQ(table->contentOffset().y(), 0);
+    }
 }
 
 TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirection)

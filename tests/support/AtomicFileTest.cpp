@@ -1,5 +1,7 @@
 // A file is replaced only when every byte reached the disk; a file system that cannot sync at all
 // still keeps the app's files.
+#include "harness/FileSizeLimit.h"
+#include "harness/UnwritableFolder.h"
 #include "support/AtomicFile.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <linux/audit.h>
@@ -89,15 +92,59 @@ TEST(AtomicFileTest, ASyncTheFileSystemDoesNotOfferIsNoFailureAndAFailedOneIs)
             f.write("{\"lcity\": \"成都市\"}\n");
         }
         bool ok = false;
-        QString error;
+        platform::WriteError error;
         if (!withSyncAnswering(row.error, [&] { ok = support::AtomicFile::replace(path, "{\"lcity\": \"重庆市\"}\n", {}, &error); }))
             GTEST_SKIP() << "the kernel takes no system-call filter from this test";
-        EXPECT_EQ(ok, row.saved) << error.toStdString();
+        EXPECT_EQ(ok, row.saved) << error.message.toStdString();
         EXPECT_EQ(fileBytes(path).toStdString(), row.saved ? "{\"lcity\": \"重庆市\"}\n" : "{\"lcity\": \"成都市\"}\n");
         if (!row.saved) {
-            EXPECT_EQ(error.toStdString(), std::strerror(row.error));
+            EXPECT_EQ(error.message.toStdString(), std::strerror(row.error));
+            EXPECT_EQ(error.code, row.error);
         }
         // No temporary file is left beside it.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(" ").toStdString(), "settings.json");
+    }
+}
+
+// A write the disk or the folder refuses says which, by the system's own error number, as the
+// broker is told: a disk with no room left (here no file may grow past 16 bytes) frees up by
+// itself, a folder that takes no new files (its permissions, also to the superuser) does not.
+// Either way the old file stays whole.
+TEST(AtomicFileTest, AWriteTheDiskOrTheFolderRefusesCarriesTheSystemsErrorNumber)
+{
+    const struct Row {
+        const char* name;
+        bool folderRefuses;  // false: the disk takes no more bytes
+        int error;
+    } rows[] = {
+        {"a disk that takes no more bytes", false, EFBIG},
+        {"a folder that takes no new files", true, EACCES},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("settings.json");
+        const QByteArray before = "{\"lcity\": \"成都市\"}\n";
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        platform::WriteError error;
+        bool ok = true;
+        {
+            std::optional<qorvtest::FileSizeLimit> full;
+            std::optional<qorvtest::UnwritableFolder> refusing;
+            if (row.folderRefuses) refusing.emplace(dir.path());
+            else full.emplace(16);
+            ok = support::AtomicFile::replace(path, "{\"lcity\": \"重庆市\", \"lname\": \"张三\"}\n", {}, &error);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error.code, row.error) << error.message.toStdString();
+        EXPECT_EQ(error.message.toStdString(), std::strerror(row.error));
+        EXPECT_EQ(error.folderNotWritable(), row.folderRefuses);
+        EXPECT_EQ(fileBytes(path).toStdString(), before.toStdString());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(" ").toStdString(), "settings.json");
     }
 }

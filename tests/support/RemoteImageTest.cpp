@@ -153,6 +153,22 @@ TEST(UrlImageViews, LoadThroughTheManagerAndKeepTheirDefaults)
     ui::UrlImageButton wide(QRectF(0, 0, 320, 120));
     EXPECT_FALSE(carousel.getDefaultImage().isNull());
     EXPECT_TRUE(wide.getDefaultImage().isNull());
+    // While it loads, the carousel's page shows the small side arrow at the arrow's own shape in
+    // its middle, not stretched across the page.
+    carousel.setImageFromUrl(false, server.url("/missing").toString());
+    {
+        QImage page(carousel.size(), QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        carousel.render(&page);
+        QRect arrow;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 235) arrow |= QRect(x, y, 1, 1);
+        EXPECT_LE(arrow.width(), 10);
+        EXPECT_LE(arrow.height(), 14);
+        EXPECT_NEAR(arrow.center().x(), 155, 2);
+        EXPECT_NEAR(arrow.center().y(), 103, 2);
+    }
     carousel.setBackgroundImageFromUrl(false, server.url("/missing").toString());
     const QImage defaultImage = carousel.currentBackgroundImage();
     EXPECT_FALSE(defaultImage.isNull());

@@ -379,6 +379,40 @@ TEST_F(SettingsStoreTest, ASaveOnAFullDiskKeepsTheOldFileWholeAndSucceedsOnceSpa
     EXPECT_EQ(store.read("lusername").toString().toStdString(), "13812345678");
 }
 
+// A damaged settings file on a disk with no room left for its copy (here no file may grow past 8
+// bytes) is not lost: the store starts empty and says where the file will be kept, and the first
+// save once there is room keeps it there before it replaces the file.
+TEST_F(SettingsStoreTest, ADamagedFileWithNoRoomForItsCopyIsKeptAsideByTheFirstSaveThatCan)
+{
+    SettingsStore& store = SettingsStore::instance();
+    const QString kept = path + ".unreadable";
+    const QByteArray damaged = "{\"lusername\": \"13812345678\", \"lcity\": \"成";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    {
+        const qorvtest::FileSizeLimit full(8);
+        reopen();
+        EXPECT_EQ(store.unreadableCopy().toStdString(), kept.toStdString());
+        EXPECT_FALSE(store.unreadableCopyKept());
+        store.write("lcity", QJsonValue("重庆市"));
+        store.flush();
+        EXPECT_FALSE(QFile::exists(kept));
+        EXPECT_EQ(savedBytes().toStdString(), damaged.toStdString());
+    }
+    store.flush();
+    EXPECT_TRUE(store.unreadableCopyKept());
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll().toStdString(), damaged.toStdString());
+    reopen();
+    EXPECT_EQ(store.read("lcity").toString().toStdString(), "重庆市");
+    EXPECT_TRUE(store.unreadableCopy().isEmpty());
+}
+
 // The keyring answers "not found" (no collection to keep the entry in, or the person dismissed
 // its prompt to make one): a write answered so was not kept, and the file names the secret, so
 // that the next start removes what the keyring still holds for it instead of signing in with it.
@@ -475,7 +509,9 @@ TEST_F(SettingsStoreTest, AStoreThatGetsToWriteOnlyLaterSavesItsChangesOverTheFi
             f.write(row.atOpen);
         }
         bool writable = row.writableAtOpen;
-        store.open(path, secrets, [&] { return writable ? QString() : QStringLiteral("read-only"); });
+        store.open(path, secrets, [&] {
+            return writable ? platform::WriteError() : platform::WriteError{QStringLiteral("another copy holds it")};
+        });
         // A damaged file is named to the broker at once, with where it is going to be kept.
         const bool damaged = !QJsonDocument::fromJson(row.atOpen).isObject();
         EXPECT_EQ(store.unreadableCopy().toStdString(), damaged ? kept.toStdString() : "");

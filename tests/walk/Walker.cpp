@@ -1,5 +1,6 @@
 #include "walk/Walker.h"
 
+#include "rules/PictureRules.h"
 #include "rules/ScreenRules.h"
 
 #include "platform/core/Application.h"
@@ -1012,6 +1013,10 @@ void Walker::check()
                 where += QStringLiteral(" in ") + QString::fromLatin1(p->metaObject()->className());
         return fail(QStringLiteral("the screen shows \"%1\" (%2)").arg(text.left(80), where));
     }
+
+    // Every picture keeps its own proportions.
+    if (const QStringList off = rules::picturesOffShape(win); !off.isEmpty())
+        return fail(QStringLiteral("a picture out of shape: %1").arg(off.first()));
 
     // Nothing sent back that the server never gave as text.
     const auto requests = m_server.requests();

@@ -90,6 +90,20 @@ screens::Register detail51{51, "clients-detail", [](screens::TourContext& c) {
     platform::Application::instance()->setRootViewController(nullptr);
 }};
 
+// 张伟 was recommended to a building that has since expired: its stage shows greyed.
+screens::Register detailExpired51{51, "clients-detail-expired", [](screens::TourContext& c) {
+    signIn();
+    auto nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
+    platform::Application::instance()->setRootViewController(nav);
+    auto detail = std::make_shared<clients::ClientDetailViewController>(QStringLiteral("20"));
+    nav->pushViewController(detail, false);
+    qorvtest::waitFor([&] { return detail->hasRecord(); }, 8000);
+    detail->mainTable()->scrollToRow({2, 0}, platform::TableViewScrollPosition::Top, false);
+    qorvtest::processEvents(10);
+    c.shot("clients-detail-expired");
+    platform::Application::instance()->setRootViewController(nullptr);
+}};
+
 void settleList(clients::ClientListScreen& screen)
 {
     qorvtest::waitFor([&] {

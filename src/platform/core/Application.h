@@ -2,6 +2,7 @@
 
 #include "platform/core/Config.h"
 #include "platform/core/UrlOpener.h"
+#include "platform/core/WriteError.h"
 
 #include <QObject>
 #include <QPointer>
@@ -44,8 +45,9 @@ public:
         Config config;
         bool showWindow = true;
         // Why this copy may not write in the data folder now (another copy holds it, or it cannot
-        // be written); empty when it may. None: it always may.
-        std::function<QString()> dataDirWriteCheck;
+        // be written, with the system's error of the write that failed); empty when it may. None:
+        // it always may.
+        std::function<WriteError()> dataDirWriteCheck;
     };
 
     static constexpr const char* DidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";

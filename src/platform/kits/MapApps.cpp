@@ -5,6 +5,7 @@
 #include "platform/core/NumberText.h"
 #include "platform/core/RecentRecord.h"
 
+#include <QDebug>
 #include <QUrlQuery>
 
 namespace platform {
@@ -49,6 +50,18 @@ bool SystemMaps::openMapsWithItems(const QList<MapItem>& items, const LaunchOpti
 {
     CallLog::record(QStringLiteral("SystemMaps.open"));
     recorded().append({items, options});
+    // No map app opens on a desktop: the console says where the route would have gone, as the
+    // URL opener says the links it only records. Its end only: its start is the broker's own
+    // position.
+    if (!items.isEmpty()) {
+        const MapItem& end = items.last();
+        QStringList to;
+        if (!end.name.isEmpty()) to << end.name;
+        to << (end.isCurrentLocation ? QStringLiteral("(the current location)")
+                                     : fixed6(end.coordinate.latitude) + QLatin1Char(',') + fixed6(end.coordinate.longitude));
+        qInfo().noquote() << "open the system map app (recorded only):" << options.directionsMode << "directions to"
+                          << to.join(QLatin1Char(' '));
+    }
     return true;
 }
 

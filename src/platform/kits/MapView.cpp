@@ -47,6 +47,8 @@ void AnnotationView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // The pin's artwork is drawn for twice the density: scaled down smoothly, not pixel by pixel.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!m_image.isNull()) {
         p.drawImage(rect(), m_image);
         return;

@@ -657,11 +657,17 @@ qreal ScrollView::stepAlong(qreal now, qreal d, qreal lo, qreal hi, bool pull) c
     return lo - std::min((lo - r) * kWheelPull, kWheelPullLimit);
 }
 
-void ScrollView::beginWheelTurn()
+bool ScrollView::restsAtTop() const
+{
+    return !m_pressed && !m_decelerating && !m_animation && m_offset.y() <= minimumContentOffset().y() + 0.5;
+}
+
+void ScrollView::beginWheelTurn(bool pulls)
 {
     stopAnimation();
     if (m_decelerating) finishDeceleration();
     m_wheeling = true;
+    m_turnPulls = pulls;
     if (auto d = m_delegate.lock()) d->scrollViewWillBeginDragging(*this);
     emit willBeginDragging();
 }
@@ -692,6 +698,8 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         return;
     }
     const Qt::ScrollPhase phase = event->phase();
+    // Fingers put down on a touchpad begin a new turn, whatever the last one left moving.
+    if (phase == Qt::ScrollBegin) endWheelTurn();
     const bool notches = event->pixelDelta().isNull();
     // In content points, positive toward the end: a wheel turned toward the person moves on.
     QPointF step = notches ? QPointF(event->angleDelta()) / -120.0 * kWheelStep : -QPointF(event->pixelDelta());
@@ -701,6 +709,11 @@ void ScrollView::wheelEvent(QWheelEvent* event)
     if (!vertical) step.setY(0);
     if (!horizontal) step.setX(0);
 
+    // A list is pulled down past its top, as under a finger (to refresh), only by a turn that
+    // began there at rest: that pull is meant, whereas a turn that merely carried the list up to
+    // its top (a wheel left spinning, a swipe's momentum) would refresh away the pages the broker
+    // had loaded.
+    const bool turnPulls = m_wheeling ? m_turnPulls : restsAtTop();
     const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
     QPointF target = m_offset;
     if (m_paging && notches) {
@@ -713,9 +726,9 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         target = QPointF(page(m_offset.x(), step.x(), width(), lo.x(), hi.x()),
                          page(m_offset.y(), step.y(), height(), lo.y(), hi.y()));
     } else {
-        // A list is pulled down past its top, as under a finger (to refresh); momentum after a
-        // touchpad swipe is not. At the end it stops: arriving there is enough to ask for more.
-        const bool pull = m_bounces && !m_paging && phase != Qt::ScrollMomentum;
+        // Momentum after a touchpad swipe never pulls. At the end the list stops: arriving there is
+        // enough to ask for more.
+        const bool pull = turnPulls && m_bounces && !m_paging && phase != Qt::ScrollMomentum;
         if (step.x() != 0) target.setX(stepAlong(m_offset.x(), step.x(), lo.x(), hi.x(), false));
         if (step.y() != 0) target.setY(stepAlong(m_offset.y(), step.y(), lo.y(), hi.y(), pull));
     }
@@ -728,7 +741,7 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         return;
     }
     event->accept();
-    if (!m_wheeling) beginWheelTurn();
+    if (!m_wheeling) beginWheelTurn(turnPulls);
     applyOffset(target);
     if (phase == Qt::ScrollEnd) {
         emit didStep(step);

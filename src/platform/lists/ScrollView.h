@@ -45,10 +45,13 @@ struct EdgeInsets {
 //
 // The desktop's own inputs scroll it as a drag does:
 // - A turn of the mouse wheel or a touchpad swipe reads as one drag, from its first step until the
-//   turning pauses for kWheelPause (on the app's clock) or the touchpad says it ended. Turned on
-//   up past the top, a list that bounces is pulled down beyond it (less far than the wheel
-//   turned), so a few quick notches pull a refresh header far enough and the pause lets go; at
-//   the end it stops, and the turns that push on are still reported.
+//   turning pauses for kWheelPause (on the app's clock) or the touchpad says it ended (or a new
+//   swipe began). Turned up past the top, a list that bounces is pulled down beyond it (less far
+//   than the wheel turned), so a few quick notches pull a refresh header far enough and the pause
+//   lets go; but only in a turn begun with the list resting at its top, as browsers treat
+//   overscroll: a free-spinning wheel or a swipe's momentum that carries the list up to its top
+//   stops there for the rest of that turn, however fast. At the end it stops, and the turns that
+//   push on are still reported.
 //   A paged view turns one page a notch; a view that scrolls only sideways (a strip of pictures or
 //   titles) turns sideways under the ordinary wheel; a turn a view cannot follow goes on to the
 //   view around it.
@@ -197,7 +200,10 @@ private:
     void stopAnimation();
     // The offset along one axis after a wheel step of d (pulled past the top when `pull`).
     qreal stepAlong(qreal now, qreal d, qreal lo, qreal hi, bool pull) const;
-    void beginWheelTurn();
+    // At its top and not moving by itself (no fling, settle or animation) nor held: where a wheel
+    // turn may pull past the top.
+    bool restsAtTop() const;
+    void beginWheelTurn(bool pulls);
     void endWheelTurn();
 
     WeakRef<ScrollViewDelegate> m_delegate;
@@ -229,6 +235,8 @@ private:
     QPointer<QVariantAnimation> m_animation;
     bool m_animatingFromDrag = false;
     bool m_wheeling = false;
+    // Whether the turn in progress began with the list resting at its top.
+    bool m_turnPulls = false;
     std::shared_ptr<Timer> m_wheelEnd;
     Indicator* m_indicator = nullptr;
 };

@@ -33,6 +33,12 @@ bool Image::exists(const QString& name)
            QFile::exists(pathFor(base, ".jpg"));
 }
 
+namespace {
+const QString kNameKey = QStringLiteral("qorv.image.name");
+}
+
+QString Image::nameOf(const QImage& image) { return image.text(kNameKey); }
+
 QImage Image::named(const QString& name) { return named(name, QSize()); }
 
 QImage Image::named(const QString& name, QSize points)
@@ -70,7 +76,10 @@ QImage Image::named(const QString& name, QSize points)
             }
         }
     }
-    if (!image.isNull()) cache.insert(key, image);
+    if (!image.isNull()) {
+        image.setText(kNameKey, base);
+        cache.insert(key, image);
+    }
     return image;
 }
 

@@ -11,8 +11,11 @@ class Image {
 public:
     // The image at its natural size in points (SVGs at their declared size), or a null image.
     static QImage named(const QString& name);
-    // Rendered for a target size in points at the screen's pixel ratio.
+    // Rendered for a target size in points at the screen's pixel ratio, stretched to it when the
+    // artwork has another shape (what a background made to stretch wants).
     static QImage named(const QString& name, QSize points);
+    // The name of the packaged image an image was drawn from, or empty (a loaded or drawn image).
+    static QString nameOf(const QImage& image);
     static QString normalise(const QString& name);
     static bool exists(const QString& name);
 };

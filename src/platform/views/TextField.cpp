@@ -24,7 +24,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <vector>
 
 namespace platform {
 
@@ -51,202 +50,6 @@ bool isPad(TextField::Keyboard keyboard)
 {
     return keyboard == TextField::Keyboard::NumberPad || keyboard == TextField::Keyboard::DecimalPad ||
            keyboard == TextField::Keyboard::PhonePad;
-}
-
-// What a pad's keys type: digits, and the point or thousands separators or a phone's dial signs.
-bool padTypes(TextField::Keyboard keyboard, QChar c)
-{
-    if (c >= u'0' && c <= u'9') return true;
-    switch (keyboard) {
-    case TextField::Keyboard::DecimalPad: return c == u'.' || c == u',';
-    case TextField::Keyboard::PhonePad: return c == u'+' || c == u'*' || c == u'#';
-    default: return false;
-    }
-}
-
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// A dash of any kind ("-", "—", "－") or the minus sign.
-bool isDash(QChar c) { return c.category() == QChar::Punctuation_Dash || c.unicode() == 0x2212; }
-
-// A line break or a tab ends one number and begins another (two cells of a spreadsheet, two lines
-// of a message); every other blank stays within a line.
-bool endsLine(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'\t' || u == u'\n' || u == u'\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
-bool isBlank(QChar c) { return c.isSpace() && !endsLine(c); }
-
-// A Chinese input method types full-width digits and signs ("１３８", "．", "＋", "－") and the
-// ideographic blank: in a number they are the ASCII ones.
-QString halfWidth(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E) c = QChar(char16_t(u - 0xFEE0));
-        else if (u == 0x3000) c = QLatin1Char(' ');
-    }
-    return out;
-}
-
-// The sentence's own punctuation around a decimal number, pasted from a chat or a listing, is no
-// part of it. The ideographic full stop is the point only between two digits ("１２。５"), or
-// where it comes first, as the key an input method types it with does; after a word or at the end
-// ("总价150万。") it ends the sentence. A comma of either width is the number's only with a digit
-// right after it ("1,500", "１２，５"): one after a word ("首付，45") or before anything but a digit
-// ("总价150，可谈", "150, 200") is the sentence's. A comma typed on its own waits for the digits
-// typed after it. Such punctuation is left as a word's character (the full-width comma), which the
-// number does not take.
-void separateSentencePunctuation(QString& text)
-{
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = text[i].unicode();
-        if (u == 0x3002 || u == 0xFF61) {
-            const bool between = i > 0 && isDigit(text[i - 1]) && i + 1 < size && isDigit(text[i + 1]);
-            const bool typed = i == 0 && (size == 1 || isDigit(text[1]));
-            if (between || typed) text[i] = QLatin1Char('.');
-        } else if (u == u',' && size > 1) {
-            qsizetype before = i - 1;
-            while (before >= 0 && text[before].isSpace()) --before;
-            const bool afterWord = before >= 0 && !isDigit(text[before]);
-            const bool digitAfter = i + 1 < size && isDigit(text[i + 1]);
-            if (afterWord || !digitAfter) text[i] = QChar(0xFF0C);
-        }
-    }
-}
-
-// A minus sign makes a number negative; a number field holds none. A word processor prints the
-// minus as an en dash ("–3.5"), a typesetter as a hyphen of its own; signs alike ("±", the heavy
-// minus an emoji keyboard types) count too. The em dash ("—", "——") is the sentence's punctuation.
-bool isMinusSign(QChar c)
-{
-    switch (c.unicode()) {
-    case u'-':
-    case 0x2010:  // hyphen
-    case 0x2011:  // non-breaking hyphen
-    case 0x2012:  // figure dash
-    case 0x2013:  // en dash
-    case 0x2212:  // minus sign
-    case 0x207B:  // superscript minus
-    case 0x208B:  // subscript minus
-    case 0xFE63:  // small hyphen-minus
-    case 0x2796:  // heavy minus sign
-    case 0x00B1:  // plus-minus
-    case 0x2213:  // minus-or-plus
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Whether a minus sign stands directly before what begins at `at`, blanks allowed between ("-3",
-// "- 3", "差额-1500", "价格:-1500"), rather than a dash or hyphen that words stand around
-// ("总价——150万", "Wi-Fi 150").
-bool minusBefore(const QString& text, qsizetype at)
-{
-    qsizetype i = at - 1;
-    while (i >= 0 && text[i].isSpace()) --i;
-    return i >= 0 && isMinusSign(text[i]);
-}
-
-bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-// Whether `text` holds the word `word` at `at`, a Latin one whole (not the start of a longer word).
-bool wordAt(QStringView text, qsizetype at, QStringView word)
-{
-    if (!text.mid(at).startsWith(word, Qt::CaseInsensitive)) return false;
-    const qsizetype end = at + word.size();
-    return !isAsciiLetter(word.back()) || end >= text.size() || !isAsciiLetter(text[end]);
-}
-
-// The scale an amount is counted in, as the words around it name it.
-enum class Scale {
-    Unnamed,  // no unit, or a word that is none ("左右", "，可谈")
-    Plain,    // 元, 块, RMB, 平米, ㎡: counted one by one
-    Wan,      // 万, w: counted in ten thousands
-    Other,    // 亿, 千万, 千, k…: counted in any other scale
-};
-
-// What the word right after a number (blanks allowed) names.
-Scale scaleAfter(QStringView text, qsizetype at)
-{
-    while (at < text.size() && isBlank(text[at])) ++at;
-    if (at >= text.size()) return Scale::Unnamed;
-    const auto word = [&](const char16_t* w) { return wordAt(text, at, QStringView(w)); };
-    if (word(u"万亿") || word(u"萬億")) return Scale::Other;
-    if (word(u"万") || word(u"萬") || word(u"w")) return Scale::Wan;
-    if (word(u"个亿") || word(u"k")) return Scale::Other;
-    static const QString kScales = QStringLiteral("十百千亿拾佰仟億");
-    if (kScales.contains(text[at])) return Scale::Other;
-    for (const char16_t* unit : {u"元", u"块", u"圆", u"rmb", u"㎡", u"平米", u"平方米", u"m²"})
-        if (word(unit)) return Scale::Plain;
-    return Scale::Unnamed;
-}
-
-// Whether a currency stands right before what begins at `at` (blanks and a colon allowed between):
-// "¥150", "人民币1,050,000.00" count in 元 unless a scale word follows the number.
-bool currencyBefore(QStringView text, qsizetype at)
-{
-    qsizetype i = at;
-    while (i > 0 && (isBlank(text[i - 1]) || text[i - 1] == u':' || text[i - 1] == u'：')) --i;
-    const QStringView before = text.left(i);
-    for (const char16_t* currency : {u"¥", u"￥", u"RMB", u"人民币"})
-        if (before.endsWith(QStringView(currency), Qt::CaseInsensitive)) return true;
-    return false;
-}
-
-// Whether the words around a number leave it as the field counts it: in 万 where `own` is 万, in
-// plain units otherwise. A number named in any other unit ("1.5亿" or "1,050,000元" where 万元 are
-// counted, "2.5万" where 元 are) would be read tens to thousands of times off: it is refused, never
-// converted. Words that name no unit say nothing.
-bool scaleFits(const QString& text, qsizetype first, qsizetype after, QChar own)
-{
-    Scale named = scaleAfter(text, after);
-    if (named == Scale::Unnamed && currencyBefore(text, first)) named = Scale::Plain;
-    if (own == u'万') return named == Scale::Wan || named == Scale::Unnamed;
-    return named == Scale::Plain || named == Scale::Unnamed;
-}
-
-// The longest number of digits a phone (after its country code) or a card number has: a longer
-// paste is two numbers run together.
-constexpr int kPhoneDigits = 11;
-constexpr int kCardDigits = 19;
-
-// Whether what stands between two runs of a phone's or a card's digits joins them into one number:
-// blanks and dashes of any kind within one line ("138 1234-0003", "6222 — 0202"). A line break, a
-// tab or any other character (a bracket, a slash, a word) stands between two numbers.
-bool joinsDialDigits(QStringView gap)
-{
-    for (const QChar c : gap)
-        if (!isBlank(c) && !isDash(c)) return false;
-    return true;
-}
-
-// Whether the blanks that stand between a decimal number's digit runs group its thousands, as
-// "1 500 000" or "1 234,5" write them: one blank each, the digits before the first one to three
-// (not beginning with 0), exactly three after each, and none after its point or comma. `blanks`
-// holds the places in `digits` (the number without them) where a blank stood.
-bool blanksGroup(const QString& digits, const std::vector<qsizetype>& blanks)
-{
-    if (blanks.empty()) return true;
-    const qsizetype head = blanks.front();
-    if (head < 1 || head > 3 || digits[0] == u'0') return false;
-    for (qsizetype i = 0; i < head; ++i)
-        if (!isDigit(digits[i])) return false;
-    for (size_t k = 0; k < blanks.size(); ++k) {
-        const qsizetype from = blanks[k];
-        const qsizetype to = k + 1 < blanks.size() ? blanks[k + 1] : digits.size();
-        qsizetype run = 0;
-        while (from + run < to && isDigit(digits[from + run])) ++run;
-        if (run != 3) return false;
-        // Between two blanks only the group; after the last, the rest of the number may follow.
-        if (k + 1 < blanks.size() && from + run != to) return false;
-    }
-    return true;
 }
 
 // The keypad's decimal key, whatever the keyboard layout makes it type ("." or "," or the
@@ -343,15 +146,40 @@ void TextField::setKeyboardType(Keyboard k)
 
 void TextField::setClearButtonAlways(bool on)
 {
-    setClearButtonEnabled(on);
-    auto* clear = on ? findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"), Qt::FindDirectChildrenOnly)
-                     : nullptr;
+    m_clearButton = on;
+    updateClearButton();
+}
+
+void TextField::updateClearButton()
+{
+    // A field nobody can type into is never edited, so nothing of it is cleared: its button would
+    // only stand beside a value chosen elsewhere and do nothing (the line edit keeps one, greyed,
+    // in a read-only field, and draws one in a field that takes no touches).
+    const bool shown = m_clearButton && isEnabled() && takesText();
+    if (shown == isClearButtonEnabled()) return;
+    setClearButtonEnabled(shown);
+    auto* clear = shown ? findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"), Qt::FindDirectChildrenOnly)
+                        : nullptr;
     if (!clear) return;
     clear->setIcon(clearIcon());
     // A changed action shows its button; beside an empty text the line edit keeps it hidden.
     if (!text().isEmpty()) return;
     for (auto* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
         if (button->defaultAction() == clear) button->hide();
+}
+
+void TextField::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ReadOnlyChange || type == QEvent::EnabledChange || type == QEvent::ParentChange)
+        updateClearButton();
+}
+
+bool TextField::event(QEvent* event)
+{
+    if (event->type() == userInteractionChangeEvent()) updateClearButton();
+    return QLineEdit::event(event);
 }
 
 void TextField::setFontSize(qreal points) { setFont(Label::systemFont(points)); }
@@ -415,7 +243,7 @@ bool TextField::takesText() const
 }
 
 TextField::Input TextField::readInput(Keyboard keyboard, ContentType content, const QString& offered,
-                                      std::optional<QChar> scale)
+                                      NumberReader::Unit unit)
 {
     const bool phone = keyboard == Keyboard::PhonePad || content == ContentType::TelephoneNumber;
     if (!isPad(keyboard) && !phone) {
@@ -424,71 +252,15 @@ TextField::Input TextField::readInput(Keyboard keyboard, ContentType content, co
         static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
         return {offered.split(lineEnds, Qt::SkipEmptyParts).join(QLatin1Char(' '))};
     }
-    const Input unclear{QString(), true};
+    NumberReader::Field field;
+    field.unit = unit;
     // A telephone number on the desktop's full keyboard takes what a number pad's does.
-    if (!isPad(keyboard)) keyboard = Keyboard::NumberPad;
-    const bool decimal = keyboard == Keyboard::DecimalPad;
-    QString number = halfWidth(offered);
-    if (decimal) separateSentencePunctuation(number);
-    // The number runs from the first to the last character the pad types; words around it go
-    // ("电话：138…", "3.25 元"), and so does a plus sign before it. A phone's country code goes
-    // too, with which a number copied from a contact card or a message often comes; on a card
-    // number or an amount the same digits are part of the number.
-    qsizetype first = 0;
-    while (first < number.size() && !padTypes(keyboard, number[first]) && number[first] != u'+') ++first;
-    // A negative amount is no number such a field holds. In a phone or card number a dash before
-    // the digits only sets them apart from the words before them ("工行-6222…").
-    if (decimal && first < number.size() && minusBefore(number, first)) return unclear;
-    if (phone) {
-        for (const QLatin1String code : {QLatin1String("+86"), QLatin1String("0086")}) {
-            if (QStringView(number).mid(first).startsWith(code)) {
-                first += code.size();
-                break;
-            }
-        }
-    }
-    while (first < number.size() && !padTypes(keyboard, number[first])) ++first;
-    if (decimal && first < number.size() && minusBefore(number, first)) return unclear;
-    qsizetype last = number.size() - 1;
-    while (last >= first && !padTypes(keyboard, number[last])) --last;
-    if (decimal && scale && first <= last && !scaleFits(number, first, last + 1, *scale)) return unclear;
-    // Every digit of the text must belong to the one number. Between two runs of them stands only
-    // what the field's kind of number joins its digits with: in a phone or card number blanks and
-    // dashes within one line, in a decimal number its separators as TypedNumber reads them and a
-    // single blank before a group of three. Anything else means two numbers, or one this field
-    // cannot read, and their digits must not run together into another number.
-    QString out;
-    out.reserve(last - first + 1);
-    std::vector<qsizetype> blanks;  // where a decimal number's digits were grouped by a blank
-    for (qsizetype i = first; i <= last;) {
-        if (padTypes(keyboard, number[i])) {
-            out += number[i++];
-            continue;
-        }
-        qsizetype end = i;
-        while (end <= last && !padTypes(keyboard, number[end])) ++end;
-        const QStringView gap = QStringView(number).mid(i, end - i);
-        if (decimal) {
-            if (gap.size() != 1 || !isBlank(gap.front())) return unclear;
-            blanks.push_back(out.size());
-        } else if (!joinsDialDigits(gap)) {
-            return unclear;
-        }
-        i = end;
-    }
-    if (!decimal) {
-        // Longer than any such number: two of them, run together.
-        const auto digits = std::count_if(out.cbegin(), out.cend(), isDigit);
-        if ((phone && digits > kPhoneDigits) || (content == ContentType::CardNumber && digits > kCardDigits))
-            return unclear;
-        return {out};
-    }
-    // Whether "1,500" is 1500 or 1.5 depends on the desktop's locale, and some texts are either
-    // ("1.234,5" under a decimal point): no guess is made. What is offered at once must be a whole
-    // number; typed keys go in one at a time, for the screen to judge the number they make.
-    if (!blanksGroup(out, blanks) || !TypedNumber::read(out, TypedNumber::desktopDecimal()).isNumber())
-        return unclear;
-    return {out};
+    field.dialSigns = keyboard == Keyboard::PhonePad;
+    if (keyboard == Keyboard::DecimalPad) field.kind = NumberReader::Kind::Decimal;
+    else if (phone) field.kind = NumberReader::Kind::Phone;
+    else if (content == ContentType::CardNumber) field.kind = NumberReader::Kind::Card;
+    const NumberReader::Reading reading = NumberReader::read(field, offered, TypedNumber::desktopDecimal());
+    return {reading.text, reading.outcome == NumberReader::Outcome::Refused};
 }
 
 bool TextField::typesText(const QString& keyText)
@@ -528,25 +300,31 @@ void TextField::sayRefused() const
 TextField::Outcome TextField::change(int start, int length, const QString& offered, bool ownUndoStep)
 {
     if (!takesText()) return Outcome::Unchanged;
-    const Input input = readInput(m_keyboard, m_content, offered, m_scale);
+    const int size = int(text().size());
+    start = std::clamp(start, 0, size);
+    length = std::clamp(length, 0, size - start);
+    const bool decimal = m_keyboard == Keyboard::DecimalPad;
+    // A blank typed after a digit stays, as typed: it may group thousands ("1 500"), and where it
+    // does not ("150 30") the number is refused where it is used, as the same text pasted is,
+    // rather than its digits run together.
+    const bool typedBlank = decimal && offered.size() == 1 && NumberReader::isBlank(offered.front());
+    if (typedBlank && (start == 0 || !text().at(start - 1).isDigit())) return Outcome::FieldRefused;
+    const Input input = typedBlank ? Input{QStringLiteral(" ")} : readInput(m_keyboard, m_content, offered, m_unit);
     const QString& replacement = input.text;
     if (input.unclear) {
         sayRefused();
         return Outcome::Unclear;
     }
     if (replacement.isEmpty() && !offered.isEmpty()) return Outcome::FieldRefused;
-    const int size = int(text().size());
-    start = std::clamp(start, 0, size);
-    length = std::clamp(length, 0, size - start);
     if (replacement.isEmpty() && length == 0) return Outcome::Unchanged;
     // A key that leaves a decimal field's number unclear ("1.500.000" under a decimal point) is
     // kept and shown as typed, as a phone's decimal pad keeps it: the screen refuses the number
     // with the message where it uses it, and a screen with rules of its own as typing goes (the
     // tax page's) applies them in its delegate. A paste or a drop that leaves no number the text
     // can still become is refused whole with the message, as one unclear on its own is.
-    if (m_keyboard == Keyboard::DecimalPad && ownUndoStep && !replacement.isEmpty()) {
+    if (decimal && ownUndoStep && !replacement.isEmpty()) {
         const QString after = text().left(start) + replacement + text().mid(start + length);
-        if (!TypedNumber::mayBecome(after, TypedNumber::desktopDecimal())) {
+        if (!NumberReader::mayBecome(after, TypedNumber::desktopDecimal())) {
             sayRefused();
             return Outcome::Unclear;
         }

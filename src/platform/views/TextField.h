@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/NumberReader.h"
+
 #include <QLineEdit>
 #include <QRectF>
 #include <functional>
@@ -54,18 +56,18 @@ public:
     Keyboard keyboardType() const { return m_keyboard; }
     void setTextContentType(ContentType c) { m_content = c; }
     ContentType textContentType() const { return m_content; }
-    // The scale a decimal field's amounts are counted in ("万" beside the loan page's 万元), or
-    // kUnscaled for plain units (元, 平米): a number pasted with its own unit ("总价150万", "150 万元";
-    // "25000元/平米") is taken as it is, one pasted with any other ("1.5亿", "1,050,000.00元" or
-    // "¥1,050,000" where 万元 are counted, "2.5万" where 元 are) would be read thousands of times
-    // off and is refused whole, never converted. A field that names none leaves the words after a
+    // What a decimal field counts in (the loan page's 万元, the tax page's 元/㎡ and ㎡): a number
+    // pasted with another unit named anywhere around it ("1,050,000元" or "150 USD" where 万元 are
+    // counted, "2.5万" where 元 are, "89.5坪" for ㎡) would be read many times off and is refused
+    // whole, never converted (NumberReader). A field that names none leaves the words around its
     // number alone.
-    static constexpr QChar kUnscaled{};
-    void setAmountScale(QChar scale) { m_scale = scale; }
+    void setNumberUnit(NumberReader::Unit unit) { m_unit = unit; }
     void setRefusalLook(RefusalLook look) { m_refusalLook = look; }
     void setReturnKeyType(ReturnKey r) { m_return = r; }
     ReturnKey returnKeyType() const { return m_return; }
-    // The line edit's clear button, in the app's own look.
+    // The line edit's clear button, in the app's own look, beside the field's text while the field
+    // takes typing: a field that is read-only, disabled or takes no touches (a value chosen elsewhere,
+    // a locked phone) shows none, as it is never edited.
     void setClearButtonAlways(bool on);
     void setFontSize(qreal points);
     void setTextColor(const QColor& color);
@@ -77,9 +79,10 @@ public:
 
     // Edits as the keyboard would: asks the delegate first. Returns whether the change happened.
     // The replacement passes through the field's own rules first (readInput). A decimal pad's
-    // field keeps a key that leaves its number unclear, as typed: the screen that uses the number
-    // reads it (TypedNumber under the desktop's locale) and says so. The change goes through the
-    // line edit's own editing, so undo and redo know it.
+    // field keeps a key that leaves its number unclear, as typed, a blank typed after a digit too
+    // ("1 500", "150 30"): the screen that uses the number reads it (NumberReader::readDecimal
+    // under the desktop's locale) and says so. The change goes through the line edit's own
+    // editing, so undo and redo know it.
     bool replaceRange(int start, int length, const QString& replacement);
     // What the field makes of text typed, pasted or dropped into it.
     struct Input {
@@ -87,22 +90,12 @@ public:
         bool unclear = false;  // a number this field cannot read for sure: refused whole
     };
     // A single-line field takes no line end (those around the text go, those inside become a
-    // blank). A pad keyboard or a telephone number takes the one number in the text, or none:
-    // full-width digits and signs are the ASCII ones, the words and punctuation before its first
-    // digit and after its last go (a "+" before it, and on a phone a leading country code "+86"
-    // or "0086", too), and every digit in between must be the number's. Two runs of digits join
-    // only across what the number's kind groups its digits with: in a phone or card number,
-    // blanks and dashes of any kind within one line, up to its longest length; in a decimal
-    // number, its "." and "," as TypedNumber reads them and a single blank before a group of
-    // three ("1 500 000"). A tab, a line break or any other character between two runs means two
-    // numbers: unclear. In a decimal number the ideographic full stops "。" and "｡" are the point
-    // between two digits or typed first, and end the sentence elsewhere; a comma of either width
-    // is the number's only with a digit right after it, the sentence's otherwise. A minus sign
-    // (any dash but the em dash) directly before a decimal number, or a decimal number
-    // TypedNumber does not read as one under the desktop's locale, is unclear. Where a `scale` is
-    // given, a decimal number whose unit is not that scale is unclear too.
+    // blank). A pad keyboard or a telephone number takes the one number in the text, or none, as
+    // NumberReader reads it for the field's kind of number (a phone, a card, a pad's digits, a
+    // decimal under the desktop's locale) and, for a decimal, its unit: `unclear` when it refuses the
+    // text whole.
     static Input readInput(Keyboard keyboard, ContentType content, const QString& offered,
-                           std::optional<QChar> scale = std::nullopt);
+                           NumberReader::Unit unit = NumberReader::Unit::None);
     // The same for a field whose content is not given: only a phone pad's is a phone.
     static Input readInput(Keyboard keyboard, const QString& offered)
     {
@@ -140,6 +133,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // How an offered change ended: made, nothing to do or refused by the delegate, refused by the
@@ -147,6 +142,9 @@ private:
     enum class Outcome { Changed, Unchanged, FieldRefused, Unclear };
     bool allowChange(int start, int length, const QString& replacement);
     bool takesText() const;
+    // Shows the clear button where it is wanted and the field takes typing, and takes it away
+    // where not.
+    void updateClearButton();
     Outcome change(int start, int length, const QString& offered, bool ownUndoStep);
     Outcome offer(const QString& offered, bool ownUndoStep);
     void endUndoStep();
@@ -169,7 +167,8 @@ private:
     TextFieldDelegate* m_delegate = nullptr;
     Keyboard m_keyboard = Keyboard::Default;
     ContentType m_content = ContentType::Unspecified;
-    std::optional<QChar> m_scale;
+    NumberReader::Unit m_unit = NumberReader::Unit::None;
+    bool m_clearButton = false;  // shown while the field takes typing
     RefusalLook m_refusalLook = RefusalLook::Text;
     ReturnKey m_return = ReturnKey::Default;
     bool m_editing = false;

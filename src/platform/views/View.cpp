@@ -1,11 +1,14 @@
 #include "platform/views/View.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -116,10 +119,24 @@ void setUserInteractionEnabled(QWidget* widget, bool enabled)
     if (!widget) return;
     widget->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
     lockFocus(widget, !enabled);
-    for (QWidget* child : widget->findChildren<QWidget*>()) {
+    const QList<QWidget*> children = widget->findChildren<QWidget*>();
+    for (QWidget* child : children) {
         // A child locked on its own stays locked when its parent opens again.
         if (!enabled || !child->testAttribute(Qt::WA_TransparentForMouseEvents)) lockFocus(child, !enabled);
     }
+    // A widget may take away children of its own as it hears of the change.
+    std::vector<QPointer<QWidget>> told{widget};
+    told.insert(told.end(), children.cbegin(), children.cend());
+    for (const QPointer<QWidget>& w : told) {
+        QEvent changed(userInteractionChangeEvent());
+        if (w) QCoreApplication::sendEvent(w, &changed);
+    }
+}
+
+QEvent::Type userInteractionChangeEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
 }
 
 bool isUserInteractionEnabled(const QWidget* widget)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QRectF>
 #include <QWidget>
 
@@ -71,6 +72,9 @@ inline QColor rgb(int r, int g, int b, qreal a = 1.0)
 void setUserInteractionEnabled(QWidget* widget, bool enabled);
 // Whether the widget and every ancestor take touches.
 bool isUserInteractionEnabled(const QWidget* widget);
+// The event setUserInteractionEnabled sends to the widget and to everything in it, for what looks
+// different where it takes no touches (a field's clear button).
+QEvent::Type userInteractionChangeEvent();
 // Whether a person can neither see nor reach any of the widget: it is hidden, it or a view around
 // it lies wholly outside the view that holds it, or a view that takes touches lies over all of it
 // there (a screen presented over it, the tab container over the login form, an alert, a sheet, a

@@ -380,6 +380,8 @@ void BuldingDetailViewController::fillHouseTypeRow(platform::TableViewCell& cell
     for (size_t i = 0; i < items.size(); ++i) {
         auto* item = new platform::View(QRectF(160.0 * qreal(i), 0, 160, 150), m_secr);
         auto* picture = new platform::ImageView(QRectF(5, 0, 150, 100), item);
+        // A floor plan is shown whole and undistorted, whatever its proportions.
+        picture->setContentMode(platform::ImageView::ContentMode::AspectFit);
         picture->setImageNamed(QStringLiteral("default_image1"));
         const QString url = pictureAddress(items[i].timg, kHouseTypePictureSize);
         if (!url.isEmpty()) ui::RemoteImage::setImageWithURL(picture, QUrl(url), picture);

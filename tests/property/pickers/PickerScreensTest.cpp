@@ -77,11 +77,12 @@ protected:
         EXPECT_TRUE(qorvtest::wheel(vc.mainTable(), 100));
         EXPECT_TRUE(idle(vc));
     }
-    // A wheel pull at the top: page 1 again.
+    // Turned back to the top, then a wheel pull there: page 1 again.
     template <class Screen>
     void pull(Screen& vc)
     {
-        EXPECT_TRUE(qorvtest::wheel(vc.mainTable(), -(int(vc.mainTable()->contentOffset().y() / 60) + 6)));
+        EXPECT_TRUE(qorvtest::wheel(vc.mainTable(), -(int(vc.mainTable()->contentOffset().y() / 60) + 1)));
+        EXPECT_TRUE(qorvtest::wheel(vc.mainTable(), -6));
         EXPECT_TRUE(idle(vc));
     }
 

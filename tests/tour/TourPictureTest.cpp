@@ -1,0 +1,28 @@
+// Every picture on every screen the screenshot tour reaches keeps its own proportions. ctest runs
+// this once more at twice the pixel density, where artwork is rendered afresh for the screen.
+#include "TourRunner.h"
+#include "rules/PictureRules.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TourPictures, EveryPictureKeepsItsOwnShape)
+{
+    QStringList misses;
+    screens::TourRun run;
+    run.waitForWebFrames = false;
+    run.atScreen = [&](const screens::Stop&, const QString& screen, QWidget* window) {
+        const QStringList off = qorvtest::rules::picturesOffShape(window);
+        for (const QString& line : off) misses << screen + QStringLiteral(": ") + line;
+        return off.isEmpty();
+    };
+    const screens::TourResult result = screens::runTour(run);
+    ASSERT_TRUE(result.serverStarted);
+    EXPECT_GT(result.screens, 0);
+    EXPECT_TRUE(misses.isEmpty()) << "at a pixel ratio of " << qApp->devicePixelRatio() << ":\n"
+                                  << misses.join('\n').toStdString();
+}
+
+}  // namespace
