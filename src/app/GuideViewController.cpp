@@ -7,14 +7,45 @@
 #include "platform/views/View.h"
 #include "support/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QRegularExpression>
+#include <QWindow>
 
 namespace app {
 
 namespace {
 const char* kGuidePage = ":/html/index.html";
 const char* kGuideBase = "qrc:/html/";
+
+// While the guide shows, the keys typed into its window are the guide's (the login form under it
+// keeps its field, but gets none of them). Watched on the application, before the web page or any
+// widget sees the key: the page would scroll itself by its own rules.
+class GuideKeys : public QObject {
+public:
+    explicit GuideKeys(GuideViewController* guide) : QObject(QCoreApplication::instance()), m_guide(guide)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !m_guide) return false;
+        platform::View* v = m_guide->viewIfLoaded();
+        QWidget* window = v ? v->window() : nullptr;
+        if (!window || !v->isVisible()) return false;
+        // The key went to the guide's window: to a widget of it, or to the window system's window.
+        const bool ours = watched->isWidgetType() ? static_cast<QWidget*>(watched)->window() == window
+                                                  : watched == window->windowHandle();
+        if (!ours || platform::isCovered(v)) return false;
+        return m_guide->guideKey(*static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    QPointer<GuideViewController> m_guide;
+};
 }  // namespace
 
 GuideViewController::GuideViewController()
@@ -104,6 +135,7 @@ void GuideViewController::show()
     v->show();
     v->raise();
     if (auto* app = platform::Application::instance()) app->raiseOverlays();
+    listenToKeys(true);
     m_slidePending = true;
     if (m_pageReady) slideIn();
 }
@@ -134,6 +166,7 @@ void GuideViewController::hide()
     if (m_animating || !v->parentWidget()) return;
     m_slidePending = false;
     m_animating = true;
+    listenToKeys(false);
     QPointer<GuideViewController> self = this;
     QPointer<platform::View> weakView = v;
     const QRectF target = offScreen();
@@ -146,6 +179,33 @@ void GuideViewController::hide()
                 weakView->setParent(nullptr);
             }
         });
+}
+
+void GuideViewController::listenToKeys(bool on)
+{
+    if (on && !m_keys) m_keys = new GuideKeys(this);
+    if (!on && m_keys) delete m_keys.data();
+}
+
+bool GuideViewController::guideKey(const QKeyEvent& key)
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    QString act;
+    switch (key.key()) {
+    case Qt::Key_Right: case Qt::Key_Down: case Qt::Key_PageDown: act = QStringLiteral("next"); break;
+    case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_PageUp: act = QStringLiteral("previous"); break;
+    case Qt::Key_Space: case Qt::Key_Return: case Qt::Key_Enter: act = QStringLiteral("enter"); break;
+    default: return false;
+    }
+    // A held key turns one page, not as many as it repeats.
+    if (key.isAutoRepeat() || m_animating) return true;
+    if (m_enter && m_enter->isVisible()) {
+        // The page failed: its own button is the way in.
+        if (act == QLatin1String("enter")) m_enter->click();
+        return true;
+    }
+    if (m_webView) m_webView->evaluateJavaScript(QStringLiteral("window.guideKey && guideKey('%1')").arg(act));
+    return true;
 }
 
 void GuideViewController::pressEnterButton(platform::Button*)

@@ -1,5 +1,7 @@
 #pragma once
 
+class QKeyEvent;
+
 #include "platform/views/Button.h"
 #include "platform/screens/ViewController.h"
 #include "platform/web/WebView.h"
@@ -27,6 +29,11 @@ public:
     void hide();
     // Closes the guide (the page's closing link).
     void pressEnterButton(platform::Button* sender = nullptr);
+    // A key pressed while the guide shows on top: Right, Down and Page Down turn to the next
+    // page, Left, Up and Page Up to the previous one; Space and Return turn on, and on the last
+    // page take 立即体验 (a page that failed to load: its own 立即体验 button). True when the key
+    // was the guide's.
+    bool guideKey(const QKeyEvent& key);
     // Loads that address instead of the bundled page.
     void loadWebPageWithString(const QString& urlString);
 
@@ -59,6 +66,7 @@ private:
     QWidget* hostWindow() const;
     void pageReady();
     void slideIn();
+    void listenToKeys(bool on);
 
     QPointer<platform::WebView> m_webView;
     QPointer<platform::Button> m_enter;
@@ -66,6 +74,7 @@ private:
     bool m_pageReady = false;
     bool m_slidePending = false;
     bool m_statusBarHidden = false;
+    QPointer<QObject> m_keys;
 };
 
 }  // namespace app

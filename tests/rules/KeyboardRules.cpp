@@ -485,10 +485,16 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         if (!list) continue;
         list->setFocus(Qt::TabFocusReason);
         key(Qt::Key_Home);
+        // As far as the last row a click reaches: further on, the list would ask for more pages.
+        std::optional<platform::IndexPath> lastTarget;
+        for (const ClickTarget& t : targets)
+            if (t.kind == ClickTarget::Kind::Row && t.widget == list.data() &&
+                (!lastTarget || *lastTarget < platform::IndexPath{t.section, t.row}))
+                lastTarget = platform::IndexPath{t.section, t.row};
         std::optional<platform::IndexPath> last;
         for (int i = 0; i < 200; ++i) {
             const auto row = list->currentRow();
-            if (!row || row == last) break;
+            if (!row || row == last || (lastTarget && *lastTarget < *row)) break;
             last = row;
             if (platform::TableViewCell* cell = list->cellForRowAtIndexPath(*row)) {
                 const std::tuple<const QWidget*, int, int> at{list.data(), row->section, row->row};

@@ -3,6 +3,7 @@
 #include "platform/views/Overlay.h"
 #include "platform/views/View.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -73,6 +74,9 @@ public:
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const std::optional<RowKey> row = rowKeyOf(*key);
         if (!escape && !enter && !row) return false;
+        // A button the person has Tabbed to (one of an alert's, a sheet's or a layer's own)
+        // takes Return itself: it is pressed, not the alert's or the layer's usual one.
+        if (enter && buttonWithTheKeys(watched)) return false;
         // Before a window shortcut of a screen under the alert, sheet or layer can take the key,
         // the key is claimed for them: it then comes here as a key press.
         if (shortcut) {
@@ -102,6 +106,12 @@ public:
     }
 
 private:
+    static bool buttonWithTheKeys(const QObject* receiver)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && qobject_cast<QAbstractButton*>(focus) && focus->isEnabled() && !isCovered(focus) &&
+               typedInto(receiver, focus->window());
+    }
     static bool overlayOnTop()
     {
         const auto alert = AlertView::topAlert();
