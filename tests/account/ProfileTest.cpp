@@ -268,6 +268,34 @@ TEST_F(MePageTest, TapsOnTheTablesReachTheirRows)
     EXPECT_TRUE(form->announceField()->isVisible());
 }
 
+// 我的 by the keys alone: End and Up reach 计算器 and Return opens the calculator; back on the
+// page the keys are on that row again; the profile row's 佣金 button is Right of it, and Space
+// opens the wallet as its tap does.
+TEST_F(MePageTest, TheKeysReachTheCalculatorAndTheWallet)
+{
+    openMePage();
+    platform::TableView* table = me->mainTable();
+    ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
+    const auto top = [&] { return meNav->topViewController(); };
+    key(Qt::Key_End);
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(std::dynamic_pointer_cast<calculator::FangDaiViewController>(top()));
+    meNav->popViewController(false);
+    processEvents();
+    EXPECT_EQ(table->currentRow(), platform::IndexPath::forRow(3, 1));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(std::dynamic_pointer_cast<calculator::FangDaiViewController>(top()));
+    meNav->popViewController(false);
+    processEvents();
+
+    key(Qt::Key_Home);
+    key(Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), me->profileCell()->commissionButton());
+    key(Qt::Key_Space);
+    EXPECT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<earnings::WealthMainVC>(top()) != nullptr; }));
+}
+
 TEST_F(MePageTest, SavingWithoutANewPictureSendsTheCurrentAvatarWithoutUploading)
 {
     openMePage();

@@ -5,10 +5,12 @@
 #include "Gestures.h"
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
+#include "platform/lists/RefreshFooter.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/Button.h"
 #include "platform/views/FocusMark.h"
 #include "platform/views/Label.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/views/Switch.h"
 #include "platform/views/TextField.h"
 
@@ -196,6 +198,41 @@ TEST_F(ListKeysTest, TheScrollingKeysMoveTheCurrentRowIntoView)
     EXPECT_EQ(table->contentOffset().y(), table->maximumContentOffset().y());
 }
 
+// The first and the last row bring in what lies before and after them: the list's own header
+// and footer views (a shop's card, a form's buttons), as far as the row still shows whole.
+TEST_F(ListKeysTest, TheEndRowsShowTheListsHeaderAndFooter)
+{
+    rows.sizes = {20};
+    table = make();
+    table->setTableHeaderView(new View(QRectF(0, 0, 320, 100)));
+    table->setTableFooterView(new View(QRectF(0, 0, 320, 150)));
+    key(Qt::Key_End);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r19");
+    EXPECT_EQ(table->contentOffset().y(), 100 + 20 * 44 + 150 - 568);
+    key(Qt::Key_Home);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r0");
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    EXPECT_EQ(table->contentOffset().y(), 0);
+}
+
+// Arriving at the last row asks a paged list's footer for more, as a scroll to the end does, also
+// where every row fits (nothing scrolls); the rows before it ask nothing.
+TEST_F(ListKeysTest, TheLastRowAsksTheFooterForMore)
+{
+    rows.sizes = {5};
+    table = make();
+    int asked = 0;
+    RefreshFooter::add(table, [&] { ++asked; });
+    for (int i = 0; i < 4; ++i) key(Qt::Key_Down);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r3");
+    EXPECT_EQ(asked, 0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r4");
+    EXPECT_EQ(asked, 1);
+}
+
 // A row taller than the list is read through, a key's step at a time, before the keys leave it,
 // coming in from above or from below.
 TEST_F(ListKeysTest, ARowTallerThanTheListIsReadThrough)
@@ -250,8 +287,8 @@ TEST_F(ListKeysTest, ReturnAndSpaceOpenTheCurrentRowAsATapDoes)
 
     // A tap: the same calls; the keys go on from the tapped row.
     click(table, (table->rectForRow({0, 4}).center() - table->contentOffset()).toPoint());
-    EXPECT_EQ(rows.selected.back(), (IndexPath{0, 4}));
-    EXPECT_EQ(rows.deselected.back(), (IndexPath{0, 2}));
+    EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 1}, {0, 2}, {0, 4}}));
+    EXPECT_EQ(rows.deselected, std::vector<IndexPath>({{0, 1}, {0, 2}}));
     key(Qt::Key_Down);
     EXPECT_EQ(nameOf(table->currentRow()), "s0r5");
 
@@ -272,6 +309,32 @@ TEST_F(ListKeysTest, ReturnAndSpaceOpenTheCurrentRowAsATapDoes)
     key(Qt::Key_Return);
     EXPECT_EQ(rows.selected.size(), opened);
     EXPECT_TRUE(field->hasFocus());
+}
+
+// Keys belong to what lies on top: under a blocking spinner, or with a screen laid over the list,
+// its row neither moves nor opens; once they have gone the keys go on from the same row.
+TEST_F(ListKeysTest, ASpinnerOrAScreenOverTheListHoldsItsKeys)
+{
+    rows.sizes = {20};
+    table = make();
+    key(Qt::Key_Down);
+    ASSERT_EQ(nameOf(table->currentRow()), "s0r0");
+    const auto pressAll = [] {
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_Return, Qt::Key_Space, Qt::Key_Right}) key(k);
+    };
+    ProgressHUD::show(QStringLiteral("请稍候..."));
+    pressAll();
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r0");
+    ProgressHUD::dismiss();
+    auto* cover = new View(QRectF(0, 0, 320, 568), app().window());
+    cover->setBackgroundColor(Qt::white);
+    cover->show();
+    pressAll();
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r0");
+    EXPECT_TRUE(rows.selected.empty());
+    delete cover;
+    key(Qt::Key_Down);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r1");
 }
 
 // Right takes the keys from the current row to its first control, then on in reading order

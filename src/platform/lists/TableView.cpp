@@ -101,7 +101,7 @@ TableView::TableView(TableViewStyle style, QWidget* parent) : ScrollView(parent)
     // Tab reaches the list; a click on a row leaves the keys where they were (in a field).
     setFocusPolicy(Qt::TabFocus);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        connect(app, &QApplication::focusChanged, this, [this](QWidget* was, QWidget* now) {
+        m_focusWatch = connect(app, &QApplication::focusChanged, this, [this](QWidget* was, QWidget* now) {
             const auto mine = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
             if (m_current && (mine(was) || mine(now))) showCurrentRow();
         });
@@ -118,6 +118,8 @@ TableView::TableView(const QRectF& frame, TableViewStyle style, QWidget* parent)
 
 TableView::~TableView()
 {
+    // The rows' widgets go after this class's members: a focused one going tells of it then.
+    disconnect(m_focusWatch);
     // Cells and headers are children of the content and go with it; the pool only points at them.
     m_pool.clear();
     m_visible.clear();

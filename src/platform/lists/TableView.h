@@ -290,6 +290,7 @@ private:
 
     std::optional<IndexPath> m_selected;
     std::optional<IndexPath> m_current;
+    QMetaObject::Connection m_focusWatch;
     QPointer<TableViewCell> m_pressedCell;
     QPointer<TableViewCell> m_swipeCell;
     std::optional<IndexPath> m_swipePath;
