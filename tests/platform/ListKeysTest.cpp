@@ -339,8 +339,9 @@ TEST_F(ListKeysTest, ASpinnerOrAScreenOverTheListHoldsItsKeys)
 
 // Right takes the keys from the current row to its first control, then on in reading order
 // (hidden, greyed and covered controls passed over); Left goes back, from the first to the row.
-// The row shows the mark while its control has the keys. Space presses the control, Return on
-// it opens no row, and Down from it moves the row on with the list taking the keys back.
+// The row shows the mark while its control has the keys, which a reload of the rows leaves with
+// that control. Space presses the control, Return on it opens no row, and Down from it moves the
+// row on with the list taking the keys back.
 TEST_F(ListKeysTest, RightAndLeftGoThroughTheRowsControls)
 {
     rows.sizes = {6};
@@ -368,6 +369,14 @@ TEST_F(ListKeysTest, RightAndLeftGoThroughTheRowsControls)
     EXPECT_EQ(rows.pressed, std::vector<QString>({QStringLiteral("电话 s0r0")}));
     key(Qt::Key_Return);
     EXPECT_TRUE(rows.selected.empty());
+    // The rows load again (a page's answer) while 电话 has the keys: the row's new cell's 电话 has
+    // them, not nobody.
+    table->reloadData();
+    processEvents(1);
+    cell = dynamic_cast<KeyCell*>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(focused(), cell->phone);
+    EXPECT_TRUE(drawnRow(table, {0, 0}).marked);
     key(Qt::Key_Left);
     EXPECT_EQ(focused(), cell->sms);
     key(Qt::Key_Left);
