@@ -151,9 +151,10 @@ protected:
     TableView* table = nullptr;
 };
 
-// With nothing focused, the first Down gives the main list the keys on the first row in view;
-// then each key moves the current row, over section headers, into view below the pinned header;
-// the row shows in the selected grey with the mark, and the row it left in neither.
+// The first Down gives the main list the keys on the first row in view, from a button outside it
+// that had them (a bar's back button) as from nowhere; then each key moves the current row, over
+// section headers, into view below the pinned header; the row shows in the selected grey with
+// the mark, and the row it left in neither.
 TEST_F(ListKeysTest, TheScrollingKeysMoveTheCurrentRowIntoView)
 {
     rows.sizes = {30, 30};
@@ -162,6 +163,14 @@ TEST_F(ListKeysTest, TheScrollingKeysMoveTheCurrentRowIntoView)
     ASSERT_TRUE(wheel(table, 4));
     ASSERT_EQ(table->contentOffset().y(), 4 * ScrollView::kWheelStep);
     EXPECT_FALSE(table->currentRow().has_value());
+    auto* back = new Button(QRectF(0, 0, 60, 40), app().window());
+    back->show();
+    back->setFocus();
+    ASSERT_TRUE(waitFor([&] { return back->hasFocus(); }, 2000));
+    key(Qt::Key_Down);
+    EXPECT_TRUE(table->hasFocus());
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r6");  // the first whose top shows at 240, below the header
+    delete back;
 
     struct Step {
         Qt::Key key;
@@ -169,14 +178,13 @@ TEST_F(ListKeysTest, TheScrollingKeysMoveTheCurrentRowIntoView)
     };
     // Rows of 44 points under a header of 22 in a view of 568: a page is eleven rows on.
     const Step steps[] = {
-        {Qt::Key_Down, {0, 6}},  // the first whose top shows at 240 below the pinned header
         {Qt::Key_Down, {0, 7}},     {Qt::Key_Up, {0, 6}},       {Qt::Key_PageDown, {0, 17}},
         {Qt::Key_PageDown, {0, 28}}, {Qt::Key_Down, {0, 29}},   {Qt::Key_Down, {1, 0}},
         {Qt::Key_Down, {1, 1}},     {Qt::Key_Up, {1, 0}},       {Qt::Key_Up, {0, 29}},
         {Qt::Key_End, {1, 29}},     {Qt::Key_End, {1, 29}},     {Qt::Key_PageUp, {1, 18}},
         {Qt::Key_Home, {0, 0}},     {Qt::Key_Up, {0, 0}},       {Qt::Key_PageUp, {0, 0}},
     };
-    std::optional<IndexPath> was;
+    std::optional<IndexPath> was = IndexPath{0, 6};
     for (const Step& s : steps) {
         key(s.key);
         SCOPED_TRACE(QKeySequence(s.key).toString().toStdString() + " to " + nameOf(s.current));
