@@ -5,10 +5,12 @@
 #include "Gestures.h"
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
+#include "platform/lists/RefreshFooter.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/Button.h"
 #include "platform/views/FocusMark.h"
 #include "platform/views/Label.h"
+#include "platform/views/ProgressHUD.h"
 #include "platform/views/Switch.h"
 #include "platform/views/TextField.h"
 
@@ -149,9 +151,10 @@ protected:
     TableView* table = nullptr;
 };
 
-// With nothing focused, the first Down gives the main list the keys on the first row in view;
-// then each key moves the current row, over section headers, into view below the pinned header;
-// the row shows in the selected grey with the mark, and the row it left in neither.
+// The first Down gives the main list the keys on the first row in view, from a button outside it
+// that had them (a bar's back button) as from nowhere; then each key moves the current row, over
+// section headers, into view below the pinned header; the row shows in the selected grey with
+// the mark, and the row it left in neither.
 TEST_F(ListKeysTest, TheScrollingKeysMoveTheCurrentRowIntoView)
 {
     rows.sizes = {30, 30};
@@ -160,6 +163,14 @@ TEST_F(ListKeysTest, TheScrollingKeysMoveTheCurrentRowIntoView)
     ASSERT_TRUE(wheel(table, 4));
     ASSERT_EQ(table->contentOffset().y(), 4 * ScrollView::kWheelStep);
     EXPECT_FALSE(table->currentRow().has_value());
+    auto* back = new Button(QRectF(0, 0, 60, 40), app().window());
+    back->show();
+    back->setFocus();
+    ASSERT_TRUE(waitFor([&] { return back->hasFocus(); }, 2000));
+    key(Qt::Key_Down);
+    EXPECT_TRUE(table->hasFocus());
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r6");  // the first whose top shows at 240, below the header
+    delete back;
 
     struct Step {
         Qt::Key key;
@@ -167,14 +178,13 @@ TEST_F(ListKeysTest, TheScrollingKeysMoveTheCurrentRowIntoView)
     };
     // Rows of 44 points under a header of 22 in a view of 568: a page is eleven rows on.
     const Step steps[] = {
-        {Qt::Key_Down, {0, 6}},  // the first whose top shows at 240 below the pinned header
         {Qt::Key_Down, {0, 7}},     {Qt::Key_Up, {0, 6}},       {Qt::Key_PageDown, {0, 17}},
         {Qt::Key_PageDown, {0, 28}}, {Qt::Key_Down, {0, 29}},   {Qt::Key_Down, {1, 0}},
         {Qt::Key_Down, {1, 1}},     {Qt::Key_Up, {1, 0}},       {Qt::Key_Up, {0, 29}},
         {Qt::Key_End, {1, 29}},     {Qt::Key_End, {1, 29}},     {Qt::Key_PageUp, {1, 18}},
         {Qt::Key_Home, {0, 0}},     {Qt::Key_Up, {0, 0}},       {Qt::Key_PageUp, {0, 0}},
     };
-    std::optional<IndexPath> was;
+    std::optional<IndexPath> was = IndexPath{0, 6};
     for (const Step& s : steps) {
         key(s.key);
         SCOPED_TRACE(QKeySequence(s.key).toString().toStdString() + " to " + nameOf(s.current));
@@ -194,6 +204,41 @@ TEST_F(ListKeysTest, TheScrollingKeysMoveTheCurrentRowIntoView)
     EXPECT_EQ(table->contentOffset().y(), 0);
     key(Qt::Key_End);
     EXPECT_EQ(table->contentOffset().y(), table->maximumContentOffset().y());
+}
+
+// The first and the last row bring in what lies before and after them: the list's own header
+// and footer views (a shop's card, a form's buttons), as far as the row still shows whole.
+TEST_F(ListKeysTest, TheEndRowsShowTheListsHeaderAndFooter)
+{
+    rows.sizes = {20};
+    table = make();
+    table->setTableHeaderView(new View(QRectF(0, 0, 320, 100)));
+    table->setTableFooterView(new View(QRectF(0, 0, 320, 150)));
+    key(Qt::Key_End);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r19");
+    EXPECT_EQ(table->contentOffset().y(), 100 + 20 * 44 + 150 - 568);
+    key(Qt::Key_Home);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r0");
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    EXPECT_EQ(table->contentOffset().y(), 0);
+}
+
+// Arriving at the last row asks a paged list's footer for more, as a scroll to the end does, also
+// where every row fits (nothing scrolls); the rows before it ask nothing.
+TEST_F(ListKeysTest, TheLastRowAsksTheFooterForMore)
+{
+    rows.sizes = {5};
+    table = make();
+    int asked = 0;
+    RefreshFooter::add(table, [&] { ++asked; });
+    for (int i = 0; i < 4; ++i) key(Qt::Key_Down);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r3");
+    EXPECT_EQ(asked, 0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r4");
+    EXPECT_EQ(asked, 1);
 }
 
 // A row taller than the list is read through, a key's step at a time, before the keys leave it,
@@ -250,8 +295,8 @@ TEST_F(ListKeysTest, ReturnAndSpaceOpenTheCurrentRowAsATapDoes)
 
     // A tap: the same calls; the keys go on from the tapped row.
     click(table, (table->rectForRow({0, 4}).center() - table->contentOffset()).toPoint());
-    EXPECT_EQ(rows.selected.back(), (IndexPath{0, 4}));
-    EXPECT_EQ(rows.deselected.back(), (IndexPath{0, 2}));
+    EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 1}, {0, 2}, {0, 4}}));
+    EXPECT_EQ(rows.deselected, std::vector<IndexPath>({{0, 1}, {0, 2}}));
     key(Qt::Key_Down);
     EXPECT_EQ(nameOf(table->currentRow()), "s0r5");
 
@@ -274,10 +319,37 @@ TEST_F(ListKeysTest, ReturnAndSpaceOpenTheCurrentRowAsATapDoes)
     EXPECT_TRUE(field->hasFocus());
 }
 
+// Keys belong to what lies on top: under a blocking spinner, or with a screen laid over the list,
+// its row neither moves nor opens; once they have gone the keys go on from the same row.
+TEST_F(ListKeysTest, ASpinnerOrAScreenOverTheListHoldsItsKeys)
+{
+    rows.sizes = {20};
+    table = make();
+    key(Qt::Key_Down);
+    ASSERT_EQ(nameOf(table->currentRow()), "s0r0");
+    const auto pressAll = [] {
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_Return, Qt::Key_Space, Qt::Key_Right}) key(k);
+    };
+    ProgressHUD::show(QStringLiteral("请稍候..."));
+    pressAll();
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r0");
+    ProgressHUD::dismiss();
+    auto* cover = new View(QRectF(0, 0, 320, 568), app().window());
+    cover->setBackgroundColor(Qt::white);
+    cover->show();
+    pressAll();
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r0");
+    EXPECT_TRUE(rows.selected.empty());
+    delete cover;
+    key(Qt::Key_Down);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r1");
+}
+
 // Right takes the keys from the current row to its first control, then on in reading order
 // (hidden, greyed and covered controls passed over); Left goes back, from the first to the row.
-// The row shows the mark while its control has the keys. Space presses the control, Return on
-// it opens no row, and Down from it moves the row on with the list taking the keys back.
+// The row shows the mark while its control has the keys, which a reload of the rows leaves with
+// that control. Space presses the control, Return on it opens no row, and Down from it moves the
+// row on with the list taking the keys back.
 TEST_F(ListKeysTest, RightAndLeftGoThroughTheRowsControls)
 {
     rows.sizes = {6};
@@ -305,6 +377,14 @@ TEST_F(ListKeysTest, RightAndLeftGoThroughTheRowsControls)
     EXPECT_EQ(rows.pressed, std::vector<QString>({QStringLiteral("电话 s0r0")}));
     key(Qt::Key_Return);
     EXPECT_TRUE(rows.selected.empty());
+    // The rows load again (a page's answer) while 电话 has the keys: the row's new cell's 电话 has
+    // them, not nobody.
+    table->reloadData();
+    processEvents(1);
+    cell = dynamic_cast<KeyCell*>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(focused(), cell->phone);
+    EXPECT_TRUE(drawnRow(table, {0, 0}).marked);
     key(Qt::Key_Left);
     EXPECT_EQ(focused(), cell->sms);
     key(Qt::Key_Left);

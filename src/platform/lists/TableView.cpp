@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -103,7 +104,7 @@ TableView::TableView(TableViewStyle style, QWidget* parent) : ScrollView(parent)
     // Tab reaches the list; a click on a row leaves the keys where they were (in a field).
     setFocusPolicy(Qt::TabFocus);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        connect(app, &QApplication::focusChanged, this, [this](QWidget* was, QWidget* now) {
+        m_focusWatch = connect(app, &QApplication::focusChanged, this, [this](QWidget* was, QWidget* now) {
             const auto mine = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
             if (m_current && (mine(was) || mine(now))) showCurrentRow();
         });
@@ -120,6 +121,8 @@ TableView::TableView(const QRectF& frame, TableViewStyle style, QWidget* parent)
 
 TableView::~TableView()
 {
+    // The rows' widgets go after this class's members: a focused one going tells of it then.
+    disconnect(m_focusWatch);
     // Cells and headers are children of the content and go with it; the pool only points at them.
     m_pool.clear();
     m_visible.clear();
@@ -434,6 +437,7 @@ void TableView::enqueue(TableViewCell* cell)
 {
     if (!cell) return;
     if (cell == m_pressedCell) m_pressedCell = nullptr;
+    keepKeysOf(cell);
     cell->setHighlighted(false);
     cell->setCurrent(false);
     cell->hide();
@@ -593,6 +597,11 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
     placeSupplement(m_headers, headersNeeded, true);
     placeSupplement(m_footers, footersNeeded, false);
     m_inLayout = false;
+    // A row's control that had the keys as its cell went has them again in the row's new cell.
+    if (const auto held = std::exchange(m_keysHeldBy, std::nullopt); held && hasFocus()) {
+        const std::vector<QWidget*> controls = controlsOfRow(held->first);
+        if (held->second < int(controls.size())) controls[size_t(held->second)]->setFocus(Qt::OtherFocusReason);
+    }
     showCurrentRow();
 }
 
@@ -942,6 +951,22 @@ std::optional<IndexPath> TableView::rowHolding(const QWidget* widget) const
     for (const auto& [path, cell] : m_visible)
         if (cell->isAncestorOf(widget)) return path;
     return std::nullopt;
+}
+
+void TableView::keepKeysOf(TableViewCell* cell)
+{
+    // A hidden widget loses the keys to nobody: a control of a row that goes (a reload, a scroll)
+    // hands them to the list first, and gets them back if its row comes back at once.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !cell->isAncestorOf(focus)) return;
+    const auto path = indexPathForCell(cell);
+    if (!path) return;
+    const std::vector<QWidget*> controls = controlsOfRow(*path);
+    const auto it = std::find(controls.begin(), controls.end(), focus);
+    if (it == controls.end()) return;
+    m_current = *path;
+    m_keysHeldBy = {{*path, int(it - controls.begin())}};
+    setFocus(Qt::OtherFocusReason);
 }
 
 bool TableView::keysAreHere() const

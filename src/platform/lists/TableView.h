@@ -265,6 +265,7 @@ private:
     std::optional<IndexPath> rowHolding(const QWidget* widget) const;
     // Whether the list, or a control of its current row, has the keys: the current row shows.
     bool keysAreHere() const;
+    void keepKeysOf(TableViewCell* cell);
     void showCurrentRow();
 
     TableViewStyle m_style;
@@ -290,6 +291,9 @@ private:
 
     std::optional<IndexPath> m_selected;
     std::optional<IndexPath> m_current;
+    // The row and the place among its controls of the control that had the keys as its cell went.
+    std::optional<std::pair<IndexPath, int>> m_keysHeldBy;
+    QMetaObject::Connection m_focusWatch;
     QPointer<TableViewCell> m_pressedCell;
     QPointer<TableViewCell> m_swipeCell;
     std::optional<IndexPath> m_swipePath;
