@@ -29,6 +29,9 @@ struct Fault {
     std::optional<int> errcode;
     std::string message;  // a refusal's message; empty: kRefusalMessage
     bool drop = false;    // close the connection without an answer
+    // Run the action whole, then close the connection without its answer: an answer lost on its
+    // way back, after the server did what was asked. API paths only.
+    bool dropAnswer = false;
     std::string rawBody;  // non-empty: answer 200 with exactly this text
     // Hold each answer back until the test lets it go (releaseHeld), then answer as the rest of
     // the fault says. A test that must see something happen before an answer comes waits for
