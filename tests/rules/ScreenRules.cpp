@@ -1,5 +1,8 @@
 #include "rules/ScreenRules.h"
 
+#include "platform/views/AlertView.h"
+
+#include <QMap>
 #include <QRegularExpression>
 
 namespace qorvtest::rules {
@@ -17,6 +20,21 @@ bool looksPrinted(const QString& text)
         // as a number shows as that number before the phone ("[0]13800138000").
         R"(|\[\s*\]|\{\s*\}|\[\s*[\{\["]|\[\s*(null|true|false)\s*(,|\])|\[\s*-?\d+(\.\d+)?\s*,|\{\s*"[^"]*"\s*:)"));
     return printed.match(text).hasMatch();
+}
+
+QStringList alertsSaidTwice()
+{
+    QMap<QString, int> boxes;
+    QStringList order;
+    for (const auto& alert : platform::AlertView::visibleAlerts()) {
+        const QString words = QStringLiteral("\"%1\" / \"%2\"").arg(alert->title(), alert->message());
+        if (!boxes.contains(words)) order << words;
+        ++boxes[words];
+    }
+    QStringList misses;
+    for (const QString& words : order)
+        if (boxes.value(words) > 1) misses << QStringLiteral("%1 alerts up at once say %2").arg(boxes.value(words)).arg(words);
+    return misses;
 }
 
 }  // namespace qorvtest::rules

@@ -14,4 +14,8 @@ namespace qorvtest::rules {
 // never show nor send.
 bool looksPrinted(const QString& text);
 
+// One cause, one alert: the alerts up now that say what an earlier one up says (the same title and
+// message), one line each, naming the words and how many boxes say them.
+QStringList alertsSaidTwice();
+
 }  // namespace qorvtest::rules

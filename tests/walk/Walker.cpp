@@ -978,6 +978,8 @@ void Walker::check()
                                 .arg(inWindow(b).x())
                                 .arg(inWindow(b).y()));
     }
+    if (const QStringList twice = rules::alertsSaidTwice(); !twice.isEmpty())
+        return fail(twice.join(QStringLiteral("; ")));
     for (auto* b : win->findChildren<platform::Button*>()) {
         if (!b->isVisible()) continue;
         // A sheet with many choices must not push its buttons off the window's bottom edge.
