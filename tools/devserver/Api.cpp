@@ -594,9 +594,9 @@ struct Api::Route {
     bool needsBroker;
 };
 
-const Api::Route* Api::findRoute(const std::string& path)
+const std::vector<Api::Route>& Api::routes()
 {
-    static const Route routes[] = {
+    static const std::vector<Route> all = {
         {"home/citylist", &Api::cityList, false},
         {"user/login", &Api::login, false},
         {"identify/getvericode", &Api::getVericode, false},
@@ -632,10 +632,23 @@ const Api::Route* Api::findRoute(const std::string& path)
         {"user/updatefile", &Api::updateFile, true},
         {"common/updateapp", &Api::updateApp, false},
     };
-    for (const auto& r : routes)
+    return all;
+}
+
+const Api::Route* Api::findRoute(const std::string& path)
+{
+    for (const auto& r : routes())
         if (path == r.path)
             return &r;
     return nullptr;
+}
+
+std::vector<std::string> Api::paths()
+{
+    std::vector<std::string> all;
+    for (const auto& r : routes())
+        all.emplace_back(r.path);
+    return all;
 }
 
 bool Api::knows(const std::string& path) { return findRoute(path) != nullptr; }

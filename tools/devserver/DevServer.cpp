@@ -556,6 +556,8 @@ int DevServer::port() const { return d->boundPort; }
 
 std::string DevServer::baseUrl() const { return d->baseUrl(); }
 
+std::vector<std::string> DevServer::apiPaths() { return Api::paths(); }
+
 void DevServer::setFault(const std::string& path, Fault fault)
 {
     std::lock_guard lock(d->stateMutex);

@@ -75,6 +75,8 @@ public:
     static int runningCount();
     int port() const;
     std::string baseUrl() const;   // "http://127.0.0.1:PORT"
+    // Every API path it answers (without the "/app/v1/" prefix).
+    static std::vector<std::string> apiPaths();
     // A default Fault removes the path's fault. Answers already held stay held (a later request
     // can pass while an earlier one waits) until releaseHeld() or clearFaults().
     void setFault(const std::string& path, Fault fault);
