@@ -30,22 +30,25 @@ TEST(FailureTable, EachRequestOfTheToursScreensFailsWithOneAlertAndLeavesTheScre
     QStringList misses;
     screens::TourRun run;
     run.waitForWebFrames = false;
+    // QORV_TABLE_STOPS=earnings tries the stops whose name holds it only.
     run.filter = qEnvironmentVariable("QORV_TABLE_STOPS");
     run.serverStarted = [&](devserver::DevServer& server) {
         WalkOptions options;
         options.fuzzRate = 0;
         options.keepGoing = true;
         WalkHooks hooks;
-        // The demo broker's number and password, and the code the server sent last, where a form
-        // asks for them by its placeholder.
+        // What a form asks for by its placeholder: the demo broker's number and password, the
+        // code the server sent last (six digits before any), a name, a card number.
         hooks.answersFor = [&server](const QString& placeholder, const QString&) -> QStringList {
-            if (placeholder.contains(QStringLiteral("验证码"))) {
+            auto asks = [&](const char* what) { return placeholder.contains(QString::fromUtf8(what)); };
+            if (asks("验证码")) {
                 const std::string code = server.lastSmsCode(kDemoPhone);
-                return code.empty() ? QStringList() : QStringList{QString::fromStdString(code)};
+                return {code.empty() ? QStringLiteral("123456") : QString::fromStdString(code)};
             }
-            if (placeholder.contains(QStringLiteral("手机")) || placeholder.contains(QStringLiteral("电话")))
-                return {QString::fromLatin1(kDemoPhone)};
-            if (placeholder.contains(QStringLiteral("密码"))) return {QString::fromLatin1(kDemoPassword)};
+            if (asks("手机") || asks("电话")) return {QString::fromLatin1(kDemoPhone)};
+            if (asks("密码")) return {QString::fromLatin1(kDemoPassword)};
+            if (asks("姓名") || asks("客户")) return {QStringLiteral("王晓明")};
+            if (asks("卡号")) return {QStringLiteral("6222020200112233445")};
             return {};
         };
         walker = std::make_unique<Walker>(options, server, hooks);

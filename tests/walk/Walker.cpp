@@ -4,6 +4,7 @@
 
 #include "api/HttpClient.h"
 #include "harness/Servers.h"
+#include "harness/Ui.h"
 
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
@@ -838,8 +839,7 @@ bool Walker::failEachRequestHere()
     bool home = !screen.isEmpty() && win;
     // A form is filled in with right answers where the walk knows them (and the field is empty),
     // so that its main button sends what it is for.
-    if (home && m_hooks.answersFor && !m_failuresTried.contains(QStringLiteral("fill ") + screen)) {
-        m_failuresTried.insert(QStringLiteral("fill ") + screen);
+    if (home && m_hooks.answersFor) {
         for (const Target& t : fieldTargets()) {
             auto* f = qobject_cast<platform::TextField*>(t.widget.data());
             if (!f || !f->text().isEmpty()) continue;
@@ -848,7 +848,7 @@ bool Walker::failEachRequestHere()
             tapAt(t.point);
             if (!t.widget) continue;
             f->setFocus();
-            timed(QStringLiteral("typing"), [&] { QTest::keyClicks(f, fits.first()); });
+            timed(QStringLiteral("typing"), [&] { typeKeys(fits.first()); });
             static const QRegularExpression mobile(QStringLiteral("^1\\d{10}$"));
             if (mobile.match(fits.first()).hasMatch()) m_lastPhone = fits.first();
             settle();
