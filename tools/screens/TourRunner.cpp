@@ -86,6 +86,7 @@ TourResult runTour(const TourRun& run)
     if (port <= 0) return result;
     result.serverStarted = true;
     const QString base = QString::fromStdString(server.baseUrl());
+    if (run.serverStarted) run.serverStarted(server);
 
     auto all = stops();
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
