@@ -446,6 +446,18 @@ void HttpClient::closeNetwork()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+namespace {
+
+HttpClient::ExchangeEndedHook& exchangeEndedHook()
+{
+    static HttpClient::ExchangeEndedHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void HttpClient::setExchangeEndedHook(ExchangeEndedHook hook) { exchangeEndedHook() = std::move(hook); }
+
 void HttpClient::exchange(const QString& path, const Fields& fields, std::function<void(const Outcome&)> done)
 {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
@@ -469,7 +481,7 @@ void HttpClient::exchange(const QString& path, const Fields& fields, std::functi
     network.requestSent();
     device->setParent(reply);  // read while the exchange lasts, gone with its reply
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, network = QPointer<ApiNetwork>(&network), done = std::move(done)] {
+                     [reply, network = QPointer<ApiNetwork>(&network), path, done = std::move(done)] {
         reply->deleteLater();
         // Before the outcome is delivered: a request its block sends goes over this connection.
         if (network)
@@ -489,7 +501,10 @@ void HttpClient::exchange(const QString& path, const Fields& fields, std::functi
             outcome.error.httpStatus = status;
             outcome.error.text = reply->errorString();
         }
-        done(outcome);
+        if (const ExchangeEndedHook hook = exchangeEndedHook())
+            hook(path, [&done, &outcome] { done(outcome); });
+        else
+            done(outcome);
     });
 }
 

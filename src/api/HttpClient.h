@@ -165,6 +165,13 @@ public:
     // The answer of a 2xx body: its top-level JSON object when it is UTF-8 text holding one.
     static Answer parseAnswer(const QByteArray& body);
 
+    // ---- Tests only. ----
+    // Called on the main thread as each exchange ends, in place of delivering its outcome: the hook
+    // delivers it by calling `deliver` once (a fault table looks at the screen just before and after).
+    // The app never sets one; none is set by default.
+    using ExchangeEndedHook = std::function<void(const QString& path, const std::function<void()>& deliver)>;
+    static void setExchangeEndedHook(ExchangeEndedHook hook);
+
 private:
     using Callback = void (HttpClientDlegate::*)(bool, const Answer&);
     struct Outcome {

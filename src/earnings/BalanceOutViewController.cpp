@@ -87,8 +87,7 @@ void BalanceOutViewController::getwealthGetincomelistWithStatus(bool status, con
     case Verdict::Refused: showTip(j.message); return;
     case Verdict::Accepted: break;
     }
-    // A list replaces the rows, an empty one too (asked again after a lost application, what
-    // was applied for is gone); a null one leaves them.
+    // A list replaces the rows, an empty one too; a null one leaves them.
     if (j.data.isArray()) {
         m_rows.clear();
         m_incomes.clear();
@@ -198,12 +197,8 @@ void BalanceOutViewController::getwealthAccounttransferWithStatus(bool status, c
     switch (j.verdict) {
     case Verdict::Failed:
     case Verdict::Unreadable:
-        // Whether the server took the application is unknown: nothing stays ticked for a second
-        // application, and the list shows what is still open.
-        m_selection = WithdrawalSelection();
-        sunBalance();
-        if (m_mainTable) m_mainTable->reloadData();
-        getData();
+        // The ticks and the total stay, so the broker can apply again. Whether the server took
+        // this one is unknown; if it did, it refuses the second and says so in its own words.
         showNetworkError();
         return;
     case Verdict::Refused: showTip(j.message); return;

@@ -35,9 +35,9 @@ public:
     void getwealthGetincomelistWithStatus(bool status, const api::Answer& result) override;
     // Ticks or unticks the income of a row.
     void toggleRow(int row);
-    // The "余额转出" button. A tap while an application is out is ignored. When its answer is lost
-    // (the exchange failed or could not be read) the server may have taken the application: the
-    // ticks are cleared and the incomes asked for again, so nothing is applied for twice.
+    // The "余额转出" button. A tap while an application is out is ignored. A failed, unreadable or
+    // refused application keeps the ticks and the total for another try; the server refuses an
+    // application of incomes it already took, so an answer lost on its way back pays out once.
     void balanceOkAction();
     void getwealthAccounttransferWithStatus(bool status, const api::Answer& result) override;
 

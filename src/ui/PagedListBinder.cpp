@@ -79,10 +79,6 @@ std::optional<QJsonArray> dataList(const QJsonObject& answer)
 
 void showRefusal(const QString& message)
 {
-    const auto top = platform::AlertView::topAlert();
-    if (top && top->isVisible() && top->title() == texts::notice() && top->message() == message
-        && top->buttonTitles() == QStringList{texts::ok()})
-        return;
     platform::AlertView::create(texts::notice(), message, nullptr, texts::ok())->show();
 }
 

@@ -52,9 +52,8 @@
 
 namespace ui {
 
-// The alert a refused answer shows: "提示" with the server's message and "确定". When the alert on
-// top already says exactly that, nothing more is shown: an expired sign-in refuses every request
-// a screen sends, and the broker is told once.
+// The alert a refused answer shows: "提示" with the server's message and "确定". An expired sign-in
+// refuses every request a screen sends; the alert already up says it, and the broker is told once.
 void showRefusal(const QString& message);
 
 struct PagedListOptions {

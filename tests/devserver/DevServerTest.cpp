@@ -590,6 +590,62 @@ TEST_F(DevServerTest, WithdrawalMovesIncomesToTransferred)
     EXPECT_EQ(post("wealth/accounttransfer", {{"incomeids", ids}, {"sum", sum}}, session).result(), 0);
 }
 
+// An application whose answer is lost on its way back was taken all the same; sent again, as an
+// app that never heard may send it, it is refused in words of its own and nothing more goes out.
+// An income already taken refuses the whole application, the open ones in it stay open.
+TEST_F(DevServerTest, AnApplicationSentAgainAfterItsAnswerWasLostIsRefusedAndPaysOutOnce)
+{
+    const std::string session = login();
+    const QJsonArray rows =
+        post("wealth/getincomelist", {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "100"}}, session).json["data"].toArray();
+    ASSERT_GE(rows.size(), 2);
+    auto centsOf = [](const QJsonObject& o) { return std::llround(o["commission"].toDouble() * 100); };
+    auto sumText = [](long long cents) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%lld.%02lld", cents / 100, cents % 100);
+        return std::string(text);
+    };
+    const QJsonObject a = rows[0].toObject();
+    const QJsonObject b = rows[1].toObject();
+    const std::string idA = a["incomeid"].toString().toStdString() + ",";
+    const std::string idB = b["incomeid"].toString().toStdString() + ",";
+    auto transfers = [&] {
+        return post("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}, session).json["data"].toArray().size();
+    };
+    auto balance = [&] { return post("wealth/getwallet", {}, session).json["data"].toObject()["balance"].toDouble(); };
+    const qsizetype transfersBefore = transfers();
+
+    server->setFault("wealth/accounttransfer", makeFault([](Fault& f) { f.dropAnswer = true; }));
+    Reply lost = post("wealth/accounttransfer", {{"incomeids", idA}, {"sum", sumText(centsOf(a))}}, session);
+    EXPECT_EQ(lost.status, 0) << lost.body;
+    server->clearFaults();
+    EXPECT_EQ(transfers(), transfersBefore + 1);
+    const double afterFirst = balance();
+
+    const struct {
+        const char* name;
+        std::string ids;
+        long long cents;
+    } again[] = {
+        {"the same application", idA, centsOf(a)},
+        {"with an open income", idA + idB, centsOf(a) + centsOf(b)},
+    };
+    for (const auto& c : again) {
+        SCOPED_TRACE(c.name);
+        Reply r = post("wealth/accounttransfer", {{"incomeids", c.ids}, {"sum", sumText(c.cents)}}, session);
+        EXPECT_EQ(r.result(), 0);
+        EXPECT_EQ(r.errcode(), 1);
+        EXPECT_EQ(r.json["message"].toString(), QString::fromUtf8("所选收入已申请转出,请勿重复申请"));
+        EXPECT_EQ(transfers(), transfersBefore + 1);
+        EXPECT_EQ(balance(), afterFirst);
+    }
+    // The open income alone still goes.
+    EXPECT_EQ(post("wealth/accounttransfer", {{"incomeids", idB}, {"sum", sumText(centsOf(b))}}, session).result(), 1);
+    // An id the broker has no income of is refused as before.
+    EXPECT_EQ(post("wealth/accounttransfer", {{"incomeids", "999999,"}, {"sum", "1.00"}}, session).json["message"].toString(),
+              QString::fromUtf8("所选收入不可提现"));
+}
+
 TEST_F(DevServerTest, AFailedTransferGivesItsIncomeBackToTheWithdrawableOnes)
 {
     const std::string session = login();

@@ -302,61 +302,67 @@ TEST_F(EarningsPageTest, AWithdrawalShowsTheNewBalanceWhenThePageComesBack)
     EXPECT_EQ(top<WealthMainVC>(), page);
 }
 
-// The answer to an application is lost while the server still handles it: the incomes come back
-// as open, the broker applies for them again, and the server refuses the second application. The
-// app shows that refusal, never a second success, and the balance falls once.
-TEST_F(EarningsPageTest, ASecondApplicationAfterALostAnswerShowsTheRefusalAndTheBalanceFallsOnce)
+// The answer to an application is lost though the server takes it: it comes past the app's
+// patience, or the connection closes after the server did the work. The broker hears of the
+// network error once and keeps the ticks; applying for them again, the server refuses in its own
+// words, the app shows them, and the balance falls once.
+TEST_F(EarningsPageTest, AnApplicationWhoseAnswerWasLostAppliedAgainIsRefusedAndTheBalanceFallsOnce)
 {
-    auto page = openPage();
-    const qint64 balance = amountOf(QJsonValue(page->lBalance())).cents;
-    std::shared_ptr<AccountsBalanceViewController> list;
-    auto screen = withdrawalByTaps(*page, list);
-    ASSERT_TRUE(screen);
-    const int rows = screen->rowCount();
-    qint64 sum = 0;
-    const auto apply = [&] {
-        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
-        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
-        sum = screen->selection().totalCents();
-        ASSERT_GT(sum, 0);
-        ASSERT_TRUE(wheel(screen->mainTable(), 20));
-        processEvents();
-        ASSERT_TRUE(tap(findButton(QStringLiteral("余额转出"), screen->view())));
-        ASSERT_TRUE(waitFor([] { return alertShown(); }));
-    };
-    const int transfers = ask("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}})
-                              .value("data").toArray().size();
-
-    // The server sits on the application past the app's patience.
     FaultCase late{"past the timeout", {}, true, false};
     late.fault.held = true;
-    setFault("wealth/accounttransfer", late);
-    const int lists = count("wealth/getincomelist");
-    apply();
-    const qint64 applied = sum;
-    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-    // Asked again while the application is still being handled, the incomes are open.
-    ASSERT_TRUE(waitFor([&] { return count("wealth/getincomelist") > lists && !hudVisible(); }));
-    EXPECT_EQ(screen->rowCount(), rows);
-    ASSERT_TRUE(tapAlertButton("确定"));
-    // Now the server has handled it.
-    clearFaults();
+    FaultCase lost{"dropped after it was done", {}, true, false};
+    lost.fault.dropAnswer = true;
+    for (const FaultCase& c : {late, lost}) {
+        SCOPED_TRACE(c.name);
+        auto page = openPage();
+        const qint64 balance = amountOf(QJsonValue(page->lBalance())).cents;
+        std::shared_ptr<AccountsBalanceViewController> list;
+        auto screen = withdrawalByTaps(*page, list);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
+        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
+        const QString total = screen->totalShown();
+        const qint64 sum = screen->selection().totalCents();
+        ASSERT_GT(sum, 0);
+        const auto tapApply = [&] {
+            ASSERT_TRUE(wheel(screen->mainTable(), 20));
+            processEvents();
+            ASSERT_TRUE(tap(findButton(QStringLiteral("余额转出"), screen->view())));
+            ASSERT_TRUE(waitFor([] { return alertShown() && !hudVisible(); }));
+        };
+        const qsizetype transfers = ask("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}})
+                                        .value("data").toArray().size();
 
-    apply();
-    EXPECT_EQ(sum, applied);  // the same incomes
-    EXPECT_EQ(alertMessage(), "所选收入不可提现");
-    EXPECT_NE(alertTitle(), "转账申请提交成功!");
-    ASSERT_TRUE(tapAlertButton("确定"));
-    EXPECT_EQ(top<BalanceOutViewController>(), screen);
-    EXPECT_EQ(ask("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}).value("data").toArray().size(),
-              transfers + 1);
+        setFault("wealth/accounttransfer", c);
+        const int lists = count("wealth/getincomelist");
+        tapApply();
+        EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+        EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        ASSERT_TRUE(tapAlertButton("确定"));
+        // Now the server has done it.
+        clearFaults();
+        processEvents(10);
+        EXPECT_EQ(count("wealth/getincomelist"), lists);
+        EXPECT_EQ(screen->totalShown(), total);
 
-    // The earnings page shows the balance less the one withdrawal.
-    ASSERT_TRUE(tap(backButton(*screen)));
-    ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() == list && !hudVisible(); }));
-    ASSERT_TRUE(tap(backButton(*list)));
-    ASSERT_TRUE(waitFor([&] { return shownBalance(*page) == formatCents(balance - applied); }))
-        << shownBalance(*page).toStdString() << " after " << formatCents(applied).toStdString();
+        // The same ticks again.
+        tapApply();
+        EXPECT_EQ(alertTitle(), "提示");
+        EXPECT_EQ(alertMessage(), "所选收入已申请转出,请勿重复申请");
+        ASSERT_TRUE(tapAlertButton("确定"));
+        EXPECT_EQ(top<BalanceOutViewController>(), screen);
+        EXPECT_EQ(ask("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}).value("data").toArray().size(),
+                  transfers + 1);
+
+        // The earnings page shows the balance less the one withdrawal.
+        ASSERT_TRUE(tap(backButton(*screen)));
+        ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() == list && !hudVisible(); }));
+        ASSERT_TRUE(tap(backButton(*list)));
+        ASSERT_TRUE(waitFor([&] { return shownBalance(*page) == formatCents(balance - sum); }))
+            << shownBalance(*page).toStdString() << " after " << formatCents(sum).toStdString();
+        nav->popToRootViewController(false);
+        processEvents();
+    }
 }
 
 TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
@@ -919,101 +925,61 @@ TEST_F(WithdrawalTest, ARefusedApplicationKeepsTheTicksAndNothingChangesOnTheSer
     EXPECT_FALSE(screen->isApplying());
 }
 
-TEST_F(WithdrawalTest, ALostAnswerClearsTheTicksAndAsksForTheOpenIncomesAgain)
+// Whatever became of a failed or unreadable application, and with the server gone as well: one
+// network alert, and the ticks and the total stay as the broker left them, for another try. The
+// list is not asked for again behind the broker's back. Only the answer the server sat on past the
+// timeout went on to apply, and the server refuses that one the second time.
+TEST_F(WithdrawalTest, AFailedApplicationSaysSoOnceAndKeepsTheTicksAndTheTotal)
 {
-    for (const FaultCase& c : faultCases()) {
+    std::vector<std::optional<FaultCase>> cases = {std::nullopt};  // none: the server is gone
+    for (const FaultCase& c : faultCases())
         // A refusal is an answer; "data" null is an acceptance (the application reads nothing).
-        if (c.messageAlert || c.nullData()) continue;
-        SCOPED_TRACE(c.name);
+        if (!c.messageAlert && !c.nullData()) cases.push_back(c);
+    for (const std::optional<FaultCase>& c : cases) {
+        SCOPED_TRACE(c ? c->name : "the server gone");
         auto screen = openWithdrawal();
-        ASSERT_GE(screen->rowCount(), 2);
+        ASSERT_GE(screen->rowCount(), 3);
         ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
-        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
-        ASSERT_NE(screen->totalShown(), "共计  0.00");
+        ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 2}));
+        const QString total = screen->totalShown();
+        ASSERT_NE(total, "共计  0.00");
         const QByteArray before = heldByServer(*server);
-        setFault("wealth/accounttransfer", c);
-        ASSERT_TRUE(wheel(screen->mainTable(), 20));
-        processEvents();
-        const int applications = count("wealth/accounttransfer");
+        std::optional<ServerGone> gone;
+        if (c) setFault("wealth/accounttransfer", *c);
+        else gone.emplace();
         const int lists = count("wealth/getincomelist");
-        ASSERT_TRUE(tap(findButton(QStringLiteral("余额转出"), screen->view())));
-        ASSERT_TRUE(answered("wealth/accounttransfer", applications, [] { return alertShown(); }));
-        EXPECT_NE(alertTitle(), "转账申请提交成功!");
-        EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-        // Whatever became of the application, nothing is left ticked to be sent again, and the
-        // open incomes are asked for again.
-        ASSERT_TRUE(waitFor([&] { return count("wealth/getincomelist") > lists && !hudVisible(); }));
-        EXPECT_EQ(screen->totalShown(), "共计  0.00");
-        EXPECT_EQ(screen->selection().count(), 0);
-        for (platform::TableViewCell* cell : screen->mainTable()->visibleCells())
-            if (auto* row = dynamic_cast<BalanceOutCell*>(cell)) {
-                EXPECT_FALSE(row->selectedButton()->isSelected());
-            }
-        platform::AlertView::dismissAll();
-        ASSERT_TRUE(wheel(screen->mainTable(), 20));
-        processEvents();
-        const int sent = count("wealth/accounttransfer");
-        ASSERT_TRUE(tap(findButton(QStringLiteral("余额转出"), screen->view())));
-        EXPECT_EQ(alertMessage(), "对不起,请先选择佣金项目");
+        ASSERT_TRUE(tapApply(*screen));
+        ASSERT_TRUE(waitFor([] { return alertShown() && !hudVisible(); }));
         processEvents(10);
-        EXPECT_EQ(count("wealth/accounttransfer"), sent);
-        platform::AlertView::dismissAll();
-        clearFaults();
-        // Only the answer the server sat on past the timeout went on to apply.
-        if (!c.timedOut()) {
+        EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+        EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        EXPECT_EQ(count("wealth/getincomelist"), lists);
+        ASSERT_TRUE(tapAlertButton("确定"));
+        gone.reset();
+        if (c) clearFaults();
+
+        // The check marks and the total as they were.
+        EXPECT_EQ(screen->totalShown(), total);
+        ASSERT_TRUE(wheel(screen->mainTable(), -20));
+        processEvents();
+        for (int row : {0, 1, 2}) {
+            auto* cell = dynamic_cast<BalanceOutCell*>(screen->mainTable()->cellForRowAtIndexPath({0, row}));
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->selectedButton()->isSelected(), row != 1) << row;
+        }
+        const bool taken = c && c->timedOut();
+        if (!taken) {
             EXPECT_EQ(heldByServer(*server), before) << "the server took the withdrawal";
         }
+
+        // Applied again with the server back: taken now, or refused when it was taken then.
+        ASSERT_TRUE(tapApply(*screen));
+        ASSERT_TRUE(waitFor([] { return alertShown() && !hudVisible(); }));
+        EXPECT_EQ(alertMessage(), taken ? "所选收入已申请转出,请勿重复申请" : "我们将尽快处理,请留意您的账户.如有疑问请联系经纪人客服!");
+        platform::AlertView::dismissAll();
         nav->popToRootViewController(false);
         processEvents();
     }
-}
-
-// An application whose answer comes only after the app gave up on it: the broker hears of the
-// network error and is left nothing ticked to send again; the application went out once, and the
-// server, which sat on it and then took it, holds one withdrawal of the ticked incomes, not two.
-TEST_F(WithdrawalTest, AnApplicationAnsweredPastTheTimeoutSaysSoAndItsIncomesAreAppliedForOnce)
-{
-    const std::vector<FaultCase> cases = faultCases();
-    const auto late = std::find_if(cases.begin(), cases.end(), [](const FaultCase& c) { return c.timedOut(); });
-    ASSERT_NE(late, cases.end());
-    auto openIncomes = [&] {
-        return ask("wealth/getincomelist", {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "100"}})
-            .value("data").toArray();
-    };
-    auto withdrawals = [&] {
-        return ask("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}).value("data").toArray();
-    };
-    auto screen = openWithdrawal();
-    ASSERT_GE(screen->rowCount(), 2);
-    const QJsonArray open = openIncomes();
-    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
-    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
-    const QStringList ids = {open[0].toObject().value("incomeid").toString(),
-                             open[1].toObject().value("incomeid").toString()};
-    const qint64 cents = screen->selection().totalCents();
-    ASSERT_GT(cents, 0);
-    const qsizetype withdrawalsBefore = withdrawals().size();
-
-    setFault("wealth/accounttransfer", *late);
-    const int applications = count("wealth/accounttransfer");
-    ASSERT_TRUE(tapApply(*screen));
-    ASSERT_TRUE(answered("wealth/accounttransfer", applications, [] { return alertShown(); }));
-    EXPECT_NE(alertTitle(), "转账申请提交成功!");
-    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-    EXPECT_EQ(screen->selection().count(), 0);
-    EXPECT_EQ(screen->totalShown(), "共计  0.00");
-    EXPECT_EQ(top<BalanceOutViewController>(), screen);
-    platform::AlertView::dismissAll();
-
-    // The server finishes the application it sat on; nothing else was sent meanwhile.
-    clearFaults();
-    processEvents(10);
-    EXPECT_EQ(count("wealth/accounttransfer"), applications + 1);
-    const QJsonArray after = withdrawals();
-    ASSERT_EQ(after.size(), withdrawalsBefore + 1);
-    EXPECT_EQ(amountOf(after.first().toObject().value("sum")).cents, cents);
-    for (const QJsonValue& v : openIncomes())
-        EXPECT_FALSE(ids.contains(v.toObject().value("incomeid").toString())) << v.toObject().value("incomeid").toString().toStdString();
 }
 
 TEST_F(WithdrawalTest, TicksFollowTheirIncomesOnReusedRows)

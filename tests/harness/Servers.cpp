@@ -1,11 +1,13 @@
 #include "harness/Servers.h"
 
 #include "devserver/Crypto.h"
+#include "platform/core/Config.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,34 @@ SharedServers& current()
 }
 
 }  // namespace
+
+QString ServerGone::apiBaseUrl()
+{
+    // A port the system just gave out and took back: nothing listens there now, and nothing of
+    // this program asks for it again while the tests run (the system hands ports out in turn).
+    static const int port = [] {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const int p = probe.serverPort();
+        probe.close();
+        return p;
+    }();
+    return QStringLiteral("http://127.0.0.1:%1/app/v1/").arg(port);
+}
+
+ServerGone::ServerGone() : m_before(platform::Config::current().apiBaseUrl())
+{
+    platform::Config config = platform::Config::current();
+    config.set(QStringLiteral("apiBaseUrl"), apiBaseUrl());
+    platform::Config::setCurrent(config);
+}
+
+ServerGone::~ServerGone()
+{
+    platform::Config config = platform::Config::current();
+    config.set(QStringLiteral("apiBaseUrl"), m_before);
+    platform::Config::setCurrent(config);
+}
 
 devserver::Options memoryServerOptions(const std::string& seedPath)
 {

@@ -44,6 +44,22 @@ std::string seedWithUpdate(const QString& dir, const QString& version, int const
 // Points every host setting of the app at the server.
 void pointAt(platform::Application::Options& options, const devserver::DevServer& server);
 
+// While one lives, the app's API requests go to a port of this machine that nobody listens on: the
+// server is gone, and each request is refused its connection. The address the app had comes back
+// when it goes.
+class ServerGone {
+public:
+    ServerGone();
+    ~ServerGone();
+    ServerGone(const ServerGone&) = delete;
+    ServerGone& operator=(const ServerGone&) = delete;
+    // "http://127.0.0.1:PORT/app/v1/" of that port.
+    static QString apiBaseUrl();
+
+private:
+    QString m_before;
+};
+
 // Owns the devservers that several tests of one program share. main() holds the one instance on its
 // stack after the QApplication, so every shared server is stopped, its handlers finished and its
 // threads joined before Qt goes: a server thread still drawing a picture while the application's

@@ -63,6 +63,7 @@ void resetProcessServices()
     platform::CallLog::clear();
     property::ClientScreenHooks::reset();
 
+    api::HttpClient::setExchangeEndedHook(nullptr);
     api::HttpClient::setDefaultTransferTimeoutMs(api::HttpClient::kTimeoutMs);
     api::HttpClient::setConnectionIdleLimitMs(api::HttpClient::kConnectionIdleLimitMs);
 }

@@ -216,6 +216,107 @@ TEST_F(ScreensTest, AlertTellsItsDelegateTheTappedIndex)
     EXPECT_TRUE(tapAlertButton("确定"));
 }
 
+// The alert boxes the broker sees in the window, oldest first, each as "title/message".
+QStringList alertBoxesShown()
+{
+    QStringList shown;
+    for (QWidget* w : window()->findChildren<QWidget*>(QStringLiteral("alert"))) {
+        if (!w->isVisible()) continue;
+        auto* title = w->findChild<Label*>(QStringLiteral("alertTitle"));
+        auto* message = w->findChild<Label*>(QStringLiteral("alertMessage"));
+        shown << (title ? title->text() : QString()) + "/" + (message ? message->text() : QString());
+    }
+    return shown;
+}
+
+// One cause, one alert: a second alert asking what the one up asks is not stacked on it, and
+// the one answer reaches both callers. Its neighbours stack as before: other words, other buttons,
+// and the same alert again once the first was answered.
+TEST_F(ScreensTest, AnAlertAskingWhatTheOneUpAsksJoinsItAndHearsTheSameAnswer)
+{
+    app().setRootViewController(NavigationController::create(std::make_shared<RecordingScreen>("root")));
+    const QString network = QStringLiteral("网络错误,请稍后重试");
+    struct Neighbour {
+        const char* name;
+        QString title, message, cancel;
+        QStringList others;
+        int boxes;  // shown over the network alert
+    };
+    const std::vector<Neighbour> neighbours = {
+        {"the same words and button", "提示", network, "确定", {}, 1},
+        {"another message", "提示", "所选收入不可提现", "确定", {}, 2},
+        {"another title", "转账申请提交成功!", network, "确定", {}, 2},
+        {"the same words with a retry", "提示", network, "取消", {"重试"}, 2},
+        {"the same button as another kind", "提示", network, "", {"确定"}, 2},
+    };
+    for (const Neighbour& n : neighbours) {
+        SCOPED_TRACE(n.name);
+        int firstAnswers = 0, secondAnswers = 0;
+        auto first = AlertView::create("提示", network, nullptr, "确定");
+        first->onClick = [&](int) { ++firstAnswers; };
+        first->show();
+        auto second = AlertView::create(n.title, n.message, nullptr, n.cancel, n.others);
+        second->onClick = [&](int) { ++secondAnswers; };
+        second->show();
+        processEvents();
+        EXPECT_EQ(alertBoxesShown().size(), n.boxes) << alertBoxesShown().join(" | ").toStdString();
+        EXPECT_TRUE(second->isVisible());
+        // The broker answers every box on screen, one tap each.
+        for (int box = 0; box < n.boxes; ++box) ASSERT_TRUE(tapAlertButtonAtIndex(0));
+        EXPECT_TRUE(alertBoxesShown().isEmpty());
+        EXPECT_EQ(firstAnswers, 1);
+        EXPECT_EQ(secondAnswers, 1);
+    }
+
+    // Closed, the same alert shows again.
+    AlertView::create("提示", network, nullptr, "确定")->show();
+    ASSERT_TRUE(tapAlertButton("确定"));
+    AlertView::create("提示", network, nullptr, "确定")->show();
+    EXPECT_EQ(alertBoxesShown(), QStringList{"提示/" + network});
+    ASSERT_TRUE(tapAlertButton("确定"));
+
+    // Callers with something to do on an answer each do it, told the button tapped, with their
+    // own alert (its tag).
+    auto recorder = std::make_shared<AlertRecorder>();
+    int popped = 0;
+    auto withDelegate = AlertView::create("提示", network, recorder, "取消", {"重试"});
+    withDelegate->setTag(7);
+    withDelegate->show();
+    auto withBlock = AlertView::create("提示", network, nullptr, "取消", {"重试"});
+    withBlock->onClick = [&](int index) { popped += index == 1; };
+    withBlock->show();
+    EXPECT_EQ(alertBoxesShown().size(), 1);
+    ASSERT_TRUE(tapAlertButton("重试"));
+    EXPECT_EQ(recorder->clicks, (std::vector<std::pair<int, int>>{{7, 1}}));
+    EXPECT_EQ(popped, 1);
+    EXPECT_FALSE(withBlock->isVisible());
+}
+
+// The alert up goes without an answer (its caller took it away): one that joined it still waits
+// for the broker's answer, so it shows in its place. One whose caller takes it away leaves the
+// other alone.
+TEST_F(ScreensTest, AJoinedAlertOutlivesTheOneItJoinedAndLeavesItAlone)
+{
+    app().setRootViewController(NavigationController::create(std::make_shared<RecordingScreen>("root")));
+    std::vector<int> answers(3, -1);
+    std::vector<std::shared_ptr<AlertView>> alerts;
+    for (int i = 0; i < 3; ++i) {
+        alerts.push_back(AlertView::create("提示", "网络错误,请稍后重试", nullptr, "确定"));
+        alerts.back()->onClick = [&answers, i](int index) { answers[size_t(i)] = index; };
+        alerts.back()->show();
+    }
+    alerts[0]->dismiss();
+    processEvents();
+    EXPECT_EQ(alertBoxesShown().size(), 1);
+    EXPECT_TRUE(alerts[1]->isVisible());
+    EXPECT_TRUE(alerts[2]->isVisible());
+    alerts[2]->dismiss();
+    EXPECT_EQ(alertBoxesShown().size(), 1);
+    ASSERT_TRUE(tapAlertButton("确定"));
+    EXPECT_EQ(answers, (std::vector<int>{-1, 0, -1}));
+    EXPECT_TRUE(alertBoxesShown().isEmpty());
+}
+
 // Return answers an alert with its one answer, Escape cancels it; where there is no obvious
 // answer the key does nothing and the alert stays. The keys typed in the field behind it answer it.
 TEST_F(ScreensTest, ReturnAndEscapeAnswerTheAlertOnTop)

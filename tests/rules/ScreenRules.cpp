@@ -1,6 +1,22 @@
 #include "rules/ScreenRules.h"
 
+#include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
+#include "platform/screens/ViewController.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "platform/views/SegmentedControl.h"
+#include "platform/views/Switch.h"
+#include "platform/views/TextField.h"
+#include "platform/views/TextView.h"
+#include "ui/QVSwitch.h"
+
+#include <QHash>
+#include <QMap>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace qorvtest::rules {
 
@@ -17,6 +33,104 @@ bool looksPrinted(const QString& text)
         // as a number shows as that number before the phone ("[0]13800138000").
         R"(|\[\s*\]|\{\s*\}|\[\s*[\{\["]|\[\s*(null|true|false)\s*(,|\])|\[\s*-?\d+(\.\d+)?\s*,|\{\s*"[^"]*"\s*:)"));
     return printed.match(text).hasMatch();
+}
+
+QStringList alertsSaidTwice()
+{
+    QMap<QString, int> boxes;
+    QStringList order;
+    for (const auto& alert : platform::AlertView::visibleAlerts()) {
+        const QString words = QStringLiteral("\"%1\" / \"%2\"").arg(alert->title(), alert->message());
+        if (!boxes.contains(words)) order << words;
+        ++boxes[words];
+    }
+    QStringList misses;
+    for (const QString& words : order)
+        if (boxes.value(words) > 1) misses << QStringLiteral("%1 alerts up at once say %2").arg(boxes.value(words)).arg(words);
+    return misses;
+}
+
+QStringList heldState(const platform::ViewController& screen)
+{
+    QStringList lines;
+    QWidget* root = screen.viewIfLoaded();
+    if (!root) return lines;
+    // Each thing is named by its kind and its place among the screen's things of that kind, so
+    // that two fields with the same placeholder stay apart and a view added meanwhile (a
+    // placeholder) renames nothing.
+    QHash<const char*, int> counts;
+    int n = 0;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        n = ++counts[w->metaObject()->className()];
+        if (auto* f = qobject_cast<platform::TextField*>(w)) {
+            lines << QStringLiteral("field \"%1\" #%2: \"%3\"").arg(f->placeholderText()).arg(n).arg(f->text());
+        } else if (auto* v = qobject_cast<platform::TextView*>(w)) {
+            lines << QStringLiteral("text #%1: \"%2\"").arg(n).arg(v->toPlainText());
+        } else if (auto* s = qobject_cast<platform::Switch*>(w)) {
+            lines << QStringLiteral("switch #%1: %2").arg(n).arg(s->isOn());
+        } else if (auto* q = qobject_cast<ui::QVSwitch*>(w)) {
+            lines << QStringLiteral("switch #%1: %2").arg(n).arg(q->isOn());
+        } else if (auto* seg = qobject_cast<platform::SegmentedControl*>(w)) {
+            lines << QStringLiteral("segment #%1: %2").arg(n).arg(seg->selectedSegmentIndex());
+        } else if (auto* b = qobject_cast<platform::Button*>(w)) {
+            // A mark in a row is told with its row.
+            bool inRow = false;
+            for (QWidget* p = b->parentWidget(); p && p != root && !inRow; p = p->parentWidget())
+                inRow = qobject_cast<platform::TableViewCell*>(p) != nullptr;
+            if (b->isSelected() && !inRow) lines << QStringLiteral("selected \"%1\" #%2").arg(b->currentTitle()).arg(n);
+        } else if (auto* l = qobject_cast<platform::Label*>(w)) {
+            // A figure the screen shows outside its rows (a total under a list), by its text (the
+            // view holding it may be built anew): one in a row is told with its row, a list's
+            // refresh header tells the time, and a list's placeholders come and go with answers.
+            bool apart = !l->isVisibleTo(root) || l->text().isEmpty();
+            for (QWidget* p = l->parentWidget(); p && p != root && !apart; p = p->parentWidget())
+                apart = qobject_cast<platform::TableViewCell*>(p) || p->inherits("platform::RefreshView")
+                        || p->inherits("ui::wifiView") || p->inherits("ui::NoResurceView");
+            if (!apart) lines << QStringLiteral("label: \"%1\"").arg(l->text());
+        } else if (auto* t = qobject_cast<platform::TableView*>(w)) {
+            QStringList rows;
+            for (int section = 0; section < t->numberOfSections(); ++section)
+                rows << QString::number(t->numberOfRowsInSection(section));
+            lines << QStringLiteral("list #%1 rows: %2").arg(n).arg(rows.join(','));
+            for (const platform::IndexPath& path : t->indexPathsForVisibleRows()) {
+                platform::TableViewCell* cell = t->cellForRowAtIndexPath(path);
+                if (!cell) continue;
+                QStringList said;
+                for (auto* l : cell->findChildren<platform::Label*>())
+                    if (l->isVisibleTo(cell) && !l->text().isEmpty()) said << l->text();
+                for (auto* b : cell->findChildren<platform::Button*>())
+                    if (b->isSelected()) said << QStringLiteral("[selected]");
+                lines << QStringLiteral("list #%1 row %2.%3: %4").arg(n).arg(path.section).arg(path.row).arg(said.join('|'));
+            }
+        }
+    }
+    return lines;
+}
+
+QString heldStateChanges(const QStringList& before, const QStringList& after)
+{
+    // A row that scrolled into view or out of it is no change: only one on screen both times is
+    // compared.
+    static const QRegularExpression rowLine(QStringLiteral("^(list #\\d+ row \\d+\\.\\d+): "));
+    auto rowOf = [](const QString& line) {
+        const auto m = rowLine.match(line);
+        return m.hasMatch() ? m.captured(1) : QString();
+    };
+    auto shownIn = [&](const QString& row, const QStringList& lines) {
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return rowOf(l) == row; });
+    };
+    // A text shown outside the rows may come (a placeholder's, a message); one that goes was lost.
+    auto isLabel = [](const QString& line) { return line.startsWith(QLatin1String("label: ")); };
+    QStringList said;
+    for (const QString& line : before)
+        if (before.count(line) > after.count(line) && (rowOf(line).isEmpty() || shownIn(rowOf(line), after)))
+            said << QStringLiteral("was %1").arg(line.left(100));
+    for (const QString& line : after)
+        if (!isLabel(line) && !before.contains(line) && (rowOf(line).isEmpty() || shownIn(rowOf(line), before)))
+            said << QStringLiteral("now %1").arg(line.left(100));
+    said.removeDuplicates();
+    if (said.size() > 6) said = said.mid(0, 6) << QStringLiteral("...");
+    return said.join(QStringLiteral("; "));
 }
 
 }  // namespace qorvtest::rules

@@ -7,6 +7,7 @@
 #include "account/LoginViewController.h"
 #include "app/AppDelegate.h"
 #include "devserver/DevServer.h"
+#include "harness/AppFixture.h"
 #include "harness/Servers.h"
 #include "harness/Services.h"
 #include "harness/SignIn.h"
@@ -26,6 +27,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/TextField.h"
 #include "support/SettingsStore.h"
+#include "rules/ScreenRules.h"
 #include "walk/Walker.h"
 
 #include <QDir>
@@ -228,6 +230,33 @@ TEST(WalkerLooksPrinted, PrintedValuesAndOrdinaryTexts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(qorvtest::Walker::looksPrinted(QString::fromUtf8(c.text)), c.printed) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+// The walk's rule of one alert a cause: two boxes with the same words up at once fail a step; the
+// same words joined into one box, other words, and the same words after the first was answered
+// do not.
+class AlertsSaidTwiceTest : public qorvtest::AppFixture {};
+
+TEST_F(AlertsSaidTwiceTest, TwoBoxesWithTheSameWordsFailAndTheirNeighboursPass)
+{
+    using platform::AlertView;
+    const QString network = QStringLiteral("网络错误,请稍后重试");
+    AlertView::create("提示", network, nullptr, "确定")->show();
+    AlertView::create("提示", network, nullptr, "确定")->show();
+    AlertView::create("提示", "所选收入不可提现", nullptr, "确定")->show();
+    AlertView::create("转账申请提交成功!", network, nullptr, "确定")->show();
+    EXPECT_EQ(qorvtest::rules::alertsSaidTwice(), QStringList());
+    // The same words with other buttons are a second box.
+    AlertView::create("提示", network, nullptr, "取消", {"重试"})->show();
+    EXPECT_EQ(qorvtest::rules::alertsSaidTwice(),
+              QStringList{QStringLiteral("2 alerts up at once say \"提示\" / \"%1\"").arg(network)});
+    AlertView::dismissAll();
+    AlertView::create("提示", network, nullptr, "确定")->show();
+    EXPECT_EQ(qorvtest::rules::alertsSaidTwice(), QStringList());
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include "rules/PictureRules.h"
 #include "rules/ScreenRules.h"
 
+#include "api/HttpClient.h"
+#include "harness/Servers.h"
+#include "harness/Ui.h"
+
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/kits/ImagePicker.h"
@@ -12,6 +16,7 @@
 #include "platform/lists/RefreshHeader.h"
 #include "platform/lists/ScrollView.h"
 #include "platform/lists/TableViewCell.h"
+#include "platform/screens/NavigationController.h"
 #include "platform/screens/ViewController.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
@@ -718,11 +723,11 @@ bool Walker::showing(const platform::ViewController& vc)
     return vc.parentViewController() && view && win && view->isVisible() && win->isAncestorOf(view);
 }
 
-QString Walker::topScreenClass() const
+std::shared_ptr<platform::ViewController> Walker::topScreen()
 {
     auto* app = platform::Application::instance();
-    if (!app) return {};
-    QString top;
+    if (!app) return nullptr;
+    std::shared_ptr<platform::ViewController> top;
     int topDepth = -1;
     std::vector<std::pair<std::shared_ptr<platform::ViewController>, int>> todo{{app->rootViewController(), 0}};
     while (!todo.empty()) {
@@ -730,13 +735,234 @@ QString Walker::topScreenClass() const
         todo.pop_back();
         if (!vc) continue;
         if (showing(*vc) && depth > topDepth) {
-            top = screenClass(*vc);
+            top = vc;
             topDepth = depth;
         }
         for (const auto& child : vc->childViewControllers()) todo.push_back({child, depth + 1});
         todo.push_back({vc->presentedViewController(), depth + 1});
     }
     return top;
+}
+
+QString Walker::topScreenClass() const
+{
+    const auto top = topScreen();
+    return top ? screenClass(*top) : QString();
+}
+
+// ---- the fault table ----
+
+namespace {
+
+struct RequestFailure {
+    const char* name;
+    std::optional<devserver::Fault> fault;  // none: the server is gone
+};
+
+const std::vector<RequestFailure>& requestFailures()
+{
+    static const std::vector<RequestFailure> all = {
+        {"the server gone", std::nullopt},
+        {"dropped after it was sent", fault([](devserver::Fault& f) { f.drop = true; })},
+        {"status 500", fault([](devserver::Fault& f) { f.httpStatus = 500; })},
+        {"a body that is not JSON", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::NotJson; })},
+    };
+    return all;
+}
+
+}  // namespace
+
+bool Walker::actFailing(const QString& what, const QString& failure, const std::optional<devserver::Fault>& fault,
+                        const std::function<void()>& action, bool* sent)
+{
+    const QString screen = topScreenClass();
+    QSet<const void*> alertsBefore;
+    for (const auto& alert : platform::AlertView::visibleAlerts()) alertsBefore.insert(alert.get());
+    const int exchanges = m_failedExchanges;
+    {
+        // Whatever the screen asks meanwhile fails the same way, as it would with that server.
+        std::optional<ServerGone> gone;
+        if (fault)
+            for (const std::string& path : devserver::DevServer::apiPaths()) m_server.setFault(path, *fault);
+        else
+            gone.emplace();
+        m_failing = QStringLiteral("%1 (%2)").arg(failure, what);
+        action();
+        settle();
+        m_failing.clear();
+        m_server.clearFaults();
+    }
+    *sent = m_failedExchanges > exchanges;
+    if (!*sent) return true;
+    QStringList raised;
+    std::vector<std::shared_ptr<platform::AlertView>> toClose;
+    for (const auto& alert : platform::AlertView::visibleAlerts()) {
+        if (alertsBefore.contains(alert.get())) continue;
+        raised << QStringLiteral("\"%1\" / \"%2\"").arg(alert->title(), alert->message());
+        toClose.push_back(alert);
+    }
+    if (raised.size() > 1)
+        fail(QStringLiteral("%1 on %2: %3 alerts for one failure: %4")
+                 .arg(failure + QStringLiteral(" (") + what + ')', screen)
+                 .arg(raised.size())
+                 .arg(raised.join(QStringLiteral(", "))));
+    for (const QString& twice : rules::alertsSaidTwice()) fail(twice);
+    // A mark the failure left on the progress indicator goes with the app time the walk lets pass.
+    if (platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner)
+        platform::ProgressHUD::dismiss();
+    // The broker closes them, with their cancel or their one button.
+    for (const auto& alert : toClose) {
+        if (!alert->isVisible() || !alert->widget()) continue;
+        const int index = std::max(0, alert->cancelButtonIndex());
+        auto* button = alert->widget()->findChild<platform::Button*>(QStringLiteral("alertButton%1").arg(index));
+        QPoint at;
+        if (button && reachable(button, &at)) tapAt(at);
+    }
+    settle();
+    // Back where the action was done, for the next failure.
+    for (int tries = 0; topScreenClass() != screen && tries < 3; ++tries) {
+        const auto backs = backTargets();
+        if (backs.empty()) break;
+        tapAt(backs.front().point);
+        settle();
+    }
+    return topScreenClass() == screen;
+}
+
+bool Walker::failEachRequestHere()
+{
+    api::HttpClient::setExchangeEndedHook(
+        [this](const QString& path, const std::function<void()>& deliver) { failureDelivered(path, deliver); });
+    settle();
+    const QString screen = topScreenClass();
+    m_topScreen = screen;
+    QWidget* win = appWindow();
+    bool home = !screen.isEmpty() && win;
+    // A form is filled in with right answers where the walk knows them (and the field is empty),
+    // so that its main button sends what it is for.
+    if (home && m_hooks.answersFor) {
+        for (const Target& t : fieldTargets()) {
+            auto* f = qobject_cast<platform::TextField*>(t.widget.data());
+            if (!f || !f->text().isEmpty()) continue;
+            const QStringList fits = m_hooks.answersFor(f->placeholderText(), m_lastPhone);
+            if (fits.isEmpty()) continue;
+            tapAt(t.point);
+            if (!t.widget) continue;
+            f->setFocus();
+            timed(QStringLiteral("typing"), [&] { typeKeys(fits.first()); });
+            static const QRegularExpression mobile(QStringLiteral("^1\\d{10}$"));
+            if (mobile.match(fits.first()).hasMatch()) m_lastPhone = fits.first();
+            settle();
+        }
+    }
+    while (home && !m_failure) {
+        // The targets are found again after each try: a try may build the screen's views anew.
+        struct Try {
+            QString key, what;
+            Target target;
+            std::function<void(const Target&)> action;
+            bool tap = false;   // a list's pull or end otherwise
+        };
+        std::vector<Try> tries;
+        // The lists first: a tap may close the screen for good.
+        for (const Target& t : scrollTargets(true))
+            tries.push_back({QStringLiteral("pull ") + touchKey(t), QStringLiteral("a pull of ") + t.what, t,
+                             [this](const Target& at) { pull(at); }});
+        for (const Target& t : scrollTargets(false))
+            tries.push_back({QStringLiteral("end ") + touchKey(t), QStringLiteral("a scroll to the end of ") + t.what, t,
+                             [this](const Target& at) { scrollToEnd(at); }});
+        for (const Target& t : tapTargets()) {
+            // Neither back nor another tab can be undone; an alert or a sheet up is the tour's own.
+            bool skip = t.point.y() < kBarHeight && t.point.x() < 100;
+            for (QWidget* p = t.widget; p && !skip; p = p->parentWidget())
+                skip = p->inherits("ui::CustomTabBar") || p->inherits("platform::Overlay");
+            if (skip) continue;
+            // The rows of a list of records do alike: a row, or a control in a row, is tried once
+            // for all of its kind on that screen.
+            QString key = touchKey(t);
+            for (QWidget* p = t.widget; p; p = p->parentWidget())
+                if (auto* cell = qobject_cast<platform::TableViewCell*>(p);
+                    // A menu's plain rows each do something else.
+                    cell && !cell->inherits("ui::TableViewCell") && qstrcmp(cell->metaObject()->className(), "platform::TableViewCell") != 0) {
+                    auto* b = qobject_cast<platform::Button*>(t.widget.data());
+                    key = QStringLiteral("%1|%2 in %3 %4")
+                              .arg(m_topScreen, QString::fromLatin1(t.widget->metaObject()->className()),
+                                   QString::fromLatin1(cell->metaObject()->className()),
+                                   b ? b->currentTitle() : QString());
+                    break;
+                }
+            tries.push_back({QStringLiteral("tap ") + key, QStringLiteral("a tap on ") + t.what, t,
+                             [this](const Target& at) { tapAt(at.point); }, true});
+        }
+        const auto next = std::find_if(tries.begin(), tries.end(), [&](const Try& t) { return !m_failuresTried.contains(t.key); });
+        if (next == tries.end()) break;
+        m_failuresTried.insert(next->key);
+        const Try t = *next;
+        const auto top = topScreen();
+        const QStringList held = top ? rules::heldState(*top) : QStringList();
+        // What a finger can reach now: a layer that opens changes it.
+        auto reach = [this] {
+            QStringList all;
+            for (const Target& target : tapTargets()) all << target.what;
+            return all;
+        };
+        const QStringList reachBefore = reach();
+        const std::function<void()> action = [&] { t.action(t.target); };
+        for (const RequestFailure& failure : requestFailures()) {
+            bool sent = false;
+            home = actFailing(t.what, QString::fromUtf8(failure.name), failure.fault, action, &sent);
+            if (!home || m_failure) break;
+            if (sent) continue;
+            // It asks nothing of the server: what it did is undone. A list stays where it went; a
+            // layer a tap opened is closed, a screen it opened is left, and a mark it set (or a
+            // menu it dropped) is tapped off.
+            if (!t.tap) break;
+            for (int layers = 0; layers < 2 && topScreenClass() == screen && reach() != reachBefore; ++layers) {
+                pressKey(Qt::Key_Escape);
+                settle();
+            }
+            for (int back = 0; back < 3 && topScreenClass() != screen; ++back) {
+                const auto backs = backTargets();
+                if (backs.empty()) break;
+                tapAt(backs.front().point);
+                settle();
+            }
+            if (topScreenClass() == screen && (reach() != reachBefore || (topScreen() && rules::heldState(*topScreen()) != held))) {
+                t.action(t.target);
+                settle();
+            }
+            if (platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner)
+                platform::ProgressHUD::dismiss();
+            home = topScreenClass() == screen && reach() == reachBefore;
+            break;
+        }
+    }
+    api::HttpClient::setExchangeEndedHook(nullptr);
+    return home;
+}
+
+void Walker::failureDelivered(const QString& path, const std::function<void()>& deliver)
+{
+    if (m_failing.isEmpty()) return deliver();
+    ++m_failedExchanges;
+    const auto screen = topScreen();
+    const QString where = screen ? screenClass(*screen) : QStringLiteral("no screen");
+    m_requestsFailed.insert(where + ' ' + path);
+    const QStringList before = screen ? rules::heldState(*screen) : QStringList();
+    // The screens under it: some close back to the one below on a failure, as their Parts say.
+    std::vector<std::weak_ptr<platform::ViewController>> under;
+    if (const auto nav = screen ? screen->navigationController() : nullptr)
+        for (const auto& vc : nav->viewControllers())
+            if (vc != screen) under.push_back(vc);
+    deliver();
+    const QString head = QStringLiteral("%1 × %2 on %3: ").arg(path, m_failing, where);
+    const auto after = topScreen();
+    const bool closedBack = after && std::any_of(under.begin(), under.end(), [&](const auto& vc) { return vc.lock() == after; });
+    if (after != screen && !closedBack)
+        fail(head + QStringLiteral("the screen on top is now ") + (after ? screenClass(*after) : QStringLiteral("none")));
+    else if (after == screen && screen)
+        if (const QString changes = rules::heldStateChanges(before, rules::heldState(*screen)); !changes.isEmpty())
+            fail(head + changes);
 }
 
 QString Walker::touchKey(const Target& t) const
@@ -979,6 +1205,8 @@ void Walker::check()
                                 .arg(inWindow(b).x())
                                 .arg(inWindow(b).y()));
     }
+    if (const QStringList twice = rules::alertsSaidTwice(); !twice.isEmpty())
+        return fail(twice.join(QStringLiteral("; ")));
     for (auto* b : win->findChildren<platform::Button*>()) {
         if (!b->isVisible()) continue;
         // A sheet with many choices must not push its buttons off the window's bottom edge.

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -90,6 +91,20 @@ public:
     // must never show nor send.
     static bool looksPrinted(const QString& text);
 
+    // The fault table on whatever the app shows now (a screen that a test brought up): each
+    // control a finger reaches there, and each list's pull and end, not tried so before on a
+    // screen of its class, is done under each way a request fails (the server gone, the connection
+    // dropped after the request went, a 500, a body that is not JSON) when it sends one, and is
+    // undone otherwise (a layer closed, the way back taken, a mark tapped off); nothing is done as
+    // it is. An empty field the hooks have a right answer for is filled in first. Each failure
+    // must leave the screen on top with what it held (or close it back to the one below) and put
+    // up one alert at most; misses collect as faults(). False when the walk could not get back to
+    // the screen.
+    bool failEachRequestHere();
+    // Each screen and path whose request failed so ("Screen path").
+    const QSet<QString>& requestsFailed() const { return m_requestsFailed; }
+    const QStringList& faults() const { return m_faults; }
+
 private:
     struct Target {
         QPointer<QWidget> widget;
@@ -120,9 +135,17 @@ private:
     void deliverPush();
     void backgroundAndBack();
     void pickersAnswerAtRandom();
+    // Does the action with `fault` set on every path (none: the server gone), and tells whether it
+    // sent a request. False when the walk could not get back to the screen after.
+    bool actFailing(const QString& what, const QString& failure, const std::optional<devserver::Fault>& fault,
+                    const std::function<void()>& action, bool* sent);
+    // The hook of every exchange while an action is done failing: looks at the screen on top just
+    // before and after its outcome is delivered.
+    void failureDelivered(const QString& path, const std::function<void()>& deliver);
     void noteScreenClasses();
     QString randomText();
     QString topScreenClass() const;
+    static std::shared_ptr<platform::ViewController> topScreen();
     static bool showing(const platform::ViewController& vc);
     static QString fieldText(QWidget* w);
     void noteSmsCodes();
@@ -167,6 +190,10 @@ private:
     QHash<QString, int> m_freshOn;        // untried controls a screen had when last seen
     int m_stepsOnScreen = 0;
     QSet<const void*> m_alertsNoted;
+    QSet<QString> m_failuresTried;     // the actions tried by the fault table
+    QSet<QString> m_requestsFailed;
+    QString m_failing;                 // the failure and action now being tried; empty: none
+    int m_failedExchanges = 0;
 };
 
 }  // namespace qorvtest

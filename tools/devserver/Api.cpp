@@ -594,9 +594,9 @@ struct Api::Route {
     bool needsBroker;
 };
 
-const Api::Route* Api::findRoute(const std::string& path)
+const std::vector<Api::Route>& Api::routes()
 {
-    static const Route routes[] = {
+    static const std::vector<Route> all = {
         {"home/citylist", &Api::cityList, false},
         {"user/login", &Api::login, false},
         {"identify/getvericode", &Api::getVericode, false},
@@ -632,10 +632,23 @@ const Api::Route* Api::findRoute(const std::string& path)
         {"user/updatefile", &Api::updateFile, true},
         {"common/updateapp", &Api::updateApp, false},
     };
-    for (const auto& r : routes)
+    return all;
+}
+
+const Api::Route* Api::findRoute(const std::string& path)
+{
+    for (const auto& r : routes())
         if (path == r.path)
             return &r;
     return nullptr;
+}
+
+std::vector<std::string> Api::paths()
+{
+    std::vector<std::string> all;
+    for (const auto& r : routes())
+        all.emplace_back(r.path);
+    return all;
 }
 
 bool Api::knows(const std::string& path) { return findRoute(path) != nullptr; }
@@ -1473,8 +1486,15 @@ QJsonObject Api::transfer(Ctx& c)
         return refuse(err::Refused, QStringLiteral("请选择要提现的收入"));
     long long total = 0;
     for (long long id : ids) {
-        auto rows = sql_.query("SELECT cents FROM incomes WHERE id = ? AND broker = ? AND transferstate IN (0, 3)", {id, c.broker});
+        auto rows = sql_.query("SELECT cents, transferstate FROM incomes WHERE id = ? AND broker = ?", {id, c.broker});
         if (rows.empty())
+            return refuse(err::Refused, QStringLiteral("所选收入不可提现"));
+        // Taken by an earlier application (transferred, or being transferred): an application
+        // whose answer was lost and is sent again must not pay out twice.
+        const long long state = sqlInt(rows[0][1]);
+        if (state == 1 || state == 2)
+            return refuse(err::Refused, QStringLiteral("所选收入已申请转出,请勿重复申请"));
+        if (state != 0 && state != 3)
             return refuse(err::Refused, QStringLiteral("所选收入不可提现"));
         total += sqlInt(rows[0][0]);
     }

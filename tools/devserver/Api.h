@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,8 @@ public:
                                       const std::string& cookieSession, const std::string& baseUrl);
     // Whether handle() answers this path at all.
     static bool knows(const std::string& path);
+    // Every path it answers, in the order of its catalogue.
+    static std::vector<std::string> paths();
 
     std::string lastSmsCode(const std::string& phone) const;
     // Forgets a number's failed logins and lifts its lock (tests that keep signing in).
@@ -57,6 +60,7 @@ private:
     struct Ctx;
     struct Route;
     static const Route* findRoute(const std::string& path);
+    static const std::vector<Route>& routes();
     void createSchema();
     void loadSeed(const std::string& seedPath);
     void addGeneratedBuildings(int count);

@@ -161,8 +161,8 @@ std::string sessionFromCookie(const std::string& header)
 
 bool isDefault(const Fault& f)
 {
-    return f.delayMs == 0 && f.httpStatus == 0 && f.body == Fault::Body::Normal && !f.errcode && !f.drop && f.rawBody.empty() &&
-           !f.held;
+    return f.delayMs == 0 && f.httpStatus == 0 && f.body == Fault::Body::Normal && !f.errcode && !f.drop && !f.dropAnswer
+           && f.rawBody.empty() && !f.held;
 }
 
 } // namespace
@@ -339,6 +339,12 @@ public:
         if (!answer) {
             res.status = 404;
             res.set_content("error", "text/plain; charset=utf-8");
+            return;
+        }
+        if (fault.dropAnswer) {
+            dropConnection(req);
+            if (!options.quiet)
+                log("POST " + req.path + " -> done, answer dropped");
             return;
         }
         if (fault.body == Fault::Body::NullData)
@@ -549,6 +555,8 @@ int DevServer::runningCount() { return g_running.load(); }
 int DevServer::port() const { return d->boundPort; }
 
 std::string DevServer::baseUrl() const { return d->baseUrl(); }
+
+std::vector<std::string> DevServer::apiPaths() { return Api::paths(); }
 
 void DevServer::setFault(const std::string& path, Fault fault)
 {

@@ -29,6 +29,9 @@ struct Fault {
     std::optional<int> errcode;
     std::string message;  // a refusal's message; empty: kRefusalMessage
     bool drop = false;    // close the connection without an answer
+    // Run the action whole, then close the connection without its answer: an answer lost on its
+    // way back, after the server did what was asked. API paths only.
+    bool dropAnswer = false;
     std::string rawBody;  // non-empty: answer 200 with exactly this text
     // Hold each answer back until the test lets it go (releaseHeld), then answer as the rest of
     // the fault says. A test that must see something happen before an answer comes waits for
@@ -72,6 +75,8 @@ public:
     static int runningCount();
     int port() const;
     std::string baseUrl() const;   // "http://127.0.0.1:PORT"
+    // Every API path it answers (without the "/app/v1/" prefix).
+    static std::vector<std::string> apiPaths();
     // A default Fault removes the path's fault. Answers already held stay held (a later request
     // can pass while an earlier one waits) until releaseHeld() or clearFaults().
     void setFault(const std::string& path, Fault fault);

@@ -91,6 +91,7 @@ TourResult runTour(const TourRun& run)
     result.serverStarted = true;
     g_server = &server;
     const QString base = QString::fromStdString(server.baseUrl());
+    if (run.serverStarted) run.serverStarted(server);
 
     auto all = stops();
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {

@@ -22,6 +22,8 @@ struct TourRun {
     // Waits for the web pages on screen to deliver their first frames before atScreen (the
     // pictures need them; checks that do not look at web pages save the wait).
     bool waitForWebFrames = true;
+    // Called once the tour's devserver runs, before the first stop.
+    std::function<void(devserver::DevServer& server)> serverStarted;
 };
 
 struct TourResult {

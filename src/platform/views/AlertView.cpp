@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -42,10 +43,37 @@ QStringList AlertView::buttonTitles() const
 
 void AlertView::show()
 {
-    if (m_widget) return;
+    if (isVisible()) return;
+    for (const auto& up : visibleAlerts()) {
+        if (up.get() != this && asksTheSameAs(*up)) {
+            m_host = up;
+            up->m_joined.push_back(shared_from_this());
+            return;
+        }
+    }
     answerOverlayKeys();
     build();
     ShownOverlays<AlertView>::add(shared_from_this(), m_widget);
+}
+
+bool AlertView::asksTheSameAs(const AlertView& other) const
+{
+    return m_title == other.m_title && m_message == other.m_message && m_cancel == other.m_cancel
+           && m_others == other.m_others;
+}
+
+bool AlertView::isVisible() const
+{
+    if (m_widget) return true;
+    const auto host = m_host.lock();
+    return host && host->isVisible();
+}
+
+QWidget* AlertView::widget() const
+{
+    if (m_widget) return m_widget;
+    const auto host = m_host.lock();
+    return host ? host->widget() : nullptr;
 }
 
 int AlertView::returnButtonIndex() const
@@ -151,11 +179,31 @@ void AlertView::build()
 
 void AlertView::tapButtonAtIndex(int index)
 {
+    if (auto host = m_host.lock()) {
+        // The broker answers the box on screen, which is the other alert's.
+        host->tapButtonAtIndex(index);
+        return;
+    }
     if (!m_widget || index < 0 || index >= buttonTitles().size()) return;
     auto self = shared_from_this();  // the delegate may drop its reference
+    // The joined alerts are answered, not handed the place this one leaves.
+    auto joined = takeJoined();
     dismiss();
+    answer(index, std::move(joined));
+}
+
+void AlertView::answer(int index, std::vector<std::shared_ptr<AlertView>> joined)
+{
     if (auto d = m_delegate.lock()) d->alertViewClickedButtonAtIndex(*this, index);
     if (onClick) onClick(index);
+    for (const auto& other : joined) other->answer(index, other->takeJoined());
+}
+
+std::vector<std::shared_ptr<AlertView>> AlertView::takeJoined()
+{
+    auto joined = std::exchange(m_joined, {});
+    for (const auto& other : joined) other->m_host.reset();
+    return joined;
 }
 
 void AlertView::tapButton(const QString& title)
@@ -163,12 +211,31 @@ void AlertView::tapButton(const QString& title)
     tapButtonAtIndex(int(buttonTitles().indexOf(title)));
 }
 
-void AlertView::dismiss() { ShownOverlays<AlertView>::remove(shared_from_this(), m_widget); }
+void AlertView::dismiss()
+{
+    auto self = shared_from_this();
+    if (auto host = m_host.lock()) {
+        std::erase(host->m_joined, self);
+        m_host.reset();
+        return;
+    }
+    auto joined = takeJoined();
+    ShownOverlays<AlertView>::remove(self, m_widget);
+    // Its words were the others' too, and their callers still wait for an answer.
+    if (joined.empty()) return;
+    auto heir = joined.front();
+    heir->show();
+    for (size_t i = 1; i < joined.size(); ++i) joined[i]->show();
+}
 
 std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return ShownOverlays<AlertView>::list(); }
 
 std::shared_ptr<AlertView> AlertView::topAlert() { return ShownOverlays<AlertView>::top(); }
 
-void AlertView::dismissAll() { ShownOverlays<AlertView>::dismissAll(); }
+void AlertView::dismissAll()
+{
+    for (const auto& up : visibleAlerts()) up->takeJoined();
+    ShownOverlays<AlertView>::dismissAll();
+}
 
 }  // namespace platform

@@ -1,0 +1,81 @@
+// The fault table: on every screen the screenshot tour brings up, as the tour leaves it (its
+// fields filled, its marks ticked, its rows loaded), each control a finger reaches, and each list's
+// pull and end, is tried under each way a request fails (the server gone, the connection dropped
+// after the request went, a 500, a body that is not JSON) whenever it sends a request. Each failure
+// must leave the screen on top with what it held and put up one alert at most. The requests are
+// whichever the screens send, not a list kept here; the paths of the server's catalogue that no
+// screen sent are named, for whoever extends the tour.
+#include "TourRunner.h"
+#include "devserver/DevServer.h"
+#include "harness/Servers.h"
+#include "harness/Services.h"
+#include "platform/core/Application.h"
+#include "walk/Walker.h"
+
+#include <QLoggingCategory>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace qorvtest;
+
+TEST(FailureTable, EachRequestOfTheToursScreensFailsWithOneAlertAndLeavesTheScreenAsItWas)
+{
+    resetProcessServices();
+    QLoggingCategory::setFilterRules(QStringLiteral("qorv.*.debug=false"));
+    std::unique_ptr<Walker> walker;
+    QStringList misses;
+    screens::TourRun run;
+    run.waitForWebFrames = false;
+    // QORV_TABLE_STOPS=earnings tries the stops whose name holds it only.
+    run.filter = qEnvironmentVariable("QORV_TABLE_STOPS");
+    run.serverStarted = [&](devserver::DevServer& server) {
+        WalkOptions options;
+        options.fuzzRate = 0;
+        options.keepGoing = true;
+        WalkHooks hooks;
+        // What a form asks for by its placeholder: the demo broker's number and password, the
+        // code the server sent last (six digits before any), a name, a card number.
+        hooks.answersFor = [&server](const QString& placeholder, const QString&) -> QStringList {
+            auto asks = [&](const char* what) { return placeholder.contains(QString::fromUtf8(what)); };
+            if (asks("验证码")) {
+                const std::string code = server.lastSmsCode(kDemoPhone);
+                return {code.empty() ? QStringLiteral("123456") : QString::fromStdString(code)};
+            }
+            if (asks("手机") || asks("电话")) return {QString::fromLatin1(kDemoPhone)};
+            if (asks("密码")) return {QString::fromLatin1(kDemoPassword)};
+            if (asks("姓名") || asks("客户")) return {QStringLiteral("王晓明")};
+            if (asks("卡号")) return {QStringLiteral("6222020200112233445")};
+            return {};
+        };
+        walker = std::make_unique<Walker>(options, server, hooks);
+    };
+    run.atScreen = [&](const screens::Stop& stop, const QString& screen, QWidget*) {
+        if (!walker) return true;
+        const qsizetype before = walker->faults().size();
+        walker->failEachRequestHere();
+        for (qsizetype i = before; i < walker->faults().size(); ++i)
+            misses << QStringLiteral("at %1: %2").arg(screen, walker->faults().at(i).section(QStringLiteral(": "), 1));
+        return true;
+    };
+    const screens::TourResult result = screens::runTour(run);
+    ASSERT_TRUE(result.serverStarted);
+    ASSERT_TRUE(walker);
+
+    QSet<QString> paths;
+    for (const QString& tried : walker->requestsFailed()) paths.insert(tried.section(' ', 1));
+    QStringList unsent;
+    for (const std::string& path : devserver::DevServer::apiPaths())
+        if (!paths.contains(QString::fromStdString(path))) unsent << QString::fromStdString(path);
+    std::printf("%d screen and path pairs failed; no screen sent: %s\n", int(walker->requestsFailed().size()),
+                qPrintable(unsent.join(QStringLiteral(", "))));
+    walker.reset();
+    resetProcessServices();
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_TRUE(misses.isEmpty()) << misses.size() << " misses:\n" << misses.join('\n').toStdString();
+}
+
+}  // namespace
