@@ -6,6 +6,7 @@
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Button.h"
+#include "platform/views/Label.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/ProgressHUD.h"
