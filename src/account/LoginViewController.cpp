@@ -119,9 +119,8 @@ void LoginViewController::loadView()
     findback->addTarget([weak] { if (auto s = weak.lock()) s->findbackPwdAction(); });
 
     for (platform::TextField* f : {m_userName.data(), m_userPasswrod.data()}) {
-        // Only a tap starts editing: a field that took the focus on its own (at start, or when an
-        // alert closes) would lift the form as if the keyboard had come up.
-        f->setFocusPolicy(Qt::ClickFocus);
+        // The number takes the keys as the screen comes, so that what is typed at once lands (the
+        // form lifts as for a tap).
         f->setDelegate(this);
         f->setFontSize(15);
     }
@@ -199,11 +198,17 @@ void LoginViewController::moveViewToY(qreal y, double duration)
 void LoginViewController::textFieldDidBeginEditing(platform::TextField& field)
 {
     m_lastEdited = &field;
-    signingInByHand();
     // The form goes up for an on-screen keyboard only; with none there is nothing to make room for.
     if (platform::Keyboard::coveredHeight() > 0 && platform::Application::screenWidth() <= 320 &&
         view()->frame().y() >= 0)
         moveViewToY(view()->frame().y() - 100, 0.5);
+}
+
+void LoginViewController::textFieldPersonBeganEditing(platform::TextField&)
+{
+    // A click, Tab or typing in either field is signing in by hand; the number given the keys as
+    // the screen came is nobody's act, and the automatic sign-in still follows.
+    signingInByHand();
 }
 
 bool LoginViewController::textFieldShouldReturn(platform::TextField& field)

@@ -56,6 +56,7 @@ public:
     void alertViewClickedButtonAtIndex(platform::AlertView& alert, int index) override;
     // TextFieldDelegate.
     void textFieldDidBeginEditing(platform::TextField& field) override;
+    void textFieldPersonBeganEditing(platform::TextField& field) override;
     bool textFieldShouldReturn(platform::TextField& field) override;
     void textFieldDidEndEditing(platform::TextField& field) override;
 

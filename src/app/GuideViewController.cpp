@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/views/Animation.h"
+#include "platform/views/KeyOrder.h"
 #include "platform/core/Application.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
@@ -178,6 +179,8 @@ void GuideViewController::hide()
                 weakView->hide();
                 weakView->setParent(nullptr);
             }
+            // The screen the guide lay over takes the keys (the login's number).
+            platform::settleKeysOnTopSoon();
         });
 }
 

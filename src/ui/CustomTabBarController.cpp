@@ -4,9 +4,58 @@
 #include "platform/core/Application.h"
 #include "platform/screens/NavigationController.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWindow>
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+// Ctrl+Tab and Ctrl+Page Down go to the next tab, Ctrl+Shift+Tab and Ctrl+Page Up to the previous
+// one (round from the last to the first), as a tap on that tab's button does: only while the tab
+// bar shows on top, as a tap could reach it.
+class TabKeys : public QObject {
+public:
+    // Goes with its tab container.
+    explicit TabKeys(CustomTabBarController* tabs) : QObject(tabs), m_tabs(tabs)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool shortcut = event->type() == QEvent::ShortcutOverride;
+        if ((event->type() != QEvent::KeyPress && !shortcut) || !m_tabs) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        int step = 0;
+        if (mods == Qt::ControlModifier && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_PageDown)) step = 1;
+        else if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && (key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Tab))
+            step = -1;
+        else if (mods == Qt::ControlModifier && key->key() == Qt::Key_PageUp) step = -1;
+        if (step == 0) return false;
+        CustomTabBar* bar = m_tabs->tabBarIfLoaded();
+        QWidget* window = bar ? bar->window() : nullptr;
+        if (!window) return false;
+        const bool ours = watched->isWidgetType() ? static_cast<QWidget*>(watched)->window() == window
+                                                  : watched == window->windowHandle();
+        if (!ours || !bar->isVisible() || m_tabs->tabBarHidden() || platform::isCovered(bar)) return false;
+        const auto buttons = bar->buttons();
+        const int n = int(buttons.size());
+        if (n == 0) return false;
+        key->accept();
+        if (shortcut || key->isAutoRepeat()) return true;
+        const int to = ((m_tabs->selectedIndex() + step) % n + n) % n;
+        if (platform::Button* b = buttons.at(size_t(to))) b->click();
+        return true;
+    }
+
+private:
+    QPointer<CustomTabBarController> m_tabs;
+};
+}  // namespace
 
 CustomTabBarController::CustomTabBarController(std::vector<std::shared_ptr<platform::ViewController>> viewControllers,
                                                std::vector<TabImageDic> imageArray)
@@ -43,6 +92,7 @@ void CustomTabBarController::loadView()
 
 void CustomTabBarController::viewDidLoad()
 {
+    new TabKeys(this);
     // The container follows its view's size (the window, or the screen it is laid over).
     QPointer<CustomTabBarController> self = this;
     connect(view(), &platform::View::layoutChanged, this, [self] {

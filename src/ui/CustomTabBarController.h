@@ -42,6 +42,8 @@ public:
     int selectedIndex() const { return m_selectedIndex; }
     std::shared_ptr<platform::ViewController> selectedViewController() const;
     CustomTabBar* tabBar();
+    // The bar, when the view has been made (no view is made for asking).
+    CustomTabBar* tabBarIfLoaded() const { return m_tabBar; }
     platform::View* transitionView() { view(); return m_transitionView; }
 
     void setDelegate(CustomTabBarControllerDelegate* delegate) { m_delegate = delegate; }

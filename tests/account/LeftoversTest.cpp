@@ -40,8 +40,7 @@ TEST_F(TextScreenTest, ShowsTheBarWhileUpAndHandsItsTextToTheFieldEditedLast)
     startLogin();
     ASSERT_FALSE(inTabs());
     // The broker was last in the password field.
-    login->textFieldDidBeginEditing(*login->userPasswrod());
-    login->textFieldDidEndEditing(*login->userPasswrod());
+    ASSERT_TRUE(tap(login->userPasswrod()));
     ASSERT_TRUE(nav->isNavigationBarHidden());
 
     auto screen = std::make_shared<account::TextViewController>();

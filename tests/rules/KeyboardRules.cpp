@@ -508,6 +508,12 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
                 for (size_t c = 0; c < controls.size(); ++c) key(Qt::Key_Left);
             }
             key(Qt::Key_Down);
+            // The last row asks for the next page: as a person, wait for the spinner that holds
+            // the keys meanwhile.
+            if (platform::ProgressHUD::isVisible()) {
+                settle(window);
+                waitFor([] { return !platform::ProgressHUD::isBlocking(); }, check.settleMs);
+            }
         }
     }
     scrollBack(start);

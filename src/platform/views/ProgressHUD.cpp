@@ -1,5 +1,7 @@
 #include "platform/views/ProgressHUD.h"
 
+#include "platform/views/KeyOrder.h"
+
 #include "platform/core/Application.h"
 #include "platform/views/Label.h"
 #include "platform/views/Overlay.h"
@@ -120,9 +122,12 @@ void clearOverlay()
 {
     HudState& s = hudState();
     if (s.overlay) {
+        const bool held = s.blocking;
         s.overlay->hide();
         s.overlay->deleteLater();
         s.overlay = nullptr;
+        // A screen that came on top while the spinner held its keys takes them now.
+        if (held) settleKeysOnTopSoon();
     }
 }
 

@@ -233,6 +233,8 @@ void TextField::endEditing()
 
 bool TextField::allowChange(int start, int length, const QString& replacement)
 {
+    // Typing into a field the screen gave the keys is the person's own editing.
+    personTookUpEditing();
     return !m_delegate || m_delegate->textFieldShouldChangeCharacters(*this, start, length, replacement);
 }
 
@@ -510,7 +512,9 @@ void TextField::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    const bool had = hasFocus();
     QLineEdit::mousePressEvent(event);
+    if (had) personTookUpEditing();
 }
 
 void TextField::mouseReleaseEvent(QMouseEvent* event)
@@ -588,7 +592,21 @@ void TextField::contextMenuEvent(QContextMenuEvent* event)
 void TextField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    const bool began = !m_editing;
+    if (began) {
+        const Qt::FocusReason r = event->reason();
+        m_beganByPerson = r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason ||
+                          r == Qt::ShortcutFocusReason;
+    }
     beginEditing();
+    if (began && m_beganByPerson && m_delegate) m_delegate->textFieldPersonBeganEditing(*this);
+}
+
+void TextField::personTookUpEditing()
+{
+    if (!m_editing || m_beganByPerson) return;
+    m_beganByPerson = true;
+    if (m_delegate) m_delegate->textFieldPersonBeganEditing(*this);
 }
 
 void TextField::focusOutEvent(QFocusEvent* event)

@@ -18,6 +18,9 @@ public:
     virtual ~TextFieldDelegate() = default;
     virtual bool textFieldShouldBeginEditing(TextField&) { return true; }
     virtual void textFieldDidBeginEditing(TextField&) {}
+    // The person's own act began the editing, or took up one a screen began (a click on the field
+    // that was given the keys as its screen came).
+    virtual void textFieldPersonBeganEditing(TextField&) {}
     virtual void textFieldDidEndEditing(TextField&) {}
     virtual bool textFieldShouldReturn(TextField&) { return true; }
     // `start` and `length` count UTF-16 units of the current text, as the phone's ranges do.
@@ -120,6 +123,10 @@ public:
     // this text, for platforms without one (offscreen tests); std::nullopt returns to the system's.
     static void simulateSelectionClipboard(std::optional<QString> text);
 
+    // Whether the editing under way began by the person's own act (a click or a tap, Tab, a
+    // shortcut) rather than by a screen giving the field its keys as it came.
+    bool editingBeganByPerson() const { return m_beganByPerson; }
+
 signals:
     void returnPressed2();
 
@@ -164,6 +171,9 @@ private:
     void showComposition(const QInputMethodEvent& event);
     void beginEditing();
     void endEditing();
+    // The person clicked into, or typed in, a field whose editing a screen began.
+    void personTookUpEditing();
+    bool m_beganByPerson = false;
     TextFieldDelegate* m_delegate = nullptr;
     Keyboard m_keyboard = Keyboard::Default;
     ContentType m_content = ContentType::Unspecified;
