@@ -80,7 +80,7 @@ TEST_F(PickerKeysTest, EscapeCancelsReturnConfirmsAndTheScrollingKeysMoveTheRow)
     std::shared_ptr<clients::NowRecommendViewController> client;
     const auto people = [&] { return std::dynamic_pointer_cast<platform::PeoplePicker>(client->presentedViewController()); };
     const auto highlighted = [&] {
-        const auto path = people()->table()->indexPathForSelectedRow();
+        const auto path = people()->table()->currentRow();
         return path ? path->row : -1;
     };
     const std::vector<Picker> pickers = {
@@ -113,13 +113,14 @@ TEST_F(PickerKeysTest, EscapeCancelsReturnConfirmsAndTheScrollingKeysMoveTheRow)
              ASSERT_TRUE(nameRow);
              ASSERT_TRUE(tap(nameRow->accessoryView()));
          },
-         [&] { return people() != nullptr; }, highlighted, [] { return 20; }, 9,
+         // Its list has the keys: a page is as many rows as show whole.
+         [&] { return people() != nullptr; }, highlighted, [] { return 20; }, 8,
          [&] { return people()->people().at(size_t(std::max(0, highlighted()))).compositeName; },
          [&] { return client->lnameField()->text(); }, true,
          [&] {
              platform::TableView* list = people()->table();
              platform::TableViewCell* cell = list->cellForRowAtIndexPath({0, highlighted()});
-             return cell && cell->isSelected() && list->rect().contains(QRect(cell->mapTo(list, QPoint(0, 0)), cell->size()));
+             return cell && cell->isCurrent() && list->rect().contains(QRect(cell->mapTo(list, QPoint(0, 0)), cell->size()));
          }},
     };
 

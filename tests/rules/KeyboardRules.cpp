@@ -366,6 +366,11 @@ QString topScreenClass()
     return top;
 }
 
+QString keyboardScreenKey(QWidget* window)
+{
+    return topScreenClass() + QLatin1Char('|') + (window ? layersShown(window).join(',') : QString());
+}
+
 std::vector<ClickTarget> clickTargets(QWidget* window)
 {
     std::vector<ClickTarget> out;

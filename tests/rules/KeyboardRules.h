@@ -51,5 +51,7 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
 
 // The class of the innermost screen that shows on top.
 QString topScreenClass();
+// What tells one screen from another for the keys: the screen on top and the layers over it.
+QString keyboardScreenKey(QWidget* window);
 
 }  // namespace qorvtest::rules

@@ -1,5 +1,6 @@
 #include "walk/Walker.h"
 
+#include "rules/KeyboardRules.h"
 #include "rules/PictureRules.h"
 #include "rules/ScreenRules.h"
 
@@ -1245,6 +1246,22 @@ void Walker::check()
     // Every picture keeps its own proportions.
     if (const QStringList off = rules::picturesOffShape(win); !off.isEmpty())
         return fail(QStringLiteral("a picture out of shape: %1").arg(off.first()));
+
+    // Every control a click reaches, a key reaches and shows its mark: once on each screen the
+    // walk comes to (with the layers over it), as Tab goes round it, down its lists and along
+    // their rows. Which screen it is, is asked after the walk's own spinners have gone.
+    if (!platform::ProgressHUD::isBlocking()) {
+        const QString screenKey = rules::keyboardScreenKey(win);
+        if (!m_keysChecked.contains(screenKey)) {
+            m_keysChecked.insert(screenKey);
+            rules::KeyboardCheck keys;
+            keys.server = &m_server;
+            keys.compareWithClicks = false;
+            QStringList missed;
+            timed(QStringLiteral("the keyboard check"), [&] { missed = rules::keyboardMisses(win, screenKey, keys); });
+            if (!missed.isEmpty()) return fail(QStringLiteral("by keys: %1").arg(missed.first()));
+        }
+    }
 
     // Nothing sent back that the server never gave as text.
     const auto requests = m_server.requests();

@@ -190,6 +190,7 @@ private:
     QHash<QString, int> m_freshOn;        // untried controls a screen had when last seen
     int m_stepsOnScreen = 0;
     QSet<const void*> m_alertsNoted;
+    QSet<QString> m_keysChecked;   // the screens the keys were walked over
     QSet<QString> m_failuresTried;     // the actions tried by the fault table
     QSet<QString> m_requestsFailed;
     QString m_failing;                 // the failure and action now being tried; empty: none

@@ -175,19 +175,20 @@ void PeoplePicker::loadView()
 void PeoplePicker::moveHighlight(RowKey key)
 {
     if (!m_table || m_table->isHidden()) return;
-    const std::optional<IndexPath> now = m_table->indexPathForSelectedRow();
+    // The keys' row of the list is the highlight, whether the list had the keys or not: the list
+    // takes them, so that it draws the row it is on.
+    const std::optional<IndexPath> now = m_table->currentRow();
     const int page = std::max(1, int(m_table->height() / m_table->rowHeight()));
     const int row = rowAfter(key, now ? now->row : -1, int(m_people.size()), page);
     if (row < 0) return;
-    const IndexPath path = IndexPath::forRow(row, 0);
-    m_table->selectRow(path, false, TableViewScrollPosition::None);
-    m_table->scrollToRow(path, TableViewScrollPosition::None, false);
+    m_table->setFocus(Qt::OtherFocusReason);
+    m_table->setCurrentRow(IndexPath::forRow(row, 0));
 }
 
 void PeoplePicker::pickHighlighted()
 {
     if (!m_table || m_table->isHidden()) return;
-    if (const std::optional<IndexPath> path = m_table->indexPathForSelectedRow()) selectPerson(path->row);
+    if (const std::optional<IndexPath> path = m_table->currentRow()) selectPerson(path->row);
 }
 
 void PeoplePicker::load(const QString& path)

@@ -50,6 +50,8 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected, bool animated = false);
     bool isHighlighted() const { return m_highlighted; }
+    // Drawn as the row the keys are on (selected, with the focus mark).
+    bool isCurrent() const { return m_current; }
     void setHighlighted(bool highlighted);
 
     // The red delete button of swipe-to-delete; null while hidden.

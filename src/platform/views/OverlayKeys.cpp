@@ -1,3 +1,4 @@
+#include "platform/lists/TableView.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Overlay.h"
@@ -77,6 +78,8 @@ public:
         // A button the person has Tabbed to (one of an alert's, a sheet's or a layer's own)
         // takes Return itself: it is pressed, not the alert's or the layer's usual one.
         if (enter && buttonWithTheKeys(watched)) return false;
+        // A list Tabbed to in a layer (the contact picker's) moves and opens its own current row.
+        if ((enter || row) && listWithTheKeys(watched)) return false;
         // Before a window shortcut of a screen under the alert, sheet or layer can take the key,
         // the key is claimed for them: it then comes here as a key press.
         if (shortcut) {
@@ -111,6 +114,11 @@ private:
         QWidget* focus = QApplication::focusWidget();
         return focus && qobject_cast<QAbstractButton*>(focus) && focus->isEnabled() && !isCovered(focus) &&
                typedInto(receiver, focus->window());
+    }
+    static bool listWithTheKeys(const QObject* receiver)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && qobject_cast<TableView*>(focus) && !isCovered(focus) && typedInto(receiver, focus->window());
     }
     static bool overlayOnTop()
     {
