@@ -3,7 +3,9 @@
 #include "platform/views/Animation.h"
 #include "platform/core/Application.h"
 #include "platform/screens/NavigationController.h"
+#include "platform/views/KeyOrder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWindow>
@@ -49,6 +51,10 @@ protected:
         if (shortcut || key->isAutoRepeat()) return true;
         const int to = ((m_tabs->selectedIndex() + step) % n + n) % n;
         if (platform::Button* b = buttons.at(size_t(to))) b->click();
+        // The keys go to the tab now shown, as to any screen that comes on top, not stay on the
+        // bar's button of the tab left.
+        if (QWidget* focus = QApplication::focusWidget(); focus && bar->isAncestorOf(focus)) focus->clearFocus();
+        platform::settleKeysOnTopSoon();
         return true;
     }
 

@@ -157,8 +157,14 @@ TEST_F(KeyboardJourneyTest, CtrlTabAndCtrlPageKeysGoRoundTheTabsWhileTheTabBarSh
     };
     for (const auto& s : steps) {
         waitFor([] { return !platform::ProgressHUD::isVisible(); });
+        tabs->tabBar()->buttons().at(size_t(tabs->selectedIndex()))->setFocus(Qt::TabFocusReason);
         key(s.key, s.modifiers);
         EXPECT_EQ(tabs->selectedIndex(), s.lands);
+        // The keys leave the bar's button of the tab left, for the tab shown.
+        waitFor([] { return !platform::ProgressHUD::isVisible(); });
+        processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(!focus || !tabs->tabBar()->isAncestorOf(focus));
     }
     // Without Ctrl, Tab is the screen's own.
     waitFor([] { return !platform::ProgressHUD::isVisible(); });
