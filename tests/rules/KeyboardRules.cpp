@@ -93,7 +93,9 @@ QString describe(QWidget* w, QWidget* window)
         .arg(r.y());
 }
 
-QString className(const platform::ViewController& vc)
+}  // namespace
+
+QString screenClassName(const platform::ViewController& vc)
 {
     const char* raw = typeid(vc).name();
     int status = 0;
@@ -102,6 +104,8 @@ QString className(const platform::ViewController& vc)
     std::free(readable);
     return name.section(QLatin1String("::"), -1);
 }
+
+namespace {
 
 bool showing(const platform::ViewController& vc, QWidget* window)
 {
@@ -359,7 +363,7 @@ QString topScreenClass()
     int topDepth = -1;
     forEachScreen([&](const std::shared_ptr<platform::ViewController>& vc, int depth) {
         if (showing(*vc, window) && depth > topDepth) {
-            top = className(*vc);
+            top = screenClassName(*vc);
             topDepth = depth;
         }
     });

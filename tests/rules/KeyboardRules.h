@@ -13,6 +13,9 @@
 namespace devserver {
 class DevServer;
 }
+namespace platform {
+class ViewController;
+}
 
 // Every control a click reaches, a key reaches: checked on whatever the app's window shows now.
 namespace qorvtest::rules {
@@ -51,6 +54,8 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
 
 // The class of the innermost screen that shows on top.
 QString topScreenClass();
+// A screen's class, without its namespace.
+QString screenClassName(const platform::ViewController& screen);
 // What tells one screen from another for the keys: the screen on top and the layers over it.
 QString keyboardScreenKey(QWidget* window);
 

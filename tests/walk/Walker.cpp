@@ -54,7 +54,6 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
-#include <cxxabi.h>
 #include <typeinfo>
 
 namespace qorvtest {
@@ -88,15 +87,7 @@ qint64 appNowMs() { return platform::Clock::current().nowMs(); }
 
 // A screen's own class, without its namespace, whether or not it declares itself to Qt's meta
 // objects.
-QString screenClass(const platform::ViewController& vc)
-{
-    const char* raw = typeid(vc).name();
-    int status = 0;
-    char* readable = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
-    QString name = QString::fromLatin1(status == 0 && readable ? readable : raw);
-    std::free(readable);
-    return name.section(QLatin1String("::"), -1);
-}
+QString screenClass(const platform::ViewController& vc) { return rules::screenClassName(vc); }
 
 // The address books the contact picker may find: a few ordinary people, people a phone's export
 // can hold (no name, no number, several numbers, a very long name, odd characters, folded lines),

@@ -134,19 +134,6 @@ private:
     bool m_stolen = false;
 };
 
-// The scrolling keys, as they move a list's current row.
-std::optional<RowKey> rowKeyOf(int key)
-{
-    switch (key) {
-    case Qt::Key_Up: return RowKey::Previous;
-    case Qt::Key_Down: return RowKey::Next;
-    case Qt::Key_PageUp: return RowKey::PageBack;
-    case Qt::Key_PageDown: return RowKey::PageOn;
-    case Qt::Key_Home: return RowKey::First;
-    case Qt::Key_End: return RowKey::Last;
-    default: return std::nullopt;
-    }
-}
 
 // Controls that use the scrolling keys themselves (text, sliders, spin boxes, scroll areas, the
 // picker's wheels).

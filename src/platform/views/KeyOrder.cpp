@@ -18,8 +18,6 @@
 namespace platform {
 
 // Named apart: the library is compiled in batches of files, whose private helpers share one scope.
-namespace keyorder {
-
 bool takesTyping(const QWidget* w)
 {
     if (auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
@@ -27,6 +25,8 @@ bool takesTyping(const QWidget* w)
     if (auto* rich = qobject_cast<const QTextEdit*>(w)) return !rich->isReadOnly();
     return false;
 }
+
+namespace keyorder {
 
 TableView* nearestList(const QWidget* w)
 {

@@ -15,6 +15,8 @@ namespace platform {
 // controls inside a list's rows are reached through the row the list is on: Tab from the list goes
 // through the current row's controls before it leaves the list.
 std::vector<QWidget*> tabStops(QWidget* window);
+// A field one can type into (not read-only).
+bool takesTyping(const QWidget* widget);
 // Tab (next) or Shift+Tab from the widget with the keys, or from the start when they are nowhere
 // or on a covered widget; the stops go round.
 void moveKeys(QWidget* window, bool next);

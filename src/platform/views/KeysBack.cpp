@@ -1,5 +1,6 @@
 #include "platform/core/Application.h"
 #include "platform/lists/ScrollView.h"
+#include "platform/views/KeyOrder.h"
 #include "platform/views/Overlay.h"
 #include "platform/views/TextField.h"
 #include "platform/views/View.h"
@@ -44,14 +45,6 @@ bool takesKeys(const QWidget* widget, const QWidget* ignored = nullptr)
 {
     return onTop(widget, ignored) && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus &&
            isUserInteractionEnabled(widget);
-}
-
-bool takesTyping(const QWidget* widget)
-{
-    if (auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
-    if (auto* rich = qobject_cast<const QTextEdit*>(widget)) return !rich->isReadOnly();
-    return false;
 }
 
 // The first field of the screen in the order Tab takes from nowhere.

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -64,6 +65,9 @@ void giveKeysBackOnClose(QWidget* layer);
 // The back keys' turn: the layer on top in the window, when it closes on back, is cancelled as
 // Escape cancels it. True when one was.
 bool cancelLayerOnBack(QWidget* window);
+
+// The row move a scrolling key stands for (Up, Down, Page Up, Page Down, Home, End), if any.
+std::optional<RowKey> rowKeyOf(int key);
 
 // The row a move leads to in a list of `count` rows from `current` (-1: none highlighted yet,
 // where every move but Last starts at the first row), a page being `page` rows. -1 when empty.

@@ -49,18 +49,10 @@ const KeyLayer* keyLayerOnTop(const QObject* receiver)
 }
 
 // The scrolling keys pressed alone (a keypad's count as the others).
-std::optional<RowKey> rowKeyOf(const QKeyEvent& key)
+std::optional<RowKey> rowKeyPressedAlone(const QKeyEvent& key)
 {
     if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return std::nullopt;
-    switch (key.key()) {
-    case Qt::Key_Up: return RowKey::Previous;
-    case Qt::Key_Down: return RowKey::Next;
-    case Qt::Key_PageUp: return RowKey::PageBack;
-    case Qt::Key_PageDown: return RowKey::PageOn;
-    case Qt::Key_Home: return RowKey::First;
-    case Qt::Key_End: return RowKey::Last;
-    default: return std::nullopt;
-    }
+    return rowKeyOf(key.key());
 }
 
 // While an alert or a sheet shows, the field behind it keeps the focus but gets neither key.
@@ -73,7 +65,7 @@ public:
         auto* key = static_cast<QKeyEvent*>(event);
         const bool escape = key->key() == Qt::Key_Escape;
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        const std::optional<RowKey> row = rowKeyOf(*key);
+        const std::optional<RowKey> row = rowKeyPressedAlone(*key);
         if (!escape && !enter && !row) return false;
         // A button the person has Tabbed to (one of an alert's, a sheet's or a layer's own)
         // takes Return itself: it is pressed, not the alert's or the layer's usual one.
@@ -168,6 +160,19 @@ bool cancelLayerOnBack(QWidget* window)
     const auto cancel = layer->keys.cancel;
     cancel();
     return true;
+}
+
+std::optional<RowKey> rowKeyOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Up: return RowKey::Previous;
+    case Qt::Key_Down: return RowKey::Next;
+    case Qt::Key_PageUp: return RowKey::PageBack;
+    case Qt::Key_PageDown: return RowKey::PageOn;
+    case Qt::Key_Home: return RowKey::First;
+    case Qt::Key_End: return RowKey::Last;
+    default: return std::nullopt;
+    }
 }
 
 int rowAfter(RowKey key, int current, int count, int page)
