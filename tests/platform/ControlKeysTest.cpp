@@ -290,3 +290,43 @@ TEST_F(ControlKeysTest, ReturnPressesTheAlertOrSheetButtonTabbedTo)
 }
 
 }  // namespace
+
+namespace {
+
+// A button that keeps the keys under an alert (the one it opened) shows no mark there: the mark is
+// never on a screen under another. It shows again once the alert goes.
+TEST_F(ControlKeysTest, TheMarkIsNeverDrawnUnderAnAlert)
+{
+    auto* button = new Button(QRectF(20, 100, 200, 44), host);
+    button->setTitle(QStringLiteral("退出登录"));
+    std::shared_ptr<AlertView> alert;
+    button->addTarget([&] {
+        alert = AlertView::create(QStringLiteral("提示"), QStringLiteral("确定要退出吗?"), nullptr, QStringLiteral("取消"));
+        alert->show();
+    });
+    button->show();
+    processEvents();
+    QWidget* window = app().window();
+    const QRect at(button->mapTo(window, QPoint(0, 0)), button->size());
+    const QImage bare = window->grab(at).toImage();
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(button->hasFocus());
+    processEvents();
+    const QImage marked = window->grab(at).toImage();
+    ASSERT_NE(marked, bare);
+    key(Qt::Key_Return);
+    processEvents();
+    ASSERT_TRUE(alert && alert->isVisible());
+    // Under the alert's dimming: the button as it is without the keys, dimmed alike.
+    const QImage underWithKeys = window->grab(at).toImage();
+    button->clearFocus();
+    processEvents();
+    EXPECT_EQ(window->grab(at).toImage(), underWithKeys);
+    button->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Escape);
+    processEvents();
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_EQ(window->grab(at).toImage(), marked);
+}
+
+}  // namespace

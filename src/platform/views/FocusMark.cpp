@@ -35,7 +35,9 @@ void paintFocusMark(QPainter& painter, const QRectF& rect, qreal cornerRadius)
     painter.restore();
 }
 
-bool showsFocusMark(const QWidget* widget) { return widget && widget->hasFocus(); }
+// Never on a screen under another: a control an alert, a sheet or a screen lies over keeps the keys
+// it had, unseen, until it is on top again.
+bool showsFocusMark(const QWidget* widget) { return widget && widget->hasFocus() && !isCovered(widget); }
 
 namespace {
 // Follows its control's size, comes to the top when the control takes the keys, and paints the
