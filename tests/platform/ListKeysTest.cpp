@@ -330,10 +330,19 @@ TEST_F(ListKeysTest, ASpinnerOrAScreenOverTheListHoldsItsKeys)
     const auto pressAll = [] {
         for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_Return, Qt::Key_Space, Qt::Key_Right}) key(k);
     };
+    ASSERT_TRUE(drawnRow(table, {0, 0}).marked);
     ProgressHUD::show(QStringLiteral("请稍候..."));
     pressAll();
     EXPECT_EQ(nameOf(table->currentRow()), "s0r0");
+    // The row comes into view under the spinner (a next page asked for) without the mark: a
+    // list under another view shows none. It shows again once the spinner goes.
+    table->setCurrentRow({0, 12});
+    processEvents();
+    EXPECT_FALSE(drawnRow(table, {0, 12}).marked);
     ProgressHUD::dismiss();
+    processEvents();
+    EXPECT_TRUE(drawnRow(table, {0, 12}).marked);
+    table->setCurrentRow({0, 0});
     auto* cover = new View(QRectF(0, 0, 320, 568), app().window());
     cover->setBackgroundColor(Qt::white);
     cover->show();

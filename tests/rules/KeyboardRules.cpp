@@ -519,10 +519,8 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
             key(Qt::Key_Down);
             // The last row asks for the next page: as a person, wait for the spinner that holds
             // the keys meanwhile.
-            if (platform::ProgressHUD::isVisible()) {
-                settle(window);
-                waitFor([] { return !platform::ProgressHUD::isBlocking(); }, check.settleMs);
-            }
+            settle(window);
+            waitFor([] { return !platform::ProgressHUD::isBlocking(); }, check.settleMs);
         }
     }
     scrollBack(start);

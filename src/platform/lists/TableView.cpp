@@ -538,6 +538,9 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
         cell->lower();
         cell->show();
         m_visible[path] = cell;
+        // The keys' row is drawn as such from its cell's first showing, whatever the layout does
+        // after (a paged list's next page asked for from here).
+        cell->setCurrent(m_current && *m_current == path && keysAreHere());
         if (dg) dg->willDisplayCell(*this, *cell, path);
     }
 
@@ -971,10 +974,12 @@ void TableView::keepKeysOf(TableViewCell* cell)
 
 bool TableView::keysAreHere() const
 {
-    if (showsFocusMark(this)) return true;
+    // Whether a spinner or an alert lies over the list is the mark's own concern, as it paints:
+    // it comes back by itself when they go.
+    if (hasFocus()) return true;
     QWidget* focus = QApplication::focusWidget();
     const auto row = rowHolding(focus);
-    return row && m_current && *row == *m_current && showsFocusMark(focus);
+    return row && m_current && *row == *m_current && focus->hasFocus();
 }
 
 void TableView::showCurrentRow()

@@ -29,6 +29,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // Never on a list another view lies over (a screen, an alert, a spinner).
+        if (isCovered(parentWidget())) return;
         QPainter p(this);
         paintFocusMark(p, QRectF(rect()));
     }
