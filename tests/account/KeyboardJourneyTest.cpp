@@ -77,6 +77,8 @@ protected:
 
 TEST_F(KeyboardJourneyTest, TheGuideTheLoginTheTabsAndAClientByKeysAlone)
 {
+    // The devserver is shared by the program's tests: its count goes on from theirs.
+    const int logins = server().requestCount("user/login");
     launch();
     ASSERT_TRUE(waitFor([&] {
         auto guide = delegate->guideViewCtrl();
@@ -132,7 +134,7 @@ TEST_F(KeyboardJourneyTest, TheGuideTheLoginTheTabsAndAClientByKeysAlone)
     ASSERT_TRUE(waitFor([&] { return top<clients::ClientDetailViewController>(1) != nullptr; }));
     auto detail = top<clients::ClientDetailViewController>(1);
     ASSERT_TRUE(waitFor([&] { return detail->hasRecord(); }));
-    EXPECT_EQ(server().requestCount("user/login"), 1);
+    EXPECT_EQ(server().requestCount("user/login"), logins + 1);
 }
 
 // Ctrl+Tab and Ctrl+Page Down go on to the next tab and round; Ctrl+Shift+Tab and Ctrl+Page Up
