@@ -10,6 +10,8 @@
 #include "harness/Servers.h"
 #include "harness/Services.h"
 #include "platform/core/Application.h"
+#include "platform/kits/ImagePicker.h"
+#include "platform/kits/ShareKit.h"
 #include "walk/Walker.h"
 
 #include <QLoggingCategory>
@@ -30,12 +32,15 @@ TEST(FailureTable, EachRequestOfTheToursScreensFailsWithOneAlertAndLeavesTheScre
     QStringList misses;
     screens::TourRun run;
     run.waitForWebFrames = false;
+    run.waitForPictures = false;
     // QORV_TABLE_STOPS=earnings tries the stops whose name holds it only.
     run.filter = qEnvironmentVariable("QORV_TABLE_STOPS");
     run.serverStarted = [&](devserver::DevServer& server) {
         WalkOptions options;
         options.fuzzRate = 0;
         options.keepGoing = true;
+        // QORV_WALK_LOG=FILE notes every try of the table there.
+        options.logPath = qEnvironmentVariable("QORV_WALK_LOG");
         WalkHooks hooks;
         // What a form asks for by its placeholder: the demo broker's number and password, the
         // code the server sent last (six digits before any), a name, a card number.
@@ -53,10 +58,43 @@ TEST(FailureTable, EachRequestOfTheToursScreensFailsWithOneAlertAndLeavesTheScre
         };
         walker = std::make_unique<Walker>(options, server, hooks);
     };
+    // A try that could not get back to its screen (signing out from the settings) spoils the
+    // rest of its stop: the stop runs again and the table goes on where it was, past what it
+    // tried already.
+    struct StopRun {
+        QString name;
+        int shot = 0;         // shots of this run so far
+        int spoiledAt = -1;   // the shot whose try spoiled this run
+        int resumeAt = 0;     // shots before it were tried in an earlier run
+        int runs = 1;
+    } now;
+    run.runAgain = [&](const screens::Stop&) {
+        // Once more when a try is left to finish there or shots came after it, and not for ever.
+        if (now.spoiledAt < 0 || now.runs >= 6) return false;
+        const bool unfinished = walker && walker->hasUnfinishedTries();
+        if (!unfinished && now.spoiledAt + 1 >= now.shot) return false;
+        now.resumeAt = unfinished ? now.spoiledAt : now.spoiledAt + 1;
+        now.spoiledAt = -1;
+        now.shot = 0;
+        ++now.runs;
+        return true;
+    };
     run.atScreen = [&](const screens::Stop& stop, const QString& screen, QWidget*) {
         if (!walker) return true;
+        if (stop.name != now.name) now = StopRun{stop.name};
+        const int shot = now.shot++;
+        if (now.spoiledAt >= 0 || shot < now.resumeAt) return true;
+        // The kits' stand-ins answer as a broker going on would: a share goes through, the
+        // camera and the album hand back a photo.
+        platform::ShareKit::setResponder([](platform::ShareTarget, const platform::ShareContent&) {
+            return platform::ShareKit::Outcome{platform::ShareState::Success, {}};
+        });
+        QImage photo(800, 600, QImage::Format_RGB32);
+        photo.fill(QColor(90, 140, 200));
+        platform::ImagePicker::setTestImage(photo);
+        platform::ImagePicker::setCameraAvailableForTesting(true);
         const qsizetype before = walker->faults().size();
-        walker->failEachRequestHere();
+        if (!walker->failEachRequestHere()) now.spoiledAt = shot;
         for (qsizetype i = before; i < walker->faults().size(); ++i)
             misses << QStringLiteral("at %1: %2").arg(screen, walker->faults().at(i).section(QStringLiteral(": "), 1));
         return true;
@@ -73,6 +111,8 @@ TEST(FailureTable, EachRequestOfTheToursScreensFailsWithOneAlertAndLeavesTheScre
     std::printf("%d screen and path pairs failed; no screen sent: %s\n", int(walker->requestsFailed().size()),
                 qPrintable(unsent.join(QStringLiteral(", "))));
     walker.reset();
+    platform::ShareKit::reset();
+    platform::ImagePicker::reset();
     resetProcessServices();
     QLoggingCategory::setFilterRules(QString());
     EXPECT_TRUE(misses.isEmpty()) << misses.size() << " misses:\n" << misses.join('\n').toStdString();

@@ -62,6 +62,8 @@ namespace {
 
 constexpr int kBarHeight = 64;      // status and navigation bar
 constexpr int kTabBarHeight = 49;
+// The most lists of one screen the fault table scrolls on to their end, after what shows is tried.
+constexpr int kMostLists = 6;
 
 QWidget* appWindow()
 {
@@ -160,8 +162,10 @@ Walker::Walker(WalkOptions options, devserver::DevServer& server, WalkHooks hook
 {
 }
 
-void Walker::note(const QString& line)
+void Walker::note(const QString& line0)
 {
+    static QElapsedTimer tt; if (!tt.isValid()) tt.start();
+    const QString line = QString::number(tt.elapsed()) + " " + line0;
     m_log << line;
     if (m_options.logPath.isEmpty()) return;
     QFile f(m_options.logPath);
@@ -794,6 +798,7 @@ bool Walker::actFailing(const QString& what, const QString& failure, const std::
         m_server.clearFaults();
     }
     *sent = m_failedExchanges > exchanges;
+    m_actionLeftScreen = topScreenClass() != screen;
     if (!*sent) return true;
     QStringList raised;
     std::vector<std::shared_ptr<platform::AlertView>> toClose;
@@ -820,14 +825,120 @@ bool Walker::actFailing(const QString& what, const QString& failure, const std::
         if (button && reachable(button, &at)) tapAt(at);
     }
     settle();
+    m_actionLeftScreen = topScreenClass() != screen;
     // Back where the action was done, for the next failure.
-    for (int tries = 0; topScreenClass() != screen && tries < 3; ++tries) {
+    return returnTo(screen);
+}
+
+bool Walker::lies(const QString& screen)
+{
+    for (auto vc = topScreen(); vc;) {
+        if (screenClass(*vc) == screen) return true;
+        const auto nav = vc->navigationController();
+        if (nav)
+            for (const auto& under : nav->viewControllers())
+                if (under && screenClass(*under) == screen) return true;
+        auto presenting = nav ? nav->presentingViewController() : nullptr;
+        vc = presenting ? presenting : vc->presentingViewController();
+    }
+    return false;
+}
+
+bool Walker::returnTo(const QString& screen)
+{
+    // A picker or a presented list closes with Escape, a pushed screen with its back button; a
+    // screen that is gone (a picker that closed on its pick) is not looked for further back.
+    for (int tries = 0; topScreenClass() != screen && lies(screen) && tries < 3; ++tries) {
+        pressKey(Qt::Key_Escape);
+        settle();
+        if (topScreenClass() == screen) break;
         const auto backs = backTargets();
-        if (backs.empty()) break;
+        if (backs.empty()) continue;
         tapAt(backs.front().point);
         settle();
     }
     return topScreenClass() == screen;
+}
+
+bool Walker::scrollOnToEnd()
+{
+    for (const Target& t : scrollTargets(false)) {
+        auto* list = qobject_cast<platform::ScrollView*>(t.widget.data());
+        if (!list) continue;
+        const QPointF at = list->contentOffset(), end = list->maximumContentOffset();
+        if (end.y() - at.y() < 1) continue;
+        note(QStringLiteral("table: on to the end of ") + t.what);
+        // Without the fling that asks for the next page there.
+        timed(QStringLiteral("scrolling to the end"), [&] { list->setContentOffset(QPointF(at.x(), end.y())); });
+        settle();
+        return true;
+    }
+    return false;
+}
+
+bool Walker::hasUnfinishedTries() const
+{
+    const int kinds = int(requestFailures().size());
+    return std::any_of(m_failuresTried.begin(), m_failuresTried.end(), [kinds](int done) { return done < kinds; });
+}
+
+bool Walker::canGoBack()
+{
+    const auto top = topScreen();
+    if (!top) return false;
+    if (top->presentingViewController()) return true;
+    const auto nav = top->navigationController();
+    if (!nav) return false;
+    return nav->viewControllers().size() > 1 || nav->presentingViewController() != nullptr;
+}
+
+QSet<const void*> Walker::layersUp()
+{
+    QSet<const void*> up;
+    for (const auto& alert : platform::AlertView::visibleAlerts()) up.insert(alert.get());
+    for (const auto& sheet : platform::ActionSheet::visibleSheets()) up.insert(sheet.get());
+    return up;
+}
+
+bool Walker::answerRaisedLayer(const QSet<const void*>& before)
+{
+    QWidget* win = appWindow();
+    if (!win) return false;
+    // A question: a cancel and a choice that goes on (the first after the cancel).
+    for (const auto& alert : platform::AlertView::visibleAlerts()) {
+        if (before.contains(alert.get()) || !alert->widget()) continue;
+        const int cancel = alert->cancelButtonIndex();
+        if (cancel < 0 || alert->buttonTitles().size() < 2) continue;
+        const int index = cancel == 0 ? 1 : 0;
+        auto* button = alert->widget()->findChild<platform::Button*>(QStringLiteral("alertButton%1").arg(index));
+        QPoint at;
+        if (!button || !reachable(button, &at)) continue;
+        note(QStringLiteral("       answer \"%1\" with %2").arg(alert->title(), button->currentTitle()));
+        tapAt(at);
+        settle();
+        return true;
+    }
+    // A sheet: its first choice that is not the cancel.
+    for (const auto& sheet : platform::ActionSheet::visibleSheets()) {
+        if (before.contains(sheet.get())) continue;
+        const QStringList titles = sheet->buttonTitles();
+        const int cancel = sheet->cancelButtonIndex();
+        const int index = cancel == 0 ? 1 : 0;
+        if (index >= titles.size() || index == cancel) continue;
+        for (auto* b : win->findChildren<platform::Button*>()) {
+            if (b->currentTitle() != titles.at(index)) continue;
+            bool inSheet = false;
+            for (QWidget* p = b->parentWidget(); p && p != win && !inSheet; p = p->parentWidget())
+                inSheet = p->objectName() == QLatin1String("actionSheet");
+            QPoint at;
+            if (!inSheet || !reachable(b, &at)) continue;
+            note(QStringLiteral("       choose %1").arg(b->currentTitle()));
+            tapAt(at);
+            settle();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Walker::failEachRequestHere()
@@ -856,6 +967,7 @@ bool Walker::failEachRequestHere()
             settle();
         }
     }
+    int pages = 0;
     while (home && !m_failure) {
         // The targets are found again after each try: a try may build the screen's views anew.
         struct Try {
@@ -866,15 +978,23 @@ bool Walker::failEachRequestHere()
         };
         std::vector<Try> tries;
         // The lists first: a tap may close the screen for good.
+        // A list is the same one whatever row it shows first: it is told by its place.
+        auto listKey = [this](const Target& t) {
+            const QRect r = inWindow(t.widget);
+            return QStringLiteral("%1|%2 at %3,%4").arg(m_topScreen, QString::fromLatin1(t.widget->metaObject()->className()))
+                .arg(r.x()).arg(r.y());
+        };
         for (const Target& t : scrollTargets(true))
-            tries.push_back({QStringLiteral("pull ") + touchKey(t), QStringLiteral("a pull of ") + t.what, t,
+            tries.push_back({QStringLiteral("pull ") + listKey(t), QStringLiteral("a pull of ") + t.what, t,
                              [this](const Target& at) { pull(at); }});
         for (const Target& t : scrollTargets(false))
-            tries.push_back({QStringLiteral("end ") + touchKey(t), QStringLiteral("a scroll to the end of ") + t.what, t,
+            tries.push_back({QStringLiteral("end ") + listKey(t), QStringLiteral("a scroll to the end of ") + t.what, t,
                              [this](const Target& at) { scrollToEnd(at); }});
         for (const Target& t : tapTargets()) {
             // Neither back nor another tab can be undone; an alert or a sheet up is the tour's own.
-            bool skip = t.point.y() < kBarHeight && t.point.x() < 100;
+            // The bar's left button goes back only where there is a way back: at the root of a
+            // tab it is the screen's own (the messages).
+            bool skip = t.point.y() < kBarHeight && t.point.x() < 100 && canGoBack();
             for (QWidget* p = t.widget; p && !skip; p = p->parentWidget())
                 skip = p->inherits("ui::CustomTabBar") || p->inherits("platform::Overlay");
             if (skip) continue;
@@ -895,10 +1015,17 @@ bool Walker::failEachRequestHere()
             tries.push_back({QStringLiteral("tap ") + key, QStringLiteral("a tap on ") + t.what, t,
                              [this](const Target& at) { tapAt(at.point); }, true});
         }
-        const auto next = std::find_if(tries.begin(), tries.end(), [&](const Try& t) { return !m_failuresTried.contains(t.key); });
-        if (next == tries.end()) break;
-        m_failuresTried.insert(next->key);
+        const int kinds = int(requestFailures().size());
+        const auto next = std::find_if(tries.begin(), tries.end(), [&](const Try& t) { return m_failuresTried.value(t.key) < kinds; });
+        if (next == tries.end()) {
+            // Everything in view is tried: on to the rows and buttons at the end of a list.
+            if (pages++ < kMostLists && scrollOnToEnd()) continue;
+            break;
+        }
         const Try t = *next;
+        // A try that left its screen for good under one failure goes on with the next ones
+        // when the screen shows again.
+        const int firstKind = m_failuresTried.value(t.key);
         const auto top = topScreen();
         const QStringList held = top ? rules::heldState(*top) : QStringList();
         // What a finger can reach now: a layer that opens changes it.
@@ -908,38 +1035,80 @@ bool Walker::failEachRequestHere()
             return all;
         };
         const QStringList reachBefore = reach();
-        const std::function<void()> action = [&] { t.action(t.target); };
-        for (const RequestFailure& failure : requestFailures()) {
+        const QSet<const void*> layersBeforeTry = layersUp();
+        // A list is scrolled back to where the tour left it after its pull or end, so that the
+        // rows the tour brought into view are tried too.
+        auto* list = t.tap ? nullptr : qobject_cast<platform::ScrollView*>(t.target.widget.data());
+        const QPointF offsetBefore = list ? list->contentOffset() : QPointF();
+        QPointer<platform::ScrollView> listTried = list;
+        // A question or a sheet of choices that the tap raises stands between the control and
+        // its request: it is answered with its choice that goes on, as part of the try.
+        bool answered = false;
+        const std::function<void()> action = [&] {
+            const int exchanges = m_failedExchanges;
+            QSet<const void*> layersBefore = layersUp();
+            t.action(t.target);
+            if (!t.tap) return;
+            for (int layers = 0; layers < 2 && m_failedExchanges == exchanges; ++layers) {
+                settle();
+                if (!answerRaisedLayer(layersBefore)) break;
+                answered = true;
+                layersBefore = layersUp();
+            }
+        };
+        for (int kind = firstKind; kind < kinds; ++kind) {
+            const RequestFailure& failure = requestFailures()[size_t(kind)];
+            m_failuresTried[t.key] = kind + 1;
             bool sent = false;
             home = actFailing(t.what, QString::fromUtf8(failure.name), failure.fault, action, &sent);
+            note(QStringLiteral("table: %1 on %2 under %3: %4").arg(t.what, screen, QString::fromUtf8(failure.name),
+                                                                 sent ? QStringLiteral("sent") : QStringLiteral("nothing sent")));
             if (!home || m_failure) break;
             if (sent) continue;
-            // It asks nothing of the server: what it did is undone. A list stays where it went; a
-            // layer a tap opened is closed, a screen it opened is left, and a mark it set (or a
-            // menu it dropped) is tapped off.
-            if (!t.tap) break;
-            for (int layers = 0; layers < 2 && topScreenClass() == screen && reach() != reachBefore; ++layers) {
+            m_failuresTried[t.key] = kinds;
+            // It asks nothing of the server: what it did is undone. A list stays where it went
+            // (a drag on a short menu may have chosen its row); a layer a tap opened is closed,
+            // a screen it opened is left, and a mark it set (or a menu it dropped) is tapped off;
+            // a question answered is not asked again.
+            if (!t.tap) {
+                home = returnTo(screen);
+                break;
+            }
+            auto leftOver = [&] {
+                return answered ? !(layersUp() - layersBeforeTry).isEmpty() : reach() != reachBefore;
+            };
+            for (int layers = 0; layers < 2 && topScreenClass() == screen && leftOver(); ++layers) {
                 pressKey(Qt::Key_Escape);
                 settle();
             }
-            for (int back = 0; back < 3 && topScreenClass() != screen; ++back) {
-                const auto backs = backTargets();
-                if (backs.empty()) break;
-                tapAt(backs.front().point);
-                settle();
-            }
-            if (topScreenClass() == screen && (reach() != reachBefore || (topScreen() && rules::heldState(*topScreen()) != held))) {
+            returnTo(screen);
+            if (!answered && !m_actionLeftScreen && topScreenClass() == screen
+                && (reach() != reachBefore || (topScreen() && rules::heldState(*topScreen()) != held))) {
                 t.action(t.target);
                 settle();
             }
             if (platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner)
                 platform::ProgressHUD::dismiss();
-            home = topScreenClass() == screen && reach() == reachBefore;
+            // A question answered did what it asked (the cache emptied): the screen may show
+            // other figures now, but nothing of the try is left over it.
+            home = topScreenClass() == screen && !leftOver();
             break;
+        }
+        if (listTried && home) {
+            timed(QStringLiteral("scrolling back"), [&] {
+                const QPointF lo = listTried->minimumContentOffset(), hi = listTried->maximumContentOffset();
+                listTried->setContentOffset(QPointF(std::clamp(offsetBefore.x(), lo.x(), std::max(lo.x(), hi.x())),
+                                                    std::clamp(offsetBefore.y(), lo.y(), std::max(lo.y(), hi.y()))));
+            });
+            settle();
         }
     }
     api::HttpClient::setExchangeEndedHook(nullptr);
-    return home;
+    if (!screen.isEmpty() && topScreenClass() != screen)
+        note(QStringLiteral("table: the tries on %1 left %2 on top").arg(screen, topScreenClass()));
+    // A try whose screen changed (a mark that stayed set) ends the tries here; only a screen that
+    // is gone ends them for the screens after it.
+    return !screen.isEmpty() && topScreenClass() == screen;
 }
 
 void Walker::failureDelivered(const QString& path, const std::function<void()>& deliver)

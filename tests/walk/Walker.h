@@ -104,6 +104,9 @@ public:
     // Each screen and path whose request failed so ("Screen path").
     const QSet<QString>& requestsFailed() const { return m_requestsFailed; }
     const QStringList& faults() const { return m_faults; }
+    // Whether a try left its screen for good before it went through every failure: it goes on
+    // when a screen of that class shows again.
+    bool hasUnfinishedTries() const;
 
 private:
     struct Target {
@@ -142,6 +145,22 @@ private:
     // The hook of every exchange while an action is done failing: looks at the screen on top just
     // before and after its outcome is delivered.
     void failureDelivered(const QString& path, const std::function<void()>& deliver);
+    // Whether a screen of that class is on top or lies under it (in its stack, or under the
+    // screen that presented it).
+    static bool lies(const QString& screen);
+    // Closes what a try opened over the screen of that class (Escape, then the back button);
+    // false when it is not on top after.
+    bool returnTo(const QString& screen);
+    // Scrolls the first list on the screen that does not show its end to its end; false when
+    // every list shows its end.
+    bool scrollOnToEnd();
+    // Whether the screen on top has a way back (it was pushed over another, or presented).
+    static bool canGoBack();
+    // The alerts and sheets up now.
+    static QSet<const void*> layersUp();
+    // Answers a question (an alert with a cancel) or a sheet of choices that came up since
+    // `before` with its first choice that goes on; false when none came.
+    bool answerRaisedLayer(const QSet<const void*>& before);
     void noteScreenClasses();
     QString randomText();
     QString topScreenClass() const;
@@ -191,7 +210,8 @@ private:
     int m_stepsOnScreen = 0;
     QSet<const void*> m_alertsNoted;
     QSet<QString> m_keysChecked;   // the screens the keys were walked over
-    QSet<QString> m_failuresTried;     // the actions tried by the fault table
+    QHash<QString, int> m_failuresTried;   // the actions tried by the fault table: the failures gone through
+    bool m_actionLeftScreen = false;       // the action tried last opened a screen or closed its own
     QSet<QString> m_requestsFailed;
     QString m_failing;                 // the failure and action now being tried; empty: none
     int m_failedExchanges = 0;

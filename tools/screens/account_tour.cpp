@@ -122,12 +122,12 @@ screens::Register meStop{33, "account-me", [](screens::TourContext& c) {
     std::shared_ptr<platform::NavigationController> nav;
     auto me = signInToMe(login, nav);
     if (!me) return;
-    qorvtest::waitFor([] { return false; }, 300);  // the avatar download
+    c.waitForPictures(300);  // the avatar download
     c.shot("account-me");
     auto page = std::dynamic_pointer_cast<account::MyMainViewController>(me->viewControllers().front());
     page->didSelectProfile();
     qorvtest::processEvents(10);
-    qorvtest::waitFor([] { return false; }, 300);  // the avatar download
+    c.waitForPictures(300);  // the avatar download
     c.shot("account-profile");
     me->popViewController(false);
     qorvtest::processEvents(10);
@@ -171,7 +171,7 @@ screens::Register aboutStop{35, "account-about", [](screens::TourContext& c) {
     c.shot("account-recommended-apps");
     pushed(nav, about);
     if (about->webView()) qorvtest::waitFor([&] { return !about->webView()->isLoading(); }, 8000);
-    qorvtest::waitFor([] { return false; }, 500);  // the page's first paint
+    c.waitForPictures(500);  // the page's first paint
     c.shot("account-about");
 }};
 
