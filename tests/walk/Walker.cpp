@@ -784,6 +784,7 @@ bool Walker::actFailing(const QString& what, const QString& failure, const std::
     QSet<const void*> alertsBefore;
     for (const auto& alert : platform::AlertView::visibleAlerts()) alertsBefore.insert(alert.get());
     const int exchanges = m_failedExchanges;
+    m_pathsFailed.clear();
     {
         // Whatever the screen asks meanwhile fails the same way, as it would with that server.
         std::optional<ServerGone> gone;
@@ -807,6 +808,9 @@ bool Walker::actFailing(const QString& what, const QString& failure, const std::
         raised << QStringLiteral("\"%1\" / \"%2\"").arg(alert->title(), alert->message());
         toClose.push_back(alert);
     }
+    for (const QString& said : raised) note(QStringLiteral("       alert %1").arg(said));
+    if (platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner)
+        note(QStringLiteral("       mark \"%1\"").arg(platform::ProgressHUD::status()));
     if (raised.size() > 1)
         fail(QStringLiteral("%1 on %2: %3 alerts for one failure: %4")
                  .arg(failure + QStringLiteral(" (") + what + ')', screen)
@@ -830,6 +834,12 @@ bool Walker::actFailing(const QString& what, const QString& failure, const std::
     return returnTo(screen);
 }
 
+void Walker::escape()
+{
+    // As the keyboard gives it: to the window, which hands it to whatever has the keys there.
+    timed(QStringLiteral("the escape key"), [] { key(Qt::Key_Escape); });
+}
+
 bool Walker::lies(const QString& screen)
 {
     for (auto vc = topScreen(); vc;) {
@@ -849,7 +859,7 @@ bool Walker::returnTo(const QString& screen)
     // A picker or a presented list closes with Escape, a pushed screen with its back button; a
     // screen that is gone (a picker that closed on its pick) is not looked for further back.
     for (int tries = 0; topScreenClass() != screen && lies(screen) && tries < 3; ++tries) {
-        pressKey(Qt::Key_Escape);
+        escape();
         settle();
         if (topScreenClass() == screen) break;
         const auto backs = backTargets();
@@ -956,6 +966,10 @@ bool Walker::failEachRequestHere()
         for (const Target& t : fieldTargets()) {
             auto* f = qobject_cast<platform::TextField*>(t.widget.data());
             if (!f || !f->text().isEmpty()) continue;
+            // A list's search is no entry of a form (and a list being searched takes no taps).
+            bool search = false;
+            for (QWidget* p = f->parentWidget(); p && !search; p = p->parentWidget()) search = p->inherits("platform::SearchBar");
+            if (search) continue;
             const QStringList fits = m_hooks.answersFor(f->placeholderText(), m_lastPhone);
             if (fits.isEmpty()) continue;
             tapAt(t.point);
@@ -967,6 +981,16 @@ bool Walker::failEachRequestHere()
             settle();
         }
     }
+    // What the screen's form holds now: a control that asked nothing of the server with other
+    // entries (a booking's submit before its client was picked) is tried again with these.
+    QStringList entries;
+    if (const auto top = home ? topScreen() : nullptr)
+        for (const QString& line : rules::heldState(*top))
+            if (line.startsWith(QLatin1String("field ")) || line.startsWith(QLatin1String("text #"))
+                || line.startsWith(QLatin1String("switch ")) || line.startsWith(QLatin1String("segment "))
+                || line.startsWith(QLatin1String("selected ")))
+                entries << line;
+    const QString form = entries.join('\n');
     int pages = 0;
     while (home && !m_failure) {
         // The targets are found again after each try: a try may build the screen's views anew.
@@ -1016,7 +1040,11 @@ bool Walker::failEachRequestHere()
                              [this](const Target& at) { tapAt(at.point); }, true});
         }
         const int kinds = int(requestFailures().size());
-        const auto next = std::find_if(tries.begin(), tries.end(), [&](const Try& t) { return m_failuresTried.value(t.key) < kinds; });
+        const auto next = std::find_if(tries.begin(), tries.end(), [&](const Try& t) {
+            if (m_failuresTried.value(t.key) < kinds) return true;
+            const auto quiet = m_quietWith.constFind(t.key);
+            return quiet != m_quietWith.constEnd() && !quiet->contains(form);
+        });
         if (next == tries.end()) {
             // Everything in view is tried: on to the rows and buttons at the end of a list.
             if (pages++ < kMostLists && scrollOnToEnd()) continue;
@@ -1025,13 +1053,15 @@ bool Walker::failEachRequestHere()
         const Try t = *next;
         // A try that left its screen for good under one failure goes on with the next ones
         // when the screen shows again.
-        const int firstKind = m_failuresTried.value(t.key);
+        const int firstKind = m_failuresTried.value(t.key) < kinds ? m_failuresTried.value(t.key) : 0;
         const auto top = topScreen();
         const QStringList held = top ? rules::heldState(*top) : QStringList();
-        // What a finger can reach now: a layer that opens changes it.
+        // What a finger can reach now: a layer that opens changes it (a layer raised over the
+        // screen and hidden again may leave the views in another order).
         auto reach = [this] {
             QStringList all;
             for (const Target& target : tapTargets()) all << target.what;
+            all.sort();
             return all;
         };
         const QStringList reachBefore = reach();
@@ -1064,8 +1094,27 @@ bool Walker::failEachRequestHere()
             note(QStringLiteral("table: %1 on %2 under %3: %4").arg(t.what, screen, QString::fromUtf8(failure.name),
                                                                  sent ? QStringLiteral("sent") : QStringLiteral("nothing sent")));
             if (!home || m_failure) break;
-            if (sent) continue;
+            if (sent) {
+                m_quietWith.remove(t.key);
+                // A failure may drop, as the screen's Part wants, what made the request (a picked
+                // photo goes back when its upload fails): the next failure then asks something
+                // else. The stop sets the screen up again for it, once.
+                const auto firstBefore = m_firstPathOf.constFind(t.key);
+                if (firstBefore == m_firstPathOf.constEnd()) {
+                    m_firstPathOf.insert(t.key, m_pathsFailed.value(0));
+                } else if (!m_pathsFailed.contains(*firstBefore) && !m_setUpAgain.contains(QStringLiteral("%1|%2").arg(t.key).arg(kind))) {
+                    m_setUpAgain.insert(QStringLiteral("%1|%2").arg(t.key).arg(kind));
+                    note(QStringLiteral("table: %1 asked %2 and not %3: its stop sets it up again")
+                             .arg(t.what, m_pathsFailed.join(','), *firstBefore));
+                    m_failuresTried[t.key] = kind;
+                    m_stopSpoiled = true;
+                    home = false;
+                    break;
+                }
+                continue;
+            }
             m_failuresTried[t.key] = kinds;
+            m_quietWith[t.key].insert(form);
             // It asks nothing of the server: what it did is undone. A list stays where it went
             // (a drag on a short menu may have chosen its row); a layer a tap opened is closed,
             // a screen it opened is left, and a mark it set (or a menu it dropped) is tapped off;
@@ -1078,12 +1127,16 @@ bool Walker::failEachRequestHere()
                 return answered ? !(layersUp() - layersBeforeTry).isEmpty() : reach() != reachBefore;
             };
             for (int layers = 0; layers < 2 && topScreenClass() == screen && leftOver(); ++layers) {
-                pressKey(Qt::Key_Escape);
+                escape();
                 settle();
             }
             returnTo(screen);
+            // Only where the control still lies: a cancel that hid itself is not tapped through
+            // to what lay under it.
+            QPoint still;
             if (!answered && !m_actionLeftScreen && topScreenClass() == screen
-                && (reach() != reachBefore || (topScreen() && rules::heldState(*topScreen()) != held))) {
+                && (reach() != reachBefore || (topScreen() && rules::heldState(*topScreen()) != held))
+                && reachable(t.target.widget, &still) && still == t.target.point) {
                 t.action(t.target);
                 settle();
             }
@@ -1107,14 +1160,16 @@ bool Walker::failEachRequestHere()
     if (!screen.isEmpty() && topScreenClass() != screen)
         note(QStringLiteral("table: the tries on %1 left %2 on top").arg(screen, topScreenClass()));
     // A try whose screen changed (a mark that stayed set) ends the tries here; only a screen that
-    // is gone ends them for the screens after it.
-    return !screen.isEmpty() && topScreenClass() == screen;
+    // is gone, or one to be set up again, ends them for the screens after it.
+    const bool spoiled = std::exchange(m_stopSpoiled, false);
+    return !screen.isEmpty() && topScreenClass() == screen && !spoiled;
 }
 
 void Walker::failureDelivered(const QString& path, const std::function<void()>& deliver)
 {
     if (m_failing.isEmpty()) return deliver();
     ++m_failedExchanges;
+    m_pathsFailed << path;
     const auto screen = topScreen();
     const QString where = screen ? screenClass(*screen) : QStringLiteral("no screen");
     m_requestsFailed.insert(where + ' ' + path);

@@ -104,8 +104,9 @@ public:
     // Each screen and path whose request failed so ("Screen path").
     const QSet<QString>& requestsFailed() const { return m_requestsFailed; }
     const QStringList& faults() const { return m_faults; }
-    // Whether a try left its screen for good before it went through every failure: it goes on
-    // when a screen of that class shows again.
+    // Whether a try left its screen for good before it went through every failure (or a failure
+    // dropped what the screen held for its request): it goes on when a screen of that class shows
+    // again.
     bool hasUnfinishedTries() const;
 
 private:
@@ -145,6 +146,8 @@ private:
     // The hook of every exchange while an action is done failing: looks at the screen on top just
     // before and after its outcome is delivered.
     void failureDelivered(const QString& path, const std::function<void()>& deliver);
+    // Presses Escape as the keyboard does, to what has the keys in the window.
+    void escape();
     // Whether a screen of that class is on top or lies under it (in its stack, or under the
     // screen that presented it).
     static bool lies(const QString& screen);
@@ -211,7 +214,12 @@ private:
     QSet<const void*> m_alertsNoted;
     QSet<QString> m_keysChecked;   // the screens the keys were walked over
     QHash<QString, int> m_failuresTried;   // the actions tried by the fault table: the failures gone through
-    bool m_actionLeftScreen = false;       // the action tried last opened a screen or closed its own
+    QHash<QString, QSet<QString>> m_quietWith;   // the entries of the form with which an action sent nothing
+    bool m_actionLeftScreen = false;
+    QStringList m_pathsFailed;             // the paths the action tried last asked for
+    QHash<QString, QString> m_firstPathOf;   // the first path an action asked for under its first failure
+    QSet<QString> m_setUpAgain;            // the actions and failures whose stop was run again for them
+    bool m_stopSpoiled = false;            // a try wants its stop run again       // the action tried last opened a screen or closed its own
     QSet<QString> m_requestsFailed;
     QString m_failing;                 // the failure and action now being tried; empty: none
     int m_failedExchanges = 0;

@@ -14,6 +14,7 @@
 #include "account/SystemSettingsMainViewController.h"
 #include "devserver/DevServer.h"
 #include "harness/Ui.h"
+#include "platform/kits/ImagePicker.h"
 #include "platform/views/AlertView.h"
 #include "platform/core/Application.h"
 #include "platform/screens/NavigationController.h"
@@ -128,6 +129,16 @@ screens::Register meStop{33, "account-me", [](screens::TourContext& c) {
     page->didSelectProfile();
     qorvtest::processEvents(10);
     c.waitForPictures(300);  // the avatar download
+    // The broker picks a new photo from the album (the picker's stand-in hands one back), to be
+    // uploaded with the profile.
+    QImage photo(900, 600, QImage::Format_RGB32);
+    photo.fill(QColor(70, 130, 180));
+    platform::ImagePicker::setTestImage(photo);
+    if (auto* row = qorvtest::findLabel(QStringLiteral("照片"))) qorvtest::tap(row);
+    qorvtest::processEvents(5);
+    qorvtest::tapButton(QStringLiteral("从本地相册选取"));
+    qorvtest::processEvents(10);
+    platform::ImagePicker::setTestImage(std::nullopt);
     c.shot("account-profile");
     me->popViewController(false);
     qorvtest::processEvents(10);
