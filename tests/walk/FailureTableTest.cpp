@@ -1,10 +1,12 @@
 // The fault table: on every screen the screenshot tour brings up, as the tour leaves it (its
 // fields filled, its marks ticked, its rows loaded), each control a finger reaches, and each list's
 // pull and end, is tried under each way a request fails (the server gone, the connection dropped
-// after the request went, a 500, a body that is not JSON) whenever it sends a request. Each failure
-// must leave the screen on top with what it held and put up one alert at most. The requests are
-// whichever the screens send, not a list kept here; the paths of the server's catalogue that no
-// screen sent are named, for whoever extends the tour.
+// after the request went, a 500, a body that is not JSON) whenever it sends a request. A question
+// or a sheet that stands between a control and its request is answered as part of the try; a
+// screen's opening requests fail as the control that opens it is tried. Each failure must leave
+// the screen on top with what it held and put up one alert at most. The requests are whichever the
+// screens send, not a list kept here: every path of the server's catalogue must have been tried,
+// but for the few that nothing in the app sends.
 #include "TourRunner.h"
 #include "devserver/DevServer.h"
 #include "harness/Servers.h"
@@ -103,11 +105,19 @@ TEST(FailureTable, EachRequestOfTheToursScreensFailsWithOneAlertAndLeavesTheScre
     ASSERT_TRUE(result.serverStarted);
     ASSERT_TRUE(walker);
 
+    // The paths of the server's catalogue that nothing in the app sends, and why.
+    const QHash<QString, QString> neverSent = {
+        {QStringLiteral("identify/email"), QStringLiteral("nothing in the app sends it: no screen binds an e-mail address")},
+    };
     QSet<QString> paths;
     for (const QString& tried : walker->requestsFailed()) paths.insert(tried.section(' ', 1));
-    QStringList unsent;
-    for (const std::string& path : devserver::DevServer::apiPaths())
-        if (!paths.contains(QString::fromStdString(path))) unsent << QString::fromStdString(path);
+    QStringList unsent, untried;
+    for (const std::string& p : devserver::DevServer::apiPaths()) {
+        const QString path = QString::fromStdString(p);
+        if (paths.contains(path)) continue;
+        unsent << (neverSent.contains(path) ? QStringLiteral("%1 (%2)").arg(path, neverSent.value(path)) : path);
+        if (!neverSent.contains(path)) untried << path;
+    }
     std::printf("%d screen and path pairs failed; no screen sent: %s\n", int(walker->requestsFailed().size()),
                 qPrintable(unsent.join(QStringLiteral(", "))));
     walker.reset();
@@ -116,6 +126,9 @@ TEST(FailureTable, EachRequestOfTheToursScreensFailsWithOneAlertAndLeavesTheScre
     resetProcessServices();
     QLoggingCategory::setFilterRules(QString());
     EXPECT_TRUE(misses.isEmpty()) << misses.size() << " misses:\n" << misses.join('\n').toStdString();
+    // The whole tour tries every request the app sends.
+    if (run.filter.isEmpty())
+        EXPECT_TRUE(untried.isEmpty()) << "never tried: " << untried.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace

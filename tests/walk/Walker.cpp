@@ -162,10 +162,8 @@ Walker::Walker(WalkOptions options, devserver::DevServer& server, WalkHooks hook
 {
 }
 
-void Walker::note(const QString& line0)
+void Walker::note(const QString& line)
 {
-    static QElapsedTimer tt; if (!tt.isValid()) tt.start();
-    const QString line = QString::number(tt.elapsed()) + " " + line0;
     m_log << line;
     if (m_options.logPath.isEmpty()) return;
     QFile f(m_options.logPath);
