@@ -989,7 +989,7 @@ bool Walker::failEachRequestHere()
                 || line.startsWith(QLatin1String("selected ")))
                 entries << line;
     const QString form = entries.join('\n');
-    int pages = 0;
+    int listsScrolled = 0;
     while (home && !m_failure) {
         // The targets are found again after each try: a try may build the screen's views anew.
         struct Try {
@@ -999,8 +999,8 @@ bool Walker::failEachRequestHere()
             bool tap = false;   // a list's pull or end otherwise
         };
         std::vector<Try> tries;
-        // The lists first: a tap may close the screen for good.
-        // A list is the same one whatever row it shows first: it is told by its place.
+        // The lists first: a tap may close the screen for good. A list is the same one whatever
+        // row it shows first: it is told by its place.
         auto listKey = [this](const Target& t) {
             const QRect r = inWindow(t.widget);
             return QStringLiteral("%1|%2 at %3,%4").arg(m_topScreen, QString::fromLatin1(t.widget->metaObject()->className()))
@@ -1045,7 +1045,7 @@ bool Walker::failEachRequestHere()
         });
         if (next == tries.end()) {
             // Everything in view is tried: on to the rows and buttons at the end of a list.
-            if (pages++ < kMostLists && scrollOnToEnd()) continue;
+            if (listsScrolled++ < kMostLists && scrollOnToEnd()) continue;
             break;
         }
         const Try t = *next;
