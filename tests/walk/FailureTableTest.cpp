@@ -127,8 +127,9 @@ TEST(FailureTable, EachRequestOfTheToursScreensFailsWithOneAlertAndLeavesTheScre
     QLoggingCategory::setFilterRules(QString());
     EXPECT_TRUE(misses.isEmpty()) << misses.size() << " misses:\n" << misses.join('\n').toStdString();
     // The whole tour tries every request the app sends.
-    if (run.filter.isEmpty())
+    if (run.filter.isEmpty()) {
         EXPECT_TRUE(untried.isEmpty()) << "never tried: " << untried.join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 }  // namespace
