@@ -61,6 +61,8 @@ namespace {
 
 constexpr int kBarHeight = 64;      // status and navigation bar
 constexpr int kTabBarHeight = 49;
+// The most lists of one screen the fault table scrolls on to their end, after what shows is tried.
+constexpr int kMostLists = 6;
 
 QWidget* appWindow()
 {
@@ -771,6 +773,7 @@ bool Walker::actFailing(const QString& what, const QString& failure, const std::
     QSet<const void*> alertsBefore;
     for (const auto& alert : platform::AlertView::visibleAlerts()) alertsBefore.insert(alert.get());
     const int exchanges = m_failedExchanges;
+    m_pathsFailed.clear();
     {
         // Whatever the screen asks meanwhile fails the same way, as it would with that server.
         std::optional<ServerGone> gone;
@@ -785,6 +788,7 @@ bool Walker::actFailing(const QString& what, const QString& failure, const std::
         m_server.clearFaults();
     }
     *sent = m_failedExchanges > exchanges;
+    m_actionLeftScreen = topScreenClass() != screen;
     if (!*sent) return true;
     QStringList raised;
     std::vector<std::shared_ptr<platform::AlertView>> toClose;
@@ -793,6 +797,9 @@ bool Walker::actFailing(const QString& what, const QString& failure, const std::
         raised << QStringLiteral("\"%1\" / \"%2\"").arg(alert->title(), alert->message());
         toClose.push_back(alert);
     }
+    for (const QString& said : raised) note(QStringLiteral("       alert %1").arg(said));
+    if (platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner)
+        note(QStringLiteral("       mark \"%1\"").arg(platform::ProgressHUD::status()));
     if (raised.size() > 1)
         fail(QStringLiteral("%1 on %2: %3 alerts for one failure: %4")
                  .arg(failure + QStringLiteral(" (") + what + ')', screen)
@@ -811,14 +818,126 @@ bool Walker::actFailing(const QString& what, const QString& failure, const std::
         if (button && reachable(button, &at)) tapAt(at);
     }
     settle();
+    m_actionLeftScreen = topScreenClass() != screen;
     // Back where the action was done, for the next failure.
-    for (int tries = 0; topScreenClass() != screen && tries < 3; ++tries) {
+    return returnTo(screen);
+}
+
+void Walker::escape()
+{
+    // As the keyboard gives it: to the window, which hands it to whatever has the keys there.
+    timed(QStringLiteral("the escape key"), [] { key(Qt::Key_Escape); });
+}
+
+bool Walker::lies(const QString& screen)
+{
+    for (auto vc = topScreen(); vc;) {
+        if (screenClass(*vc) == screen) return true;
+        const auto nav = vc->navigationController();
+        if (nav)
+            for (const auto& under : nav->viewControllers())
+                if (under && screenClass(*under) == screen) return true;
+        auto presenting = nav ? nav->presentingViewController() : nullptr;
+        vc = presenting ? presenting : vc->presentingViewController();
+    }
+    return false;
+}
+
+bool Walker::returnTo(const QString& screen)
+{
+    // A picker or a presented list closes with Escape, a pushed screen with its back button; a
+    // screen that is gone (a picker that closed on its pick) is not looked for further back.
+    for (int tries = 0; topScreenClass() != screen && lies(screen) && tries < 3; ++tries) {
+        escape();
+        settle();
+        if (topScreenClass() == screen) break;
         const auto backs = backTargets();
-        if (backs.empty()) break;
+        if (backs.empty()) continue;
         tapAt(backs.front().point);
         settle();
     }
     return topScreenClass() == screen;
+}
+
+bool Walker::scrollOnToEnd()
+{
+    for (const Target& t : scrollTargets(false)) {
+        auto* list = qobject_cast<platform::ScrollView*>(t.widget.data());
+        if (!list) continue;
+        const QPointF at = list->contentOffset(), end = list->maximumContentOffset();
+        if (end.y() - at.y() < 1) continue;
+        note(QStringLiteral("table: on to the end of ") + t.what);
+        // Without the fling that asks for the next page there.
+        timed(QStringLiteral("scrolling to the end"), [&] { list->setContentOffset(QPointF(at.x(), end.y())); });
+        settle();
+        return true;
+    }
+    return false;
+}
+
+bool Walker::hasUnfinishedTries() const
+{
+    const int kinds = int(requestFailures().size());
+    return std::any_of(m_failuresTried.begin(), m_failuresTried.end(), [kinds](int done) { return done < kinds; });
+}
+
+bool Walker::canGoBack()
+{
+    const auto top = topScreen();
+    if (!top) return false;
+    if (top->presentingViewController()) return true;
+    const auto nav = top->navigationController();
+    if (!nav) return false;
+    return nav->viewControllers().size() > 1 || nav->presentingViewController() != nullptr;
+}
+
+QSet<const void*> Walker::layersUp()
+{
+    QSet<const void*> up;
+    for (const auto& alert : platform::AlertView::visibleAlerts()) up.insert(alert.get());
+    for (const auto& sheet : platform::ActionSheet::visibleSheets()) up.insert(sheet.get());
+    return up;
+}
+
+bool Walker::answerRaisedLayer(const QSet<const void*>& before)
+{
+    QWidget* win = appWindow();
+    if (!win) return false;
+    // A question: a cancel and a choice that goes on (the first after the cancel).
+    for (const auto& alert : platform::AlertView::visibleAlerts()) {
+        if (before.contains(alert.get()) || !alert->widget()) continue;
+        const int cancel = alert->cancelButtonIndex();
+        if (cancel < 0 || alert->buttonTitles().size() < 2) continue;
+        const int index = cancel == 0 ? 1 : 0;
+        auto* button = alert->widget()->findChild<platform::Button*>(QStringLiteral("alertButton%1").arg(index));
+        QPoint at;
+        if (!button || !reachable(button, &at)) continue;
+        note(QStringLiteral("       answer \"%1\" with %2").arg(alert->title(), button->currentTitle()));
+        tapAt(at);
+        settle();
+        return true;
+    }
+    // A sheet: its first choice that is not the cancel.
+    for (const auto& sheet : platform::ActionSheet::visibleSheets()) {
+        if (before.contains(sheet.get())) continue;
+        const QStringList titles = sheet->buttonTitles();
+        const int cancel = sheet->cancelButtonIndex();
+        const int index = cancel == 0 ? 1 : 0;
+        if (index >= titles.size() || index == cancel) continue;
+        for (auto* b : win->findChildren<platform::Button*>()) {
+            if (b->currentTitle() != titles.at(index)) continue;
+            bool inSheet = false;
+            for (QWidget* p = b->parentWidget(); p && p != win && !inSheet; p = p->parentWidget())
+                inSheet = p->objectName() == QLatin1String("actionSheet");
+            QPoint at;
+            if (!inSheet || !reachable(b, &at)) continue;
+            note(QStringLiteral("       choose %1").arg(b->currentTitle()));
+            tapAt(at);
+            settle();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Walker::failEachRequestHere()
@@ -836,6 +955,10 @@ bool Walker::failEachRequestHere()
         for (const Target& t : fieldTargets()) {
             auto* f = qobject_cast<platform::TextField*>(t.widget.data());
             if (!f || !f->text().isEmpty()) continue;
+            // A list's search is no entry of a form (and a list being searched takes no taps).
+            bool search = false;
+            for (QWidget* p = f->parentWidget(); p && !search; p = p->parentWidget()) search = p->inherits("platform::SearchBar");
+            if (search) continue;
             const QStringList fits = m_hooks.answersFor(f->placeholderText(), m_lastPhone);
             if (fits.isEmpty()) continue;
             tapAt(t.point);
@@ -847,6 +970,17 @@ bool Walker::failEachRequestHere()
             settle();
         }
     }
+    // What the screen's form holds now: a control that asked nothing of the server with other
+    // entries (a booking's submit before its client was picked) is tried again with these.
+    QStringList entries;
+    if (const auto top = home ? topScreen() : nullptr)
+        for (const QString& line : rules::heldState(*top))
+            if (line.startsWith(QLatin1String("field ")) || line.startsWith(QLatin1String("text #"))
+                || line.startsWith(QLatin1String("switch ")) || line.startsWith(QLatin1String("segment "))
+                || line.startsWith(QLatin1String("selected ")))
+                entries << line;
+    const QString form = entries.join('\n');
+    int listsScrolled = 0;
     while (home && !m_failure) {
         // The targets are found again after each try: a try may build the screen's views anew.
         struct Try {
@@ -856,16 +990,24 @@ bool Walker::failEachRequestHere()
             bool tap = false;   // a list's pull or end otherwise
         };
         std::vector<Try> tries;
-        // The lists first: a tap may close the screen for good.
+        // The lists first: a tap may close the screen for good. A list is the same one whatever
+        // row it shows first: it is told by its place.
+        auto listKey = [this](const Target& t) {
+            const QRect r = inWindow(t.widget);
+            return QStringLiteral("%1|%2 at %3,%4").arg(m_topScreen, QString::fromLatin1(t.widget->metaObject()->className()))
+                .arg(r.x()).arg(r.y());
+        };
         for (const Target& t : scrollTargets(true))
-            tries.push_back({QStringLiteral("pull ") + touchKey(t), QStringLiteral("a pull of ") + t.what, t,
+            tries.push_back({QStringLiteral("pull ") + listKey(t), QStringLiteral("a pull of ") + t.what, t,
                              [this](const Target& at) { pull(at); }});
         for (const Target& t : scrollTargets(false))
-            tries.push_back({QStringLiteral("end ") + touchKey(t), QStringLiteral("a scroll to the end of ") + t.what, t,
+            tries.push_back({QStringLiteral("end ") + listKey(t), QStringLiteral("a scroll to the end of ") + t.what, t,
                              [this](const Target& at) { scrollToEnd(at); }});
         for (const Target& t : tapTargets()) {
             // Neither back nor another tab can be undone; an alert or a sheet up is the tour's own.
-            bool skip = t.point.y() < kBarHeight && t.point.x() < 100;
+            // The bar's left button goes back only where there is a way back: at the root of a
+            // tab it is the screen's own (the messages).
+            bool skip = t.point.y() < kBarHeight && t.point.x() < 100 && canGoBack();
             for (QWidget* p = t.widget; p && !skip; p = p->parentWidget())
                 skip = p->inherits("ui::CustomTabBar") || p->inherits("platform::Overlay");
             if (skip) continue;
@@ -886,57 +1028,137 @@ bool Walker::failEachRequestHere()
             tries.push_back({QStringLiteral("tap ") + key, QStringLiteral("a tap on ") + t.what, t,
                              [this](const Target& at) { tapAt(at.point); }, true});
         }
-        const auto next = std::find_if(tries.begin(), tries.end(), [&](const Try& t) { return !m_failuresTried.contains(t.key); });
-        if (next == tries.end()) break;
-        m_failuresTried.insert(next->key);
+        const int kinds = int(requestFailures().size());
+        const auto next = std::find_if(tries.begin(), tries.end(), [&](const Try& t) {
+            if (m_failuresTried.value(t.key) < kinds) return true;
+            const auto quiet = m_quietWith.constFind(t.key);
+            return quiet != m_quietWith.constEnd() && !quiet->contains(form);
+        });
+        if (next == tries.end()) {
+            // Everything in view is tried: on to the rows and buttons at the end of a list.
+            if (listsScrolled++ < kMostLists && scrollOnToEnd()) continue;
+            break;
+        }
         const Try t = *next;
+        // A try that left its screen for good under one failure goes on with the next ones
+        // when the screen shows again.
+        const int firstKind = m_failuresTried.value(t.key) < kinds ? m_failuresTried.value(t.key) : 0;
         const auto top = topScreen();
         const QStringList held = top ? rules::heldState(*top) : QStringList();
-        // What a finger can reach now: a layer that opens changes it.
+        // What a finger can reach now: a layer that opens changes it (a layer raised over the
+        // screen and hidden again may leave the views in another order).
         auto reach = [this] {
             QStringList all;
             for (const Target& target : tapTargets()) all << target.what;
+            all.sort();
             return all;
         };
         const QStringList reachBefore = reach();
-        const std::function<void()> action = [&] { t.action(t.target); };
-        for (const RequestFailure& failure : requestFailures()) {
+        const QSet<const void*> layersBeforeTry = layersUp();
+        // A list is scrolled back to where the tour left it after its pull or end, so that the
+        // rows the tour brought into view are tried too.
+        auto* list = t.tap ? nullptr : qobject_cast<platform::ScrollView*>(t.target.widget.data());
+        const QPointF offsetBefore = list ? list->contentOffset() : QPointF();
+        QPointer<platform::ScrollView> listTried = list;
+        // A question or a sheet of choices that the tap raises stands between the control and
+        // its request: it is answered with its choice that goes on, as part of the try.
+        bool answered = false;
+        const std::function<void()> action = [&] {
+            const int exchanges = m_failedExchanges;
+            QSet<const void*> layersBefore = layersUp();
+            t.action(t.target);
+            if (!t.tap) return;
+            for (int layers = 0; layers < 2 && m_failedExchanges == exchanges; ++layers) {
+                settle();
+                if (!answerRaisedLayer(layersBefore)) break;
+                answered = true;
+                layersBefore = layersUp();
+            }
+        };
+        for (int kind = firstKind; kind < kinds; ++kind) {
+            const RequestFailure& failure = requestFailures()[size_t(kind)];
+            m_failuresTried[t.key] = kind + 1;
             bool sent = false;
             home = actFailing(t.what, QString::fromUtf8(failure.name), failure.fault, action, &sent);
+            note(QStringLiteral("table: %1 on %2 under %3: %4").arg(t.what, screen, QString::fromUtf8(failure.name),
+                                                                 sent ? QStringLiteral("sent") : QStringLiteral("nothing sent")));
             if (!home || m_failure) break;
-            if (sent) continue;
-            // It asks nothing of the server: what it did is undone. A list stays where it went; a
-            // layer a tap opened is closed, a screen it opened is left, and a mark it set (or a
-            // menu it dropped) is tapped off.
-            if (!t.tap) break;
-            for (int layers = 0; layers < 2 && topScreenClass() == screen && reach() != reachBefore; ++layers) {
-                pressKey(Qt::Key_Escape);
+            if (sent) {
+                m_quietWith.remove(t.key);
+                // A failure may drop, as the screen's Part wants, what made the request (a picked
+                // photo goes back when its upload fails): the next failure then asks something
+                // else. The stop sets the screen up again for it, once.
+                const auto firstBefore = m_firstPathOf.constFind(t.key);
+                if (firstBefore == m_firstPathOf.constEnd()) {
+                    m_firstPathOf.insert(t.key, m_pathsFailed.value(0));
+                } else if (!m_pathsFailed.contains(*firstBefore) && !m_setUpAgain.contains(QStringLiteral("%1|%2").arg(t.key).arg(kind))) {
+                    m_setUpAgain.insert(QStringLiteral("%1|%2").arg(t.key).arg(kind));
+                    note(QStringLiteral("table: %1 asked %2 and not %3: its stop sets it up again")
+                             .arg(t.what, m_pathsFailed.join(','), *firstBefore));
+                    m_failuresTried[t.key] = kind;
+                    m_stopSpoiled = true;
+                    home = false;
+                    break;
+                }
+                continue;
+            }
+            m_failuresTried[t.key] = kinds;
+            m_quietWith[t.key].insert(form);
+            // It asks nothing of the server: what it did is undone. A list stays where it went
+            // (a drag on a short menu may have chosen its row); a layer a tap opened is closed,
+            // a screen it opened is left, and a mark it set (or a menu it dropped) is tapped off;
+            // a question answered is not asked again.
+            if (!t.tap) {
+                home = returnTo(screen);
+                break;
+            }
+            auto leftOver = [&] {
+                return answered ? !(layersUp() - layersBeforeTry).isEmpty() : reach() != reachBefore;
+            };
+            for (int layers = 0; layers < 2 && topScreenClass() == screen && leftOver(); ++layers) {
+                escape();
                 settle();
             }
-            for (int back = 0; back < 3 && topScreenClass() != screen; ++back) {
-                const auto backs = backTargets();
-                if (backs.empty()) break;
-                tapAt(backs.front().point);
-                settle();
-            }
-            if (topScreenClass() == screen && (reach() != reachBefore || (topScreen() && rules::heldState(*topScreen()) != held))) {
+            returnTo(screen);
+            // Only where the control still lies: a cancel that hid itself is not tapped through
+            // to what lay under it.
+            QPoint still;
+            if (!answered && !m_actionLeftScreen && topScreenClass() == screen
+                && (reach() != reachBefore || (topScreen() && rules::heldState(*topScreen()) != held))
+                && reachable(t.target.widget, &still) && still == t.target.point) {
                 t.action(t.target);
                 settle();
             }
             if (platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner)
                 platform::ProgressHUD::dismiss();
-            home = topScreenClass() == screen && reach() == reachBefore;
+            // A question answered did what it asked (the cache emptied): the screen may show
+            // other figures now, but nothing of the try is left over it.
+            home = topScreenClass() == screen && !leftOver();
             break;
+        }
+        if (listTried && home) {
+            timed(QStringLiteral("scrolling back"), [&] {
+                const QPointF lo = listTried->minimumContentOffset(), hi = listTried->maximumContentOffset();
+                listTried->setContentOffset(QPointF(std::clamp(offsetBefore.x(), lo.x(), std::max(lo.x(), hi.x())),
+                                                    std::clamp(offsetBefore.y(), lo.y(), std::max(lo.y(), hi.y()))));
+            });
+            settle();
         }
     }
     api::HttpClient::setExchangeEndedHook(nullptr);
-    return home;
+    if (!screen.isEmpty() && topScreenClass() != screen)
+        note(QStringLiteral("table: the tries on %1 left %2 on top").arg(screen, topScreenClass()));
+    // A try whose screen changed (a mark that stayed set) ends the tries here; only a screen that
+    // is gone, or one to be set up again, ends them for the screens after it.
+    const bool spoiled = std::exchange(m_stopSpoiled, false);
+    return !screen.isEmpty() && topScreenClass() == screen && !spoiled;
 }
 
 void Walker::failureDelivered(const QString& path, const std::function<void()>& deliver)
 {
     if (m_failing.isEmpty()) return deliver();
     ++m_failedExchanges;
+    m_pathsFailed << path;
     const auto screen = topScreen();
     const QString where = screen ? screenClass(*screen) : QStringLiteral("no screen");
     m_requestsFailed.insert(where + ' ' + path);

@@ -96,14 +96,22 @@ public:
     // screen of its class, is done under each way a request fails (the server gone, the connection
     // dropped after the request went, a 500, a body that is not JSON) when it sends one, and is
     // undone otherwise (a layer closed, the way back taken, a mark tapped off); nothing is done as
-    // it is. An empty field the hooks have a right answer for is filled in first. Each failure
+    // it is. An empty field the hooks have a right answer for is filled in first. A question (an
+    // alert with a cancel) or a sheet of choices that a tap raises is answered with its choice
+    // that goes on, as part of the try; a list goes back to where it was after its pull or end, and
+    // once what shows is tried the rows at the end of each list are. A control that sent nothing
+    // is tried again on a later screen of its class whose form holds other entries. Each failure
     // must leave the screen on top with what it held (or close it back to the one below) and put
-    // up one alert at most; misses collect as faults(). False when the walk could not get back to
-    // the screen.
+    // up one alert at most; misses collect as faults(). False when the screen is no longer on top
+    // (a try closed it for good) or a try wants the screen set up again (see hasUnfinishedTries).
     bool failEachRequestHere();
     // Each screen and path whose request failed so ("Screen path").
     const QSet<QString>& requestsFailed() const { return m_requestsFailed; }
     const QStringList& faults() const { return m_faults; }
+    // Whether a try left its screen for good before it went through every failure (or a failure
+    // dropped what the screen held for its request): it goes on when a screen of that class shows
+    // again.
+    bool hasUnfinishedTries() const;
 
 private:
     struct Target {
@@ -142,6 +150,24 @@ private:
     // The hook of every exchange while an action is done failing: looks at the screen on top just
     // before and after its outcome is delivered.
     void failureDelivered(const QString& path, const std::function<void()>& deliver);
+    // Presses Escape as the keyboard does, to what has the keys in the window.
+    void escape();
+    // Whether a screen of that class is on top or lies under it (in its stack, or under the
+    // screen that presented it).
+    static bool lies(const QString& screen);
+    // Closes what a try opened over the screen of that class (Escape, then the back button);
+    // false when it is not on top after.
+    bool returnTo(const QString& screen);
+    // Scrolls the first list on the screen that does not show its end to its end; false when
+    // every list shows its end.
+    bool scrollOnToEnd();
+    // Whether the screen on top has a way back (it was pushed over another, or presented).
+    static bool canGoBack();
+    // The alerts and sheets up now.
+    static QSet<const void*> layersUp();
+    // Answers a question (an alert with a cancel) or a sheet of choices that came up since
+    // `before` with its first choice that goes on; false when none came.
+    bool answerRaisedLayer(const QSet<const void*>& before);
     void noteScreenClasses();
     QString randomText();
     QString topScreenClass() const;
@@ -191,7 +217,13 @@ private:
     int m_stepsOnScreen = 0;
     QSet<const void*> m_alertsNoted;
     QSet<QString> m_keysChecked;   // the screens the keys were walked over
-    QSet<QString> m_failuresTried;     // the actions tried by the fault table
+    QHash<QString, int> m_failuresTried;   // the actions tried by the fault table: the failures gone through
+    QHash<QString, QSet<QString>> m_quietWith;   // the entries of the form with which an action sent nothing
+    bool m_actionLeftScreen = false;       // the action tried last opened a screen or closed its own
+    QStringList m_pathsFailed;             // the paths the action tried last asked for
+    QHash<QString, QString> m_firstPathOf;   // the first path an action asked for under its first failure
+    QSet<QString> m_setUpAgain;            // the actions and failures whose stop was run again for them
+    bool m_stopSpoiled = false;            // a try wants its stop run again
     QSet<QString> m_requestsFailed;
     QString m_failing;                 // the failure and action now being tried; empty: none
     int m_failedExchanges = 0;

@@ -18,6 +18,9 @@ struct TourContext {
     devserver::DevServer* server = nullptr;
     QString serverUrl;                                 // "http://127.0.0.1:PORT"
     std::function<void(const QString& name)> shot;     // saves "<order>-<name>.png"
+    // Gives remote pictures and a page's first paint that long, in real time, to arrive, where
+    // the run looks at pictures; a run that does not returns at once.
+    std::function<void(int ms)> waitForPictures;
 };
 
 struct Stop {

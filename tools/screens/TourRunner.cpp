@@ -1,5 +1,6 @@
 #include "TourRunner.h"
 
+#include "app/FeatureRoutes.h"
 #include "devserver/DevServer.h"
 #include "harness/Fades.h"
 #include "harness/Ui.h"
@@ -97,8 +98,7 @@ TourResult runTour(const TourRun& run)
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
         return a.order != b.order ? a.order < b.order : a.name < b.name;
     });
-    for (const auto& stop : all) {
-        if (!run.filter.isEmpty() && !stop.name.contains(run.filter)) continue;
+    auto runStop = [&](const Stop& stop) {
         QTemporaryDir dir;
         auto clock = std::make_shared<platform::FakeClock>(1765612800000LL);  // 2025-12-13 08:00 UTC
         platform::Clock::install(clock);
@@ -119,8 +119,13 @@ TourResult runTour(const TourRun& run)
             support::SettingsStore::instance().open(options.dataDir + "/settings.json",
                                                     std::make_shared<platform::MemorySecretStore>());
             application.urlOpener().setHandOffEnabled(false);
+            // The property screens' buttons open client screens, as the app's start connects them.
+            app::installFeatureRoutes();
             application.window()->show();
             TourContext context;
+            context.waitForPictures = [&run](int ms) {
+                if (run.waitForPictures) qorvtest::waitFor([] { return false; }, ms);
+            };
             context.server = &server;
             context.serverUrl = base;
             context.shot = [&](const QString& name) {
@@ -138,6 +143,11 @@ TourResult runTour(const TourRun& run)
         platform::TimerScheduler::reset();
         qorvtest::processEvents(3);
         platform::Clock::install(nullptr);
+    };
+    for (const auto& stop : all) {
+        if (!run.filter.isEmpty() && !stop.name.contains(run.filter)) continue;
+        do runStop(stop);
+        while (run.runAgain && run.runAgain(stop));
     }
     g_server = nullptr;
     server.stop();

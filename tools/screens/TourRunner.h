@@ -22,8 +22,14 @@ struct TourRun {
     // Waits for the web pages on screen to deliver their first frames before atScreen (the
     // pictures need them; checks that do not look at web pages save the wait).
     bool waitForWebFrames = true;
+    // Gives the pictures of a screen their time to arrive (TourContext::waitForPictures); checks
+    // that look at neither pictures nor pages save the wait.
+    bool waitForPictures = true;
     // Called once the tour's devserver runs, before the first stop.
     std::function<void(devserver::DevServer& server)> serverStarted;
+    // Called when a stop has run to its end: true runs it once more, in a fresh app (a check
+    // whose own step spoiled the rest of a stop goes through that rest again).
+    std::function<bool(const Stop& stop)> runAgain;
 };
 
 struct TourResult {

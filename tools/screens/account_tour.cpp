@@ -14,6 +14,7 @@
 #include "account/SystemSettingsMainViewController.h"
 #include "devserver/DevServer.h"
 #include "harness/Ui.h"
+#include "platform/kits/ImagePicker.h"
 #include "platform/views/AlertView.h"
 #include "platform/core/Application.h"
 #include "platform/screens/NavigationController.h"
@@ -122,12 +123,22 @@ screens::Register meStop{33, "account-me", [](screens::TourContext& c) {
     std::shared_ptr<platform::NavigationController> nav;
     auto me = signInToMe(login, nav);
     if (!me) return;
-    qorvtest::waitFor([] { return false; }, 300);  // the avatar download
+    c.waitForPictures(300);  // the avatar download
     c.shot("account-me");
     auto page = std::dynamic_pointer_cast<account::MyMainViewController>(me->viewControllers().front());
     page->didSelectProfile();
     qorvtest::processEvents(10);
-    qorvtest::waitFor([] { return false; }, 300);  // the avatar download
+    c.waitForPictures(300);  // the avatar download
+    // The broker picks a new photo from the album (the picker's stand-in hands one back), to be
+    // uploaded with the profile.
+    QImage photo(900, 600, QImage::Format_RGB32);
+    photo.fill(QColor(70, 130, 180));
+    platform::ImagePicker::setTestImage(photo);
+    if (auto* row = qorvtest::findLabel(QStringLiteral("照片"))) qorvtest::tap(row);
+    qorvtest::processEvents(5);
+    qorvtest::tapButton(QStringLiteral("从本地相册选取"));
+    qorvtest::processEvents(10);
+    platform::ImagePicker::setTestImage(std::nullopt);
     c.shot("account-profile");
     me->popViewController(false);
     qorvtest::processEvents(10);
@@ -171,7 +182,7 @@ screens::Register aboutStop{35, "account-about", [](screens::TourContext& c) {
     c.shot("account-recommended-apps");
     pushed(nav, about);
     if (about->webView()) qorvtest::waitFor([&] { return !about->webView()->isLoading(); }, 8000);
-    qorvtest::waitFor([] { return false; }, 500);  // the page's first paint
+    c.waitForPictures(500);  // the page's first paint
     c.shot("account-about");
 }};
 

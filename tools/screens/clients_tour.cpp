@@ -19,6 +19,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "support/ValidateHelper.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 
 namespace {
@@ -156,6 +157,23 @@ screens::Register booking53{53, "clients-booking", [](screens::TourContext& c) {
     if (auto picker = std::dynamic_pointer_cast<clients::SelectClientViewController>(nav->topViewController())) {
         settleList(*picker);
         c.shot("clients-booking-picker");
+        // The broker picks the first client, types where to meet and sets a time in working hours.
+        picker->mainTable()->scrollToRow({0, 0}, platform::TableViewScrollPosition::Top, false);
+        qorvtest::processEvents(5);
+        if (auto* row = picker->mainTable()->cellForRowAtIndexPath({0, 0})) qorvtest::tap(row);
+        qorvtest::processEvents(10);
+    }
+    if (nav->topViewController() == form && !form->lnameField()->text().isEmpty()) {
+        qorvtest::tap(form->laddressField());
+        qorvtest::commitComposition(QStringLiteral("春熙路地铁站C口"));
+        form->didSelectRowAtIndexPath(*form->mainTablew(), {2, 1});
+        qorvtest::processEvents(5);
+        QDateTime at = form->datePicker()->date();
+        at.setTime(QTime(10, 30));
+        form->datePicker()->setDate(at.addDays(1));
+        form->dateokAction();
+        qorvtest::processEvents(10);
+        c.shot("clients-booking-filled");
     }
     platform::Application::instance()->setRootViewController(nullptr);
 }};

@@ -22,12 +22,12 @@ void signIn()
 
 // The screen as the window's root, once its first answers have come.
 template <class Screen>
-std::shared_ptr<Screen> shown(std::shared_ptr<Screen> screen)
+std::shared_ptr<Screen> shown(screens::TourContext& c, std::shared_ptr<Screen> screen)
 {
     platform::Application::instance()->setRootViewController(platform::NavigationController::create(screen));
     qorvtest::processEvents(10);
     qorvtest::waitFor([] { return !platform::ProgressHUD::isVisible(); }, 8000);
-    qorvtest::waitFor([] { return false; }, 300);  // the pictures
+    c.waitForPictures(300);  // the pictures
     qorvtest::processEvents(10);
     return screen;
 }
@@ -40,11 +40,11 @@ void press(Qt::Key key, int times = 1)
 
 screens::Register listKeys{90, "list-keys", [](screens::TourContext& c) {
     signIn();
-    shown(std::make_shared<property::HomeMainVC>());
+    shown(c, std::make_shared<property::HomeMainVC>());
     press(Qt::Key_Down, 2);
     c.shot("list-keys-feed-row");
 
-    auto book = shown(std::make_shared<clients::ClientMainVC>());
+    auto book = shown(c, std::make_shared<clients::ClientMainVC>());
     press(Qt::Key_Down, 3);
     c.shot("list-keys-book-row");
     book->segmentedControl()->setSelectedSegmentIndex(1);
@@ -54,7 +54,7 @@ screens::Register listKeys{90, "list-keys", [](screens::TourContext& c) {
     press(Qt::Key_Right);
     c.shot("list-keys-book-button");
 
-    shown(std::make_shared<account::MyMainViewController>());
+    shown(c, std::make_shared<account::MyMainViewController>());
     press(Qt::Key_End);
     press(Qt::Key_Up);
     c.shot("list-keys-me-row");

@@ -204,7 +204,7 @@ screens::Register web{62, "lists-webview", [](screens::TourContext& c) {
     Application::instance()->setRootViewController(NavigationController::create(page));
     qorvtest::waitFor([&] { return page->finished > 0 || page->failed > 0; }, 20000);
     // Let the page paint.
-    qorvtest::waitFor([] { return false; }, 1500);
+    c.waitForPictures(1500);
     c.shot("lists-webview");
 }};
 

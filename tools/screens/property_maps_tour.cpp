@@ -58,11 +58,11 @@ screens::Register news{42, "property-news", [](screens::TourContext& c) {
     screen->setLnid(QStringLiteral("1001"));
     auto nav = pushed(screen);
     qorvtest::waitFor([&] { return screen->list()->list().rowCount() > 0 && !platform::ProgressHUD::isVisible(); });
-    qorvtest::waitFor([] { return false; }, 300);  // the pictures
+    c.waitForPictures(300);  // the pictures
     c.shot("property-news");
     if (screen->list()->list().rowCount() > 0)
         screen->openArticle(property::BuildingNewsItem::fromJson(screen->list()->rows()[0]));
-    qorvtest::waitFor([] { return false; }, 1500);  // the article page
+    c.waitForPictures(1500);  // the article page
     c.shot("property-news-article");
 }};
 
@@ -71,7 +71,7 @@ screens::Register newsPage{43, "property-news-page", [](screens::TourContext& c)
                                                                    property::DetailLinks::newsPage("10"));
     auto nav = pushed(page);
     qorvtest::waitFor([&] { return !page->webView()->isLoading() && !platform::ProgressHUD::isVisible(); }, 15000);
-    qorvtest::waitFor([] { return false; }, 500);
+    c.waitForPictures(500);
     c.shot("property-news-page");
 }};
 

@@ -28,14 +28,14 @@ std::shared_ptr<platform::NavigationController> start()
 }
 
 template <class Screen>
-void waitForList(Screen& vc)
+void waitForList(screens::TourContext& c, Screen& vc)
 {
     qorvtest::waitFor([&] {
         auto l = vc.list();
         return l && vc.filter().hasDistricts() && !l->paging().isRefreshing()
                && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner;
     }, 12000);
-    qorvtest::waitFor([] { return false; }, 300);  // pictures
+    c.waitForPictures(300);  // pictures
     qorvtest::processEvents();
 }
 
@@ -45,7 +45,7 @@ screens::Register recommendPicker{40, "property-recommend-picker", [](screens::T
     vc->setLcid(QStringLiteral("7"));
     vc->setLcname(QStringLiteral("张伟"));
     nav->pushViewController(vc, false);
-    waitForList(*vc);
+    waitForList(c, *vc);
     c.shot("recommend-picker");
     if (auto* bar = vc->filterBar()) {
         bar->showChooseListViewInSection(0, 0);
@@ -65,7 +65,7 @@ screens::Register shopPicker{41, "property-shop-picker", [](screens::TourContext
     auto nav = start();
     auto vc = property::SalesEstateViewController::create();
     nav->pushViewController(vc, false);
-    waitForList(*vc);
+    waitForList(c, *vc);
     c.shot("shop-picker");
     if (auto* bar = vc->filterBar()) {
         bar->showChooseListViewInSection(1, 0);
@@ -80,7 +80,7 @@ screens::Register olderDetail{42, "property-older-detail", [](screens::TourConte
     auto vc = property::PropertyDetailsViewController::initWithValuesDic(QJsonObject{{"sid", "3"}});
     nav->pushViewController(vc, false);
     qorvtest::waitFor([&] { return vc->lrefresh(); }, 12000);
-    qorvtest::waitFor([] { return false; }, 300);  // pictures
+    c.waitForPictures(300);  // pictures
     qorvtest::processEvents();
     c.shot("older-detail-top");
     if (auto* table = vc->mainTable()) {

@@ -39,10 +39,10 @@ void feedStop(screens::TourContext& c, const QString& name)
     auto nav = platform::NavigationController::create(feed);
     platform::Application::instance()->setRootViewController(nav);
     qorvtest::waitFor([&] { return feed->list() && feed->list()->list().rowCount() > 0 && !platform::ProgressHUD::isVisible(); });
-    qorvtest::waitFor([] { return false; }, 300);  // the row pictures
+    c.waitForPictures(300);  // the row pictures
     c.shot(name);
     feed->mainTablew()->scrollToRow(platform::IndexPath{0, 3}, platform::TableViewScrollPosition::Top, false);
-    qorvtest::waitFor([] { return false; }, 300);
+    c.waitForPictures(300);
     c.shot(name + "-scrolled");
 }
 
