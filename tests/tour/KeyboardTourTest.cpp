@@ -15,6 +15,7 @@ TEST(TourScreens, EveryControlAClickReachesAKeyReachesAndDoesTheSame)
     qorvtest::rules::KeyboardCheck check;
     screens::TourRun run;
     run.waitForWebFrames = false;
+    run.waitForPictures = false;  // no rule here looks at them
     if (qEnvironmentVariableIsSet("QORV_TOUR_FILTER")) run.filter = qEnvironmentVariable("QORV_TOUR_FILTER");
     run.atScreen = [&](const screens::Stop&, const QString& screen, QWidget* window) {
         check.server = screens::tourServer();

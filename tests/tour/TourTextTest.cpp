@@ -13,6 +13,7 @@ TEST(TourScreens, NoScreenShowsAPrintedValue)
     QStringList misses;
     screens::TourRun run;
     run.waitForWebFrames = false;
+    run.waitForPictures = false;  // no rule here looks at them
     run.atScreen = [&](const screens::Stop&, const QString& screen, QWidget* window) {
         for (const QString& text : qorvtest::visibleTexts(window))
             if (qorvtest::rules::looksPrinted(text)) {
