@@ -141,14 +141,6 @@ std::vector<QWidget*> rowControls(TableView* list)
 
 using namespace keyorder;
 
-std::vector<QWidget*> tabStops(QWidget* window)
-{
-    std::vector<QWidget*> out;
-    if (!window) return out;
-    for (const Placed& p : placedStops(window)) out.push_back(p.widget);
-    return out;
-}
-
 void moveKeys(QWidget* window, bool next)
 {
     if (!window) return;

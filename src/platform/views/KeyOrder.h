@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <vector>
 
 namespace platform {
 
@@ -14,12 +13,13 @@ namespace platform {
 // line by line from the top, left to right within a line (a list where its first row shows). The
 // controls inside a list's rows are reached through the row the list is on: Tab from the list goes
 // through the current row's controls before it leaves the list.
-std::vector<QWidget*> tabStops(QWidget* window);
-// A field one can type into (not read-only).
-bool takesTyping(const QWidget* widget);
+//
 // Tab (next) or Shift+Tab from the widget with the keys, or from the start when they are nowhere
 // or on a covered widget; the stops go round.
 void moveKeys(QWidget* window, bool next);
+
+// A field one can type into (not read-only).
+bool takesTyping(const QWidget* widget);
 
 // When the keys are nowhere (no widget, a hidden one, or one under the screen on top), they go to
 // the screen on top: its first field that the keys may start editing in, else its list, so that
