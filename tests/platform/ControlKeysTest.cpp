@@ -14,6 +14,7 @@
 #include "ui/QVSwitch.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 
 using namespace qorvtest;
@@ -133,6 +134,41 @@ TEST_F(ControlKeysTest, TheFocusMarkShowsOnEverySurfaceAndGoesWithTheKeys)
         processEvents();
         EXPECT_EQ(drawn(button), without) << "the mark goes with the keys";
         delete button;
+    }
+}
+
+// The mark as the person sees it: what the window last painted on the screen (not drawn afresh,
+// as a grab is) shows it on the control with the keys and nowhere else, as Tab moves them on, so
+// each control's look is painted again when the keys come and when they go.
+TEST_F(ControlKeysTest, TabRepaintsTheMarkOnTheScreenWhereTheKeysComeAndGo)
+{
+    auto* button = new Button(QRectF(20, 100, 200, 44), host);
+    button->setTitle(QStringLiteral("确定"));
+    button->setBackgroundColor(rgb(232, 84, 84));
+    auto* segments = new SegmentedControl({QStringLiteral("已推荐"), QStringLiteral("全部")}, host);
+    segments->setFrame(20, 160, 240, 29);
+    auto* plain = new Switch(QRectF(20, 210, 51, 31), host);
+    auto* dots = new PageControl(QRectF(20, 260, 200, 37), host);
+    dots->setNumberOfPages(3);
+    const std::vector<QWidget*> controls = {button, segments, plain, dots};
+    for (QWidget* w : controls) w->show();
+    QWidget* window = app().window();
+    const auto onScreen = [&](QWidget* w) {
+        processEvents();
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect at(w->mapTo(window, QPoint(0, 0)) * shown.devicePixelRatio(), w->size() * shown.devicePixelRatio());
+        return shown.copy(at);
+    };
+    std::vector<QImage> bare;
+    for (QWidget* w : controls) bare.push_back(onScreen(w));
+
+    for (size_t i = 0; i < controls.size(); ++i) {
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(controls[i]->hasFocus()) << i;
+        for (size_t j = 0; j < controls.size(); ++j) {
+            if (j == i) EXPECT_NE(onScreen(controls[j]), bare[j]) << "no mark on the screen on control " << j;
+            else EXPECT_EQ(onScreen(controls[j]), bare[j]) << "a mark left on the screen on control " << j;
+        }
     }
 }
 

@@ -15,7 +15,8 @@ namespace platform {
 QColor focusMarkColor();
 // Paints the mark inside `rect` (in the painter's coordinates).
 void paintFocusMark(QPainter& painter, const QRectF& rect, qreal cornerRadius = 4);
-// Whether the widget shows the mark now: it has the keys, and nothing lies over it.
+// Whether the widget shows the mark now: it has the keys, and nothing lies over it. A control's
+// paint asks this; Qt already repaints a control that takes the keys when they come and go.
 bool showsFocusMark(const QWidget* widget);
 // For a control built of child views, which would paint over a mark the control paints itself:
 // the mark is drawn by a child of its own, laid over the others while the control has the keys.

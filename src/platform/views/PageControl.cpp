@@ -91,18 +91,6 @@ void PageControl::keyPressEvent(QKeyEvent* e)
     e->accept();
 }
 
-void PageControl::focusInEvent(QFocusEvent* e)
-{
-    QWidget::focusInEvent(e);
-    update();
-}
-
-void PageControl::focusOutEvent(QFocusEvent* e)
-{
-    QWidget::focusOutEvent(e);
-    update();
-}
-
 void PageControl::step(int by)
 {
     if (m_pages <= 1) return;

@@ -163,13 +163,6 @@ void SegmentedControl::focusInEvent(QFocusEvent* e)
     // Tab brings the keys to the selected segment; keys given back (a layer closing) find the
     // mark where it was.
     if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason || m_focused < 0) m_focused = m_selected;
-    update();
-}
-
-void SegmentedControl::focusOutEvent(QFocusEvent* e)
-{
-    QWidget::focusOutEvent(e);
-    update();
 }
 
 void SegmentedControl::paintEvent(QPaintEvent*)

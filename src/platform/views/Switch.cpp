@@ -60,18 +60,6 @@ void Switch::keyPressEvent(QKeyEvent* e)
     if (!e->isAutoRepeat() && isEnabled()) flip();
 }
 
-void Switch::focusInEvent(QFocusEvent* e)
-{
-    QWidget::focusInEvent(e);
-    update();
-}
-
-void Switch::focusOutEvent(QFocusEvent* e)
-{
-    QWidget::focusOutEvent(e);
-    update();
-}
-
 void Switch::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
