@@ -119,6 +119,21 @@ platform::TextField* findTextField(const QString& placeholder, QWidget* root)
                                               [&](platform::TextField* f) { return f->placeholderText() == placeholder; });
 }
 
+bool pressable(QWidget* window, QWidget* widget, QPoint* point)
+{
+    if (!window || !widget || !widget->isVisible() || !widget->isEnabled() || !window->isAncestorOf(widget)) return false;
+    const auto inWindow = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+    QRect r = inWindow(widget);
+    for (QWidget* p = widget->parentWidget(); p && p != window; p = p->parentWidget()) r &= inWindow(p);
+    r &= window->rect();
+    if (r.width() < 2 || r.height() < 2) return false;
+    const QPoint c = r.center();
+    QWidget* hit = window->childAt(c);
+    if (!hit || (hit != widget && !widget->isAncestorOf(hit))) return false;
+    if (point) *point = c;
+    return true;
+}
+
 namespace {
 
 // Where a person's input at a point of a widget lands: the topmost widget at that point of its

@@ -30,6 +30,10 @@ platform::Button* findButton(const QString& title, QWidget* root = nullptr);
 platform::Button* findButtonWithTag(int tag, QWidget* root = nullptr);
 platform::Label* findLabel(const QString& text, QWidget* root = nullptr);
 platform::TextField* findTextField(const QString& placeholder, QWidget* root = nullptr);
+// Whether a finger can press the widget in `window`: it shows and is enabled, a part of it that its
+// ancestors do not clip away lies in the window, and the centre of that part lands on it or a child
+// of it. That centre (in the window's coordinates) goes to `point`.
+bool pressable(QWidget* window, QWidget* widget, QPoint* point = nullptr);
 // A finger's tap: a press and release at the widget's centre in its window, delivered to whatever
 // lies on top there (an alert, an indicator that blocks touches, an overlay), as a person's tap
 // would be. True when the tap reached the widget (it, a child of it, or the view behind it that it

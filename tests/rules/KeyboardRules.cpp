@@ -40,21 +40,6 @@ namespace {
 
 QRect inWindow(const QWidget* w, const QWidget* window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
 
-// The part of the widget its ancestors let show, and a point a finger could press it at.
-bool reachable(QWidget* window, QWidget* w, QPoint* point)
-{
-    if (!w || !w->isVisible() || !w->isEnabled() || !window->isAncestorOf(w)) return false;
-    QRect r = inWindow(w, window);
-    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) r &= inWindow(p, window);
-    r &= window->rect();
-    if (r.width() < 2 || r.height() < 2) return false;
-    const QPoint c = r.center();
-    QWidget* hit = window->childAt(c);
-    if (!hit || (hit != w && !w->isAncestorOf(hit))) return false;
-    if (point) *point = c;
-    return true;
-}
-
 // Whether a press on `hit` is the row's own: it lies in the cell, and nothing between it and the
 // cell is a control (a button, a field, a switch, a segmented control).
 bool landsOnRow(QWidget* hit, QWidget* cell)
@@ -382,7 +367,7 @@ std::vector<ClickTarget> clickTargets(QWidget* window)
     for (QWidget* w : window->findChildren<QWidget*>()) {
         QPoint p;
         if (auto* cell = qobject_cast<platform::TableViewCell*>(w)) {
-            if (!reachable(window, cell, &p)) continue;
+            if (!pressable(window, cell, &p)) continue;
             platform::TableView* list = listOf(cell);
             const auto path = list ? list->indexPathForCell(cell) : std::nullopt;
             if (!path) continue;
@@ -404,13 +389,13 @@ std::vector<ClickTarget> clickTargets(QWidget* window)
             out.push_back({ClickTarget::Kind::Row, list, -1, path->section, path->row, *on,
                            QStringLiteral("row %1,%2 (%3)").arg(path->section).arg(path->row).arg(describe(cell, window))});
         } else if (qobject_cast<platform::Button*>(w)) {
-            if (reachable(window, w, &p)) out.push_back({ClickTarget::Kind::Button, w, -1, -1, -1, p, describe(w, window)});
+            if (pressable(window, w, &p)) out.push_back({ClickTarget::Kind::Button, w, -1, -1, -1, p, describe(w, window)});
         } else if (qobject_cast<platform::Switch*>(w) || qobject_cast<ui::QVSwitch*>(w)) {
-            if (reachable(window, w, &p)) out.push_back({ClickTarget::Kind::Switch, w, -1, -1, -1, p, describe(w, window)});
+            if (pressable(window, w, &p)) out.push_back({ClickTarget::Kind::Switch, w, -1, -1, -1, p, describe(w, window)});
         } else if (qobject_cast<platform::PageControl*>(w)) {
-            if (reachable(window, w, &p)) out.push_back({ClickTarget::Kind::PageDots, w, -1, -1, -1, p, describe(w, window)});
+            if (pressable(window, w, &p)) out.push_back({ClickTarget::Kind::PageDots, w, -1, -1, -1, p, describe(w, window)});
         } else if (auto* s = qobject_cast<platform::SegmentedControl*>(w)) {
-            if (!reachable(window, s, &p) || s->numberOfSegments() <= 0) continue;
+            if (!pressable(window, s, &p) || s->numberOfSegments() <= 0) continue;
             const QRect r = inWindow(s, window);
             for (int i = 0; i < s->numberOfSegments(); ++i) {
                 const QPoint at(r.x() + (2 * i + 1) * r.width() / (2 * s->numberOfSegments()), r.center().y());

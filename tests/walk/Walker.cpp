@@ -246,18 +246,7 @@ std::optional<QString> Walker::run()
 
 bool Walker::reachable(QWidget* w, QPoint* point) const
 {
-    QWidget* win = appWindow();
-    if (!win || !w || !w->isVisible() || !w->isEnabled() || !win->isAncestorOf(w)) return false;
-    // The part of it that its ancestors do not clip away.
-    QRect r = inWindow(w);
-    for (QWidget* p = w->parentWidget(); p && p != win; p = p->parentWidget()) r &= inWindow(p);
-    r &= win->rect();
-    if (r.width() < 2 || r.height() < 2) return false;
-    const QPoint c = r.center();
-    QWidget* hit = win->childAt(c);
-    if (!hit || (hit != w && !w->isAncestorOf(hit))) return false;
-    if (point) *point = c;
-    return true;
+    return pressable(appWindow(), w, point);
 }
 
 QString Walker::describe(QWidget* w) const
