@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -139,9 +140,17 @@ private:
                 }, Qt::QueuedConnection);
             }, Qt::DirectConnection);
         }
+        // The page's frame may have been drawn before the load was told as finished, and a page
+        // at rest draws no other: ask for one, after the moment a page just loaded takes to send
+        // its first frame, so that this is never a frame from before the page.
+        QTimer::singleShot(kFrameAskMs, m_page, [this] {
+            if (!m_awaitingFrame || !m_view) return;
+            for (QQuickWidget* surface : m_view->findChildren<QQuickWidget*>()) surface->quickWindow()->update();
+        });
     }
 
     static constexpr const char* kWatched = "qorvFramesWatched";
+    static constexpr int kFrameAskMs = 300;
     bool m_awaitingFrame = false;
     WebPageHooks m_hooks;
     QPointer<QWebEngineView> m_view;
