@@ -292,12 +292,31 @@ QString valueOf(const ClickTarget& t)
 
 void setValue(const ClickTarget& t, const QString& v)
 {
-    if (!t.widget) return;
-    if (auto* s = qobject_cast<platform::Switch*>(t.widget)) s->setOn(v == "on");
-    else if (auto* s = qobject_cast<ui::QVSwitch*>(t.widget)) s->setOn(v == "on");
-    else if (auto* s = qobject_cast<platform::SegmentedControl*>(t.widget)) s->setSelectedSegmentIndex(v.toInt());
-    else if (auto* p = qobject_cast<platform::PageControl*>(t.widget)) p->setCurrentPage(v.toInt());
-    else if (auto* b = qobject_cast<platform::Button*>(t.widget)) b->setSelected(v == "selected");
+    if (!t.widget || valueOf(t) == v) return;
+    // A value the screen acts on goes back as a person puts it back, by the keys, so that the
+    // screen follows it (setting the control alone would leave the screen on the other value).
+    QWidget* w = t.widget;
+    if (w->isVisible() && w->isEnabled()) {
+        w->setFocus(Qt::TabFocusReason);
+        if (auto* s = qobject_cast<platform::SegmentedControl*>(w); s && s->hasFocus()) {
+            const int to = v.toInt();
+            for (int i = 0; i < s->numberOfSegments() && s->focusedSegmentIndex() > to; ++i) key(Qt::Key_Left);
+            for (int i = 0; i < s->numberOfSegments() && s->focusedSegmentIndex() < to; ++i) key(Qt::Key_Right);
+            key(Qt::Key_Space);
+        } else if ((qobject_cast<platform::Switch*>(w) || qobject_cast<ui::QVSwitch*>(w)) && w->hasFocus()) {
+            key(Qt::Key_Space);
+        } else if (auto* p = qobject_cast<platform::PageControl*>(w); p && p->hasFocus()) {
+            const int to = v.toInt();
+            for (int i = 0; i < p->numberOfPages() && p->currentPage() > to; ++i) key(Qt::Key_Left);
+            for (int i = 0; i < p->numberOfPages() && p->currentPage() < to; ++i) key(Qt::Key_Right);
+        }
+        if (valueOf(t) == v) return;
+    }
+    if (auto* s = qobject_cast<platform::Switch*>(w)) s->setOn(v == "on");
+    else if (auto* s = qobject_cast<ui::QVSwitch*>(w)) s->setOn(v == "on");
+    else if (auto* s = qobject_cast<platform::SegmentedControl*>(w)) s->setSelectedSegmentIndex(v.toInt());
+    else if (auto* p = qobject_cast<platform::PageControl*>(w)) p->setCurrentPage(v.toInt());
+    else if (auto* b = qobject_cast<platform::Button*>(w)) b->setSelected(v == "selected");
 }
 
 platform::TableView* listOf(QWidget* cell)
@@ -329,11 +348,13 @@ bool focusByKeys(const ClickTarget& t)
     return t.widget->hasFocus();
 }
 
+// A target as the window shows it: what it is and where a click reaches it.
+QString placeOf(const ClickTarget& t) { return QStringLiteral("%1@%2,%3").arg(t.what).arg(t.point.x()).arg(t.point.y()); }
+
 QStringList targetsNow(QWidget* window)
 {
     QStringList out;
-    for (const ClickTarget& t : clickTargets(window))
-        out << QStringLiteral("%1@%2,%3").arg(t.what).arg(t.point.x()).arg(t.point.y());
+    for (const ClickTarget& t : clickTargets(window)) out << placeOf(t);
     out.sort();
     return out;
 }
@@ -535,6 +556,9 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
                                                                     : reachedWidgets.count(t.widget) > 0;
         if (!reached) continue;
         const Snapshot before = snapshot(window);
+        // A control that no longer shows where the walk found it is compared where it does: the
+        // keys moving through the book's rows put its menu away, as a drag does.
+        if (!before.targets.contains(placeOf(t))) continue;
         const QString value = valueOf(t);
         auto effectOf = [&](const std::function<bool()>& act) -> std::optional<Effect> {
             // The log starts afresh for each act (the tour's server is the tour's alone), so that
