@@ -371,6 +371,9 @@ TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
         ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
         EXPECT_EQ(server.carBookingCount(), booked + (c.fault.delayMs > 0 ? 1 : 0));
     }
+    // The slow answer's car was booked: the last try goes to another place, so it is a booking of
+    // its own and not the same one again.
+    enter(form->laddressField(), "春熙路");
     server.setFault(kBook, fault([](Fault& f) { f.body = Fault::Body::NullData; }));
     submit(++requests);
     EXPECT_NE(nav->topViewController(), form);
@@ -386,6 +389,49 @@ TEST_F(CarBookingTest, SpaceAndReturnWhileTheBookingIsOutBookOnce)
     EXPECT_EQ(pressOnWhileTheAnswerIsHeld(server, kBook, findButton("提交")), 1);
     EXPECT_EQ(server.carBookingCount(), booked + 1);
     EXPECT_EQ(hudStatus(), "维墨看房车已收到您的看房申请,稍后将联系您！");
+}
+
+// The answer lost on its way back (the connection closed after the server booked, or the server
+// answering only after the app gave up): the broker sees 网络错误, presses 提交 again, and the
+// server's refusal of the same booking is what the form then says. One car is booked.
+TEST_F(CarBookingTest, SubmittedAgainAfterALostAnswerBooksOnceAndShowsTheServersWords)
+{
+    const struct {
+        const char* label;
+        devserver::Fault fault;
+    } cases[] = {
+        // First: the form's client takes the short timeout when it is made.
+        {"answer after the timeout", fault([](Fault& f) { f.delayMs = 1500; })},
+        {"answer dropped after the booking", fault([](Fault& f) { f.dropAnswer = true; })},
+    };
+    openForClient();
+    int requests = 0;
+    QString place;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        // A place of its own for each case (typed on after the last): each is a first booking.
+        enter(form->laddressField(), QString::fromUtf8(c.label));
+        place += QString::fromUtf8(c.label);
+        tapRow(2, 0);
+        const int booked = server.carBookingCount();
+        server.setFault(kBook, c.fault);
+        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
+        submit(++requests);
+        EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        platform::AlertView::dismissAll();
+        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        EXPECT_EQ(server.carBookingCount(), booked + 1);
+        server.clearFaults();
+        setApiTransferTimeoutMs(0);
+        submit(++requests);
+        EXPECT_EQ(alertTitle(), "提示");
+        EXPECT_EQ(alertMessage(), "该看房车已预约,请勿重复预约");
+        platform::AlertView::dismissAll();
+        EXPECT_EQ(server.carBookingCount(), booked + 1);
+        // The form stays as it was, to be left or changed.
+        EXPECT_EQ(nav->topViewController(), form);
+        EXPECT_EQ(form->laddressField()->text(), place);
+    }
 }
 
 TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)

@@ -646,6 +646,45 @@ TEST_F(DevServerTest, AnApplicationSentAgainAfterItsAnswerWasLostIsRefusedAndPay
               QString::fromUtf8("所选收入不可提现"));
 }
 
+// A car booked again after its answer was lost comes once: the same client, property, time and
+// place is refused in the server's words and changes nothing; a booking that differs in any of
+// them goes through.
+TEST_F(DevServerTest, ACarBookedAgainAfterItsAnswerWasLostIsRefusedAndBooksOnce)
+{
+    const std::string session = login();
+    using Fields = std::map<std::string, std::string>;
+    const Fields appointment{{"sid", "3"}, {"cid", "2"}, {"isinstant", "False"}, {"departuretime", "2026-03-01 10:30"},
+                             {"position", "春熙路地铁站C口"}};
+    const Fields now{{"sid", "3"}, {"cid", "2"}, {"isinstant", "True"}, {"departuretime", ""}, {"position", "天府广场"}};
+    for (const Fields& first : {appointment, now}) {
+        SCOPED_TRACE(first.at("isinstant"));
+        const int before = server->carBookingCount();
+        server->setFault("customer/contactcar", makeFault([](Fault& f) { f.dropAnswer = true; }));
+        EXPECT_EQ(post("customer/contactcar", first, session).status, 0);
+        server->clearFaults();
+        EXPECT_EQ(server->carBookingCount(), before + 1);
+        Reply again = post("customer/contactcar", first, session);
+        EXPECT_EQ(again.result(), 0);
+        EXPECT_EQ(again.errcode(), 1);
+        EXPECT_EQ(again.json["message"].toString(), QString::fromUtf8("该看房车已预约,请勿重复预约"));
+        EXPECT_EQ(server->carBookingCount(), before + 1);
+    }
+    // Each of client, property, time and place on its own makes another booking.
+    const int before = server->carBookingCount();
+    const std::pair<const char*, const char*> changes[] = {
+        {"cid", "3"}, {"sid", "4"}, {"departuretime", "2026-03-01 11:00"}, {"position", "春熙路地铁站D口"}};
+    for (const auto& [key, value] : changes) {
+        Fields other = appointment;
+        other[key] = value;
+        EXPECT_EQ(post("customer/contactcar", other, session).result(), 1) << key;
+    }
+    // A car for now to the appointment's place is another car too.
+    Fields nowThere = now;
+    nowThere["position"] = appointment.at("position");
+    EXPECT_EQ(post("customer/contactcar", nowThere, session).result(), 1);
+    EXPECT_EQ(server->carBookingCount(), before + 5);
+}
+
 TEST_F(DevServerTest, AFailedTransferGivesItsIncomeBackToTheWithdrawableOnes)
 {
     const std::string session = login();

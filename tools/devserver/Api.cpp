@@ -41,6 +41,8 @@ namespace {
 
 constexpr int kSmsValidSeconds = 600;
 constexpr int kSmsMaxAttempts = 5;
+// How long a car booked for now is on its way: the same booking sent again meanwhile is refused.
+constexpr long long kInstantCarSeconds = 3600;
 // One SMS code a minute and five an hour for a number; wrong guesses count across resends for the
 // hour, so resending never buys more guesses.
 constexpr int kSmsMinGapSeconds = 60;
@@ -1170,8 +1172,17 @@ QJsonObject Api::contactCar(Ctx& c)
             || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 8 || h > 18 || mi < 0 || mi > 59)
             return refuse(err::Refused, QStringLiteral("出发时间须在8:00到18:00之间"));
     }
+    // The same car for the same client, property, time and place, booked again after its answer
+    // was lost, is refused: the car comes once. A car for now is the same one while it may still
+    // be on its way.
+    const long long now = std::time(nullptr);
+    const bool isNow = instant == "True";
+    if (sqlInt(sql_.scalar("SELECT COUNT(*) FROM carbookings WHERE broker = ? AND sid = ? AND client = ? AND instant = ?"
+                           " AND departure = ? AND position = ? AND (instant = 0 OR created > ?)",
+                           {c.broker, *sid, *cid, (long long)isNow, when, pos, now - kInstantCarSeconds})) > 0)
+        return refuse(err::Refused, QStringLiteral("该看房车已预约,请勿重复预约"));
     sql_.query("INSERT INTO carbookings (broker, sid, client, instant, departure, position, created) VALUES (?, ?, ?, ?, ?, ?, ?)",
-               {c.broker, *sid, *cid, (long long)(instant == "True"), when, pos, (long long)std::time(nullptr)});
+               {c.broker, *sid, *cid, (long long)isNow, when, pos, now});
     return ok(QJsonValue::Null, QStringLiteral("预约成功"));
 }
 
