@@ -101,6 +101,31 @@ void BalanceOutViewController::getwealthGetincomelistWithStatus(bool status, con
     if (m_mainTable) m_mainTable->reloadData();
 }
 
+void BalanceOutViewController::askIncomesAgain()
+{
+    sendRequest(
+        [](api::HttpClient& c) {
+            c.postwealthGetincomelistWithistransferred(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("100"));
+        },
+        [self = sharedAs<BalanceOutViewController>()](bool status, const api::Answer& result) {
+            self->incomesAskedAgain(status, result);
+        });
+}
+
+void BalanceOutViewController::incomesAskedAgain(bool status, const api::Answer& result)
+{
+    // The refusal's tip is up: a list that does not come says nothing more, and the ticks stay.
+    const Judged j = judge(status, result);
+    if (j.verdict != Verdict::Accepted || !j.data.isArray()) return;
+    getwealthGetincomelistWithStatus(status, result);
+    QStringList listed;
+    for (const WithdrawalRow& row : m_rows) listed << row.id;
+    if (!m_selection.keepOnly(listed)) return;
+    sunBalance();
+    // Money moved: the account's figures and incomes behind this screen ask again.
+    if (auto d = m_delegate.lock()) d->BalanceOutWithRefresh(true);
+}
+
 int BalanceOutViewController::numberOfRowsInSection(platform::TableView&, int section)
 {
     return section == 0 ? int(m_rows.size()) : 0;
@@ -201,7 +226,12 @@ void BalanceOutViewController::getwealthAccounttransferWithStatus(bool status, c
         // this one is unknown; if it did, it refuses the second and says so in its own words.
         showNetworkError();
         return;
-    case Verdict::Refused: showTip(j.message); return;
+    case Verdict::Refused:
+        showTip(j.message);
+        // A refusal may say the server already took some of these incomes (an application whose
+        // answer was lost): the list is asked again, so what it took leaves the list and the total.
+        askIncomesAgain();
+        return;
     case Verdict::Accepted: break;
     }
     platform::AlertView::create(texts::appliedTitle(), texts::appliedMessage(), nullptr, texts::ok())->show();

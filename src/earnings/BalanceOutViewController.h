@@ -65,6 +65,8 @@ protected:
 
 private:
     void sunBalance();
+    void askIncomesAgain();
+    void incomesAskedAgain(bool status, const api::Answer& result);
 
     std::weak_ptr<BalanceOutDelegate> m_delegate;
     std::vector<WithdrawalRow> m_rows;

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -210,6 +211,16 @@ QString WithdrawalSelection::incomeIds() const
     QString ids;
     for (const Ticked& t : m_ticked) ids += t.id + QLatin1Char(',');
     return ids;
+}
+
+bool WithdrawalSelection::keepOnly(const QStringList& listed)
+{
+    const auto gone = std::remove_if(m_ticked.begin(), m_ticked.end(),
+                                     [&](const Ticked& t) { return !listed.contains(t.id); });
+    if (gone == m_ticked.end()) return false;
+    for (auto it = gone; it != m_ticked.end(); ++it) m_total -= it->cents;
+    m_ticked.erase(gone, m_ticked.end());
+    return true;
 }
 
 WithdrawalRow withdrawalRow(const QJsonObject& income)

@@ -105,6 +105,9 @@ public:
     bool canApply() const { return !m_ticked.empty() && m_total > 0; }
     // "incomeids": each ticked id followed by a comma, in the order they were ticked.
     QString incomeIds() const;
+    // Unticks every income that is not among `listed` (the server took it meanwhile); true when
+    // any was.
+    bool keepOnly(const QStringList& listed);
 
 private:
     struct Ticked {

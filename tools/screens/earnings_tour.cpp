@@ -49,14 +49,18 @@ std::shared_ptr<T> shown(const std::shared_ptr<platform::NavigationController>& 
 
 screens::Register walletStop{70, "earnings-wallet", [](screens::TourContext& c) {
     auto nav = walletStack();
-    shown(nav, earnings::WealthMainVC::init());
+    auto wallet = shown(nav, earnings::WealthMainVC::init());
     c.shot("earnings-page");
+    // Opened as the wallet page and the income list open them: with the page's figures, and the
+    // list told of the withdrawal.
     auto list = earnings::AccountsBalanceViewController::init();
-    list->setLBalance(QStringLiteral("34178.14"));
-    list->setLCumulativeRevenue(QStringLiteral("86230.32"));
+    list->setLBalance(wallet->lBalance());
+    list->setLCumulativeRevenue(wallet->lCumulativeRevenue());
     shown(nav, list);
     c.shot("income-list");
-    auto withdrawal = shown(nav, earnings::BalanceOutViewController::init());
+    auto withdrawal = earnings::BalanceOutViewController::init();
+    withdrawal->setBalanceOutDelegate(list);
+    shown(nav, withdrawal);
     withdrawal->toggleRow(0);
     withdrawal->toggleRow(2);
     qorvtest::processEvents(5);

@@ -18,6 +18,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "support/Dial.h"
 #include "support/ValidateHelper.h"
+#include "ui/BrokerActs.h"
 
 namespace clients {
 
@@ -71,7 +72,22 @@ void ClientDetailViewController::viewDidLoad()
     m_refreshControl = new platform::RefreshControl(QRectF(0, 0, m_mainTable->width(), 100));
     m_refreshControl->addTarget([self] { if (self) self->getData(); });
     m_mainTable->addSubview(m_refreshControl);
+    // A recommendation of this client (from the picker this screen opened, or from a building)
+    // changes the count left and the properties: ask again, quietly. An edit is reported by the
+    // form itself (addClientDelegateWithRefresh).
+    std::weak_ptr<ClientDetailViewController> weak = weakAs<ClientDetailViewController>();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        weak, ui::acts::kClientsRecommended, [weak](const platform::Notification& note) {
+            auto screen = weak.lock();
+            if (screen && ui::acts::Recommended::from(note).cids.contains(screen->m_lcid)) screen->reloadQuietly();
+        });
     getData();
+}
+
+void ClientDetailViewController::reloadQuietly()
+{
+    m_huds.push_back(0);
+    load();
 }
 
 void ClientDetailViewController::getData()
@@ -202,8 +218,7 @@ void ClientDetailViewController::rightBarBtnAction(platform::Button*) { openEdit
 void ClientDetailViewController::addClientDelegateWithRefresh(bool)
 {
     // Quietly, under the pull indicator: the form's "保存成功" stays on screen meanwhile.
-    m_huds.push_back(0);
-    load();
+    reloadQuietly();
 }
 
 void ClientDetailViewController::openEditForm()

@@ -98,6 +98,8 @@ protected:
 private:
     // Sends the request (the caller has put up the indicator, or not).
     void load();
+    // Asks again without an indicator of its own (a success message may be on screen).
+    void reloadQuietly();
     int recommendationCount() const { return int(m_record.recommendations.size()); }
     void showAlert(const QString& message);
 

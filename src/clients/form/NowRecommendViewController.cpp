@@ -11,6 +11,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
+#include "ui/BrokerActs.h"
 #include "ui/FormFocus.h"
 
 #include <cmath>
@@ -416,6 +417,11 @@ void NowRecommendViewController::saved(ProgressHUD::Ticket ticket, bool ok, cons
     // The confirmation stays for its time: the opener told next reloads without an indicator.
     ProgressHUD::showSuccessWithStatus(m_form.adding ? texts::formAdded() : texts::formSaved());
     if (auto d = m_delegate.lock()) d->addClientDelegateWithRefresh(true);
+    // Other screens still open that list this client ask again; the opener was told above.
+    ui::acts::postClientSaved(m_form.adding && answer ? ClientValues::text(answer->value(QStringLiteral("data"))
+                                                                             .toObject()
+                                                                             .value(QStringLiteral("cid")))
+                                                      : m_form.cid);
     if (auto nav = navigationController())
         if (nav->topViewController().get() == this) nav->popViewController(true);
 }

@@ -6,6 +6,7 @@
 #include "platform/screens/NavigationController.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
+#include "ui/BrokerActs.h"
 
 namespace clients {
 
@@ -80,6 +81,15 @@ void ClientListScreen::viewDidLoad()
 
     QPointer<ClientListScreen> self = this;
     connect(root, &platform::View::layoutChanged, this, [self] { if (self) self->layout(); });
+    // A client of these rows edited (from the details a row opened) shows anew. An added client
+    // is reported by the form to the list that opened it.
+    std::weak_ptr<ClientListScreen> weak = weakAs<ClientListScreen>();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        weak, ui::acts::kClientSaved, [weak](const platform::Notification& note) {
+            auto screen = weak.lock();
+            if (screen && screen->m_list && screen->m_list->list().rowWithId(ui::acts::savedClient(note)))
+                screen->reloadQuietly();
+        });
     getData();
 }
 

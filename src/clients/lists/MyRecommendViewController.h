@@ -12,8 +12,10 @@ public:
     MyRecommendViewController();
 
     void setLhid(const QString& hid) { m_lhid = hid; }
+    QString lhid() const { return m_lhid; }
     // The property's name; kept, not shown.
     void setCityName(const QString& name) { m_cityName = name; }
+    QString cityName() const { return m_cityName; }
 
     void selectRow(const ClientListItem& item);
 

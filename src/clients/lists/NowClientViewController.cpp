@@ -9,6 +9,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
+#include "ui/BrokerActs.h"
 
 #include <utility>
 
@@ -170,6 +171,8 @@ void NowClientViewController::getcustomerRecommendcustomerWithStatus(bool status
     case RecommendAnswer::Kind::Recommended: break;
     }
     ProgressHUD::showSuccessWithStatus(QStringLiteral("推荐成功!"));
+    // The building's count and list, the feed's count and the clients' details ask again.
+    ui::acts::postClientsRecommended(m_lsid, m_lhidOrsid, m_resultArray);
     if (auto nav = navigationController())
         if (nav->topViewController().get() == this) nav->popViewController(true);
 }

@@ -29,6 +29,7 @@
 #include "property/maps/RouteSheet.h"
 #include "property/maps/SurroundInfoViewController.h"
 #include "support/Values.h"
+#include "ui/BrokerActs.h"
 #include "ui/CustomTabBarController.h"
 #include "ui/HtmlViewController.h"
 #include "ui/RemoteImage.h"
@@ -154,6 +155,14 @@ void BuldingDetailViewController::viewDidLoad()
     // Nothing can act on the building before its record has come.
     setButtonsEnabled(false);
     post();
+    // Clients recommended to this building (from its own 立即推荐, or a client's picker) change
+    // its count of recommended clients: ask again, without an indicator over the success message.
+    std::weak_ptr<BuldingDetailViewController> weak = weakAs<BuldingDetailViewController>();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        weak, ui::acts::kClientsRecommended, [weak](const platform::Notification& note) {
+            auto screen = weak.lock();
+            if (screen && ui::acts::Recommended::from(note).sid == screen->m_lsid) screen->post(true);
+        });
     auto& lm = LocationManager::shareLocationManger();
     lm.setDelegate(weakAs<BuldingDetailViewController>());
     lm.locationService().startUserLocationService();
@@ -179,9 +188,9 @@ void BuldingDetailViewController::setButtonsEnabled(bool on)
     if (m_carButton) m_carButton->setEnabled(on);
 }
 
-void BuldingDetailViewController::post()
+void BuldingDetailViewController::post(bool quiet)
 {
-    const platform::ProgressHUD::Ticket hud = platform::ProgressHUD::show(screenText(texts::kDetailLoading));
+    const platform::ProgressHUD::Ticket hud = quiet ? 0 : platform::ProgressHUD::show(screenText(texts::kDetailLoading));
     if (!m_httpClient) m_httpClient = api::HttpClient::create();
     QJsonObject values;
     values.insert("sid", m_lsid);
@@ -198,6 +207,8 @@ void BuldingDetailViewController::loaded(platform::ProgressHUD::Ticket hud, cons
 {
     platform::ProgressHUD::dismiss(hud);
     auto record = ok ? BuildingDetailRecord::fromAnswer(answer) : std::nullopt;
+    // A quiet reload that failed leaves the building shown as it was.
+    if (!record && !hud && m_record) return;
     if (!record) {
         if (m_bgView) {
             m_bgView->show();

@@ -48,7 +48,8 @@ public:
     QString shreImage() const { return m_shreImage; }
     QString lsid() const { return m_lsid; }
 
-    void post();
+    // Loads the building; quiet: without the progress indicator (asked again after an act).
+    void post(bool quiet = false);
     void resetPostAction();
     void rightBarBtnAction(platform::Button* sender) override;  // the share
     void leftBarBtnAction(platform::Button* sender) override;   // back: "timerOut", then pop

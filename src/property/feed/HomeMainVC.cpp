@@ -18,6 +18,7 @@
 #include "property/feed/FeedRow.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
+#include "ui/BrokerActs.h"
 #include "ui/InfoViewController.h"
 #include "ui/UiStyle.h"
 
@@ -114,6 +115,15 @@ void HomeMainVC::viewDidLoad()
     initCityButton();
     initCustomNavationBarWithLeftBool(false, QStringLiteral("message_n.png"), QStringLiteral("message_p.png"), false,
                                       QString(), QString(), QString());
+    // A row's "已有N人推荐" counts the broker's clients recommended to it: when a recommendation
+    // reaches a building listed here, page 1 is asked again without an indicator.
+    std::weak_ptr<HomeMainVC> weak = weakAs<HomeMainVC>();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        weak, ui::acts::kClientsRecommended, [weak](const platform::Notification& note) {
+            auto self = weak.lock();
+            if (!self || !self->m_list || !self->m_list->list().rowWithId(ui::acts::Recommended::from(note).sid)) return;
+            self->m_list->refresh(feedFilter(), QString());
+        });
     getData();
 }
 

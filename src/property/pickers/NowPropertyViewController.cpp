@@ -5,6 +5,7 @@
 #include "property/pickers/PickerOutcomes.h"
 #include "property/pickers/PickerTexts.h"
 #include "property/pickers/ShopMainCell.h"
+#include "ui/BrokerActs.h"
 
 namespace property {
 
@@ -16,6 +17,19 @@ std::shared_ptr<NowPropertyViewController> NowPropertyViewController::create()
 }
 
 NowPropertyViewController::NowPropertyViewController() : PropertyPickerViewController(PickerKind::Recommend) {}
+
+void NowPropertyViewController::viewDidLoad()
+{
+    PropertyPickerViewController::viewDidLoad();
+    // A recommendation of this client, made here or anywhere else, takes its property off the list.
+    std::weak_ptr<NowPropertyViewController> weak = sharedAs<NowPropertyViewController>();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        weak, ui::acts::kClientsRecommended, [weak](const platform::Notification& note) {
+            auto self = weak.lock();
+            if (!self || self->rows().empty() || !ui::acts::Recommended::from(note).cids.contains(self->m_lcid)) return;
+            if (auto rows = self->list()) rows->refresh(rows->paging().filter(), QString());
+        });
+}
 
 QString NowPropertyViewController::pickerTitle() const { return t::kRecommendTitle; }
 QString NowPropertyViewController::emptyText() const { return t::kNoSuitable; }
@@ -65,11 +79,15 @@ void NowPropertyViewController::recommend(const QString& sid)
     fields.insert(QStringLiteral("sid"), sid);
     auto self = sharedAs<NowPropertyViewController>();
     const QString cid = m_lcid;
-    auto done = [self, cid, sid, hud](const MarkOutcome& out) {
+    QString hid;
+    for (const HouseListItem& row : rows())
+        if (row.sid == sid) hid = row.houseid;
+    auto done = [self, cid, sid, hid, hud](const MarkOutcome& out) {
         platform::ProgressHUD::dismiss(hud);
         if (out.success) {
             platform::ProgressHUD::showSuccessWithStatus(out.text);
             if (auto d = self->m_delegate.lock()) d->propertyRecommended(cid, sid);
+            ui::acts::postClientsRecommended(sid, hid, {cid});
         } else {
             platform::ProgressHUD::showErrorWithStatus(out.text);
         }

@@ -16,7 +16,8 @@ public:
 
 // "未推荐楼盘": the properties one client has not been recommended to yet, filtered by district
 // and type. Tapping a row asks whether to recommend the client to it, then sends the
-// recommendation; the screen stays and the property stays listed until page 1 loads again.
+// recommendation; the screen stays, and once the server took it asks for page 1 again under the
+// same filters, so the property recommended leaves the list.
 //
 // Open it with create(), setLcid() (required) and setLcname() (optional: the question then
 // says "客户"), push it and hide the tab bar.
@@ -43,6 +44,7 @@ public:
 
 protected:
     QString analyticsPageName() const override;
+    void viewDidLoad() override;
     QString pickerTitle() const override;
     QString emptyText() const override;
     ui::RequestFields listFields() const override;

@@ -1,0 +1,163 @@
+// The broker's own acts, each made with the screens that lead to it still open below: a client
+// recommended from its details' picker and from a building, a client edited from the clients
+// recommended to a building, and a withdrawal whose answer was lost, applied for again. The last
+// stops of the tour: they change the devserver's data the earlier stops show.
+#include "ScreenTour.h"
+
+#include "clients/detail/ClientDetailViewController.h"
+#include "clients/form/NowRecommendViewController.h"
+#include "clients/lists/MyRecommendViewController.h"
+#include "clients/lists/NowClientViewController.h"
+#include "devserver/DevServer.h"
+#include "earnings/AccountsBalanceViewController.h"
+#include "earnings/BalanceOutViewController.h"
+#include "earnings/WealthMainVC.h"
+#include "harness/Servers.h"
+#include "harness/Ui.h"
+#include "platform/core/Application.h"
+#include "platform/screens/NavigationController.h"
+#include "platform/views/AlertView.h"
+#include "platform/views/ProgressHUD.h"
+#include "property/ClientScreenHooks.h"
+#include "property/detail/BuldingDetailViewController.h"
+#include "property/feed/HomeMainVC.h"
+#include "property/pickers/NowPropertyViewController.h"
+#include "support/ValidateHelper.h"
+
+#include <QThread>
+
+namespace {
+
+void signIn()
+{
+    support::ValidateHelper::writeUserDefaultObjectValue(QString::fromLatin1(qorvtest::kDemoPhone), "lusername");
+    support::ValidateHelper::writeUserDefaultObjectValue(
+        support::ValidateHelper::myThreedMD5(QString::fromLatin1(qorvtest::kDemoPassword)), "lpassword");
+}
+
+std::shared_ptr<platform::NavigationController> stack(std::shared_ptr<platform::ViewController> root = nullptr)
+{
+    signIn();
+    auto nav = platform::NavigationController::create(root ? root : std::make_shared<platform::ViewController>());
+    platform::Application::instance()->setRootViewController(nav);
+    return nav;
+}
+
+// Until the server has had no request for a few looks in a row: an answer that asks again (a
+// screen told of an act) has been sent and answered too. The success marks are let go.
+void settle(screens::TourContext& c)
+{
+    for (int quiet = 0; quiet < 4;) {
+        qorvtest::processEvents(5);
+        QThread::msleep(10);
+        quiet = c.server->activeRequests() == 0 ? quiet + 1 : 0;
+    }
+    qorvtest::waitFor([] { return platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner; }, 8000);
+    qorvtest::processEvents(10);
+    platform::ProgressHUD::reset();
+    qorvtest::processEvents(3);
+}
+
+template <class Screen>
+std::shared_ptr<Screen> pushed(screens::TourContext& c, const std::shared_ptr<platform::NavigationController>& nav,
+                               std::shared_ptr<Screen> screen)
+{
+    nav->pushViewController(screen, false);
+    settle(c);
+    return screen;
+}
+
+// 客户详情 → 继续推荐 → 未推荐楼盘: the first property offered is recommended.
+screens::Register clientRecommends{95, "acts-client-recommends", [](screens::TourContext& c) {
+    auto nav = stack();
+    auto detail = pushed(c, nav, std::make_shared<clients::ClientDetailViewController>(QStringLiteral("2")));
+    auto picker = property::NowPropertyViewController::create();
+    picker->setLcid(detail->record().cid);
+    picker->setLcname(detail->record().name);
+    pushed(c, nav, picker);
+    c.shot("acts-picker");
+    if (picker->rows().empty()) return;
+    picker->recommend(picker->rows().front().sid);
+    settle(c);
+    c.shot("acts-client-recommended");
+}};
+
+// The feed → 楼盘详情 → 立即推荐: two clients ticked and recommended, back on the building.
+screens::Register buildingRecommends{96, "acts-building-recommends", [](screens::TourContext& c) {
+    auto feed = std::make_shared<property::HomeMainVC>();
+    auto nav = stack(feed);
+    settle(c);
+    if (!feed->list() || feed->list()->list().rowCount() == 0) return;
+    const property::HouseListItem row = *feed->list()->list().rowAt(0);
+    auto building = pushed(c, nav, std::make_shared<property::BuldingDetailViewController>(row.sid));
+    const auto& make = property::ClientScreenHooks::installed().recommendClients;
+    if (!make || !building->record()) return;
+    auto recommend = std::dynamic_pointer_cast<clients::NowClientViewController>(
+        make(property::RecommendClientsArgs{row.housename, row.houseid, row.sid}));
+    if (!recommend) return;
+    pushed(c, nav, recommend);
+    if (recommend->rows().size() < 2) return;
+    recommend->resultnewBtn(0, 0);
+    recommend->resultnewBtn(0, 1);
+    c.shot("acts-clients-ticked");
+    recommend->submitAction();
+    settle(c);
+    c.shot("acts-building-recommended");
+}};
+
+// 推荐的客户 → 客户详情 → the client form: the client's name changed and saved.
+screens::Register clientEdited{97, "acts-client-edited", [](screens::TourContext& c) {
+    auto nav = stack();
+    auto listed = std::make_shared<clients::MyRecommendViewController>();
+    listed->setLhid(QStringLiteral("1001"));
+    pushed(c, nav, listed);
+    if (listed->rows().empty()) return;
+    auto detail = pushed(c, nav, std::make_shared<clients::ClientDetailViewController>(listed->rows().front().cid));
+    if (!detail->hasRecord()) return;
+    auto form = std::make_shared<clients::NowRecommendViewController>(detail->record().raw);
+    form->setLIsadd(false);
+    form->setLcid(detail->lcid());
+    form->setAddClientDelegate(detail);
+    pushed(c, nav, form);
+    qorvtest::tap(form->lnameField());
+    form->lnameField()->typeText(QStringLiteral("改"));
+    form->submitRecommendation();
+    settle(c);
+    c.shot("acts-client-edited");
+}};
+
+// 我的钱包 → 账户详情 → 余额转出申请: an application whose answer is lost, applied for again and
+// refused in the server's words; then one that goes through.
+screens::Register withdrawal{98, "acts-withdrawal", [](screens::TourContext& c) {
+    auto nav = stack();
+    auto wallet = pushed(c, nav, earnings::WealthMainVC::init());
+    auto incomes = earnings::AccountsBalanceViewController::init();
+    incomes->setLBalance(wallet->lBalance());
+    incomes->setLCumulativeRevenue(wallet->lCumulativeRevenue());
+    pushed(c, nav, incomes);
+    auto form = earnings::BalanceOutViewController::init();
+    form->setBalanceOutDelegate(incomes);
+    pushed(c, nav, form);
+    if (form->rowCount() < 2) return;
+    form->toggleRow(0);
+    form->toggleRow(1);
+    devserver::Fault lost;
+    lost.dropAnswer = true;
+    c.server->setFault("wealth/accounttransfer", lost);
+    form->balanceOkAction();
+    settle(c);
+    platform::AlertView::dismissAll();
+    c.server->setFault("wealth/accounttransfer", devserver::Fault{});
+    form->balanceOkAction();
+    settle(c);
+    c.shot("acts-withdrawal-refused");
+    platform::AlertView::dismissAll();
+    if (form->rowCount() == 0) return;
+    form->toggleRow(0);
+    form->balanceOkAction();
+    settle(c);
+    platform::AlertView::dismissAll();
+    c.shot("acts-withdrawal-applied");
+}};
+
+}  // namespace
