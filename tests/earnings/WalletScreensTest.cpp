@@ -346,11 +346,19 @@ TEST_F(EarningsPageTest, AnApplicationWhoseAnswerWasLostAppliedAgainIsRefusedAnd
         EXPECT_EQ(screen->totalShown(), total);
 
         // The same ticks again.
+        const int rows = screen->rowCount();
         tapApply();
         EXPECT_EQ(alertTitle(), "提示");
         EXPECT_EQ(alertMessage(), "所选收入已申请转出,请勿重复申请");
         ASSERT_TRUE(tapAlertButton("确定"));
         EXPECT_EQ(top<BalanceOutViewController>(), screen);
+        // The two incomes the server took have left the list and the total, and the income list
+        // behind shows the balance anew before the broker goes back to it.
+        EXPECT_TRUE(waitFor([&] { return screen->rowCount() == rows - 2 && !hudVisible(); }))
+            << screen->rowCount() << " rows of " << rows;
+        EXPECT_EQ(screen->totalShown(), "共计  0.00");
+        EXPECT_TRUE(waitFor([&] { return list->alancelabel()->text() == formatCents(balance - sum); }))
+            << list->alancelabel()->text().toStdString();
         EXPECT_EQ(ask("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}).value("data").toArray().size(),
                   transfers + 1);
 
@@ -903,6 +911,8 @@ QByteArray heldByServer(const devserver::DevServer& server)
                  .toJson();
 }
 
+// A refusal may say the server took these incomes already: the list is asked again once, and
+// incomes it still lists keep their ticks and the total.
 TEST_F(WithdrawalTest, ARefusedApplicationKeepsTheTicksAndNothingChangesOnTheServer)
 {
     auto screen = openWithdrawal();
@@ -920,8 +930,15 @@ TEST_F(WithdrawalTest, ARefusedApplicationKeepsTheTicksAndNothingChangesOnTheSer
     EXPECT_EQ(heldByServer(*server), before) << "the server took the withdrawal";
     EXPECT_EQ(top<BalanceOutViewController>(), screen);
     // The broker may apply again for the same incomes.
+    ASSERT_TRUE(waitFor([&] { return count("wealth/getincomelist") == lists + 1; }));
+    processEvents(10);
     EXPECT_EQ(screen->totalShown(), shown);
-    EXPECT_EQ(count("wealth/getincomelist"), lists);
+    ASSERT_TRUE(tapAlertButton("确定"));
+    ASSERT_TRUE(wheel(screen->mainTable(), -20));
+    processEvents();
+    auto* cell = dynamic_cast<BalanceOutCell*>(screen->mainTable()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->selectedButton()->isSelected());
     EXPECT_FALSE(screen->isApplying());
 }
 
@@ -1048,7 +1065,9 @@ TEST_F(WithdrawalTest, TheSumSentIsTheTotalShownToTheCent)
         const int before = count("wealth/accounttransfer");
         ASSERT_TRUE(tap(findButton(QStringLiteral("余额转出"), screen->view())));
         ASSERT_TRUE(answered("wealth/accounttransfer", before, [] { return alertShown(); }));
-        const auto sent = server->requests();
+        // The application alone (the refusal asks for the list again afterwards).
+        auto sent = server->requests();
+        std::erase_if(sent, [](const auto& r) { return r.path != "wealth/accounttransfer"; });
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].fields.at("sum"), c.sum);
         EXPECT_EQ(std::count(sent[0].fields.at("incomeids").begin(), sent[0].fields.at("incomeids").end(), ','),
