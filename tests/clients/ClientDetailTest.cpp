@@ -6,10 +6,12 @@
 #include "clients/detail/ClientDetails2Cell.h"
 #include "clients/detail/ClientDetails3Cell.h"
 #include "platform/kits/MessageComposeViewController.h"
+#include "harness/Servers.h"
 #include "harness/Services.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Image.h"
 #include "platform/views/ImageView.h"
+#include "property/pickers/NowPropertyViewController.h"
 #include "support/Dial.h"
 
 #include <QPainter>
@@ -463,6 +465,54 @@ TEST_F(ClientDetailTest, AnAnswerEndsOnlyItsOwnIndicator)
     EXPECT_EQ(hudStatus(), "其他页面加载中");
     platform::ProgressHUD::dismiss(other);
     EXPECT_FALSE(hudVisible());
+}
+
+// A property recommended from the picker that one client's details opened: those details ask
+// again and show the count left and the property the server now has; the details of another client
+// open below them are not asked again.
+TEST_F(ClientDetailTest, ARecommendationAsksAgainOnlyTheDetailsOfTheClientItNamed)
+{
+    auto other = open(QStringLiteral("3"));
+    auto mine = std::make_shared<RecordingDetail>(QStringLiteral("2"));
+    nav->pushViewController(mine, false);
+    detail = mine;
+    ASSERT_TRUE(waitFor([&] { return mine->hasRecord() && other->hasRecord() && !mine->refreshControl()->isRefreshing(); }));
+    const int sections = mine->mainTable()->numberOfSections();
+    auto picker = property::NowPropertyViewController::create();
+    picker->setLcid(QStringLiteral("2"));
+    nav->pushViewController(picker, false);
+    ASSERT_TRUE(waitFor([&] { return !picker->rows().empty() && hudDone(); }));
+    processEvents();
+    const QString sid = picker->rows().front().sid;
+    auto askedFor = [&](const char* cid) {
+        const auto all = sent(kDetail);
+        return std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.at("cid") == cid; });
+    };
+    const auto mineAsked = askedFor("2");
+    const auto otherAsked = askedFor("3");
+
+    ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
+    ASSERT_TRUE(tapAlertButton(QStringLiteral("确认")));
+    ASSERT_TRUE(waitFor([&] { return askedFor("2") == mineAsked + 1 && !mine->refreshControl()->isRefreshing(); }));
+    processEvents(10);
+    // The picker no longer offers the property.
+    ASSERT_TRUE(waitFor([&] { return picker->rows().empty() || picker->rows().front().sid != sid; }));
+    EXPECT_EQ(askedFor("3"), otherAsked);
+
+    // What the server now holds, read apart from the screen.
+    const QJsonObject held = qorvtest::readBack(server, kDetail, {{"cid", "2"}}).value("data").toObject();
+    nav->popViewController(false);
+    processEvents();
+    EXPECT_EQ(mine->mainTable()->numberOfSections(), sections + 1);
+    EXPECT_EQ(cellAt<clients::ClientDetails2Cell>(0, 1)->recommendLeft()->text(),
+              QStringLiteral("剩余可推次数%1次").arg(held.value("recommendleft").toInt()));
+    const QStringList houses = [&] {
+        QStringList out;
+        for (const auto& v : held.value("recommendations").toArray()) out << v.toObject().value("house").toString();
+        return out;
+    }();
+    EXPECT_TRUE(houses.contains(mine->record().recommendations.front().house));
+    EXPECT_EQ(int(mine->record().recommendations.size()), int(houses.size()));
 }
 
 }  // namespace
