@@ -457,8 +457,13 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         giveBack();
         const bool shown = markShows(with, without, QRect(QPoint(0, 0), region.size()), dpr);
         const QRect inGrab((control.topLeft() - region.topLeft()) * dpr, control.size() * dpr);
+        const auto overlaid = [&](QPoint p) {
+            QWidget* hit = window->childAt(region.topLeft() + p / dpr);
+            const auto mine = [&](QWidget* w) { return w && (w == focused || focused->isAncestorOf(w) || w->isAncestorOf(focused)); };
+            return hit && !mine(hit);
+        };
         if (shown)
-            for (const QString& fault : ringFaults(with, without, inGrab, dpr)) miss(what, fault);
+            for (const QString& fault : ringFaults(with, without, inGrab, dpr, overlaid)) miss(what, fault);
         return shown;
     };
     auto noteFocus = [&](QWidget* w) {

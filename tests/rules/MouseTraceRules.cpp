@@ -47,6 +47,7 @@ const char* edgeName(Edge e)
 
 struct Line {
     bool measured = false;
+    bool cameInside = false;  // the ring lies within the control there (no room beyond its edge)
     bool ring = false;      // some pixel changed across the edge
     bool thick = false;     // the changed pixels are 2 points thick
     bool onFill = false;    // a band 2 points thick stands out 3:1 from the control's fill
@@ -54,7 +55,8 @@ struct Line {
 };
 
 // The pixels across an edge at `along` (a fraction of it), from outside to inside.
-Line measure(const QImage& with, const QImage& without, const QRect& c, Edge edge, double along, qreal dpr)
+Line measure(const QImage& with, const QImage& without, const QRect& c, QRgb fill, Edge edge, double along, qreal dpr,
+             const std::function<bool(QPoint)>& overlaid)
 {
     Line line;
     const int out = int(std::ceil(kOut * dpr)), in = int(std::ceil(kIn * dpr));
@@ -71,14 +73,15 @@ Line measure(const QImage& with, const QImage& without, const QRect& c, Edge edg
         return QPoint();
     };
     const int span = edge == Edge::Top || edge == Edge::Bottom ? c.height() : c.width();
-    // The control's fill as it is drawn with the keys, past where a ring that came inside reaches.
-    const QPoint fillAt = point(std::min(in + band, span / 2));
-    if (!with.rect().contains(fillAt)) return line;
-    const QRgb fill = at(with, fillAt.x(), fillAt.y());
     std::vector<int> ds;
     for (int d = -out; d < std::min(in, span / 2); ++d)
         if (with.rect().contains(point(d))) ds.push_back(d);
     if (ds.empty()) return line;
+    // Where another view lies over the ring's place (a badge, a bar, a dropped list), what shows
+    // there is that view's.
+    if (overlaid)
+        for (int d : ds)
+            if (overlaid(point(d))) return line;
     line.measured = true;
     std::vector<bool> changed;
     int outermost = 0;
@@ -86,7 +89,7 @@ Line measure(const QImage& with, const QImage& without, const QRect& c, Edge edg
         const QPoint p = point(d);
         const QRgb w = at(with, p.x(), p.y()), wo = at(without, p.x(), p.y());
         const bool ring = distance(w, wo) >= kChanged && distance(w, fill) >= kChanged;
-        if (ring && !line.ring) outermost = d;
+        if (ring && !line.ring) outermost = d, line.cameInside = d >= 0;
         line.ring = line.ring || ring;
         changed.push_back(ring);
     }
@@ -124,20 +127,43 @@ QRect ringRegion(const QRect& control)
     return control.adjusted(-room, -room, room, room);
 }
 
-QStringList ringFaults(const QImage& with, const QImage& without, const QRect& control, qreal dpr)
+namespace {
+// The colour most of the region shows.
+QRgb mostCommon(const QImage& image, const QRect& r)
+{
+    QHash<QRgb, int> counts;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ++counts[at(image, x, y)];
+    QRgb most = 0;
+    int n = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > n) most = it.key(), n = it.value();
+    return most;
+}
+}  // namespace
+
+QStringList ringFaults(const QImage& with, const QImage& without, const QRect& control, qreal dpr,
+                       const std::function<bool(QPoint)>& overlaid)
 {
     QStringList faults;
     const QRect c = control & with.rect() & without.rect();
     if (c.width() < 4 || c.height() < 4) return faults;
+    // The control's fill as it is drawn with the keys (a current row's grey), within where a ring
+    // that came inside reaches.
+    const int reach = int(std::ceil(4 * dpr));
+    const QRect within = c.adjusted(reach, reach, -reach, -reach);
+    const QRgb withFill = mostCommon(with, within.isValid() ? within : c);
 
     // Each edge, measured across at three places along it; an edge at the window's border, where
     // nothing can be drawn beyond it, is measured where the ring came inside.
+    bool cameInside[4] = {false, false, false, false};
     for (Edge edge : {Edge::Top, Edge::Bottom, Edge::Left, Edge::Right}) {
         int measured = 0, ring = 0, thick = 0, onFill = 0, onAround = 0;
         for (double along : {0.3, 0.5, 0.7}) {
-            const Line l = measure(with, without, c, edge, along, dpr);
+            const Line l = measure(with, without, c, withFill, edge, along, dpr, overlaid);
             if (!l.measured) continue;
             ++measured;
+            cameInside[int(edge)] = cameInside[int(edge)] || l.cameInside;
             ring += l.ring;
             thick += l.thick;
             onFill += l.onFill;
@@ -155,19 +181,21 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
     // What the control draws on its fill: pixels plainly apart from the fill's colour (the most
     // common one), but for lines across the whole control (a border, a separator) and its corners,
     // where a rounded fill leaves the page.
-    QHash<QRgb, int> counts;
-    for (int y = c.top(); y <= c.bottom(); ++y)
-        for (int x = c.left(); x <= c.right(); ++x) ++counts[at(without, x, y)];
-    QRgb fill = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) fill = it.key(), most = it.value();
+    const QRgb fill = mostCommon(without, c);
     const int corner = int(std::ceil(kIn * dpr));
     const auto inCorner = [&](int x, int y) {
         const bool side = x < c.left() + corner || x > c.right() - corner;
         return side && (y < c.top() + corner || y > c.bottom() - corner);
     };
-    const auto drawnOn = [&](int x, int y) { return !inCorner(x, y) && distance(at(without, x, y), fill) >= 150; };
+    // Along an edge where there was no room beyond it, the ring comes inside: what the control
+    // shows there (a picture to its edge) is not what the ring must keep clear of.
+    const auto underInsideRing = [&](int x, int y) {
+        return (cameInside[int(Edge::Top)] && y < c.top() + reach) || (cameInside[int(Edge::Bottom)] && y > c.bottom() - reach) ||
+               (cameInside[int(Edge::Left)] && x < c.left() + reach) || (cameInside[int(Edge::Right)] && x > c.right() - reach);
+    };
+    const auto drawnOn = [&](int x, int y) {
+        return !inCorner(x, y) && !underInsideRing(x, y) && distance(at(without, x, y), fill) >= 150;
+    };
     std::vector<int> rowCount(size_t(c.height()), 0), columnCount(size_t(c.width()), 0);
     for (int y = c.top(); y <= c.bottom(); ++y)
         for (int x = c.left(); x <= c.right(); ++x)
@@ -183,6 +211,13 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
     }
     if (covered > std::max(2, drawn / 50))
         faults << QStringLiteral("the ring covers what it shows (%1 of %2 pixels)").arg(covered).arg(drawn);
+    if (!faults.isEmpty() && qEnvironmentVariableIsSet("QORV_RING_DUMP")) {
+        static int n = 0;
+        const QString base = qEnvironmentVariable("QORV_RING_DUMP") + QStringLiteral("/ring%1").arg(++n, 3, 10, QLatin1Char('0'));
+        with.save(base + QStringLiteral("-with.png"));
+        without.save(base + QStringLiteral("-without.png"));
+        faults.last() += QStringLiteral(" [%1]").arg(base);
+    }
     return faults;
 }
 

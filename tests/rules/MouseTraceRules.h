@@ -27,7 +27,10 @@ QRect ringRegion(const QRect& control);
 // contrast of 3:1 or more with the control's fill (as drawn with the keys) and a band with what
 // lies round it; and what the control draws on its fill (its text, its picture) must show as
 // without the keys. One line per fault, naming the edge.
-QStringList ringFaults(const QImage& with, const QImage& without, const QRect& control, qreal dpr);
+// `overlaid` tells a point of the grabs where another view lies over the control's surroundings;
+// the ring is not looked for there.
+QStringList ringFaults(const QImage& with, const QImage& without, const QRect& control, qreal dpr,
+                       const std::function<bool(QPoint)>& overlaid = {});
 
 // After a click and the way back from it (the screen it opened closed, the value put back), the
 // regions where a keys' mark would show (the control clicked, what has the keys now) must look as

@@ -152,9 +152,12 @@ void Rings::place()
     if (!host) return hide();
     watched.emplace_back(host);
     const QPointF offset = ring->inside ? QPointF(0, 0) : QPointF(around->mapTo(host, QPoint(0, 0)));
-    // Where the host has no room on a side, the ring comes inside the control there.
+    // Where the host has no room on a side, or what shows of it ends there (a carousel's page
+    // beside the next one, a list's row past its edge), the ring comes inside the control there.
     QRectF outer = ring->inside ? ring->rect : wanted.translated(offset);
     outer &= QRectF(host->rect());
+    for (QWidget* a = host->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget())
+        outer &= QRectF(QRect(host->mapFrom(a, QPoint(0, 0)), a->size()));
     if (outer.width() < 4 * kFocusRingReach || outer.height() < 2 * kFocusRingReach + 2) return hide();
 
     if (!m_ring) m_ring = new RingView();
@@ -166,9 +169,11 @@ void Rings::place()
     view->radius = ring->radius + (ring->inside ? 0 : kFocusRingReach);
     view->control = control;
     view->around = around;
-    // Just above the control (or the view that holds it), under whatever lies above that.
+    // Within a view that keeps it (a row, a list, a screen) just above the control, or the view
+    // that holds it, under whatever lies above that (a bar, a pinned header); within a view of the
+    // control's own making, over its parts (a badge on its edge).
     view->raise();
-    if (under != host) {
+    if (under != host && keepsItsRing(host)) {
         const QObjectList& siblings = host->children();
         bool after = false;
         for (QObject* o : siblings) {
