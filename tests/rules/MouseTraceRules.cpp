@@ -104,7 +104,10 @@ Line measure(const QImage& with, const QImage& without, const QRect& c, QRgb fil
         const QRgb w = at(with, p.x(), p.y());
         const QRgb under = around ? *around : at(without, p.x(), p.y());
         runChanged = changed[i] ? runChanged + 1 : 0;
-        runFill = changed[i] && contrastRatio(w, fill) >= 3 ? runFill + 1 : 0;
+        // What sets the ring apart from the fill may be the page between them (a ring a point
+        // clear of the control): everything from the ring's outer edge in counts.
+        const bool apart = ds[i] >= outermost && (ds[i] < 0 || changed[i]);
+        runFill = apart && contrastRatio(w, fill) >= 3 ? runFill + 1 : 0;
         runAround = changed[i] && contrastRatio(w, under) >= 3 ? runAround + 1 : 0;
         line.thick = line.thick || runChanged >= band;
         line.onFill = line.onFill || runFill >= band;
@@ -150,9 +153,21 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
     if (c.width() < 4 || c.height() < 4) return faults;
     // The control's fill as it is drawn with the keys (a current row's grey), within where a ring
     // that came inside reaches.
-    const int reach = int(std::ceil(4 * dpr));
+    const int reach = int(std::ceil(5 * dpr));
     const QRect within = c.adjusted(reach, reach, -reach, -reach);
     const QRgb withFill = mostCommon(with, within.isValid() ? within : c);
+    // The fill next to an edge, where the ring meets it (a picture's caption strip along it).
+    const auto fillAlong = [&](Edge edge) {
+        if (!within.isValid()) return withFill;
+        const int deep = std::min(reach + 2, std::max(1, within.height() / 2)), wide = std::min(reach + 2, std::max(1, within.width() / 2));
+        switch (edge) {
+        case Edge::Top: return mostCommon(with, QRect(within.left(), within.top(), within.width(), deep));
+        case Edge::Bottom: return mostCommon(with, QRect(within.left(), within.bottom() - deep + 1, within.width(), deep));
+        case Edge::Left: return mostCommon(with, QRect(within.left(), within.top(), wide, within.height()));
+        case Edge::Right: return mostCommon(with, QRect(within.right() - wide + 1, within.top(), wide, within.height()));
+        }
+        return withFill;
+    };
 
     // Each edge, measured across at three places along it; an edge at the window's border, where
     // nothing can be drawn beyond it, is measured where the ring came inside.
@@ -160,7 +175,7 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
     for (Edge edge : {Edge::Top, Edge::Bottom, Edge::Left, Edge::Right}) {
         int measured = 0, ring = 0, thick = 0, onFill = 0, onAround = 0;
         for (double along : {0.3, 0.5, 0.7}) {
-            const Line l = measure(with, without, c, withFill, edge, along, dpr, overlaid);
+            const Line l = measure(with, without, c, fillAlong(edge), edge, along, dpr, overlaid);
             if (!l.measured) continue;
             ++measured;
             cameInside[int(edge)] = cameInside[int(edge)] || l.cameInside;
@@ -193,8 +208,14 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
         return (cameInside[int(Edge::Top)] && y < c.top() + reach) || (cameInside[int(Edge::Bottom)] && y > c.bottom() - reach) ||
                (cameInside[int(Edge::Left)] && x < c.left() + reach) || (cameInside[int(Edge::Right)] && x > c.right() - reach);
     };
+    // Only where a ring could lie: deeper in, a control's own look with the keys (a current row's
+    // grey under a half-clear picture) is not the ring's doing.
+    const int band = 2 * reach;
+    const auto nearEdge = [&](int x, int y) {
+        return x < c.left() + band || x > c.right() - band || y < c.top() + band || y > c.bottom() - band;
+    };
     const auto drawnOn = [&](int x, int y) {
-        return !inCorner(x, y) && !underInsideRing(x, y) && distance(at(without, x, y), fill) >= 150;
+        return nearEdge(x, y) && !inCorner(x, y) && !underInsideRing(x, y) && distance(at(without, x, y), fill) >= 150;
     };
     std::vector<int> rowCount(size_t(c.height()), 0), columnCount(size_t(c.width()), 0);
     for (int y = c.top(); y <= c.bottom(); ++y)

@@ -158,7 +158,7 @@ void Rings::place()
     outer &= QRectF(host->rect());
     for (QWidget* a = host->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget())
         outer &= QRectF(QRect(host->mapFrom(a, QPoint(0, 0)), a->size()));
-    if (outer.width() < 4 * kFocusRingReach || outer.height() < 2 * kFocusRingReach + 2) return hide();
+    if (outer.width() < 4 * kFocusRingReach || outer.height() < 2 * kFocusRingReach) return hide();
 
     if (!m_ring) m_ring = new RingView();
     RingView* view = m_ring;

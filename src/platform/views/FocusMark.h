@@ -15,13 +15,14 @@ namespace platform {
 
 // The mark of the control that has the keys (a button, a segment, a switch, the page dots, a
 // list's current row): a ring drawn around the control, never over what it shows, in two bands a
-// band's width each: a deep blue line next to the control and a white one outside it. The blue
+// band's width each, a point clear of the control: a deep blue line next to it and a white one
+// outside that. The blue
 // stands out from white, grey, orange and red fills and from the white screens; the white from the
 // dark pages and dark fills. It is the same on every surface, whatever the desktop's theme.
 QColor focusMarkColor();
 // The width of each band, and how far the ring reaches outside its control.
 constexpr qreal kFocusBand = 2;
-constexpr qreal kFocusRingReach = 2 * kFocusBand;
+constexpr qreal kFocusRingReach = 2 * kFocusBand + 1;
 
 // The keys' marks show only while the person uses the keys, as a desktop shows its focus rings:
 // a press of the mouse or a touch hides the ring and a list's current row until the next key that

@@ -18,11 +18,9 @@ PageControl::PageControl(QWidget* parent) : QWidget(parent)
 {
     resize(100, 37);
     setFocusPolicy(Qt::TabFocus);
-    // Around the dots, not the whole (wide) control.
     markFocus(this, 0, [this]() -> std::optional<FocusRing> {
         if (m_pages <= 0) return std::nullopt;
-        const QRectF dots(dotX(0) - 8, 4, sizeForNumberOfPages(m_pages).width() + 16, height() - 8);
-        return FocusRing{this, dots & QRectF(rect()), dots.height() / 2};
+        return FocusRing{this, QRectF(rect()), height() / 2.0};
     });
 }
 
