@@ -552,8 +552,9 @@ TEST_F(ClientBookTest, RowsOpenTheirClientAndRowsWithoutAnIdSaySo)
 }
 
 // The book by the keys alone: the first Down puts the keys on the first client, drawn with the
-// focus mark; Return opens that client as a tap does; on the other segment Right takes the keys
-// to the row's 立即推荐 and Space presses it, opening the property picker its tap opens.
+// focus ring; Return opens that client as a tap does; on the other segment Right takes the keys
+// to the row's 立即推荐, ringed apart from its row, and Space presses it, opening the property
+// picker its tap opens.
 TEST_F(ClientBookTest, TheKeysOpenAClientAndPressARowsRecommendButton)
 {
     open();
@@ -587,7 +588,11 @@ TEST_F(ClientBookTest, TheKeysOpenAClientAndPressARowsRecommendButton)
     ASSERT_TRUE(cell);
     key(Qt::Key_Right);
     EXPECT_EQ(QApplication::focusWidget(), cell->nowButton());
-    EXPECT_TRUE(marked({0, 0}));
+    EXPECT_FALSE(marked({0, 0})) << "the ring is the button's alone";
+    const QImage shot = table->grab().toImage();
+    const QRect button(cell->nowButton()->mapTo(table, QPoint(0, 0)), cell->nowButton()->size());
+    EXPECT_EQ(shot.pixelColor(button.left() - 2, button.center().y()), platform::focusMarkColor());
+    EXPECT_EQ(shot.pixelColor(button.right() + 2, button.center().y()), platform::focusMarkColor());
     key(Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] {
         return std::dynamic_pointer_cast<property::NowPropertyViewController>(nav->topViewController()) != nullptr;

@@ -1,19 +1,23 @@
 // The controls by keys: a button, a segment, a switch and the page dots take Space and Return as a
-// tap, and show the focus mark while they have the keys; Tab reaches an alert's and a sheet's
-// buttons, and Return presses the one Tabbed to.
+// tap, and show the focus ring round them while they have the keys and the keys are in use; Tab
+// reaches an alert's and a sheet's buttons, and Return presses the one Tabbed to.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
+#include "platform/lists/ScrollView.h"
 #include "platform/views/Button.h"
 #include "platform/views/FocusMark.h"
 #include "platform/views/PageControl.h"
 #include "platform/views/SegmentedControl.h"
 #include "platform/views/Switch.h"
+#include "platform/views/TextField.h"
 #include "platform/views/View.h"
+#include "rules/MouseTraceRules.h"
 #include "ui/QVSwitch.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QScreen>
 #include <QTest>
 
@@ -33,33 +37,25 @@ protected:
         app().window()->activateWindow();
         processEvents();
     }
-    // The control as it is drawn in the window now.
+    // The control as it is drawn in the window now, with the room a ring round it takes.
     QImage drawn(QWidget* w)
     {
         QWidget* window = app().window();
-        return window->grab(QRect(w->mapTo(window, QPoint(0, 0)), w->size())).toImage().convertToFormat(QImage::Format_RGB32);
+        return window->grab(around(w)).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QRect around(QWidget* w)
+    {
+        QWidget* window = app().window();
+        return rules::ringRegion(QRect(w->mapTo(window, QPoint(0, 0)), w->size())) & window->rect();
+    }
+    // Where the control itself lies in drawn(w).
+    QRect inside(QWidget* w)
+    {
+        QWidget* window = app().window();
+        return QRect(w->mapTo(window, QPoint(0, 0)) - around(w).topLeft(), w->size());
     }
     View* host = nullptr;
 };
-
-// How many pixels of each colour the mark brings in: its accent line and the white edging it.
-struct MarkInk {
-    int accent = 0;
-    int white = 0;
-};
-MarkInk markInk(const QImage& with, const QImage& without)
-{
-    MarkInk ink;
-    const QColor a = focusMarkColor();
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x) {
-            const QColor c = with.pixelColor(x, y);
-            if (c == without.pixelColor(x, y)) continue;
-            if (std::abs(c.red() - a.red()) + std::abs(c.green() - a.green()) + std::abs(c.blue() - a.blue()) < 40) ++ink.accent;
-            else if (c.red() > 245 && c.green() > 245 && c.blue() > 245) ++ink.white;
-        }
-    return ink;
-}
 
 // A button takes Tab, not a click (the keys stay in the field being typed in); Return presses it
 // once however long it is held; Space is Qt's own: down while held, pressed on release.
@@ -100,39 +96,47 @@ TEST_F(ControlKeysTest, AButtonTakesReturnAndSpaceAsATapAndTheKeysOnlyFromTab)
     EXPECT_EQ(pressed, 4);
 }
 
-// The mark reads on every surface the app paints: on white its accent line shows, on the app's red
-// and orange buttons and on its dark pages the white that edges it. It goes with the keys.
-TEST_F(ControlKeysTest, TheFocusMarkShowsOnEverySurfaceAndGoesWithTheKeys)
+// The ring reads on every surface the app paints: round the control, never over its title, 2
+// points thick at least, standing out 3:1 from the control's fill and from the page round it (the
+// app's orange and red buttons on white, a white button on its grey, a dark button on a dark
+// page), also where the control touches the window's edge and the ring comes inside. It goes
+// with the keys.
+TEST_F(ControlKeysTest, TheRingGoesRoundTheControlAndStandsOutOnEverySurface)
 {
     const struct {
         const char* surface;
-        QColor background;
-        bool accentShows;  // else the white edging carries it
+        QColor page;
+        QColor fill;
+        QColor title;
+        QRectF frame;
     } surfaces[] = {
-        {"white", Qt::white, true},
-        {"the app's red button", rgb(232, 84, 84), false},
-        {"the accent itself", focusMarkColor(), false},
-        {"a dark page", rgb(30, 34, 37), true},
+        {"the app's orange on white", Qt::white, rgb(239, 101, 26), Qt::white, QRectF(20, 200, 200, 44)},
+        {"the app's red on white", Qt::white, rgb(232, 84, 84), Qt::white, QRectF(20, 200, 200, 44)},
+        {"a white button on grey", rgb(239, 239, 244), Qt::white, Qt::black, QRectF(20, 200, 200, 44)},
+        {"a dark button on a dark page", rgb(30, 34, 37), rgb(45, 50, 54), Qt::white, QRectF(20, 200, 200, 44)},
+        {"a title without a fill on white", Qt::white, Qt::transparent, rgb(239, 101, 26), QRectF(20, 200, 200, 44)},
+        {"orange along the window's bottom edge", Qt::white, rgb(239, 101, 26), Qt::white, QRectF(0, 524, 320, 44)},
     };
     for (const auto& s : surfaces) {
         SCOPED_TRACE(s.surface);
-        auto* button = new Button(QRectF(20, 200, 200, 44), host);
-        button->setTitle(QStringLiteral("确定"));
-        button->setBackgroundColor(s.background);
+        host->setBackgroundColor(s.page);
+        auto* button = new Button(s.frame, host);
+        button->setTitle(QStringLiteral("提交推荐?"));
+        button->setTitleColor(s.title);
+        button->setBackgroundColor(s.fill);
         button->setCornerRadius(5);
         button->show();
         processEvents();
         const QImage without = drawn(button);
         button->setFocus(Qt::TabFocusReason);
         processEvents();
-        const MarkInk ink = markInk(drawn(button), without);
-        const int perimeter = 2 * (button->width() + button->height());
-        EXPECT_GT(ink.white + ink.accent, perimeter) << "the mark is drawn all round";
-        if (s.accentShows) { EXPECT_GT(ink.accent, perimeter); }
-        else { EXPECT_GT(ink.white, perimeter / 2); }
+        const QImage with = drawn(button);
+        EXPECT_NE(with, without);
+        const QStringList faults = rules::ringFaults(with, without, inside(button), 1);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
         button->clearFocus();
         processEvents();
-        EXPECT_EQ(drawn(button), without) << "the mark goes with the keys";
+        EXPECT_EQ(drawn(button), without) << "the ring goes with the keys";
         delete button;
     }
 }
@@ -156,8 +160,8 @@ TEST_F(ControlKeysTest, TabRepaintsTheMarkOnTheScreenWhereTheKeysComeAndGo)
     const auto onScreen = [&](QWidget* w) {
         processEvents();
         const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect at(w->mapTo(window, QPoint(0, 0)) * shown.devicePixelRatio(), w->size() * shown.devicePixelRatio());
-        return shown.copy(at);
+        const QRect r = around(w);
+        return shown.copy(QRect(r.topLeft() * shown.devicePixelRatio(), r.size() * shown.devicePixelRatio()));
     };
     std::vector<QImage> bare;
     for (QWidget* w : controls) bare.push_back(onScreen(w));
@@ -343,7 +347,7 @@ TEST_F(ControlKeysTest, TheMarkIsNeverDrawnUnderAnAlert)
     button->show();
     processEvents();
     QWidget* window = app().window();
-    const QRect at(button->mapTo(window, QPoint(0, 0)), button->size());
+    const QRect at = around(button);
     const QImage bare = window->grab(at).toImage();
     key(Qt::Key_Tab);
     ASSERT_TRUE(button->hasFocus());
@@ -363,6 +367,97 @@ TEST_F(ControlKeysTest, TheMarkIsNeverDrawnUnderAnAlert)
     processEvents();
     EXPECT_FALSE(alert->isVisible());
     EXPECT_EQ(window->grab(at).toImage(), marked);
+}
+
+}  // namespace
+
+namespace {
+
+// The ring is the keys' alone: a press of the mouse hides it until a key moves the keys (Tab,
+// Shift+Tab, an arrow out of a field); Return, Space, Escape, typing and the field's own arrows
+// bring nothing back, nor do the keys given to a control by a screen rather than by a key.
+TEST_F(ControlKeysTest, APressHidesTheRingUntilAKeyMovesTheKeys)
+{
+    auto* field = new TextField(QRectF(20, 40, 200, 30), host);
+    auto* ok = new Button(QRectF(20, 100, 200, 44), host);
+    auto* cancel = new Button(QRectF(20, 180, 200, 44), host);
+    int pressed = 0;
+    ok->setTitle(QStringLiteral("确定"));
+    ok->setBackgroundColor(rgb(239, 101, 26));
+    ok->addTarget([&] { ++pressed; });
+    cancel->setTitle(QStringLiteral("取消"));
+    cancel->setBackgroundColor(rgb(232, 84, 84));
+    for (QWidget* w : {static_cast<QWidget*>(field), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)}) w->show();
+    processEvents();
+    const QImage okBare = drawn(ok), cancelBare = drawn(cancel);
+    const auto ringed = [&](Button* b) { return drawn(b) != (b == ok ? okBare : cancelBare); };
+
+    ok->setFocus(Qt::TabFocusReason);
+    processEvents();
+    ASSERT_TRUE(ringed(ok));
+    ASSERT_TRUE(tap(cancel));
+    EXPECT_TRUE(ok->hasFocus()) << "a click leaves the keys where they were";
+    EXPECT_FALSE(ringed(ok)) << "a press hides the ring";
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape, Qt::Key_A}) {
+        key(k);
+        EXPECT_FALSE(ringed(ok)) << QKeySequence(k).toString().toStdString();
+    }
+    EXPECT_EQ(pressed, 2) << "Return and Space still press it";
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(cancel->hasFocus());
+    EXPECT_TRUE(ringed(cancel));
+    EXPECT_FALSE(ringed(ok));
+    ASSERT_TRUE(tap(ok));
+    EXPECT_FALSE(ringed(cancel));
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(ringed(ok));
+
+    // In a field the arrows, Home and End move the caret, not the keys.
+    field->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(tap(field));
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Down}) key(k);
+    ok->setFocus(Qt::OtherFocusReason);  // as a screen that comes hands its control the keys
+    processEvents();
+    EXPECT_FALSE(ringed(ok));
+    key(Qt::Key_Down);  // a button's arrows go on to the next button, as Qt's do
+    auto* now = qobject_cast<Button*>(QApplication::focusWidget());
+    ASSERT_TRUE(now == ok || now == cancel);
+    EXPECT_TRUE(ringed(now));
+}
+
+// The ring of a control in a list is clipped to what shows of the list, and lies under what lies
+// over the list (a bar): nothing of it is drawn past the list's edge or over the bar.
+TEST_F(ControlKeysTest, TheRingKeepsToWhatShowsOfItsList)
+{
+    auto* list = new ScrollView(QRectF(0, 100, 320, 200), host);
+    list->setContentSize(QSizeF(320, 600));
+    auto* top = new Button(QRectF(20, 0, 200, 44));
+    auto* low = new Button(QRectF(20, 160, 200, 44));
+    for (Button* b : {top, low}) {
+        b->setTitle(QStringLiteral("编辑"));
+        b->setBackgroundColor(rgb(239, 101, 26));
+        list->addSubview(b);
+        b->show();
+    }
+    auto* bar = new View(QRectF(0, 250, 320, 64), host);  // over the list's last 50 points
+    bar->setBackgroundColor(rgb(248, 248, 248));
+    list->show();
+    bar->show();
+    list->setContentOffset(QPointF(0, 20));  // 编辑's top 20 points past the list's top edge
+    processEvents();
+    QWidget* window = app().window();
+    const QRect above(0, 80, 320, 20), underBar(0, 250, 320, 64);
+    const auto shot = [&](const QRect& r) { return window->grab(r).toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage aboveBare = shot(above), barBare = shot(underBar);
+    const QImage lowBare = drawn(low);
+
+    top->setFocus(Qt::TabFocusReason);
+    processEvents();
+    EXPECT_EQ(shot(above), aboveBare) << "a ring past the list's top edge";
+    low->setFocus(Qt::TabFocusReason);
+    processEvents();
+    EXPECT_EQ(shot(underBar), barBare) << "a ring over the bar";
+    EXPECT_NE(drawn(low), lowBare) << "no ring on what shows of it";
 }
 
 }  // namespace

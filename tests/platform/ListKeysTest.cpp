@@ -1,7 +1,8 @@
 // A list driven by the keys alone, as a person without a mouse drives it: the scrolling keys move
-// its current row (drawn as a selected row with the focus mark, scrolled into view), Return and
+// its current row (drawn as a selected row with the focus ring, scrolled into view), Return and
 // Space open it as a tap does, Right and Left go through a row's controls, Tab shows where the
-// keys arrived, and the current row stays within the rows when they change.
+// keys arrived, and the current row follows its record when the rows change. A click shows none
+// of it: a tapped row is highlighted while pressed and let go.
 #include "Gestures.h"
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
@@ -68,6 +69,11 @@ public:
 class KeyRows : public TableViewDataSource, public TableViewDelegate {
 public:
     std::vector<int> sizes;
+    // What each row shows, by section; none: its place. With `keyed`, the id each record has (two
+    // records may show the same texts).
+    std::vector<QStringList> texts;
+    std::vector<QStringList> ids;
+    bool keyed = false;
     bool titled = false;
     // Rows that carry controls (88 points tall).
     std::function<bool(const IndexPath&)> controls = [](const IndexPath&) { return false; };
@@ -80,10 +86,14 @@ public:
     TableViewCell* cellForRowAtIndexPath(TableView& t, const IndexPath& p) override
     {
         auto* cell = t.dequeue<KeyCell>(QStringLiteral("row"));
-        cell->textLabel()->setText(name(p));
+        cell->textLabel()->setText(texts.empty() ? name(p) : texts[size_t(p.section)][p.row]);
         cell->showControls(controls(p));
         cell->pressed = [this, p](const QString& title) { pressed.push_back(title + " " + name(p)); };
         return cell;
+    }
+    QString keyForRowAtIndexPath(TableView&, const IndexPath& p) override
+    {
+        return keyed ? ids[size_t(p.section)][p.row] : QString();
     }
     QString titleForHeaderInSection(TableView&, int s) override { return titled ? QString(QChar('A' + s)) : QString(); }
     qreal heightForRowAtIndexPath(TableView&, const IndexPath& p) override
@@ -106,6 +116,18 @@ struct Drawn {
     bool lit = false;     // in the grey of a selected row
     bool marked = false;  // the focus mark's ring at its left edge
 };
+
+// Whether the ring's colour shows just outside the control, on each of its sides.
+bool ringedAround(TableView* list, QWidget* control)
+{
+    const QImage shot = list->grab().toImage();
+    const QRect r(control->mapTo(list, QPoint(0, 0)), control->size());
+    const QPoint mids[] = {{r.center().x(), r.top() - 2}, {r.center().x(), r.bottom() + 2},
+                           {r.left() - 2, r.center().y()}, {r.right() + 2, r.center().y()}};
+    for (const QPoint& p : mids)
+        if (!shot.rect().contains(p) || shot.pixelColor(p) != focusMarkColor()) return false;
+    return true;
+}
 
 Drawn drawnRow(TableView* list, const IndexPath& p)
 {
@@ -272,10 +294,10 @@ TEST_F(ListKeysTest, ARowTallerThanTheListIsReadThrough)
     EXPECT_EQ(table->contentOffset().y() + 568, 1044 - 40);
 }
 
-// Return and Space open the current row through the tap's path (the same delegate calls, the
-// previous row deselected); a tap moves the keys' row where the list has the keys; a list that
-// takes no selection still lets the keys reach its rows but opens none; Return in a field laid in
-// the list is the field's.
+// Return and Space open the current row through the tap's path (the same delegate calls, the row
+// let go after as a tapped row is); a tap moves the keys' row where the list has the keys; a list
+// that takes no selection still lets the keys reach its rows but opens none; Return in a field
+// laid in the list is the field's.
 TEST_F(ListKeysTest, ReturnAndSpaceOpenTheCurrentRowAsATapDoes)
 {
     rows.sizes = {20};
@@ -287,16 +309,16 @@ TEST_F(ListKeysTest, ReturnAndSpaceOpenTheCurrentRowAsATapDoes)
     key(Qt::Key_Down);
     key(Qt::Key_Return);
     EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 1}}));
-    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->isSelected()) << "let go once opened";
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
     key(Qt::Key_Down);
     key(Qt::Key_Space);
     EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 1}, {0, 2}}));
-    EXPECT_EQ(rows.deselected, std::vector<IndexPath>({{0, 1}}));
+    EXPECT_TRUE(rows.deselected.empty()) << "nothing stayed selected to be deselected";
 
     // A tap: the same calls; the keys go on from the tapped row.
     click(table, (table->rectForRow({0, 4}).center() - table->contentOffset()).toPoint());
     EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 1}, {0, 2}, {0, 4}}));
-    EXPECT_EQ(rows.deselected, std::vector<IndexPath>({{0, 1}, {0, 2}}));
     key(Qt::Key_Down);
     EXPECT_EQ(nameOf(table->currentRow()), "s0r5");
 
@@ -356,8 +378,8 @@ TEST_F(ListKeysTest, ASpinnerOrAScreenOverTheListHoldsItsKeys)
 
 // Right takes the keys from the current row to its first control, then on in reading order
 // (hidden, greyed and covered controls passed over); Left goes back, from the first to the row.
-// The row shows the mark while its control has the keys, which a reload of the rows leaves with
-// that control. Space presses the control, Return on it opens no row, and Down from it moves the
+// The row stays grey while its control has the keys, the ring round the control alone (apart from
+// the row's), which a reload of the rows leaves with that control. Space presses the control, Return on it opens no row, and Down from it moves the
 // row on with the list taking the keys back.
 TEST_F(ListKeysTest, RightAndLeftGoThroughTheRowsControls)
 {
@@ -373,7 +395,9 @@ TEST_F(ListKeysTest, RightAndLeftGoThroughTheRowsControls)
     const auto focused = [] { return QApplication::focusWidget(); };
     key(Qt::Key_Right);
     EXPECT_EQ(focused(), cell->sms);
-    EXPECT_TRUE(drawnRow(table, {0, 0}).marked) << "a control of the current row has the keys";
+    EXPECT_TRUE(drawnRow(table, {0, 0}).lit) << "a control of the current row has the keys";
+    EXPECT_FALSE(drawnRow(table, {0, 0}).marked) << "the ring is the control's";
+    EXPECT_TRUE(ringedAround(table, cell->sms));
     key(Qt::Key_Right);
     EXPECT_EQ(focused(), cell->phone);
     key(Qt::Key_Right);
@@ -393,7 +417,8 @@ TEST_F(ListKeysTest, RightAndLeftGoThroughTheRowsControls)
     cell = dynamic_cast<KeyCell*>(table->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(focused(), cell->phone);
-    EXPECT_TRUE(drawnRow(table, {0, 0}).marked);
+    EXPECT_TRUE(drawnRow(table, {0, 0}).lit);
+    EXPECT_TRUE(ringedAround(table, cell->phone));
     key(Qt::Key_Left);
     EXPECT_EQ(focused(), cell->sms);
     key(Qt::Key_Left);
@@ -458,90 +483,152 @@ TEST_F(ListKeysTest, TabShowsWhereTheKeysArriveAndAClickLeavesThemInTheField)
     EXPECT_FALSE(drawnRow(list, {0, 3}).marked);
 }
 
-// The rows changing keep the current row at an index that still exists (a row that came in
-// above moves it with its row), never past the end, and drawn where it is; a list left without
-// rows has none, and takes Down without harm.
-TEST_F(ListKeysTest, ChangedRowsKeepTheCurrentRowInRange)
+// A click shows a tapped row: grey while held down, let go once it has opened what it opens. The
+// keys' row and its ring hide at the press and stay hidden as the list's screen comes back and
+// Return opens the row, until a key that moves the keys shows them on the row after the one
+// clicked.
+TEST_F(ListKeysTest, AClickShowsATappedRowAndNoneOfTheKeysMarks)
 {
+    rows.sizes = {20};
+    table = make();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_TRUE(drawnRow(table, {0, 1}).marked);
+    const auto bare = [&](const char* when) {
+        for (int r = 0; r < 12; ++r) {
+            const Drawn d = drawnRow(table, {0, r});
+            EXPECT_FALSE(d.lit || d.marked) << when << ": row " << r;
+        }
+    };
+    const QPoint at = (table->rectForRow({0, 5}).center() - table->contentOffset()).toPoint();
+    QTest::mousePress(table, Qt::LeftButton, {}, at);
+    processEvents(1);
+    EXPECT_TRUE(drawnRow(table, {0, 5}).lit) << "held down";
+    EXPECT_FALSE(drawnRow(table, {0, 1}).lit || drawnRow(table, {0, 1}).marked) << "the keys' row hid at the press";
+    QTest::mouseRelease(table, Qt::LeftButton, {}, at);
+    processEvents(1);
+    EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 5}}));
+    bare("clicked");
+
+    auto* cover = new View(QRectF(0, 0, 320, 568), app().window());  // the row's screen, then back
+    cover->setBackgroundColor(Qt::white);
+    cover->show();
+    processEvents(1);
+    delete cover;
+    table->setFocus(Qt::OtherFocusReason);
+    processEvents(1);
+    bare("back");
+    key(Qt::Key_Return);
+    EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 5}, {0, 5}}));
+    bare("opened by Return");
+    key(Qt::Key_Down);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r6");
+    EXPECT_TRUE(drawnRow(table, {0, 6}).lit);
+    EXPECT_TRUE(drawnRow(table, {0, 6}).marked);
+}
+
+// The rows changing take the current row with its record: told by the data source's key where it
+// gives one (two clients may share a name), else by the texts the row shows. Rows added by
+// insertRows move it with its row. A record gone, or one whose row never showed, is dropped, never
+// swapped for the row that took its place; a list left without rows has none and takes Down
+// without harm.
+TEST_F(ListKeysTest, TheCurrentRowFollowsItsRecordOrIsDropped)
+{
+    const QStringList book = {QStringLiteral("陈明"), QStringLiteral("李娜"), QStringLiteral("王敏"), QStringLiteral("张伟"),
+                              QStringLiteral("赵磊")};
     struct Case {
         const char* name;
-        std::vector<int> sizes;
+        std::vector<QStringList> before;
         IndexPath current;
         std::function<void(KeyRows&, TableView&)> change;
         std::optional<IndexPath> after;
+        bool keyed = false;
+    };
+    const auto reloadAs = [](std::vector<QStringList> texts) {
+        return [texts](KeyRows& r, TableView& t) {
+            r.texts = texts;
+            r.ids = texts;
+            r.sizes.clear();
+            for (const QStringList& s : texts) r.sizes.push_back(int(s.size()));
+            t.reloadData();
+        };
     };
     const Case cases[] = {
-        {"a page appended", {20}, {0, 19},
+        {"a client added before it", {book}, {0, 3},
+         reloadAs({{QStringLiteral("白雪"), book[0], book[1], book[2], book[3], book[4]}}), IndexPath{0, 4}},
+        {"a client before it gone", {book}, {0, 3}, reloadAs({{book[1], book[2], book[3], book[4]}}), IndexPath{0, 2}},
+        {"its client gone: the one now in its place is another", {book}, {0, 3},
+         reloadAs({{book[0], book[1], book[2], book[4]}}), std::nullopt},
+        {"into another section", {book, {QStringLiteral("周杰")}}, {0, 3},
+         reloadAs({{book[0], book[1], book[2]}, {book[3], QStringLiteral("周杰")}}), IndexPath{1, 0}},
+        {"a shorter second section", {book, {QStringLiteral("周杰"), QStringLiteral("吴芳"), QStringLiteral("孙丽"),
+                                             QStringLiteral("钱坤"), QStringLiteral("郑爽")}}, {1, 4},
          [](KeyRows& r, TableView& t) {
-             r.sizes = {30};
-             std::vector<IndexPath> added;
-             for (int i = 20; i < 30; ++i) added.push_back({0, i});
-             t.insertRows(added);
-         },
-         IndexPath{0, 19}},
-        {"rows added above", {20}, {0, 12},
-         [](KeyRows& r, TableView& t) {
-             r.sizes = {22};
-             t.insertRows({{0, 0}, {0, 1}});
-         },
-         IndexPath{0, 14}},
-        {"fewer rows", {20}, {0, 12},
-         [](KeyRows& r, TableView& t) {
-             r.sizes = {5};
-             t.reloadData();
-         },
-         IndexPath{0, 4}},
-        {"the current row deleted", {20}, {0, 12},
-         [](KeyRows& r, TableView& t) {
-             r.sizes = {19};
-             t.deleteRows({{0, 12}});
-         },
-         IndexPath{0, 12}},
-        {"the last row deleted", {20}, {0, 19},
-         [](KeyRows& r, TableView& t) {
-             r.sizes = {19};
-             t.deleteRows({{0, 19}});
-         },
-         IndexPath{0, 18}},
-        {"a shorter second section", {5, 5}, {1, 4},
-         [](KeyRows& r, TableView& t) {
+             r.texts[1] = QStringList{QStringLiteral("周杰"), QStringLiteral("吴芳")};
              r.sizes = {5, 2};
              t.reloadSections({1});
          },
-         IndexPath{1, 1}},
-        {"no rows left", {20}, {0, 12},
-         [](KeyRows& r, TableView& t) {
-             r.sizes = {0};
-             t.reloadData();
-         },
          std::nullopt},
+        {"a page appended", {book}, {0, 4},
+         [](KeyRows& r, TableView& t) {
+             r.texts[0] << QStringLiteral("周杰") << QStringLiteral("吴芳");
+             r.sizes = {7};
+             t.insertRows({{0, 5}, {0, 6}});
+         },
+         IndexPath{0, 4}},
+        {"rows inserted above", {book}, {0, 3},
+         [](KeyRows& r, TableView& t) {
+             r.texts[0].prepend(QStringLiteral("白雪"));
+             r.sizes = {6};
+             t.insertRows({{0, 0}});
+         },
+         IndexPath{0, 4}},
+        {"no rows left", {book}, {0, 3}, reloadAs({{}}), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rows.sizes = c.sizes;
+        rows.texts = c.before;
+        rows.ids = c.before;
+        rows.sizes.clear();
+        for (const QStringList& s : c.before) rows.sizes.push_back(int(s.size()));
+        rows.selected.clear();
         table = make();
         key(Qt::Key_Down);
         table->setCurrentRow(c.current);
         ASSERT_EQ(nameOf(table->currentRow()), nameOf(c.current));
+        const QString record = c.before[size_t(c.current.section)][c.current.row];
         c.change(rows, *table);
         processEvents(1);
         EXPECT_EQ(nameOf(table->currentRow()), nameOf(c.after));
         if (c.after) {
-            // Return opens it, brought into view, where it shows.
+            EXPECT_EQ(rows.texts[size_t(c.after->section)][c.after->row], record);
+            // Return opens it where it shows.
             key(Qt::Key_Return);
             ASSERT_FALSE(rows.selected.empty());
             EXPECT_EQ(nameOf(rows.selected.back()), nameOf(c.after));
             EXPECT_TRUE(drawnRow(table, *c.after).marked);
         } else {
-            key(Qt::Key_Down);
-            key(Qt::Key_End);
             key(Qt::Key_Return);
-            EXPECT_FALSE(table->currentRow().has_value());
-            EXPECT_EQ(table->contentOffset().y(), 0);
+            EXPECT_TRUE(rows.selected.empty()) << "Return opened a row the keys were never on";
+            for (int r = 0; r < table->numberOfRowsInSection(0); ++r) EXPECT_FALSE(drawnRow(table, {0, r}).marked) << r;
         }
         delete table;
         table = nullptr;
     }
+
+    // Two clients of one name: the data source's key tells them apart.
+    rows.texts = {{QStringLiteral("王敏"), QStringLiteral("李娜"), QStringLiteral("王敏")}};
+    rows.ids = {{QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3")}};
+    rows.sizes = {3};
+    rows.keyed = true;
+    table = make();
+    key(Qt::Key_Down);
+    table->setCurrentRow({0, 2});
+    rows.texts = {{QStringLiteral("王敏"), QStringLiteral("李娜")}};
+    rows.ids = {{QStringLiteral("c3"), QStringLiteral("c2")}};
+    rows.sizes = {2};
+    table->reloadData();
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r0");
 }
 
 }  // namespace

@@ -174,9 +174,9 @@ TEST_F(TableViewTest, ReusedCellIsTheSameWidgetAndKeepsOnlyWhatTheDataSourceSet)
         auto* first = static_cast<BadgeCell*>(table->cellForRowAtIndexPath({0, 0}));
         ASSERT_NE(first, nullptr);
         EXPECT_TRUE(first->badge->isVisibleTo(first));
-        // Select row 0 and open its delete button's state too; neither may follow the cell.
+        // Tap row 0 (a tapped row is let go at once, so no selection can follow the cell either).
         click(table, pointOf({0, 0}));
-        EXPECT_TRUE(first->isSelected());
+        EXPECT_FALSE(first->isSelected());
 
         // One screen down: row 0's cell comes back for the row that scrolled in.
         table->setContentOffset(QPointF(0, 14 * 44));
@@ -196,6 +196,9 @@ TEST_F(TableViewTest, ReusedCellIsTheSameWidgetAndKeepsOnlyWhatTheDataSourceSet)
     }
 }
 
+// A tap selects the row for the delegate and lets it go at once (animated), as a tapped row is:
+// no grey stays for the screen to come back to, so no earlier row is left to deselect. A row the
+// screen selects itself stays selected until it deselects it.
 TEST_F(TableViewTest, TapSelectsAndAnimatedDeselectClears)
 {
     rows.fill({20});
@@ -203,17 +206,20 @@ TEST_F(TableViewTest, TapSelectsAndAnimatedDeselectClears)
     click(table, pointOf({0, 2}));
     ASSERT_EQ(rows.selected.size(), 1u);
     EXPECT_EQ(rows.selected[0], (IndexPath{0, 2}));
-    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 2})->isSelected());
-    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 2}));
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
 
+    table->selectRow(IndexPath{0, 2}, false, TableViewScrollPosition::None);
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 2})->isSelected());
     table->deselectRow({0, 2}, true);
     EXPECT_FALSE(table->cellForRowAtIndexPath({0, 2})->isSelected());
     EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
 
     click(table, pointOf({0, 3}));
     click(table, pointOf({0, 5}));
-    EXPECT_EQ(rows.deselected, std::vector<IndexPath>({IndexPath{0, 3}}));
+    EXPECT_TRUE(rows.deselected.empty());
     EXPECT_FALSE(table->cellForRowAtIndexPath({0, 3})->isSelected());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 5})->isSelected());
 
     // A drag is not a tap.
     drag(table, pointOf({0, 6}), pointOf({0, 6}) - QPoint(0, 40));

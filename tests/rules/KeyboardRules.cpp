@@ -1,4 +1,5 @@
 #include "rules/KeyboardRules.h"
+#include "rules/MouseTraceRules.h"
 
 #include "devserver/DevServer.h"
 #include "harness/Ui.h"
@@ -447,14 +448,23 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
     std::vector<QPointer<platform::TableView>> lists;
 
     // The mark of what has the keys now: a grab with the keys, one without, and the keys given
-    // back as they were.
-    auto markOf = [&](QWidget* focused, QRect region, const std::function<void()>& giveBack) {
-        region &= window->rect();
+    // back as they were. The ring lies round the control: the grabs take in the room round it.
+    auto markOf = [&](QWidget* focused, QRect control, const QString& what, const std::function<void()>& giveBack) {
+        const QRect region = ringRegion(control) & window->rect();
         const QImage with = grabRegion(window, region);
         focused->clearFocus();
         const QImage without = grabRegion(window, region);
         giveBack();
-        return markShows(with, without, QRect(QPoint(0, 0), region.size()), dpr);
+        const bool shown = markShows(with, without, QRect(QPoint(0, 0), region.size()), dpr);
+        const QRect inGrab((control.topLeft() - region.topLeft()) * dpr, control.size() * dpr);
+        const auto overlaid = [&](QPoint p) {
+            QWidget* hit = window->childAt(region.topLeft() + p / dpr);
+            const auto mine = [&](QWidget* w) { return w && (w == focused || focused->isAncestorOf(w) || w->isAncestorOf(focused)); };
+            return hit && !mine(hit);
+        };
+        if (shown)
+            for (const QString& fault : ringFaults(with, without, inGrab, dpr, overlaid)) miss(what, fault);
+        return shown;
     };
     auto noteFocus = [&](QWidget* w) {
         if (!w) return;
@@ -467,7 +477,8 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
             for (int i = 0; i < s->numberOfSegments(); ++i) {
                 const int at = s->focusedSegmentIndex();
                 if (!reachedSegments.count({s, at})) {
-                    reachedSegments[{s, at}] = markOf(s, s->rectForSegment(at).toRect().translated(inWindow(s, window).topLeft()), [s, at] {
+                    reachedSegments[{s, at}] = markOf(s, s->rectForSegment(at).toRect().translated(inWindow(s, window).topLeft()),
+                                                      QStringLiteral("segment '%1'").arg(s->titleForSegment(at)), [s, at] {
                         s->setFocus(Qt::OtherFocusReason);
                         for (int k = 0; k < 8 && s->focusedSegmentIndex() < at; ++k) key(Qt::Key_Right);
                     });
@@ -479,7 +490,7 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         }
         if (reachedWidgets.count(w)) return;
         const bool typing = qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
-        reachedWidgets[w] = typing || markOf(w, inWindow(w, window), [w] { w->setFocus(Qt::OtherFocusReason); });
+        reachedWidgets[w] = typing || markOf(w, inWindow(w, window), describe(w, window), [w] { w->setFocus(Qt::OtherFocusReason); });
     };
 
     // Tab from nowhere, round the screen on top.
@@ -514,7 +525,9 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
             if (platform::TableViewCell* cell = list->cellForRowAtIndexPath(*row)) {
                 const std::tuple<const QWidget*, int, int> at{list.data(), row->section, row->row};
                 if (!reachedRows.count(at))
-                    reachedRows[at] = markOf(list, inWindow(cell, window), [&list] { list->setFocus(Qt::OtherFocusReason); });
+                    reachedRows[at] = markOf(list, inWindow(cell, window),
+                                             QStringLiteral("row %1,%2 (%3)").arg(row->section).arg(row->row).arg(describe(cell, window)),
+                                             [&list] { list->setFocus(Qt::OtherFocusReason); });
                 const std::vector<QWidget*> controls = list->controlsOfRow(*row);
                 for (size_t c = 0; c < controls.size(); ++c) {
                     key(Qt::Key_Right);
@@ -604,9 +617,17 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         if (!restore(window, before, settle)) break;  // the rest of this screen waits for another stop
         if (!widget) continue;
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+        const QImage beforeClick = grabRegion(window, window->rect());
         const std::optional<Effect> byClick = effectOf([&] { return clickAt(window, point, Qt::LeftButton), true; });
+        // A value the click changed is put back by the keys, which show their marks again.
+        const bool undoneByKeys = widget && valueOf(t) != value;
         if (widget) setValue(t, value);
         const bool back = restore(window, before, settle);
+        if (back && !undoneByKeys) {
+            processEvents(1);
+            const auto undo = [&] { return clickAt(window, point, Qt::LeftButton), settle(window), restore(window, before, settle); };
+            for (const QString& fault : traceAfterClick(window, beforeClick, t, undo)) miss(t.what, fault);
+        }
         // A control whose value the screen keeps (a segment, a switch) may have what the second
         // value shows loaded already: its requests do not count, its change does. A button's
         // selected look follows the screen's own state, which the first press changed.

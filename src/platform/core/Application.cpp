@@ -3,6 +3,7 @@
 #include "platform/core/InputGate.h"
 #include "platform/screens/BackKeys.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/views/FocusMark.h"
 #include "platform/views/Image.h"
 #include "platform/views/KeyOrder.h"
 #include "platform/views/OwnPalette.h"
@@ -112,6 +113,8 @@ Application::Application(Options options) : m_options(std::move(options))
     m_window->setPalette(pal);
     m_inputGate = std::make_unique<InputGate>(m_window.get());
     m_backKeys = std::make_unique<BackKeys>(m_window.get());
+    // A fresh start shows the keys' marks until the first press of the mouse.
+    KeysMarks::instance()->setShown(true);
 }
 
 Application::~Application()

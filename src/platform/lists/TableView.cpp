@@ -109,6 +109,14 @@ TableView::TableView(TableViewStyle style, QWidget* parent) : ScrollView(parent)
             if (m_current && (mine(was) || mine(now))) showCurrentRow();
         });
     }
+    connect(KeysMarks::instance(), &KeysMarks::shownChanged, this, [this] { showCurrentRow(); });
+    // The ring goes round the current row's cell, within it: the rows lie edge to edge.
+    markFocus(this, 0, [this]() -> std::optional<FocusRing> {
+        if (!m_current) return std::nullopt;
+        const auto cell = m_visible.find(*m_current);
+        if (cell == m_visible.end() || !cell->second->isVisible()) return std::nullopt;
+        return FocusRing{cell->second, QRectF(cell->second->rect()), 0, true};
+    });
     setAlwaysBounceVertical(true);
     setBackgroundColor(style == TableViewStyle::Grouped ? kGroupedBackground : QColor(Qt::white));
     if (style == TableViewStyle::Grouped) m_separatorStyle = TableViewCellSeparatorStyle::SingleLine;
@@ -285,9 +293,6 @@ void TableView::rebuildGeometry()
 {
     const auto ds = m_dataSource.lock();
     const auto dg = m_delegate.lock();
-    // The current row keeps its index where the new rows still have it, else the place it had
-    // in reading order, within the rows there are now.
-    const std::optional<int> currentWas = m_current && hasRow(*m_current) ? std::optional(flatIndex(*m_current)) : std::nullopt;
     m_sections.clear();
     qreal y = m_tableHeader ? m_tableHeader->height() : 0;
     if (m_tableHeader) m_tableHeader->setGeometry(0, 0, width(), m_tableHeader->height());
@@ -314,10 +319,8 @@ void TableView::rebuildGeometry()
         m_tableFooter->setGeometry(0, int(std::lround(y)), width(), m_tableFooter->height());
         y += m_tableFooter->height();
     }
-    if (m_current && !hasRow(*m_current)) {
-        const int count = rowCount();
-        m_current = count > 0 ? pathAt(std::min(currentWas.value_or(count - 1), count - 1)) : std::nullopt;
-    }
+    // Rows that load again find the current row's record once their cells are made.
+    if (m_current && !hasRow(*m_current) && !m_followCurrent) m_current.reset();
     setContentSize(QSizeF(width(), y));
 }
 
@@ -325,6 +328,7 @@ void TableView::reloadData()
 {
     if (m_inLayout) return;
     hideDeleteButton();
+    m_followCurrent = m_current.has_value();
     for (auto& [path, cell] : std::map<IndexPath, TableViewCell*>(m_visible)) enqueue(cell);
     m_visible.clear();
     dropHeaders(true);
@@ -345,6 +349,7 @@ void TableView::reloadData()
 void TableView::reloadRows(const std::vector<IndexPath>& rows, TableViewRowAnimation)
 {
     if (m_needsReload) return reloadData();
+    m_followCurrent = m_current.has_value();
     rebuildGeometry();
     layoutVisible(std::set<IndexPath>(rows.begin(), rows.end()));
 }
@@ -353,6 +358,7 @@ void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAni
 {
     if (m_needsReload) return reloadData();
     const std::set<int> set(sections.begin(), sections.end());
+    m_followCurrent = m_current.has_value();
     dropHeaders(false, set);
     rebuildGeometry();
     updateIndex();
@@ -540,7 +546,7 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
         m_visible[path] = cell;
         // The keys' row is drawn as such from its cell's first showing, whatever the layout does
         // after (a paged list's next page asked for from here).
-        cell->setCurrent(m_current && *m_current == path && keysAreHere());
+        cell->setCurrent(m_current && *m_current == path && keysAreHere() && keysMarksShown());
         if (dg) dg->willDisplayCell(*this, *cell, path);
     }
 
@@ -600,6 +606,7 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
     placeSupplement(m_headers, headersNeeded, true);
     placeSupplement(m_footers, footersNeeded, false);
     m_inLayout = false;
+    if (std::exchange(m_followCurrent, false)) followCurrentRecord();
     // A row's control that had the keys as its cell went has them again in the row's new cell.
     if (const auto held = std::exchange(m_keysHeldBy, std::nullopt); held && hasFocus()) {
         const std::vector<QWidget*> controls = controlsOfRow(held->first);
@@ -845,6 +852,9 @@ void TableView::selectTapped(const IndexPath& tapped)
     m_selected = tapped;
     if (auto* c = cellForRowAtIndexPath(tapped)) c->setSelected(true);
     if (dg) dg->didSelectRowAtIndexPath(*this, tapped);
+    // A tapped row is let go once it has done its work: the grey never stays on a list a screen
+    // comes back to, nor looks like a choice the screen did not make.
+    if (m_selected && *m_selected == tapped) deselectRow(tapped, true);
 }
 
 // ---- the keys' row ----
@@ -984,8 +994,64 @@ bool TableView::keysAreHere() const
 
 void TableView::showCurrentRow()
 {
-    const bool shown = m_current && keysAreHere();
+    const bool shown = m_current && keysAreHere() && keysMarksShown();
     for (auto& [path, cell] : m_visible) cell->setCurrent(shown && path == *m_current);
+    // Rows loading again are told the record of the row before it (not the row now at its place).
+    if (!m_followCurrent && m_current) {
+        if (QString record = recordOf(*m_current); !record.isEmpty()) m_currentRecord = std::move(record);
+    } else if (!m_followCurrent) {
+        m_currentRecord.clear();
+    }
+    focusRingChanged(this);
+}
+
+QString TableView::recordOf(const IndexPath& path) const
+{
+    if (!hasRow(path)) return {};
+    if (const auto ds = m_dataSource.lock()) {
+        const QString key = ds->keyForRowAtIndexPath(const_cast<TableView&>(*this), path);
+        if (!key.isEmpty()) return QStringLiteral("key:") + key;
+    }
+    const auto found = m_visible.find(path);
+    if (found == m_visible.end()) return {};
+    QStringList texts;
+    for (const Label* label : found->second->findChildren<Label*>())
+        if (label->isVisibleTo(found->second) && !label->text().isEmpty()) texts << label->text();
+    return texts.isEmpty() ? QString() : QStringLiteral("texts:") + texts.join(QLatin1Char('\n'));
+}
+
+void TableView::followCurrentRecord()
+{
+    if (!m_current) return;
+    const IndexPath was = *m_current;
+    const QString record = m_currentRecord;
+    std::optional<IndexPath> now;
+    if (!record.isEmpty() && recordOf(was) == record) {
+        now = was;
+    } else if (!record.isEmpty()) {
+        // The row of the same record nearest to where it was; by texts only among the rows whose
+        // cells are made, by key among all.
+        std::vector<IndexPath> candidates;
+        if (record.startsWith(QLatin1String("key:"))) {
+            for (int s = 0; s < int(m_sections.size()); ++s)
+                for (int r = 0; r < int(m_sections[s].rowEnds.size()); ++r) candidates.push_back({s, r});
+        } else {
+            for (const auto& [path, cell] : m_visible) candidates.push_back(path);
+        }
+        const int from = flatIndex(was);
+        int best = 0;
+        for (const IndexPath& p : candidates) {
+            if (recordOf(p) != record) continue;
+            const int distance = std::abs(flatIndex(p) - from);
+            if (!now || distance < best) now = p, best = distance;
+        }
+    }
+    // Nothing tells the record (its row never showed): it is dropped rather than guessed.
+    m_current = now;
+    if (m_keysHeldBy && m_keysHeldBy->first == was) {
+        if (now) m_keysHeldBy->first = *now;
+        else m_keysHeldBy.reset();
+    }
 }
 
 void TableView::setCurrentRow(const IndexPath& path)

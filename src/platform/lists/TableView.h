@@ -51,6 +51,9 @@ public:
     // The section a touched index title jumps to.
     virtual int sectionForSectionIndexTitle(TableView&, const QString& /*title*/, int index) { return index; }
     virtual bool canEditRowAtIndexPath(TableView&, const IndexPath&) { return false; }
+    // What tells the row's record from the others (its id), so that the keys' row follows it when
+    // the rows load again; empty: the texts its cell shows tell it.
+    virtual QString keyForRowAtIndexPath(TableView&, const IndexPath&) { return {}; }
     virtual void commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath&) {}
 };
 
@@ -187,9 +190,12 @@ public:
 
     // The keys' row. The list takes the keys from Tab (never from a click, which leaves them where
     // they were); while it has them, the scrolling keys move its current row, which is drawn as a
-    // selected row with the focus mark over it and scrolled into view, and Return or Space opens
-    // it as a tap does. Right and Left go through the row's controls. The row stays where it is
-    // (an index that still exists) when the rows change. None until a key or Tab makes one.
+    // selected row with the focus ring round it and scrolled into view, and Return or Space opens
+    // it as a tap does. Right and Left go through the row's controls. The row is drawn only while
+    // the keys' marks show (a press of the mouse hides it until the next moving key). It follows
+    // its record when the rows load again (told by the data source's key, else by the texts its
+    // cell shows), and is dropped when the record is gone or cannot be told; rows added or
+    // removed by insertRows move it with its row. None until a key or Tab makes one.
     std::optional<IndexPath> currentRow() const { return m_current; }
     // Makes a row current and scrolls it into view; a path the list does not have is ignored.
     void setCurrentRow(const IndexPath& path);
@@ -243,7 +249,7 @@ private:
     void commitDelete(TableViewCell* cell);
     void refuseDequeue(const QString& reuseIdentifier, const char* why) const;
     // What a tap on a row on screen does once it lands on it: the selection moves and the
-    // delegate hears of it.
+    // delegate hears of it; then the row is let go, as a tapped row is.
     void selectTapped(const IndexPath& path);
     // Rows in reading order, across sections.
     int rowCount() const;
@@ -267,6 +273,10 @@ private:
     bool keysAreHere() const;
     void keepKeysOf(TableViewCell* cell);
     void showCurrentRow();
+    // What tells the row's record from the others (empty: nothing tells it now).
+    QString recordOf(const IndexPath& path) const;
+    // After the rows loaded again: the current row moves to its record's row, or is dropped.
+    void followCurrentRecord();
 
     TableViewStyle m_style;
     WeakRef<TableViewDataSource> m_dataSource;
@@ -291,6 +301,8 @@ private:
 
     std::optional<IndexPath> m_selected;
     std::optional<IndexPath> m_current;
+    QString m_currentRecord;
+    bool m_followCurrent = false;
     // The row and the place among its controls of the control that had the keys as its cell went.
     std::optional<std::pair<IndexPath, int>> m_keysHeldBy;
     QMetaObject::Connection m_focusWatch;

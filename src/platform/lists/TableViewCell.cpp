@@ -2,7 +2,6 @@
 
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
-#include "platform/views/FocusMark.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 
@@ -16,25 +15,6 @@ namespace {
 constexpr qreal kDeleteWidth = 82;
 const QColor kHighlight(217, 217, 217);
 const QColor kDetailGrey(142, 142, 147);
-
-// The focus mark over a row's content: it takes no touches, so a press goes to what lies under it.
-class CurrentRowMark : public QWidget {
-public:
-    explicit CurrentRowMark(QWidget* cell) : QWidget(cell)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        // Never on a list another view lies over (a screen, an alert, a spinner).
-        if (isCovered(parentWidget())) return;
-        QPainter p(this);
-        paintFocusMark(p, QRectF(rect()));
-    }
-};
 }  // namespace
 
 TableViewCell::TableViewCell(TableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
@@ -129,25 +109,12 @@ void TableViewCell::setHighlighted(bool highlighted)
 
 void TableViewCell::setCurrent(bool current)
 {
-    if (current) {
-        if (!m_currentMark) m_currentMark = new CurrentRowMark(this);
-        m_currentMark->setGeometry(rect());
-        m_currentMark->show();
-        m_currentMark->raise();
-    } else if (m_currentMark) {
-        m_currentMark->hide();
-    }
     if (m_current == current) return;
     m_current = current;
     update();
 }
 
-void TableViewCell::childEvent(QChildEvent* event)
-{
-    View::childEvent(event);
-    // Views a row adds later (its configuration's) go under the mark.
-    if (event->added() && m_current && m_currentMark && event->child() != m_currentMark) m_currentMark->raise();
-}
+void TableViewCell::childEvent(QChildEvent* event) { View::childEvent(event); }
 
 void TableViewCell::prepareForReuse()
 {
@@ -233,7 +200,6 @@ void TableViewCell::resizeEvent(QResizeEvent* event)
 {
     View::resizeEvent(event);
     layoutSubviews();
-    if (m_currentMark) m_currentMark->setGeometry(rect());
 }
 
 void TableViewCell::paintEvent(QPaintEvent*)
@@ -274,7 +240,6 @@ void TableViewCell::showDeleteButton(const QString& title)
     m_deleteButton->setTitle(title);
     m_deleteButton->show();
     m_deleteButton->raise();
-    if (m_current && m_currentMark) m_currentMark->raise();
     m_swipe = -kDeleteWidth;
     layoutSubviews();
     update();

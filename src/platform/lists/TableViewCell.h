@@ -50,7 +50,7 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected, bool animated = false);
     bool isHighlighted() const { return m_highlighted; }
-    // Drawn as the row the keys are on (selected, with the focus mark).
+    // Drawn as the row the keys are on (in the selected grey; the list draws the ring round it).
     bool isCurrent() const { return m_current; }
     void setHighlighted(bool highlighted);
 
@@ -81,7 +81,7 @@ protected:
 
 private:
     friend class TableView;
-    // The row the keys are on: drawn as a selected row, with the focus mark over its content.
+    // The row the keys are on: drawn in the selected grey.
     void setCurrent(bool current);
     void showDeleteButton(const QString& title);
     void hideDeleteButton();
@@ -104,7 +104,6 @@ private:
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_current = false;
-    QWidget* m_currentMark = nullptr;
     qreal m_swipe = 0;
     qreal m_trailing = 0;
     Button* m_deleteButton = nullptr;

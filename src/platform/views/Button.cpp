@@ -21,6 +21,7 @@ Button::Button(QWidget* parent) : QAbstractButton(parent)
     // were, as on the phone (a field being typed in keeps them). Keys never reach a button under
     // another screen (InputGate), so one pressed by a key that opened a screen stays quiet there.
     setFocusPolicy(Qt::TabFocus);
+    markFocus(this, 4, [this] { return FocusRing{this, QRectF(rect()), std::max<qreal>(m_cornerRadius, 3)}; });
     connect(this, &QAbstractButton::clicked, this, [this] { sendActions(); });
     connect(this, &QAbstractButton::pressed, this, [this] { update(); });
     connect(this, &QAbstractButton::released, this, [this] { update(); });
@@ -135,10 +136,6 @@ void Button::keyPressEvent(QKeyEvent* event)
 void Button::paintEvent(QPaintEvent* event)
 {
     paintButton();
-    if (showsFocusMark(this)) {
-        QPainter p(this);
-        paintFocusMark(p, QRectF(rect()), std::max<qreal>(m_cornerRadius, 3));
-    }
     Q_UNUSED(event);
 }
 

@@ -18,6 +18,10 @@ PageControl::PageControl(QWidget* parent) : QWidget(parent)
 {
     resize(100, 37);
     setFocusPolicy(Qt::TabFocus);
+    markFocus(this, 0, [this]() -> std::optional<FocusRing> {
+        if (m_pages <= 0) return std::nullopt;
+        return FocusRing{this, QRectF(rect()), height() / 2.0};
+    });
 }
 
 PageControl::PageControl(const QRectF& frame, QWidget* parent) : PageControl(parent) { setFrame(frame); }
@@ -27,6 +31,7 @@ void PageControl::setNumberOfPages(int n)
     m_pages = std::max(0, n);
     m_current = std::clamp(m_current, 0, std::max(0, m_pages - 1));
     updateVisibility();
+    focusRingChanged(this);
     update();
 }
 
@@ -112,11 +117,6 @@ void PageControl::paintEvent(QPaintEvent*)
     for (int i = 0; i < m_pages; ++i) {
         p.setBrush(i == m_current ? m_currentDot : m_dot);
         p.drawEllipse(QRectF(dotX(i), (height() - kDot) / 2, kDot, kDot));
-    }
-    if (showsFocusMark(this) && m_pages > 0) {
-        // Around the dots, not the whole (wide) control.
-        const QRectF dots(dotX(0) - 8, 4, sizeForNumberOfPages(m_pages).width() + 16, height() - 8);
-        paintFocusMark(p, dots & QRectF(rect()), dots.height() / 2);
     }
 }
 

@@ -19,6 +19,10 @@ SegmentedControl::SegmentedControl(const QStringList& items, QWidget* parent)
 {
     if (!items.isEmpty()) m_selected = 0;
     setFocusPolicy(Qt::TabFocus);
+    markFocus(this, 0, [this]() -> std::optional<FocusRing> {
+        if (m_focused < 0 || m_focused >= m_items.size()) return std::nullopt;
+        return FocusRing{this, rectForSegment(m_focused), m_radius};
+    });
     resize(sizeHint());
     m_indicator = indicatorRectFor(m_selected);
 }
@@ -124,6 +128,7 @@ void SegmentedControl::mouseReleaseEvent(QMouseEvent* e)
 void SegmentedControl::choose(int index)
 {
     m_focused = index;
+    focusRingChanged(this);
     if (index == m_selected) return update();
     m_selected = index;
     slideIndicator(true);
@@ -143,6 +148,7 @@ void SegmentedControl::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Right: {
         // The mark stops at either end, as a row of tabs does, rather than wrapping round.
         m_focused = std::clamp(at + (e->key() == Qt::Key_Left ? -1 : 1), 0, n - 1);
+        focusRingChanged(this);
         update();
         return e->accept();
     }
@@ -163,6 +169,7 @@ void SegmentedControl::focusInEvent(QFocusEvent* e)
     // Tab brings the keys to the selected segment; keys given back (a layer closing) find the
     // mark where it was.
     if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason || m_focused < 0) m_focused = m_selected;
+    focusRingChanged(this);
 }
 
 void SegmentedControl::paintEvent(QPaintEvent*)
@@ -182,8 +189,6 @@ void SegmentedControl::paintEvent(QPaintEvent*)
         p.setPen(i == m_selected ? m_selectedTitleColor : m_titleColor);
         p.drawText(rectForSegment(i), Qt::AlignCenter, m_items[i]);
     }
-    if (showsFocusMark(this) && m_focused >= 0 && m_focused < m_items.size())
-        paintFocusMark(p, rectForSegment(m_focused), m_radius);
 }
 
 }  // namespace platform

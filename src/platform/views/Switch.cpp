@@ -13,6 +13,7 @@ Switch::Switch(QWidget* parent) : QWidget(parent)
 {
     resize(51, 31);
     setFocusPolicy(Qt::TabFocus);
+    markFocus(this, 0, [this] { return FocusRing{this, QRectF(rect()), height() / 2.0}; });
 }
 
 Switch::Switch(const QRectF& frame, QWidget* parent) : Switch(parent) { setFrame(frame); }
@@ -74,10 +75,6 @@ void Switch::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
     p.setBrush(m_thumb);
     p.drawEllipse(thumb);
-    if (showsFocusMark(this)) {
-        p.setOpacity(1);
-        paintFocusMark(p, QRectF(rect()), height() / 2.0);
-    }
 }
 
 }  // namespace platform

@@ -1,0 +1,303 @@
+#include "rules/MouseTraceRules.h"
+
+#include "platform/lists/TableView.h"
+#include "platform/views/KeyOrder.h"
+#include "rules/KeyboardRules.h"
+
+#include <QApplication>
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace qorvtest::rules {
+
+namespace {
+
+double channel(int c)
+{
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double luminance(QRgb c) { return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c)); }
+
+int distance(QRgb a, QRgb b) { return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)); }
+
+QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xff000000u; }
+
+// How far out from a control's edge the ring is looked for, and how far in.
+constexpr qreal kOut = 7;
+constexpr qreal kIn = 6;
+// A pixel the ring changed plainly.
+constexpr int kChanged = 60;
+
+enum class Edge { Top, Bottom, Left, Right };
+const char* edgeName(Edge e)
+{
+    switch (e) {
+    case Edge::Top: return "top";
+    case Edge::Bottom: return "bottom";
+    case Edge::Left: return "left";
+    case Edge::Right: return "right";
+    }
+    return "";
+}
+
+struct Line {
+    bool measured = false;
+    bool cameInside = false;  // the ring lies within the control there (no room beyond its edge)
+    bool ring = false;      // some pixel changed across the edge
+    bool thick = false;     // the changed pixels are 2 points thick
+    bool onFill = false;    // a band 2 points thick stands out 3:1 from the control's fill
+    bool onAround = false;  // and one from what lies round it
+};
+
+// The pixels across an edge at `along` (a fraction of it), from outside to inside.
+Line measure(const QImage& with, const QImage& without, const QRect& c, QRgb fill, Edge edge, double along, qreal dpr,
+             const std::function<bool(QPoint)>& overlaid)
+{
+    Line line;
+    const int out = int(std::ceil(kOut * dpr)), in = int(std::ceil(kIn * dpr));
+    const int band = int(std::round(2 * dpr));
+    // d < 0 outside the control, d >= 0 inside it.
+    const auto point = [&](int d) {
+        const int x = c.left() + int(along * (c.width() - 1)), y = c.top() + int(along * (c.height() - 1));
+        switch (edge) {
+        case Edge::Top: return QPoint(x, c.top() + d);
+        case Edge::Bottom: return QPoint(x, c.bottom() - d);
+        case Edge::Left: return QPoint(c.left() + d, y);
+        case Edge::Right: return QPoint(c.right() - d, y);
+        }
+        return QPoint();
+    };
+    const int span = edge == Edge::Top || edge == Edge::Bottom ? c.height() : c.width();
+    std::vector<int> ds;
+    for (int d = -out; d < std::min(in, span / 2); ++d)
+        if (with.rect().contains(point(d))) ds.push_back(d);
+    if (ds.empty()) return line;
+    // Where another view lies over the ring's place (a badge, a bar, a dropped list), what shows
+    // there is that view's.
+    if (overlaid)
+        for (int d : ds)
+            if (overlaid(point(d))) return line;
+    line.measured = true;
+    std::vector<bool> changed;
+    int outermost = 0;
+    for (int d : ds) {
+        const QPoint p = point(d);
+        const QRgb w = at(with, p.x(), p.y()), wo = at(without, p.x(), p.y());
+        const bool ring = distance(w, wo) >= kChanged && distance(w, fill) >= kChanged;
+        if (ring && !line.ring) outermost = d, line.cameInside = d >= 0;
+        line.ring = line.ring || ring;
+        changed.push_back(ring);
+    }
+    if (!line.ring) return line;
+    // What lies round the ring: just beyond it where the grab has it, else what was under it.
+    const QPoint beyond = point(outermost - 1);
+    const std::optional<QRgb> around =
+        with.rect().contains(beyond) ? std::optional(at(without, beyond.x(), beyond.y())) : std::nullopt;
+    int runChanged = 0, runFill = 0, runAround = 0;
+    for (size_t i = 0; i < ds.size(); ++i) {
+        const QPoint p = point(ds[i]);
+        const QRgb w = at(with, p.x(), p.y());
+        const QRgb under = around ? *around : at(without, p.x(), p.y());
+        runChanged = changed[i] ? runChanged + 1 : 0;
+        // What sets the ring apart from the fill may be the page between them (a ring a point
+        // clear of the control): everything from the ring's outer edge in counts.
+        const bool apart = ds[i] >= outermost && (ds[i] < 0 || changed[i]);
+        runFill = apart && contrastRatio(w, fill) >= 3 ? runFill + 1 : 0;
+        runAround = changed[i] && contrastRatio(w, under) >= 3 ? runAround + 1 : 0;
+        line.thick = line.thick || runChanged >= band;
+        line.onFill = line.onFill || runFill >= band;
+        line.onAround = line.onAround || runAround >= band;
+    }
+    return line;
+}
+
+}  // namespace
+
+double contrastRatio(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QRect ringRegion(const QRect& control)
+{
+    const int room = int(std::ceil(kOut)) + 1;
+    return control.adjusted(-room, -room, room, room);
+}
+
+namespace {
+// The colour most of the region shows.
+QRgb mostCommon(const QImage& image, const QRect& r)
+{
+    QHash<QRgb, int> counts;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ++counts[at(image, x, y)];
+    QRgb most = 0;
+    int n = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > n) most = it.key(), n = it.value();
+    return most;
+}
+}  // namespace
+
+QStringList ringFaults(const QImage& with, const QImage& without, const QRect& control, qreal dpr,
+                       const std::function<bool(QPoint)>& overlaid)
+{
+    QStringList faults;
+    const QRect c = control & with.rect() & without.rect();
+    if (c.width() < 4 || c.height() < 4) return faults;
+    // The control's fill as it is drawn with the keys (a current row's grey), within where a ring
+    // that came inside reaches.
+    const int reach = int(std::ceil(5 * dpr));
+    const QRect within = c.adjusted(reach, reach, -reach, -reach);
+    const QRgb withFill = mostCommon(with, within.isValid() ? within : c);
+    // The fill next to an edge, where the ring meets it (a picture's caption strip along it).
+    const auto fillAlong = [&](Edge edge) {
+        if (!within.isValid()) return withFill;
+        const int deep = std::min(reach + 2, std::max(1, within.height() / 2)), wide = std::min(reach + 2, std::max(1, within.width() / 2));
+        switch (edge) {
+        case Edge::Top: return mostCommon(with, QRect(within.left(), within.top(), within.width(), deep));
+        case Edge::Bottom: return mostCommon(with, QRect(within.left(), within.bottom() - deep + 1, within.width(), deep));
+        case Edge::Left: return mostCommon(with, QRect(within.left(), within.top(), wide, within.height()));
+        case Edge::Right: return mostCommon(with, QRect(within.right() - wide + 1, within.top(), wide, within.height()));
+        }
+        return withFill;
+    };
+
+    // Each edge, measured across at three places along it; an edge at the window's border, where
+    // nothing can be drawn beyond it, is measured where the ring came inside.
+    bool cameInside[4] = {false, false, false, false};
+    for (Edge edge : {Edge::Top, Edge::Bottom, Edge::Left, Edge::Right}) {
+        int measured = 0, ring = 0, thick = 0, onFill = 0, onAround = 0;
+        for (double along : {0.3, 0.5, 0.7}) {
+            const Line l = measure(with, without, c, fillAlong(edge), edge, along, dpr, overlaid);
+            if (!l.measured) continue;
+            ++measured;
+            cameInside[int(edge)] = cameInside[int(edge)] || l.cameInside;
+            ring += l.ring;
+            thick += l.thick;
+            onFill += l.onFill;
+            onAround += l.onAround;
+        }
+        if (measured == 0) continue;
+        const int most = measured / 2 + 1;
+        const QString name = QString::fromLatin1(edgeName(edge));
+        if (ring < most) faults << QStringLiteral("no ring along its %1 edge").arg(name);
+        else if (thick < most) faults << QStringLiteral("a ring under 2 points thick along its %1 edge").arg(name);
+        else if (onFill < most) faults << QStringLiteral("a ring under 3:1 against its fill along its %1 edge").arg(name);
+        else if (onAround < most) faults << QStringLiteral("a ring under 3:1 against what surrounds it along its %1 edge").arg(name);
+    }
+
+    // What the control draws on its fill: pixels plainly apart from the fill's colour (the most
+    // common one), but for lines across the whole control (a border, a separator) and its corners,
+    // where a rounded fill leaves the page.
+    const QRgb fill = mostCommon(without, c);
+    const int corner = int(std::ceil(kIn * dpr));
+    const auto inCorner = [&](int x, int y) {
+        const bool side = x < c.left() + corner || x > c.right() - corner;
+        return side && (y < c.top() + corner || y > c.bottom() - corner);
+    };
+    // Along an edge where there was no room beyond it, the ring comes inside: what the control
+    // shows there (a picture to its edge) is not what the ring must keep clear of.
+    const auto underInsideRing = [&](int x, int y) {
+        return (cameInside[int(Edge::Top)] && y < c.top() + reach) || (cameInside[int(Edge::Bottom)] && y > c.bottom() - reach) ||
+               (cameInside[int(Edge::Left)] && x < c.left() + reach) || (cameInside[int(Edge::Right)] && x > c.right() - reach);
+    };
+    // Only where a ring could lie: deeper in, a control's own look with the keys (a current row's
+    // grey under a half-clear picture) is not the ring's doing.
+    const int band = 2 * reach;
+    const auto nearEdge = [&](int x, int y) {
+        return x < c.left() + band || x > c.right() - band || y < c.top() + band || y > c.bottom() - band;
+    };
+    const auto drawnOn = [&](int x, int y) {
+        return nearEdge(x, y) && !inCorner(x, y) && !underInsideRing(x, y) && distance(at(without, x, y), fill) >= 150;
+    };
+    std::vector<int> rowCount(size_t(c.height()), 0), columnCount(size_t(c.width()), 0);
+    for (int y = c.top(); y <= c.bottom(); ++y)
+        for (int x = c.left(); x <= c.right(); ++x)
+            if (drawnOn(x, y)) ++rowCount[size_t(y - c.top())], ++columnCount[size_t(x - c.left())];
+    int drawn = 0, covered = 0;
+    for (int y = c.top(); y <= c.bottom(); ++y) {
+        if (rowCount[size_t(y - c.top())] > c.width() * 6 / 10) continue;
+        for (int x = c.left(); x <= c.right(); ++x) {
+            if (columnCount[size_t(x - c.left())] > c.height() * 6 / 10 || !drawnOn(x, y)) continue;
+            ++drawn;
+            if (distance(at(with, x, y), at(without, x, y)) >= 150) ++covered;
+        }
+    }
+    if (covered > std::max(2, drawn / 50))
+        faults << QStringLiteral("the ring covers what it shows (%1 of %2 pixels)").arg(covered).arg(drawn);
+    if (!faults.isEmpty() && qEnvironmentVariableIsSet("QORV_RING_DUMP")) {
+        static int n = 0;
+        const QString base = qEnvironmentVariable("QORV_RING_DUMP") + QStringLiteral("/ring%1").arg(++n, 3, 10, QLatin1Char('0'));
+        with.save(base + QStringLiteral("-with.png"));
+        without.save(base + QStringLiteral("-without.png"));
+        faults.last() += QStringLiteral(" [%1]").arg(base);
+    }
+    return faults;
+}
+
+QStringList traceFaults(const QImage& before, const QImage& after, const std::vector<std::pair<QString, QRect>>& regions,
+                        qreal dpr)
+{
+    QStringList faults;
+    for (const auto& [what, region] : regions) {
+        const QRect r = QRect(QPoint(int(region.x() * dpr), int(region.y() * dpr)),
+                              QSize(int(region.width() * dpr), int(region.height() * dpr))) &
+                        before.rect() & after.rect();
+        if (r.isEmpty()) continue;
+        int changed = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (distance(at(before, x, y), at(after, x, y)) >= kChanged) ++changed;
+        // A ring round it, or a grey row, changes far more than a few pixels.
+        const int edge = 2 * (r.width() + r.height());
+        if (changed > edge / 4)
+            faults << QStringLiteral("%1 looks otherwise than before the click (%2 pixels changed)").arg(what).arg(changed);
+    }
+    return faults;
+}
+
+QStringList traceAfterClick(QWidget* window, const QImage& before, const ClickTarget& target, const std::function<bool()>& undo)
+{
+    const qreal dpr = window->devicePixelRatioF();
+    const auto grab = [window] { return window->grab(window->rect()).toImage().convertToFormat(QImage::Format_RGB32); };
+    QStringList faults = traceFaults(before, grab(), traceRegions(window, target), dpr);
+    if (faults.isEmpty() || !undo || !undo()) return faults;
+    const QStringList again = traceFaults(before, grab(), traceRegions(window, target), dpr);
+    return again.isEmpty() ? again : faults;
+}
+
+std::vector<std::pair<QString, QRect>> traceRegions(QWidget* window, const ClickTarget& target)
+{
+    std::vector<std::pair<QString, QRect>> out;
+    if (!window) return out;
+    const auto rowRect = [&](platform::TableView* list, const platform::IndexPath& path) {
+        const QRectF r = list->rectForRow(path).translated(-list->contentOffset());
+        return QRect(list->mapTo(window, r.topLeft().toPoint()), r.size().toSize()) & QRect(list->mapTo(window, QPoint(0, 0)), list->size());
+    };
+    if (target.widget) {
+        if (target.kind == ClickTarget::Kind::Row) {
+            if (auto* list = qobject_cast<platform::TableView*>(target.widget.data()))
+                out.push_back({QStringLiteral("the row clicked"), rowRect(list, {target.section, target.row})});
+        } else if (target.widget->isVisible()) {
+            out.push_back({QStringLiteral("the control clicked"),
+                           ringRegion(QRect(target.widget->mapTo(window, QPoint(0, 0)), target.widget->size()))});
+        }
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && window->isAncestorOf(focus) && !platform::takesTyping(focus) && focus->isVisible()) {
+        auto* list = qobject_cast<platform::TableView*>(focus);
+        if (list && list->currentRow()) out.push_back({QStringLiteral("the list's current row"), rowRect(list, *list->currentRow())});
+        else if (!list) out.push_back({QStringLiteral("what has the keys"), ringRegion(QRect(focus->mapTo(window, QPoint(0, 0)), focus->size()))});
+    }
+    for (auto& [what, r] : out) r &= window->rect();
+    return out;
+}
+
+}  // namespace qorvtest::rules
