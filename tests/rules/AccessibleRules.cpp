@@ -1,5 +1,7 @@
 #include "rules/AccessibleRules.h"
 
+#include "platform/kits/MapView.h"
+#include "platform/lists/PickerView.h"
 #include "platform/lists/ScrollView.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
@@ -145,7 +147,7 @@ QString describe(QWidget* w, QWidget* window, const QString& drawn)
 }
 
 // The kinds of control the model tells apart, by what each does.
-enum class Kind { Press, Typing, Row, List, TwoState, Segments, PageDots, Slider };
+enum class Kind { Press, Typing, Row, List, TwoState, Segments, PageDots, Slider, Wheel, Map };
 
 struct Control {
     QWidget* widget = nullptr;
@@ -191,6 +193,10 @@ std::vector<Control> controlsOnTop(QWidget* window)
         } else if (qobject_cast<platform::RangeSlider*>(w)) {
             // Dragged, with or without the keys.
             c.kind = Kind::Slider;
+        } else if (qobject_cast<platform::PickerView*>(w)) {
+            c.kind = Kind::Wheel;
+        } else if (qobject_cast<platform::MapView*>(w)) {
+            c.kind = Kind::Map;
         } else if (takesTyping(w)) {
             if (!stop) continue;
             c.kind = Kind::Typing;
@@ -241,6 +247,12 @@ QStringList accessibleMisses(QWidget* window, const QString& screen)
         case Kind::Press:
             roleIs({QAccessible::Button, QAccessible::Link, QAccessible::ComboBox, QAccessible::MenuItem,
                     QAccessible::ButtonMenu, QAccessible::ButtonDropDown, QAccessible::PageTab});
+            break;
+        case Kind::Wheel:
+            roleIs({QAccessible::List, QAccessible::SpinBox, QAccessible::ComboBox, QAccessible::Slider});
+            break;
+        case Kind::Map:
+            roleIs({QAccessible::Pane, QAccessible::Graphic});
             break;
         case Kind::Typing:
             roleIs({QAccessible::EditableText});

@@ -25,6 +25,7 @@ namespace {
 
 // How a page of dots is read: "第 2 页，共 3 页".
 const char* const kPageOf = "第 %1 页，共 %2 页";
+const char* const kMap = "地图";
 const char* const kLowerHandle = "最低";
 const char* const kUpperHandle = "最高";
 // Between the texts of a row, read as one name.
@@ -44,6 +45,19 @@ QString labelText(const QLabel* label)
 {
     if (auto* l = qobject_cast<const Label*>(label)) return l->text().simplified();
     return label->text().simplified();
+}
+
+// Where a label's text is drawn, within its frame: a caption laid in a frame as wide as its row
+// stands left of a control on its line though its frame does not.
+QRect drawnPart(const QLabel* label, QRect frame)
+{
+    if (label->wordWrap()) return frame;
+    const int advance = std::min(frame.width(), label->fontMetrics().horizontalAdvance(labelText(label)) + 2);
+    const Qt::Alignment a = label->alignment();
+    if (a & Qt::AlignRight) frame.setLeft(frame.right() - advance);
+    else if (a & Qt::AlignHCenter) frame = QRect(frame.center().x() - advance / 2, frame.y(), advance, frame.height());
+    else frame.setWidth(advance);
+    return frame;
 }
 
 // A caption's colon is not read.
@@ -525,6 +539,29 @@ protected:
     QAccessibleInterface* makePart(int index) const override { return new HandleAccess(slider(), index == 1); }
 };
 
+// A map: a pane a finger drags, named as the phone names one.
+class MapAccess : public QAccessibleWidget {
+public:
+    explicit MapAccess(QWidget* map) : QAccessibleWidget(map, QAccessible::Pane) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        return widget()->accessibleName().isEmpty() ? QString::fromUtf8(kMap) : widget()->accessibleName();
+    }
+};
+
+// A wheel of rows: a list, named by the caption over it or beside it.
+class WheelAccess : public QAccessibleWidget {
+public:
+    explicit WheelAccess(QWidget* wheel) : QAccessibleWidget(wheel, QAccessible::List) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+        return ControlAccessibility::labelNear(widget(), ControlAccessibility::Above | ControlAccessibility::Left);
+    }
+};
+
 QAccessibleInterface* controlInterface(const QString& className, QObject* object)
 {
     // The most derived class is asked first, then its bases: a screen's own button or cell
@@ -540,6 +577,8 @@ QAccessibleInterface* controlInterface(const QString& className, QObject* object
         return new SegmentsAccess(static_cast<SegmentedControl*>(w));
     if (className == QLatin1String("platform::PageControl")) return new PageDotsAccess(static_cast<PageControl*>(w));
     if (className == QLatin1String("platform::RangeSlider")) return new RangeSliderAccess(static_cast<RangeSlider*>(w));
+    if (className == QLatin1String("platform::MapView")) return new MapAccess(w);
+    if (className == QLatin1String("platform::PickerView")) return new WheelAccess(w);
     return nullptr;
 }
 
@@ -572,7 +611,7 @@ QString ControlAccessibility::labelNear(const QWidget* control, int places)
             if (onAControl(label, area) || labelText(label).isEmpty()) continue;
             // A label in another row is that row's.
             if (rowHolding(label) != rowHolding(control)) continue;
-            const QRect l = rectIn(label, area);
+            const QRect l = drawnPart(label, rectIn(label, area));
             const bool sameLine = l.center().y() >= c.top() - 2 && l.center().y() <= c.bottom() + 2;
             const bool overColumn = l.center().x() >= c.left() && l.center().x() <= c.right();
             int distance = -1;

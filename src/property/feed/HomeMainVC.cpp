@@ -1,4 +1,5 @@
 #include "property/feed/HomeMainVC.h"
+#include "ui/UiTexts.h"
 
 #include "api/HttpClient.h"
 #include "platform/core/Application.h"
@@ -114,6 +115,7 @@ void HomeMainVC::viewDidLoad()
     initCityButton();
     initCustomNavationBarWithLeftBool(false, QStringLiteral("message_n.png"), QStringLiteral("message_p.png"), false,
                                       QString(), QString(), QString());
+    nameBarButtons(ui::texts::messagesTitle(), QString());
     getData();
 }
 
