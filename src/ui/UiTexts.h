@@ -28,6 +28,8 @@ inline QString refreshName() { return QStringLiteral("刷新"); }
 inline QString previousPageName() { return QStringLiteral("上一页"); }
 inline QString nextPageName() { return QStringLiteral("下一页"); }
 inline QString qrCodeName() { return QStringLiteral("二维码"); }
+// A picture of a gallery, for a screen reader: "图片 3/10".
+inline QString pictureName(int page, int count) { return QStringLiteral("图片 %1/%2").arg(page).arg(count); }
 // A picture gallery's place: "3/10".
 inline QString pageCounter(int page, int count) { return QStringLiteral("%1/%2").arg(page).arg(count); }
 }  // namespace texts

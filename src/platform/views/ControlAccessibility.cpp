@@ -306,7 +306,17 @@ public:
     {
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
         if (!cell()->accessibleName().isEmpty()) return cell()->accessibleName();
-        return ControlAccessibility::textsShownIn(cell()).join(kJoin);
+        const QStringList texts = ControlAccessibility::textsShownIn(cell());
+        if (!texts.isEmpty()) return texts.join(kJoin);
+        // A row of controls alone (pictures, a map) is read as what they are.
+        QStringList parts;
+        for (QWidget* part : cell()->findChildren<QWidget*>()) {
+            if (!part->isVisibleTo(cell()) || (part->focusPolicy() == Qt::NoFocus && !part->inherits("platform::MapView")))
+                continue;
+            const QString name = ControlAccessibility::nameOf(part).simplified();
+            if (!name.isEmpty() && !parts.contains(name)) parts << name;
+        }
+        return parts.join(kJoin);
     }
 };
 
