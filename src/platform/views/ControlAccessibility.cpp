@@ -92,16 +92,18 @@ QString buttonName(const Button* b)
         const QString words = Image::wordsOf(picture);
         if (!words.isEmpty()) return words;
     }
+    // A tick of a row says which row it ticks.
+    if (b->hasSelectedLook())
+        if (TableViewCell* row = rowHolding(b)) {
+            const QStringList texts = ControlAccessibility::textsShownIn(row);
+            if (!texts.isEmpty()) return texts.join(kJoin);
+        }
     // A label laid on the button, or the word shown with it.
     const QStringList own = ControlAccessibility::textsShownIn(b);
     if (!own.isEmpty()) return own.join(kJoin);
     const QString near = ControlAccessibility::labelNear(b, ControlAccessibility::Below | ControlAccessibility::Over |
                                                                 ControlAccessibility::Right);
-    if (!near.isEmpty()) return near;
-    // A tick of a row says which row it ticks.
-    if (b->hasSelectedLook())
-        if (TableViewCell* row = rowHolding(b)) return ControlAccessibility::textsShownIn(row).join(kJoin);
-    return {};
+    return near;
 }
 
 // A switch or a field is named by the caption on its line, or in a row by the row.
@@ -459,7 +461,7 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        const QString page = QString::fromLatin1(kPageOf).arg(dots()->currentPage() + 1).arg(dots()->numberOfPages());
+        const QString page = QString::fromUtf8(kPageOf).arg(dots()->currentPage() + 1).arg(dots()->numberOfPages());
         if (t == QAccessible::Name) return dots()->accessibleName().isEmpty() ? page : dots()->accessibleName();
         if (t == QAccessible::Value) return page;
         return QAccessibleWidget::text(t);
