@@ -20,7 +20,8 @@ using namespace qorvtest;
 namespace {
 
 QAccessibleInterface* heard(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
-QString nameOf(QWidget* w) { return heard(w) ? heard(w)->text(QAccessible::Name) : QStringLiteral("(none)"); }
+// As text gtest prints readably in a failure.
+std::string nameOf(QWidget* w) { return heard(w) ? heard(w)->text(QAccessible::Name).toStdString() : "(no interface)"; }
 
 class AccessibleControlsTest : public AppFixture {
 protected:
@@ -54,25 +55,25 @@ TEST_F(AccessibleControlsTest, AFieldIsNamedByItsCaptionOrElseItsPlaceholderAndF
     alone->show();
 
     EXPECT_EQ(heard(amount)->role(), QAccessible::EditableText);
-    EXPECT_EQ(nameOf(amount), QStringLiteral("贷款金额"));
-    EXPECT_EQ(heard(amount)->text(QAccessible::Description), QStringLiteral("请输入金额"));
-    EXPECT_EQ(nameOf(alone), QStringLiteral("请输入手机号"));
+    EXPECT_EQ(nameOf(amount), "贷款金额");
+    EXPECT_EQ(heard(amount)->text(QAccessible::Description).toStdString(), "请输入金额");
+    EXPECT_EQ(nameOf(alone), "请输入手机号");
     // The same interface answers anew when the texts change.
     caption->setText(QStringLiteral("商业贷款："));
     alone->setPlaceholderText(QStringLiteral("请输入密码"));
-    EXPECT_EQ(nameOf(amount), QStringLiteral("商业贷款"));
-    EXPECT_EQ(nameOf(alone), QStringLiteral("请输入密码"));
+    EXPECT_EQ(nameOf(amount), "商业贷款");
+    EXPECT_EQ(nameOf(alone), "请输入密码");
 
     // A password is read as hidden, and editing by the screen reader goes through the field.
     alone->setSecureTextEntry(true);
     alone->setText(QStringLiteral("qorv2026"));
     EXPECT_TRUE(heard(alone)->state().passwordEdit);
-    EXPECT_NE(heard(alone)->text(QAccessible::Value), QStringLiteral("qorv2026"));
+    EXPECT_NE(heard(alone)->text(QAccessible::Value).toStdString(), "qorv2026");
     EXPECT_EQ(heard(alone)->text(QAccessible::Value).size(), 8);
     auto* editable = heard(amount)->editableTextInterface();
     ASSERT_NE(editable, nullptr);
     editable->insertText(0, QStringLiteral("150"));
-    EXPECT_EQ(amount->text(), QStringLiteral("150"));
+    EXPECT_EQ(amount->text().toStdString(), "150");
 }
 
 TEST_F(AccessibleControlsTest, AButtonIsNamedByWhatItDraws)
@@ -117,7 +118,7 @@ TEST_F(AccessibleControlsTest, AButtonIsNamedByWhatItDraws)
     for (const Case& c : cases) {
         Button* b = c.make();
         b->show();
-        EXPECT_EQ(nameOf(b), c.name) << c.what;
+        EXPECT_EQ(nameOf(b), c.name.toStdString()) << c.what;
         EXPECT_EQ(heard(b)->role(), QAccessible::Button) << c.what;
     }
 }
@@ -141,9 +142,9 @@ TEST_F(AccessibleControlsTest, ARowIsReadByItsTextsAndItsTickSaysWhetherItIsTick
     own->show();
 
     EXPECT_EQ(heard(row)->role(), QAccessible::ListItem);
-    EXPECT_EQ(nameOf(row), QStringLiteral("玉林公馆，888.88"));
+    EXPECT_EQ(nameOf(row), "玉林公馆，888.88");
     EXPECT_EQ(heard(tick)->role(), QAccessible::CheckBox);
-    EXPECT_EQ(nameOf(tick), QStringLiteral("玉林公馆，888.88"));
+    EXPECT_EQ(nameOf(tick), "玉林公馆，888.88");
     EXPECT_TRUE(heard(tick)->state().checkable);
     EXPECT_FALSE(heard(tick)->state().checked);
     tick->setSelected(true);
@@ -166,7 +167,7 @@ TEST_F(AccessibleControlsTest, SwitchesSegmentsDotsAndSlidersSayTheirState)
     auto* sw = new Switch(QRectF(250, 10, 51, 31), form);
     sw->show();
     EXPECT_EQ(heard(sw)->role(), QAccessible::CheckBox);
-    EXPECT_EQ(nameOf(sw), QStringLiteral("消息提醒"));
+    EXPECT_EQ(nameOf(sw), "消息提醒");
     EXPECT_FALSE(heard(sw)->state().checked);
     sw->setOn(true);
     EXPECT_TRUE(heard(sw)->state().checked);
@@ -177,7 +178,7 @@ TEST_F(AccessibleControlsTest, SwitchesSegmentsDotsAndSlidersSayTheirState)
     segments->setSelectedSegmentIndex(1);
     QAccessibleInterface* list = heard(segments);
     ASSERT_EQ(list->childCount(), 2);
-    EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("已推荐"));
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name).toStdString(), "已推荐");
     EXPECT_EQ(list->child(1)->role(), QAccessible::PageTab);
     EXPECT_FALSE(list->child(0)->state().selected);
     EXPECT_TRUE(list->child(1)->state().selected);
@@ -187,7 +188,7 @@ TEST_F(AccessibleControlsTest, SwitchesSegmentsDotsAndSlidersSayTheirState)
     dots->setNumberOfPages(3);
     dots->setCurrentPage(1);
     dots->show();
-    EXPECT_EQ(nameOf(dots), QStringLiteral("第 2 页，共 3 页"));
+    EXPECT_EQ(nameOf(dots), "第 2 页，共 3 页");
     ASSERT_NE(heard(dots)->valueInterface(), nullptr);
     EXPECT_EQ(heard(dots)->valueInterface()->currentValue().toInt(), 2);
 
@@ -198,7 +199,7 @@ TEST_F(AccessibleControlsTest, SwitchesSegmentsDotsAndSlidersSayTheirState)
     slider->show();
     label(QRectF(10, 130, 100, 20), QStringLiteral("预算金额"));
     EXPECT_EQ(heard(slider)->role(), QAccessible::Slider);
-    EXPECT_EQ(nameOf(slider), QStringLiteral("预算金额"));
+    EXPECT_EQ(nameOf(slider), "预算金额");
     ASSERT_EQ(heard(slider)->childCount(), 2);
     EXPECT_EQ(heard(slider)->child(0)->valueInterface()->currentValue().toDouble(), 50);
     EXPECT_EQ(heard(slider)->child(1)->valueInterface()->currentValue().toDouble(), 300);
