@@ -21,7 +21,9 @@
 
 namespace platform {
 
-namespace {
+// Named rather than anonymous: the platform builds as one unit with its neighbours, whose own
+// helpers must not meet these.
+namespace spoken {
 
 // How a page of dots is read: "第 2 页，共 3 页".
 const char* const kPageOf = "第 %1 页，共 %2 页";
@@ -594,13 +596,13 @@ QAccessibleInterface* controlInterface(const QString& className, QObject* object
     return nullptr;
 }
 
-}  // namespace
+}  // namespace spoken
 
 void ControlAccessibility::install()
 {
     static bool installed = false;
     if (std::exchange(installed, true)) return;
-    QAccessible::installFactory(controlInterface);
+    QAccessible::installFactory(spoken::controlInterface);
 }
 
 namespace {
@@ -615,15 +617,15 @@ QString ControlAccessibility::labelNear(const QWidget* control, int places)
     // (a caption and its field often sit in a line view of their own).
     const QWidget* area = control->parentWidget();
     for (int level = 0; area && level < 2; ++level, area = area->parentWidget()) {
-        const QRect c = rectIn(control, area);
+        const QRect c = spoken::rectIn(control, area);
         const QLabel* best = nullptr;
         int bestDistance = 0;
         for (const QLabel* label : area->findChildren<QLabel*>()) {
             if (!label->isVisibleTo(area) || label == control || control->isAncestorOf(label)) continue;
-            if (onAControl(label, area) || labelText(label).isEmpty()) continue;
+            if (spoken::onAControl(label, area) || spoken::labelText(label).isEmpty()) continue;
             // A label in another row is that row's.
-            if (rowHolding(label) != rowHolding(control)) continue;
-            const QRect l = drawnPart(label, rectIn(label, area));
+            if (spoken::rowHolding(label) != spoken::rowHolding(control)) continue;
+            const QRect l = spoken::drawnPart(label, spoken::rectIn(label, area));
             const bool sameLine = l.center().y() >= c.top() - 2 && l.center().y() <= c.bottom() + 2;
             const bool overColumn = l.center().x() >= c.left() && l.center().x() <= c.right();
             int distance = -1;
@@ -642,7 +644,7 @@ QString ControlAccessibility::labelNear(const QWidget* control, int places)
             distance = std::max(0, distance);
             if (!best || distance < bestDistance) best = label, bestDistance = distance;
         }
-        if (best) return caption(labelText(best));
+        if (best) return spoken::caption(spoken::labelText(best));
     }
     return {};
 }
@@ -651,9 +653,9 @@ QStringList ControlAccessibility::textsShownIn(const QWidget* view)
 {
     std::vector<std::pair<QRect, QString>> found;
     for (const QLabel* label : view->findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(view) || onAControl(label, view)) continue;
-        const QString text = labelText(label);
-        if (!text.isEmpty()) found.push_back({rectIn(label, view), text});
+        if (!label->isVisibleTo(view) || spoken::onAControl(label, view)) continue;
+        const QString text = spoken::labelText(label);
+        if (!text.isEmpty()) found.push_back({spoken::rectIn(label, view), text});
     }
     // Reading order: line by line (a label whose middle lies within the first label of a line
     // is on that line), left to right.
