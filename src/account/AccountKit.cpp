@@ -1,4 +1,5 @@
 #include "account/AccountKit.h"
+#include "ui/UiTexts.h"
 
 #include "account/AccountTexts.h"
 #include "platform/views/AlertView.h"
@@ -92,6 +93,7 @@ void showNetworkError()
 std::shared_ptr<platform::BarButtonItem> backItem(std::function<void()> action)
 {
     auto* button = new platform::Button(QRectF(0, 0, 20, 30));
+    button->setAccessibleName(ui::texts::backName());
     const QImage image = platform::Image::named(QStringLiteral("back_n.png"));
     if (image.isNull()) {
         button->setFrame(0, 0, 44, 30);

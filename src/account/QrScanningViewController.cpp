@@ -1,4 +1,5 @@
 #include "account/QrScanningViewController.h"
+#include "ui/UiTexts.h"
 
 #include "account/AccountKit.h"
 #include "account/AccountTexts.h"
@@ -96,6 +97,8 @@ void QrScanningViewController::viewDidLoad()
     navigationItem().leftBarButtonItem = ui::CustomBarButtonItem::initBarButtonWithTarget(
         QString(), QStringLiteral("back_n.png"), QStringLiteral("back_n.png"), QSizeF(20, 30),
         [weak](platform::Button*) { if (auto s = weak.lock()) s->leftBarBtnAction(); });
+    if (auto* b = std::static_pointer_cast<ui::CustomBarButtonItem>(navigationItem().leftBarButtonItem)->buttonView())
+        b->setAccessibleName(ui::texts::backName());
     m_lightOnButton->setBackgroundImageNamed(QStringLiteral("light_p"), platform::Button::Selected);
     m_isLightOn = false;
     m_isAlertShow = false;
@@ -262,6 +265,8 @@ void MyQRViewController::viewDidLoad()
     navigationItem().leftBarButtonItem = ui::CustomBarButtonItem::initBarButtonWithTarget(
         QString(), QStringLiteral("back_n.png"), QStringLiteral("back_n.png"), QSizeF(20, 30),
         [weak](platform::Button*) { if (auto s = weak.lock()) s->leftBarBtnAction(); });
+    if (auto* b = std::static_pointer_cast<ui::CustomBarButtonItem>(navigationItem().leftBarButtonItem)->buttonView())
+        b->setAccessibleName(ui::texts::backName());
     m_myQRImageView->setBackgroundColor(Qt::transparent);
     const QImage qr = support::QRCodeGenerator::qrImageForString(shopUrl(), m_myQRImageView->width());
     // A white card behind the code keeps it readable on any background.

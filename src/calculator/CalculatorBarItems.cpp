@@ -1,4 +1,5 @@
 #include "calculator/CalculatorBarItems.h"
+#include "ui/UiTexts.h"
 
 #include "calculator/CalculatorStyle.h"
 #include "platform/views/Button.h"
@@ -14,6 +15,7 @@ std::shared_ptr<platform::BarButtonItem> makeBackItem(std::function<void()> acti
         QString(), name, name, QSizeF(20, 30), [action = std::move(action)](platform::Button*) { action(); });
     if (platform::Button* button = item->buttonView()) {
         button->setObjectName(QStringLiteral("back"));
+        button->setAccessibleName(ui::texts::backName());
         // Without the package's artwork, the drawn stand-in keeps the way back visible.
         if (!platform::Image::exists(name)) {
             const QImage back = CalculatorStyle::image(CalculatorStyle::Art::Back);

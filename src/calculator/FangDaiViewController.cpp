@@ -92,6 +92,8 @@ platform::Button* makeMark(QWidget* parent, const QRectF& frame, Art normal, Art
     mark->setBackgroundImage(CalculatorStyle::image(normal), platform::Button::Normal);
     mark->setBackgroundImage(CalculatorStyle::image(selected), platform::Button::Selected);
     mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A line under the chosen button, not a control: the keys pass it by as taps do.
+    mark->setFocusPolicy(Qt::NoFocus);
     return mark;
 }
 

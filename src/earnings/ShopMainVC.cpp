@@ -1,4 +1,5 @@
 #include "earnings/ShopMainVC.h"
+#include "ui/UiTexts.h"
 
 #include "earnings/CodeView.h"
 #include "earnings/EarningsKit.h"
@@ -80,6 +81,7 @@ void ShopMainVC::viewDidLoad()
 {
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QStringLiteral("share_n.png"),
                                       QStringLiteral("share_p.png"), QString());
+    nameBarButtons(QString(), ui::texts::shareName());
     const qreal w = platform::Application::screenWidth();
     m_userCell = new ShopUserCell(w);
     std::weak_ptr<ShopMainVC> weak = weakAs<ShopMainVC>();

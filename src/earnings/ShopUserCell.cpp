@@ -1,4 +1,5 @@
 #include "earnings/ShopUserCell.h"
+#include "ui/UiTexts.h"
 
 #include "earnings/EarningsStyle.h"
 #include "earnings/EarningsTexts.h"
@@ -53,6 +54,7 @@ ShopUserCell::ShopUserCell(qreal w) : platform::View(QRectF(0, 0, w, kHeight))
     m_codeButton = new platform::Button(this);
     m_codeButton->setFrame(QRectF(w * 4 / 5 + 42 - 15, 50 - 15, 30, 30));
     m_codeButton->setBackgroundImageNamed(QStringLiteral("code"));
+    m_codeButton->setAccessibleName(ui::texts::qrCodeName());
 }
 
 void ShopUserCell::fill(const ShopProfile& p)

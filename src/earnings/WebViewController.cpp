@@ -1,4 +1,5 @@
 #include "earnings/WebViewController.h"
+#include "ui/UiTexts.h"
 
 #include "earnings/EarningsKit.h"
 #include "earnings/EarningsTexts.h"
@@ -64,6 +65,8 @@ void WebViewController::viewDidLoad()
     };
     m_back = barButton(QStringLiteral("back_n"), Qt::black);
     m_share = barButton(QStringLiteral("share_p"), Qt::red);
+    m_back->setAccessibleName(ui::texts::backName());
+    m_share->setAccessibleName(ui::texts::shareName());
     navigationItem().leftBarButtonItem = std::make_shared<platform::BarButtonItem>(m_back);
     navigationItem().rightBarButtonItem = std::make_shared<platform::BarButtonItem>(m_share);
     navigationItemChanged();

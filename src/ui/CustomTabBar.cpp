@@ -20,6 +20,7 @@ platform::Button* CustomTabBar::makeButton(const TabImageDic& dic, int tag, bool
 {
     auto* b = new platform::Button(this);
     b->setTag(tag);
+    b->setActsAsTab(true);
     if (dic.contains("Default")) b->setImageNamed(dic.value("Default"), platform::Button::Normal);
     if (dic.contains("Highlighted")) b->setImageNamed(dic.value("Highlighted"), platform::Button::Highlighted);
     if (dic.contains("Selected")) b->setImageNamed(dic.value("Selected"), platform::Button::Selected);

@@ -43,6 +43,7 @@ void HtmlViewController::initView()
     auto* backButton = new platform::Button(QRectF(0, 0, 20, 44));
     backButton->setImageNamed(QStringLiteral("back_n"));
     backButton->setImageNamed(QStringLiteral("back_p"), platform::Button::Highlighted);
+    backButton->setAccessibleName(texts::backName());
     QPointer<HtmlViewController> self = this;
     backButton->addTarget([self] {
         if (self) self->back();

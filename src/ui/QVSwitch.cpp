@@ -8,6 +8,9 @@
 #include "platform/views/Label.h"
 #include "platform/views/View.h"
 
+#include "platform/views/ControlAccessibility.h"
+
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -17,6 +20,41 @@ namespace {
 constexpr QRect kDefaultFrame(0, 0, 50, 30);
 
 QColor rgbF(double r, double g, double b) { return QColor::fromRgbF(float(r), float(g), float(b), 1.0f); }
+
+// A screen reader hears a check box, checked while on, named by the caption on its line.
+class SwitchAccess : public QAccessibleWidget {
+public:
+    explicit SwitchAccess(QVSwitch* s) : QAccessibleWidget(s, QAccessible::CheckBox) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = static_cast<QVSwitch*>(widget())->isOn();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+        using platform::ControlAccessibility;
+        const QString caption = ControlAccessibility::labelNear(widget(), ControlAccessibility::Left);
+        return caption.isEmpty() ? ControlAccessibility::labelNear(widget(), ControlAccessibility::Above) : caption;
+    }
+    QStringList actionNames() const override { return QStringList{toggleAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override
+    {
+        if (action != toggleAction() || !widget()->isEnabled()) return QAccessibleWidget::doAction(action);
+        // As Space flips it: the screen hears of the change.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget(), &press);
+    }
+};
+
+QAccessibleInterface* switchInterface(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("ui::QVSwitch")) return nullptr;
+    return new SwitchAccess(static_cast<QVSwitch*>(object));
+}
 }  // namespace
 
 QVSwitch::QVSwitch(QWidget* parent) : QWidget(parent)
@@ -33,6 +71,8 @@ QVSwitch::QVSwitch(const QRectF& frame, QWidget* parent) : QWidget(parent)
 
 void QVSwitch::create()
 {
+    static const bool heard = (QAccessible::installFactory(switchInterface), true);
+    Q_UNUSED(heard);
     setFocusPolicy(Qt::TabFocus);
     m_on = false;
     m_isRounded = true;
@@ -108,7 +148,9 @@ void QVSwitch::animate(const std::function<void()>& changes)
 
 void QVSwitch::setOn(bool on, bool animated)
 {
+    const bool changed = on != m_on;
     m_on = on;
+    if (changed) tellCheckedChanged();
     showValue(on, animated);
 }
 
@@ -182,8 +224,18 @@ void QVSwitch::endTrackingWithTouch(const QPointF& point)
     if (m_on != before) tellChanged();
 }
 
+void QVSwitch::tellCheckedChanged()
+{
+    if (!QAccessible::isActive()) return;
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent event(this, checked);
+    QAccessible::updateAccessibility(&event);
+}
+
 void QVSwitch::tellChanged()
 {
+    tellCheckedChanged();
     QPointer<QVSwitch> self = this;
     emit valueChanged();
     if (!self) return;

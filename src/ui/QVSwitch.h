@@ -105,6 +105,8 @@ protected:
 private:
     // Reports a change the person made.
     void tellChanged();
+    // Tells a screen reader the value changed.
+    void tellCheckedChanged();
     void create();
     void showValue(bool on, bool animated);
     void setTrack(const QColor& fill, const QColor& border);

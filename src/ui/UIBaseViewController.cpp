@@ -1,4 +1,5 @@
 #include "ui/UIBaseViewController.h"
+#include "ui/UiTexts.h"
 
 #include "platform/screens/NavigationController.h"
 
@@ -37,9 +38,19 @@ void UIBaseViewController::initCustomNavationBarWithLeftBool(bool leftBool, cons
     else if (!rightBgN.isEmpty())
         rightItem = CustomBarButtonItem::initBarButtonWithTarget(rightBgN, rightBgP, right);
 
+    // The arrow back and the plus say what they do; a picture a screen chooses is named there.
+    if (leftBool && leftItem && leftItem->buttonView()) leftItem->buttonView()->setAccessibleName(texts::backName());
+    if (rightBool && rightItem && rightItem->buttonView()) rightItem->buttonView()->setAccessibleName(texts::addName());
     navigationItem().leftBarButtonItem = leftItem;
     navigationItem().rightBarButtonItem = rightItem;
     navigationItemChanged();
+}
+
+void UIBaseViewController::nameBarButtons(const QString& left, const QString& right)
+{
+    if (auto item = leftCustomItem(); item && item->buttonView() && !left.isEmpty()) item->buttonView()->setAccessibleName(left);
+    if (auto item = rightCustomItem(); item && item->buttonView() && !right.isEmpty())
+        item->buttonView()->setAccessibleName(right);
 }
 
 std::shared_ptr<CustomBarButtonItem> UIBaseViewController::leftCustomItem() const

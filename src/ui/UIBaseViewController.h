@@ -26,6 +26,9 @@ public:
                                            bool rightBool, const QString& rightBgN, const QString& rightBgP,
                                            const QString& rightText);
 
+    // What a screen reader says for the pictures the screen chose for its bar items (an empty
+    // text leaves that item as it is).
+    void nameBarButtons(const QString& left, const QString& right);
     // The bar items made by the call above (null when none).
     std::shared_ptr<CustomBarButtonItem> leftCustomItem() const;
     std::shared_ptr<CustomBarButtonItem> rightCustomItem() const;

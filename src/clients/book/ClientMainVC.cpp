@@ -1,4 +1,5 @@
 #include "clients/book/ClientMainVC.h"
+#include "ui/UiTexts.h"
 
 #include "property/pickers/NowPropertyViewController.h"
 
@@ -199,9 +200,11 @@ void ClientMainVC::buildBarButtons()
     if (m_segment == NotRecommended) {
         initCustomNavationBarWithLeftBool(false, QStringLiteral("message_n.png"), QStringLiteral("message_p.png"), false,
                                           QStringLiteral("add_n.png"), QStringLiteral("add_p.png"), QString());
+        nameBarButtons(ui::texts::messagesTitle(), ui::texts::addName());
     } else {
         initCustomNavationBarWithLeftBool(false, QStringLiteral("message_n.png"), QStringLiteral("message_p.png"), false,
                                           QStringLiteral("more01_n.png"), QStringLiteral("more01_p.png"), QString());
+        nameBarButtons(ui::texts::messagesTitle(), ui::texts::moreName());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "clients/detail/ClientDetailViewController.h"
+#include "ui/UiTexts.h"
 
 #include "clients/booking/ContactShowingsCarViewController.h"
 #include "clients/form/NowRecommendViewController.h"
@@ -69,6 +70,7 @@ void ClientDetailViewController::viewDidLoad()
     });
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QStringLiteral("edit_n.png"),
                                       QStringLiteral("edit_p.png"), QString());
+    nameBarButtons(QString(), ui::texts::editName());
     m_refreshControl = new platform::RefreshControl(QRectF(0, 0, m_mainTable->width(), 100));
     m_refreshControl->addTarget([self] { if (self) self->getData(); });
     m_mainTable->addSubview(m_refreshControl);

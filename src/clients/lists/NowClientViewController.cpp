@@ -1,4 +1,5 @@
 #include "clients/lists/NowClientViewController.h"
+#include "ui/UiTexts.h"
 
 #include "clients/ClientStyle.h"
 #include "clients/ClientTexts.h"
@@ -67,6 +68,7 @@ void NowClientViewController::viewDidLoad()
 {
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QStringLiteral("add_n.png"),
                                       QStringLiteral("add_p.png"), QString());
+    nameBarButtons(QString(), ui::texts::addName());
     ClientListScreen::viewDidLoad();
     platform::View* root = view();
     const qreal w = root->width();

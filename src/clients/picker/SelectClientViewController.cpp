@@ -1,4 +1,5 @@
 #include "clients/picker/SelectClientViewController.h"
+#include "ui/UiTexts.h"
 
 #include "clients/ClientTexts.h"
 #include "clients/book/ClientMainCell.h"
@@ -15,6 +16,7 @@ void SelectClientViewController::viewDidLoad()
 {
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QStringLiteral("add_n.png"),
                                       QStringLiteral("add_p.png"), QString());
+    nameBarButtons(QString(), ui::texts::addName());
     ClientListScreen::viewDidLoad();
 }
 

@@ -75,6 +75,8 @@ void MessageComposeViewController::loadView()
     auto* line = new View(QRectF(0, 108, w, 0.5), root);
     line->setBackgroundColor(rgb(200, 199, 204));
     m_bodyView = new TextView(root);
+    // Nothing drawn names the message's text.
+    m_bodyView->setAccessibleName(QStringLiteral("信息内容"));
     m_bodyView->setFrame(8, 112, w - 16, 200);
     m_bodyView->setFontSize(15);
     m_bodyView->setText(m_body);

@@ -32,7 +32,18 @@ DatePicker::DatePicker(QWidget* parent) : QWidget(parent)
     m_date = now;
     m_picker->setDataSource(this);
     m_picker->setDelegate(this);
+    nameWheel();
     showDate();
+}
+
+void DatePicker::nameWheel()
+{
+    // As the phone's picker is read: by what it picks.
+    switch (m_mode) {
+    case Mode::Date: m_picker->setAccessibleName(QStringLiteral("日期")); break;
+    case Mode::Time: m_picker->setAccessibleName(QStringLiteral("时间")); break;
+    case Mode::DateAndTime: m_picker->setAccessibleName(QStringLiteral("日期和时间")); break;
+    }
 }
 
 DatePicker::DatePicker(const QRectF& frame, QWidget* parent) : DatePicker(parent) { setFrame(frame); }
@@ -63,6 +74,7 @@ int DatePicker::lastYear() const { return m_max.isValid() ? m_max.date().year() 
 void DatePicker::setDatePickerMode(Mode mode)
 {
     m_mode = mode;
+    nameWheel();
     m_picker->reloadAllComponents();
     showDate();
 }

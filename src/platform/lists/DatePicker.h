@@ -48,6 +48,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void nameWheel();
     int numberOfComponentsInPickerView(PickerView&) override;
     int numberOfRowsInComponent(PickerView&, int component) override;
     QString titleForRow(PickerView&, int row, int component) override;

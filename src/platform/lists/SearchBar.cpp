@@ -34,6 +34,8 @@ SearchBar::SearchBar(QWidget* parent) : View(parent)
         p.drawLine(QPointF(8.6, 8.6), QPointF(11.5, 11.5));
     }
     m_field->addAction(QIcon(glass), QLineEdit::LeadingPosition);
+    // The magnifier says what the field is for; a placeholder, once given, says more.
+    m_field->setAccessibleName(QStringLiteral("搜索"));
     m_cancel = new Button(this);
     m_cancel->setTitle(QStringLiteral("取消"));
     m_cancel->setTitleColor(QColor(0, 122, 255));
@@ -62,7 +64,11 @@ void SearchBar::setText(const QString& text)
     m_settingText = false;
 }
 
-void SearchBar::setPlaceholder(const QString& text) { m_field->setPlaceholderText(text); }
+void SearchBar::setPlaceholder(const QString& text)
+{
+    m_field->setPlaceholderText(text);
+    m_field->setAccessibleName(text.trimmed().isEmpty() ? QStringLiteral("搜索") : text);
+}
 QString SearchBar::placeholder() const { return m_field->placeholderText(); }
 
 void SearchBar::setShowsCancelButton(bool shows, bool)

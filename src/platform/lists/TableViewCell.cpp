@@ -2,6 +2,8 @@
 
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
+#include "platform/views/ControlAccessibility.h"
+#include "platform/views/FocusMark.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 
@@ -111,6 +113,8 @@ void TableViewCell::setCurrent(bool current)
 {
     if (m_current == current) return;
     m_current = current;
+    // The row the keys are on is where a screen reader reads.
+    if (current) ControlAccessibility::tellFocus(this);
     update();
 }
 

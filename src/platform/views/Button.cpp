@@ -4,7 +4,10 @@
 #include "platform/views/Label.h"
 #include "platform/views/View.h"
 
+#include "platform/views/ControlAccessibility.h"
 #include "platform/views/FocusMark.h"
+
+#include <QAccessible>
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -15,6 +18,7 @@ namespace platform {
 
 Button::Button(QWidget* parent) : QAbstractButton(parent)
 {
+    ControlAccessibility::install();
     m_font = Label::systemFont(15);
     setCursor(Qt::PointingHandCursor);
     // Tab reaches a button, and Space or Return presses it; a tap leaves the keys where they
@@ -31,8 +35,13 @@ Button::Button(const QRectF& frame, QWidget* parent) : Button(parent) { setFrame
 
 void Button::setTitle(const QString& title, State state)
 {
+    const QString was = currentTitle();
     m_titles[state] = title;
-    if (state == Normal) setText(title);  // lets tests and accessibility find the button by its title
+    if (state == Normal) setText(title);  // lets tests find the button by its title
+    if (currentTitle() != was && QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     update();
 }
 
@@ -65,8 +74,24 @@ void Button::setFontSize(qreal points, bool bold) { setTitleFont(Label::systemFo
 
 void Button::setSelected(bool selected)
 {
+    const bool changed = selected != m_selected;
     m_selected = selected;
+    if (changed && QAccessible::isActive() && hasSelectedLook()) {
+        QAccessible::State what;
+        if (m_actsAsTab) what.selected = true;
+        else what.checked = true;
+        QAccessibleStateChangeEvent event(this, what);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
+}
+
+bool Button::hasSelectedLook() const
+{
+    for (int state : {int(Selected), int(Selected | Highlighted)})
+        if (m_titles.contains(state) || m_titleColors.contains(state) || m_images.contains(state) || m_backgrounds.contains(state))
+            return true;
+    return false;
 }
 
 void Button::setTag(int tag) { setTagOf(this, tag); }

@@ -50,6 +50,12 @@ public:
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    // Whether the button looks different while selected (its own title, colour or picture for
+    // it): a screen reader hears such a button as checked or not (a tick, a star), or as a tab.
+    bool hasSelectedLook() const;
+    // One of a row of tabs: heard as a tab, chosen while selected, rather than as a toggle.
+    void setActsAsTab(bool on) { m_actsAsTab = on; }
+    bool actsAsTab() const { return m_actsAsTab; }
     void setEnabled(bool enabled) { QAbstractButton::setEnabled(enabled); update(); }
     void setTag(int tag);
     int tag() const;
@@ -85,6 +91,7 @@ private:
     qreal m_insetLeft = 0, m_insetRight = 0;
     bool m_imageAbove = false;
     bool m_selected = false;
+    bool m_actsAsTab = false;
     std::vector<std::function<void()>> m_targets;
 };
 

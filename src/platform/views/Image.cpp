@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 namespace platform {
 
@@ -35,9 +36,34 @@ bool Image::exists(const QString& name)
 
 namespace {
 const QString kNameKey = QStringLiteral("qorv.image.name");
+const QString kWordsKey = QStringLiteral("qorv.image.words");
+
+// The texts an SVG draws, in document order, each run's blanks folded.
+QString wordsIn(const QString& svgPath)
+{
+    QFile file(svgPath);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QXmlStreamReader xml(&file);
+    QStringList words;
+    int depth = 0;  // inside a <text>
+    QString run;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("text")) {
+            ++depth;
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("text") && depth > 0) {
+            if (--depth == 0 && !run.simplified().isEmpty()) words << run.simplified();
+            if (depth == 0) run.clear();
+        } else if (xml.isCharacters() && depth > 0) {
+            run += xml.text();
+        }
+    }
+    return xml.hasError() ? QString() : words.join(QLatin1Char(' '));
+}
 }
 
 QString Image::nameOf(const QImage& image) { return image.text(kNameKey); }
+QString Image::wordsOf(const QImage& image) { return image.text(kWordsKey); }
 
 QImage Image::named(const QString& name) { return named(name, QSize()); }
 
@@ -65,6 +91,10 @@ QImage Image::named(const QString& name, QSize points)
         renderer.render(&p);
         p.end();
         image.setDevicePixelRatio(scale);
+        if (!image.isNull()) {
+            const QString words = wordsIn(svg);
+            if (!words.isEmpty()) image.setText(kWordsKey, words);
+        }
     } else {
         for (const char* ext : {".png", ".jpg"}) {
             const QString path = pathFor(base, ext);

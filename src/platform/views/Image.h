@@ -16,6 +16,9 @@ public:
     static QImage named(const QString& name, QSize points);
     // The name of the packaged image an image was drawn from, or empty (a loaded or drawn image).
     static QString nameOf(const QImage& image);
+    // The words drawn in a packaged picture (the texts of an SVG's artwork, such as a tab's
+    // 楼盘 under its icon), as one line; empty when it draws none.
+    static QString wordsOf(const QImage& image);
     static QString normalise(const QString& name);
     static bool exists(const QString& name);
 };

@@ -1,5 +1,6 @@
 #include "platform/views/PageControl.h"
 
+#include "platform/views/ControlAccessibility.h"
 #include "platform/views/FocusMark.h"
 
 #include <QKeyEvent>
@@ -37,7 +38,9 @@ void PageControl::setNumberOfPages(int n)
 
 void PageControl::setCurrentPage(int page)
 {
+    const int was = m_current;
     m_current = std::clamp(page, 0, std::max(0, m_pages - 1));
+    if (m_current != was) ControlAccessibility::tellValue(this);
     update();
 }
 
@@ -103,6 +106,7 @@ void PageControl::step(int by)
     if (next == m_current) return;
     m_current = next;
     update();
+    ControlAccessibility::tellValue(this);
     emit valueChanged();
     auto targets = m_targets;
     for (auto& t : targets)

@@ -1,5 +1,7 @@
 #include "platform/views/RangeSlider.h"
 
+#include "platform/views/ControlAccessibility.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -105,6 +107,7 @@ QPointF RangeSlider::upperCenter() const { return QPointF(xForValue(m_upper), he
 
 void RangeSlider::notify()
 {
+    ControlAccessibility::tellValue(this);
     emit valueChanged();
     auto targets = m_targets;
     for (auto& t : targets)

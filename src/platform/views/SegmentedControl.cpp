@@ -1,6 +1,7 @@
 #include "platform/views/SegmentedControl.h"
 
 #include "platform/views/Animation.h"
+#include "platform/views/ControlAccessibility.h"
 #include "platform/views/FocusMark.h"
 #include "platform/views/Label.h"
 #include "platform/views/View.h"
@@ -132,6 +133,7 @@ void SegmentedControl::choose(int index)
     if (index == m_selected) return update();
     m_selected = index;
     slideIndicator(true);
+    ControlAccessibility::tellValue(this);
     emit valueChanged();
     auto targets = m_targets;
     for (auto& t : targets)

@@ -1,5 +1,7 @@
 #include "platform/views/Switch.h"
 
+#include "platform/views/ControlAccessibility.h"
+
 #include "platform/views/FocusMark.h"
 
 #include <QKeyEvent>
@@ -20,7 +22,9 @@ Switch::Switch(const QRectF& frame, QWidget* parent) : Switch(parent) { setFrame
 
 void Switch::setOn(bool on, bool)
 {
+    const bool changed = on != m_on;
     m_on = on;
+    if (changed) ControlAccessibility::tellChecked(this);
     update();
 }
 
@@ -47,6 +51,7 @@ void Switch::flip()
 {
     m_on = !m_on;
     update();
+    ControlAccessibility::tellChecked(this);
     emit valueChanged();
     auto targets = m_targets;
     for (auto& t : targets)

@@ -1,4 +1,5 @@
 #include "property/city/CitySelectViewController.h"
+#include "ui/UiTexts.h"
 
 #include "api/HttpClient.h"
 #include "platform/screens/NavigationController.h"
@@ -178,6 +179,7 @@ platform::TableViewCell* CitySelectViewController::cellForRowAtIndexPath(platfor
         if (!refresh) {
             refresh = new platform::Button(QRectF(table.width() - 40, 8, 25, 25), cell);
             refresh->setObjectName(QStringLiteral("locateButton"));
+            refresh->setAccessibleName(ui::texts::refreshName());
             refresh->setTag(kLocateButtonTag);
             refresh->setImageNamed(QStringLiteral("page_f5_btn_n"));
             refresh->setImageNamed(QStringLiteral("page_f5_btn_p"), platform::Button::Selected);

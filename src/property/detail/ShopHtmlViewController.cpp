@@ -1,4 +1,5 @@
 #include "property/detail/ShopHtmlViewController.h"
+#include "ui/UiTexts.h"
 
 #include "platform/screens/NavigationController.h"
 #include "platform/views/Button.h"
@@ -50,6 +51,9 @@ void ShopHtmlViewController::viewDidLoad()
     m_gobackButton = makeButton(20, &ShopHtmlViewController::gobackAction);
     m_goForwardButton = makeButton(80, &ShopHtmlViewController::goForwardAction);
     m_refreshStopButton = makeButton(root->width() - 50, &ShopHtmlViewController::refreshStopAction);
+    m_gobackButton->setAccessibleName(ui::texts::previousPageName());
+    m_goForwardButton->setAccessibleName(ui::texts::nextPageName());
+    m_refreshStopButton->setAccessibleName(ui::texts::refreshName());
     m_refreshStopButton->setBackgroundImageNamed(QStringLiteral("page_f5_btn_n"));
     m_refreshStopButton->setBackgroundImageNamed(QStringLiteral("page_f5_btn_p"), platform::Button::Highlighted);
     m_toolbar->show();

@@ -1,4 +1,5 @@
 #include "property/detail/TtPicTableViewCell.h"
+#include "ui/UiTexts.h"
 
 #include "platform/core/Application.h"
 #include "platform/core/Timer.h"
@@ -136,6 +137,7 @@ void TtPicTableViewCell::initWithImageArray(const QJsonArray& array)
 
         auto* button = new platform::Button(QRectF(W * i, 0, W, H));
         button->setTag(10 + i);
+        button->setAccessibleName(ui::texts::pictureName(i + 1, n));
         QPointer<TtPicTableViewCell> self = this;
         button->addTarget([self, i] {
             if (self) self->imageBtnAction(i);

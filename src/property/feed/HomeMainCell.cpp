@@ -1,4 +1,5 @@
 #include "property/feed/HomeMainCell.h"
+#include "ui/UiTexts.h"
 
 #include "platform/views/Button.h"
 #include "platform/views/Image.h"
@@ -30,6 +31,7 @@ HomeMainCell::HomeMainCell() : platform::TableViewCell(platform::TableViewCellSt
 
     m_collectButton = new platform::Button(content);
     m_collectButton->addTarget([this] { collectAction(); });
+    m_collectButton->setAccessibleName(ui::texts::favouriteName());
 
     m_propertyName = new platform::Label(content);
     m_propertyName->setFontSize(15, true);

@@ -1,4 +1,5 @@
 #include "property/feed/HomeMainVC.h"
+#include "ui/UiTexts.h"
 
 #include "api/HttpClient.h"
 #include "platform/core/Application.h"
@@ -124,6 +125,7 @@ void HomeMainVC::viewDidLoad()
             if (!self || !self->m_list || !self->m_list->list().rowWithId(ui::acts::Recommended::from(note).sid)) return;
             self->m_list->refresh(feedFilter(), QString());
         });
+    nameBarButtons(ui::texts::messagesTitle(), QString());
     getData();
 }
 

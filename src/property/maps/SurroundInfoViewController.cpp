@@ -1,4 +1,5 @@
 #include "property/maps/SurroundInfoViewController.h"
+#include "ui/UiTexts.h"
 
 #include "platform/core/Application.h"
 #include "platform/lists/ScrollView.h"
@@ -45,6 +46,7 @@ void SurroundInfoViewController::viewDidLoad()
 
     auto* backButton = new platform::Button(QRectF(0, 0, 20, 40));
     backButton->setImageNamed(QStringLiteral("back_n"));
+    backButton->setAccessibleName(ui::texts::backName());
     QPointer<SurroundInfoViewController> self = this;
     backButton->addTarget([self] {
         if (self) self->back();

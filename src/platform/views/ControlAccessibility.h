@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace platform {
+
+// What a screen reader hears of the platform's controls, as the phone gives it by default. Each
+// control reports through QAccessible a role, a name and its state, worked out whenever they are
+// asked for from what the screen draws, so they stay true as texts change:
+// - a button: its title; where it shows only a picture, the words drawn in the picture or the
+//   label shown with it (under it, over it, just right of it); a tick in a row, the row's texts.
+//   A button with a selected look of its own is checkable (a tick: a check box), or a tab chosen
+//   while selected (Button::setActsAsTab);
+// - a field: the caption on its line to its left, else its placeholder (which is also its
+//   description); its text as its value, hidden for a password;
+// - a row: the texts it shows; selected, and focused while it is its list's current row;
+// - a switch: the caption on its line, checked while on;
+// - segments: each segment a tab with its title, the selected one chosen;
+// - page dots: the page shown, of how many;
+// - a range slider: each handle a slider with its value.
+// A name a screen gives by hand (setAccessibleName) comes first: it is for a control nothing
+// drawn names (an arrow that goes back, a picture of a bell).
+class ControlAccessibility {
+public:
+    // Installs the interfaces; once, however often asked (each control's constructor asks).
+    static void install();
+
+    // Where to look for words drawn with a control, among the views around it.
+    enum Place { Left = 1, Above = 2, Below = 4, Right = 8, Over = 16 };
+    // The nearest visible label shown with the control at one of the places, its caption's colon
+    // left off; empty when none.
+    static QString labelNear(const QWidget* control, int places);
+    // The texts a view shows as its own, in reading order: its visible labels, leaving out those
+    // on a control it holds (a button's own label).
+    static QStringList textsShownIn(const QWidget* view);
+    // The name a screen reader says for a control of the platform.
+    static QString nameOf(const QWidget* control);
+
+    // Tell a screen reader, while one listens, what changed: a control flipped (checked or
+    // chosen), its value moved (a page, a handle, a segment), or the keys went to another of its
+    // parts (a list's current row).
+    static void tellChecked(QObject* control);
+    static void tellValue(QObject* control);
+    static void tellFocus(QObject* part);
+};
+
+}  // namespace platform
