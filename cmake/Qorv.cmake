@@ -63,6 +63,19 @@ function(qorv_reuse_pch)
   endforeach()
 endfunction()
 
+# qorv_test_code(TARGET...): test code (the harness, the rules, the test programs) is compiled
+# without optimisation in the sanitizer build too. The code under test keeps -O1 there, where the
+# checks run at a usable speed; the tests' own bodies, heavy with GoogleTest's macros, take twice as
+# long to compile optimised and run no faster for it. Every target that shares the harness's
+# precompiled header must carry the same options.
+function(qorv_test_code)
+  if(QORV_SANITIZE)
+    foreach(t IN LISTS ARGN)
+      target_compile_options(${t} PRIVATE -O0)
+    endforeach()
+  endif()
+endfunction()
+
 # qorv_test_folder(NAME DIR LIBS lib...)
 # One GoogleTest executable per test folder, every *.cpp below it.
 function(qorv_test_folder name dir)
@@ -77,6 +90,7 @@ function(qorv_test_folder name dir)
   target_link_libraries(${name} PRIVATE qorv_testharness ${Q_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   qorv_reuse_pch(${name} FROM qorv_testharness)
+  qorv_test_code(${name})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${QORV_UNITY} UNITY_BUILD_BATCH_SIZE ${QORV_TEST_UNITY_BATCH})
   # A batch includes its test files as headers, and GCC then warns about every test whose fixture
   # is file-private (anonymous namespace), which is exactly where a test file's fixture belongs.

@@ -141,9 +141,14 @@ QString WalkOptions::replayCommand(int stepsTaken) const
 {
     char fuzz[32];
     std::snprintf(fuzz, sizeof fuzz, "%g", fuzzRate);
-    return QStringLiteral("QORV_WALK_SEED=%1 QORV_WALK_FUZZ=%2 QORV_WALK_STEPS=%3 QORV_WALK_LOG=/tmp/walk.log "
-                          "build/tests/walk_tests")
-        .arg(QString::number(seed), QString::fromLatin1(fuzz), QString::number(stepsTaken));
+    // The same build folder that walked, so that the walk runs again under the same checks.
+#if defined(__SANITIZE_ADDRESS__)
+    const QString program = QStringLiteral("build-asan/tests/walk_tests");
+#else
+    const QString program = QStringLiteral("build/tests/walk_tests");
+#endif
+    return QStringLiteral("QORV_WALK_SEED=%1 QORV_WALK_FUZZ=%2 QORV_WALK_STEPS=%3 QORV_WALK_LOG=/tmp/walk.log %4")
+        .arg(QString::number(seed), QString::fromLatin1(fuzz), QString::number(stepsTaken), program);
 }
 
 bool Walker::looksPrinted(const QString& text) { return rules::looksPrinted(text); }
