@@ -91,6 +91,7 @@ public:
     struct Input {
         QString text;          // what enters; empty when nothing of it can
         bool unclear = false;  // a number this field cannot read for sure: refused whole
+        QString refusal;       // what the person is told of it: two numbers, another unit…
     };
     // A single-line field takes no line end (those around the text go, those inside become a
     // blank). A pad keyboard or a telephone number takes the one number in the text, or none, as
@@ -155,8 +156,8 @@ private:
     Outcome change(int start, int length, const QString& offered, bool ownUndoStep);
     Outcome offer(const QString& offered, bool ownUndoStep);
     void endUndoStep();
-    // Says the message of a refusal in the field's look.
-    void sayRefused() const;
+    // Says why a text was refused whole: `why`, or that its number is unclear.
+    void sayRefused(const QString& why = QString()) const;
     // Puts offered text in place of the selection, or at the cursor, through the field's rules;
     // a paste or a drop is an undo step of its own.
     bool insertOffered(const QString& offered, bool ownUndoStep = false);
