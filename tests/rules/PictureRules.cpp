@@ -2,6 +2,7 @@
 
 #include "platform/kits/MapView.h"
 #include "platform/views/Button.h"
+#include "platform/views/FocusMark.h"
 #include "platform/views/Image.h"
 #include "platform/views/ImageView.h"
 #include "ui/UrlImageButton.h"
@@ -312,7 +313,9 @@ public:
             if (!sameShape(drawn, own.size)) return miss(b, own, drawn, QString());
             // With nothing else drawn, its ink lies where a button puts its image: fitted into the
             // button's insets where it is larger, centred (or at the side its alignment names).
-            if (b->currentTitle().isEmpty() && b->currentBackgroundImage().isNull() && b->borderWidth() <= 0) {
+            // The focus mark, drawn over a button the keys reached, is no part of its picture.
+            if (b->currentTitle().isEmpty() && b->currentBackgroundImage().isNull() && b->borderWidth() <= 0 &&
+                !platform::showsFocusMark(b)) {
                 const QRectF area = QRectF(QPointF(0, 0), QSizeF(b->size()))
                                         .adjusted(b->contentInsetLeft(), 0, -b->contentInsetRight(), 0);
                 QSizeF s = own.size;
@@ -322,9 +325,9 @@ public:
                 if (b->contentAlignment() == platform::Button::ContentAlignment::Left) x = area.left();
                 if (b->contentAlignment() == platform::Button::ContentAlignment::Right) x = area.right() - s.width();
                 const QRectF placedAt(x, area.top() + (area.height() - s.height()) / 2, s.width(), s.height());
-                // A pressed or disabled button dims its image: only where it lies is compared.
-                const bool plainLook = b->isEnabled() && !b->isDown();
-                grabbed(b, own, placedAt, b->backgroundColor(), b->cornerRadius(), plainLook);
+                // Only where it lies and its proportions are compared, not its colours: a bar's icon
+                // is tinted, and a pressed or disabled button dims its image.
+                grabbed(b, own, placedAt, b->backgroundColor(), b->cornerRadius(), false);
                 return;
             }
         }
@@ -428,7 +431,7 @@ private:
         const bool sharp = !own.file.isEmpty() && !pixels.isEmpty() &&
                            pixels.width() <= 4 * std::max(bounds.width(), 64.0) &&
                            pixels.height() <= 4 * std::max(bounds.height(), 64.0);
-        p.drawImage(drawn, sharp ? fileImage(own.file, drawn.size(), std::max<qreal>(2.0, like.devicePixelRatio())) : own.image);
+        p.drawImage(drawn, sharp ? fileImage(own.file, QSizeF(pixels), std::max<qreal>(2.0, like.devicePixelRatio())) : own.image);
         return img;
     }
 
