@@ -639,7 +639,7 @@ protected:
                                 ? QStringLiteral("refused: ") + said
                                 : shown + (said.isEmpty() ? QString() : QStringLiteral(" (saying ") + said + u')');
         const QString expected = model.read ? model.read->shown : QStringLiteral("refused: ") + model.refusal;
-        EXPECT_EQ(app.toStdString(), expected.toStdString())
+        EXPECT_TRUE(app == expected)
             << "the " << kind.name << " pasted «" << text.toStdString() << "»: the field read it as «"
             << app.toStdString() << "», the model as «" << expected.toStdString() << "»";
         if (!model.read || app != expected) {
