@@ -386,11 +386,12 @@ private:
                              near(ink.top(), expected.top(), expected.height()) &&
                              near(ink.bottom(), expected.bottom(), expected.height());
         if (!inPlace)
-            return miss(w, own, ink.size(),
-                        QStringLiteral(" (as its grab shows; its shape puts its ink at %1,%2 %3)")
-                            .arg(expected.x(), 0, 'f', 1)
-                            .arg(expected.y(), 0, 'f', 1)
-                            .arg(shape(expected.size())));
+            return missSeen(w, own,
+                            QStringLiteral("drawn %1 at %2,%3").arg(shape(ink.size())).arg(ink.x(), 0, 'f', 1).arg(ink.y(), 0, 'f', 1),
+                            QStringLiteral(" (as its grab shows; its shape puts its ink at %1,%2 %3)")
+                                .arg(expected.x(), 0, 'f', 1)
+                                .arg(expected.y(), 0, 'f', 1)
+                                .arg(shape(expected.size())));
         const bool whole = bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inkOwn);
         const QSizeF ownInk(share.width() * own.size.width(), share.height() * own.size.height());
         if (whole && !sameShape(ink.size(), ownInk, 2.0)) return miss(w, own, ink.size(), kByGrab);
