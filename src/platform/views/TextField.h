@@ -60,10 +60,10 @@ public:
     void setTextContentType(ContentType c) { m_content = c; }
     ContentType textContentType() const { return m_content; }
     // What a decimal field counts in (the loan page's 万元, the tax page's 元/㎡ and ㎡): a number
-    // pasted with another unit named anywhere around it ("1,050,000元" or "150 USD" where 万元 are
-    // counted, "2.5万" where 元 are, "89.5坪" for ㎡) would be read many times off and is refused
-    // whole, never converted (NumberReader). A field that names none leaves the words around its
-    // number alone.
+    // pasted with another unit or a percent named anywhere around it ("1,050,000元" or "港币报价："
+    // where 万元 are counted, "2.5万" where 元 are, "89.5坪" or "得房率80%" for ㎡) would be read
+    // many times off and is refused whole, never converted (NumberReader), with a message that
+    // names the field's unit. A field that names none leaves the words around its number alone.
     void setNumberUnit(NumberReader::Unit unit) { m_unit = unit; }
     void setRefusalLook(RefusalLook look) { m_refusalLook = look; }
     void setReturnKeyType(ReturnKey r) { m_return = r; }
