@@ -91,7 +91,7 @@ public:
     struct Input {
         QString text;          // what enters; empty when nothing of it can
         bool unclear = false;  // a number this field cannot read for sure: refused whole
-        QString refusal;       // what the person is told of it: two numbers, another unit…
+        QString refusal = {};  // what the person is told of it: two numbers, another unit…
     };
     // A single-line field takes no line end (those around the text go, those inside become a
     // blank). A pad keyboard or a telephone number takes the one number in the text, or none, as
