@@ -65,12 +65,16 @@ struct Row {
 
 const char* const kKept = nullptr;
 const char* const kUnclear = "数字格式无法识别!";
+const char* const kTwoNumbers = "有两个数字,请只填一个!";
+const char* const kNotWan = "单位不符,此处填写万元!";
+const char* const kNotPrice = "单位不符,此处填写元/㎡!";
+const char* const kNotArea = "单位不符,此处填写㎡!";
 const char* const kPriceLength = "请输入正确的单价(5位数以下)!";
 const char* const kPriceDigits = "请输入数字!";
 // What a field holds, all of it selected, when a paste or an input method's commit comes.
 const char* const kBefore = "20";
 
-constexpr Outcome refused() { return {kKept, nullptr, kUnclear}; }
+constexpr Outcome refused(const char* message = kUnclear) { return {kKept, nullptr, message}; }
 constexpr Outcome shownAs(const char* shown) { return {shown, shown, nullptr}; }
 
 const Row kRows[] = {
@@ -118,14 +122,14 @@ const Row kRows[] = {
     {Target::LoanAmount, Pasted | Committed, "首付，45", shownAs("45"), shownAs("45")},
     {Target::LoanAmount, Pasted, "贷款, 150", shownAs("150"), shownAs("150")},
     {Target::LoanAmount, Pasted, "贷款-商贷 150", shownAs("150"), shownAs("150")},
-    {Target::LoanAmount, Pasted, "150, 200", refused(), refused()},
+    {Target::LoanAmount, Pasted, "150, 200", refused(kTwoNumbers), refused(kTwoNumbers)},
     // A comma of either width that no digit follows is the sentence's, at the end too.
     {Target::LoanAmount, Pasted | Committed, "总价150，可谈", shownAs("150"), shownAs("150")},
     {Target::LoanAmount, Pasted, "总价150,", shownAs("150"), shownAs("150")},
     // Two cells of a spreadsheet, or two lines, are two numbers; a blank joins only a group of three.
-    {Target::LoanAmount, Pasted, "150\t30", refused(), refused()},
-    {Target::LoanAmount, Pasted, "150\n30", refused(), refused()},
-    {Target::LoanAmount, Pasted, "150 30", refused(), refused()},
+    {Target::LoanAmount, Pasted, "150\t30", refused(kTwoNumbers), refused(kTwoNumbers)},
+    {Target::LoanAmount, Pasted, "150\n30", refused(kTwoNumbers), refused(kTwoNumbers)},
+    {Target::LoanAmount, Pasted, "150 30", refused(kTwoNumbers), refused(kTwoNumbers)},
     {Target::LoanAmount, Pasted | Committed, "1 500", {"1500", "1500", nullptr}, {"1500", "1500", nullptr}},
     // A blank typed between digits stays as typed and is read as the same text pasted: it groups
     // a thousand, or the amount is refused rather than its digits run together.
@@ -135,25 +139,43 @@ const Row kRows[] = {
     // The amounts are counted in 万: a number pasted with 万 is taken as it is, one with another
     // scale word would be thousands of times off.
     {Target::LoanAmount, Pasted | Committed, "150 万元", shownAs("150"), shownAs("150")},
-    {Target::LoanAmount, Pasted | Committed, "总价1.5亿", refused(), refused()},
-    {Target::LoanAmount, Pasted, "3千万", refused(), refused()},
+    {Target::LoanAmount, Pasted | Committed, "总价1.5亿", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "3千万", refused(kNotWan), refused(kNotWan)},
     // An amount in 元 (a bank's approval letter, a price with ¥ before it) is no amount in 万元.
-    {Target::LoanAmount, Pasted | Committed, "贷款金额：人民币1,050,000.00元", refused(), refused()},
-    {Target::LoanAmount, Pasted, "¥1,050,000", refused(), refused()},
+    {Target::LoanAmount, Pasted | Committed, "贷款金额：人民币1,050,000.00元", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "¥1,050,000", refused(kNotWan), refused(kNotWan)},
     {Target::LoanAmount, Pasted, "¥150万", shownAs("150"), shownAs("150")},
     {Target::LoanAmount, Pasted, "150w", shownAs("150"), shownAs("150")},
     // The unit counts wherever the paste names it: in a label before the number, or on the line
     // after it. A bank letter's table in 元 is no amount in 万元.
-    {Target::LoanAmount, Pasted | Committed, "贷款金额（元）：1,050,000", refused(), refused()},
+    {Target::LoanAmount, Pasted | Committed, "贷款金额（元）：1,050,000", refused(kNotWan), refused(kNotWan)},
     {Target::LoanAmount, Pasted | Committed, "贷款金额（万元）：105", shownAs("105"), shownAs("105")},
-    {Target::LoanAmount, Pasted, "150\n元", refused(), refused()},
+    {Target::LoanAmount, Pasted, "150\n元", refused(kNotWan), refused(kNotWan)},
     {Target::LoanAmount, Pasted, "150\n万元", shownAs("150"), shownAs("150")},
     // An amount of another currency than 人民币, however it is written.
-    {Target::LoanAmount, Pasted | Committed, "150万美元", refused(), refused()},
-    {Target::LoanAmount, Pasted, "150 USD", refused(), refused()},
-    {Target::LoanAmount, Pasted, "HK$150万", refused(), refused()},
-    {Target::LoanAmount, Pasted | Committed, "150万港币", refused(), refused()},
+    {Target::LoanAmount, Pasted | Committed, "150万美元", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "150 USD", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "HK$150万", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted | Committed, "150万港币", refused(kNotWan), refused(kNotWan)},
     {Target::LoanAmount, Pasted | Committed, "人民币150万元", shownAs("150"), shownAs("150")},
+    // A currency named in a label word or in brackets counts as much, and an amount in 元 is
+    // refused in the unit the field counts in, not as an unclear number.
+    {Target::LoanAmount, Pasted | Committed, "港币报价：150万", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "美金总价150万", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "日元价格：1500万", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted | Committed, "150万（以美元计）", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "150万日币", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "总价1,050,000元", refused(kNotWan), refused(kNotWan)},
+    // A percent is a rate or a share, never an amount.
+    {Target::LoanAmount, Pasted | Committed, "首付30%", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "30％", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "利率4.9%", refused(kNotWan), refused(kNotWan)},
+    // A sentence's comma joins no digits: the full-width one never, the ASCII one among words only
+    // before a group of three.
+    {Target::LoanAmount, Pasted | Committed, "贷款100，30年", refused(kTwoNumbers), refused(kTwoNumbers)},
+    {Target::LoanAmount, Pasted, "预算150，200万", refused(kTwoNumbers), refused(kTwoNumbers)},
+    {Target::LoanAmount, Pasted | Committed, "150,30年", refused(kTwoNumbers), refused(kTwoNumbers)},
+    {Target::LoanAmount, Pasted, "总价1,500万", shownAs("1,500"), {"1,500", "1.5", nullptr}},
     // A minus sign directly before the number, blanks allowed between, makes it unclear, whatever
     // stands before it; the pad has no minus key, so a typed one is not taken.
     {Target::LoanAmount, Pasted | Committed, "-3", refused(), refused()},
@@ -175,10 +197,13 @@ const Row kRows[] = {
     {Target::UnitPrice, Pasted | Committed, "单价25000元/平米。", {"25000", "25000.00 元", nullptr},
      {"25000", "25000.00 元", nullptr}},
     // Counted in 元: 万 after the number would make it ten thousand times smaller.
-    {Target::UnitPrice, Pasted | Committed, "单价2.5万元/平米", refused(), refused()},
-    {Target::UnitPrice, Pasted | Committed, "单价（万元/㎡）：3", refused(), refused()},
+    {Target::UnitPrice, Pasted | Committed, "单价2.5万元/平米", refused(kNotPrice), refused(kNotPrice)},
+    {Target::UnitPrice, Pasted | Committed, "单价（万元/㎡）：3", refused(kNotPrice), refused(kNotPrice)},
     {Target::UnitPrice, Pasted | Committed, "单价（元/㎡）：25000", {"25000", "25000.00 元", nullptr},
      {"25000", "25000.00 元", nullptr}},
+    {Target::UnitPrice, Pasted | Committed, "港币单价：12000", refused(kNotPrice), refused(kNotPrice)},
+    {Target::UnitPrice, Pasted, "呎价12000", refused(kNotPrice), refused(kNotPrice)},
+    {Target::UnitPrice, Pasted, "平方英尺单价12000", refused(kNotPrice), refused(kNotPrice)},
     // The sentence's comma after the number goes, and with it the message that was untrue of it.
     {Target::UnitPrice, Pasted | Committed, "单价：25000，可谈", {"25000", "25000.00 元", nullptr},
      {"25000", "25000.00 元", nullptr}},
@@ -187,11 +212,24 @@ const Row kRows[] = {
     {Target::Area, Pasted | Committed, "面积89.5平米。", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
     {Target::Area, Typed, "89.5.5", {"89.55", "89.55 元", nullptr}, {"89.55", "89.55 元", nullptr}},
     // Areas other than ㎡ are refused; m2 and M2, as listings write ㎡, read as it.
-    {Target::Area, Pasted | Committed, "89.5坪", refused(), refused()},
-    {Target::Area, Pasted | Committed, "89.5亩", refused(), refused()},
-    {Target::Area, Pasted, "89.5 ft²", refused(), refused()},
+    {Target::Area, Pasted | Committed, "89.5坪", refused(kNotArea), refused(kNotArea)},
+    {Target::Area, Pasted | Committed, "89.5亩", refused(kNotArea), refused(kNotArea)},
+    {Target::Area, Pasted, "89.5 ft²", refused(kNotArea), refused(kNotArea)},
     {Target::Area, Pasted | Committed, "89.5m2", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
     {Target::Area, Pasted, "89.5M2", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
+    {Target::Area, Pasted | Committed, "89.5 sq.m.", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
+    {Target::Area, Pasted, "89.5m^2", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
+    {Target::Area, Pasted | Committed, "89.5英亩", refused(kNotArea), refused(kNotArea)},
+    {Target::Area, Pasted, "963平方英呎", refused(kNotArea), refused(kNotArea)},
+    {Target::Area, Pasted | Committed, "坪数：30", refused(kNotArea), refused(kNotArea)},
+    {Target::Area, Pasted, "得房率80%", refused(kNotArea), refused(kNotArea)},
+    // The 万 or 千 of a place's name after the area names no scale.
+    {Target::Area, Pasted | Committed, "89.5平 万科城", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
+    {Target::Area, Pasted, "89.5㎡ 千岛湖", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
+    {Target::Area, Pasted, "万科城 89.5平", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
+    // Two numbers are refused as such before the page's own length rule could misname them.
+    {Target::Area, Pasted | Committed, "面积89，3室", refused(kTwoNumbers), refused(kTwoNumbers)},
+    {Target::Area, Pasted, "89，110㎡", refused(kTwoNumbers), refused(kTwoNumbers)},
 
     // A card number keeps every digit: only a phone loses a country code. A dash of any kind before
     // or inside it only separates digits, and a hyphen that joins it to a word is no minus.
@@ -203,7 +241,7 @@ const Row kRows[] = {
      shownAs("6222020200112233445")},
     {Target::CardNumber, Pasted, "-6222", shownAs("6222"), shownAs("6222")},
     // A card and a phone run together by a dash are two numbers: no card is that long.
-    {Target::CardNumber, Pasted | Committed, "6222020200112233445—13812340003", refused(), refused()},
+    {Target::CardNumber, Pasted | Committed, "6222020200112233445—13812340003", refused(kTwoNumbers), refused(kTwoNumbers)},
 
     // A phone: a dash of any kind only separates digits, and a country code goes, also in the
     // profile's and the recovery's fields, typed on the full keyboard.
@@ -489,39 +527,52 @@ struct Read {
     QString number;
 };
 
+// What the model says of a paste: a number, or the message of its refusal.
+struct Reading {
+    std::optional<Read> read;
+    QString refusal;
+};
+
+Reading twoNumbers() { return {std::nullopt, QString::fromUtf8(kTwoNumbers)}; }
+Reading unclear() { return {std::nullopt, QString::fromUtf8(kUnclear)}; }
+
 // Digits that could begin a number grouped by thousands: one to three, not beginning with 0.
 bool headsAGroup(const QString& digits) { return !digits.isEmpty() && digits.size() <= 3 && digits[0] != u'0'; }
 
-// The field's reading of `a`, `gap`, `b` in the model; nothing when the paste holds two numbers or
-// one the desktop's separators leave unclear.
-std::optional<Read> joined(Kind kind, const QString& a, const QString& gap, const QString& b, bool commaDesktop)
+// The field's reading of `a`, `gap`, `b` in the model, pasted alone or with words around it
+// (`amongWords`): one number, or two numbers, or one the desktop's separators leave unclear.
+Reading joined(Kind kind, const QString& a, const QString& gap, const QString& b, bool amongWords, bool commaDesktop)
 {
     if (isDial(kind)) {
         // Blanks and dashes within one line; at most 11 digits in a phone, 19 in a card.
         for (const QChar c : gap)
-            if (!kBlanks.contains(c) && !kDashes.contains(c)) return std::nullopt;
+            if (!kBlanks.contains(c) && !kDashes.contains(c)) return twoNumbers();
         const QString digits = a + b;
-        if (digits.size() > (kind == Kind::Card ? 19 : 11)) return std::nullopt;
-        return Read{digits, digits};
+        if (digits.size() > (kind == Kind::Card ? 19 : 11)) return twoNumbers();
+        return {Read{digits, digits}, {}};
     }
     // A point, the ideographic full stop between digits too, is the point, unless a desktop that
     // writes decimals with a comma could take it for a thousands group.
     if (gap == u"." || gap == u"。") {
-        if (commaDesktop && headsAGroup(a) && b.size() == 3) return std::nullopt;
-        return Read{a + u'.' + b, a + u'.' + b};
+        if (commaDesktop && headsAGroup(a) && b.size() == 3) return unclear();
+        return {Read{a + u'.' + b, a + u'.' + b}, {}};
     }
-    // A comma of either width: the point before one or two digits; before three, a thousands group
-    // under a decimal point (where the digits before can head one) and the point under a decimal
-    // comma; before four or more it could group by 万.
-    if (gap == u"," || gap == u"，") {
+    // The full-width comma is a sentence's, always.
+    if (gap == u"，") return twoNumbers();
+    // The ASCII comma: among words a sentence's unless a group of exactly three follows. Else the
+    // point before one or two digits; before three, a thousands group under a decimal point (where
+    // the digits before can head one) and the point under a decimal comma; before four or more it
+    // could group by 万.
+    if (gap == u",") {
+        if (amongWords && b.size() != 3) return twoNumbers();
         const QString shown = a + u',' + b;
-        if (b.size() <= 2 || (b.size() == 3 && commaDesktop)) return Read{shown, a + u'.' + b};
-        if (b.size() == 3 && headsAGroup(a)) return Read{shown, a + b};
-        return std::nullopt;
+        if (b.size() <= 2 || (b.size() == 3 && commaDesktop)) return {Read{shown, a + u'.' + b}, {}};
+        if (b.size() == 3 && headsAGroup(a)) return {Read{shown, a + b}, {}};
+        return unclear();
     }
     // A single blank groups thousands: one to three digits before it, three after.
-    if (gap.size() == 1 && kBlanks.contains(gap[0]) && b.size() == 3 && headsAGroup(a)) return Read{a + b, a + b};
-    return std::nullopt;
+    if (gap.size() == 1 && kBlanks.contains(gap[0]) && b.size() == 3 && headsAGroup(a)) return {Read{a + b, a + b}, {}};
+    return twoNumbers();
 }
 
 // What the tax page's own rules say of a number as the whole of its field; nothing when they take
@@ -571,32 +622,39 @@ protected:
         return field;
     }
     // Pastes `text` with Ctrl+V over the field's whole text, kBefore, and checks what the person
-    // sees: the number `expected` (and on the calculator the figure it gives), or the field as it
-    // was and `refusal` on the indicator.
-    void paste(const KindOf& kind, platform::TextField* field, const QString& text,
-               const std::optional<Read>& expected, const QString& refusal)
+    // sees against the model's reading: the number (and on the calculator the figure it gives), or
+    // the field as it was and the refusal's message on the indicator. A difference is told as both
+    // readings in words.
+    void paste(const KindOf& kind, platform::TextField* field, const QString& text, const Reading& model)
     {
-        SCOPED_TRACE(std::string(kind.name) + " <" + text.toStdString() + ">");
         if (!field->hasFocus()) tap(field);
         field->setText(QString::fromLatin1(kBefore));
         field->selectAll();
         platform::ProgressHUD::reset();
         QGuiApplication::clipboard()->setText(text);
         key(Qt::Key_V, Qt::ControlModifier);
-        if (!expected) {
-            EXPECT_EQ(field->text(), QString::fromLatin1(kBefore));
-            EXPECT_EQ(hudStatus(), refusal);
-            EXPECT_EQ(hudKind(), refusalKind(kind.target));
+        const QString shown = field->text();
+        const QString said = hudStatus();
+        const QString app = shown == QString::fromLatin1(kBefore) && !said.isEmpty()
+                                ? QStringLiteral("refused: ") + said
+                                : shown + (said.isEmpty() ? QString() : QStringLiteral(" (saying ") + said + u')');
+        const QString expected = model.read ? model.read->shown : QStringLiteral("refused: ") + model.refusal;
+        EXPECT_TRUE(app == expected)
+            << "the " << kind.name << " pasted «" << text.toStdString() << "»: the field read it as «"
+            << app.toStdString() << "», the model as «" << expected.toStdString() << "»";
+        if (!model.read || app != expected) {
+            if (!model.read && !said.isEmpty()) {
+                EXPECT_EQ(hudKind(), refusalKind(kind.target)) << text.toStdString();
+            }
             return;
         }
-        EXPECT_EQ(field->text(), expected->shown);
-        EXPECT_EQ(hudStatus(), QString());
         // The screen computes on the field's text: a text already worked out gives the same figure.
         if (isDial(kind.kind) || !m_workedOut.insert(field->text()).second) return;
+        SCOPED_TRACE(std::string(kind.name) + " «" + text.toStdString() + "»");
         QString alert;
         const QStringList figures = start(alert);
-        ASSERT_EQ(alert, QString());
-        const double number = valueOf(expected->number);
+        ASSERT_EQ(alert.toStdString(), "");
+        const double number = valueOf(model.read->number);
         if (kind.kind == Kind::LoanAmount) {
             // 月均还款, to its four decimals.
             ASSERT_EQ(figures.size(), 7);
@@ -618,26 +676,22 @@ private:
 
 TEST_F(GeneratedPastes, TwoRunsOfDigitsBecomeOneNumberOnlyAcrossWhatTheFieldsKindJoins)
 {
-    const QString unclear = QString::fromUtf8(kUnclear);
     for (const KindOf& kind : kKinds) {
         platform::TextField* field = openKind(kind);
         ASSERT_TRUE(field) << kind.name;
         for (const auto& [before, after] : kWords) {
+            const bool amongWords = *before || *after;
             for (const auto& [a, b] : kRuns) {
                 for (const char* separator : kSeparators) {
                     const QString gap = QString::fromUtf8(separator);
                     const QString first = QString::fromLatin1(a);
                     const QString second = QString::fromLatin1(b);
-                    std::optional<Read> expected = joined(kind.kind, first, gap, second, commaDesktop());
-                    QString refusal = unclear;
-                    if (expected) {
-                        if (const auto message = taxPageRefusal(kind.kind, expected->number)) {
-                            refusal = *message;
-                            expected.reset();
-                        }
+                    Reading model = joined(kind.kind, first, gap, second, amongWords, commaDesktop());
+                    if (model.read) {
+                        if (const auto message = taxPageRefusal(kind.kind, model.read->number)) model = {std::nullopt, *message};
                     }
                     const QString text = QString::fromUtf8(before) + first + gap + second + QString::fromUtf8(after);
-                    paste(kind, field, text, expected, refusal);
+                    paste(kind, field, text, model);
                 }
             }
         }
@@ -646,31 +700,43 @@ TEST_F(GeneratedPastes, TwoRunsOfDigitsBecomeOneNumberOnlyAcrossWhatTheFieldsKin
 
 TEST_F(GeneratedPastes, ANumberIsReadOnlyInTheUnitItsFieldCountsWhereverThePasteNamesIt)
 {
-    // What a word says of the number it names the unit of.
+    // What a word says of the number it names the unit of. The words are those listings, chats and
+    // bank letters write, listed here apart from the app's own.
     enum class Unit {
-        Wan,            // 万
+        Wan,            // 万 with 元: counts wherever it is named
         Yuan,           // 元
         Renminbi,       // the currency alone
         PerSquareMetre, // 元 per ㎡
         SquareMetre,
         OtherArea,
         OtherCurrency,
-        OtherScale,
+        Percent,
+        WanAlone,       // the scale alone: only on the number itself or as a label of its own
+        OtherScale,     // likewise
         None,           // a word that names no unit
     };
     const std::pair<const char*, Unit> units[] = {
-        {"万", Unit::Wan},           {"萬", Unit::Wan},           {"w", Unit::Wan},
-        {"W", Unit::Wan},            {"万元", Unit::Wan},         {"萬元", Unit::Wan},
+        {"万", Unit::WanAlone},      {"萬", Unit::WanAlone},      {"w", Unit::WanAlone},
+        {"W", Unit::WanAlone},       {"万元", Unit::Wan},         {"萬元", Unit::Wan},
         {"元", Unit::Yuan},          {"块", Unit::Yuan},          {"人民币", Unit::Renminbi},
         {"RMB", Unit::Renminbi},     {"¥", Unit::Renminbi},       {"￥", Unit::Renminbi},
         {"元/㎡", Unit::PerSquareMetre}, {"元/平米", Unit::PerSquareMetre}, {"元/m2", Unit::PerSquareMetre},
         {"㎡", Unit::SquareMetre},   {"平米", Unit::SquareMetre}, {"平方米", Unit::SquareMetre},
         {"平", Unit::SquareMetre},   {"m2", Unit::SquareMetre},   {"M2", Unit::SquareMetre},
-        {"m²", Unit::SquareMetre},   {"坪", Unit::OtherArea},     {"亩", Unit::OtherArea},
-        {"ft²", Unit::OtherArea},    {"平方英尺", Unit::OtherArea}, {"美元", Unit::OtherCurrency},
-        {"万美元", Unit::OtherCurrency}, {"USD", Unit::OtherCurrency}, {"$", Unit::OtherCurrency},
-        {"HK$", Unit::OtherCurrency}, {"港币", Unit::OtherCurrency}, {"欧元", Unit::OtherCurrency},
-        {"€", Unit::OtherCurrency},  {"日元", Unit::OtherCurrency}, {"英镑", Unit::OtherCurrency},
+        {"m²", Unit::SquareMetre},   {"sq.m.", Unit::SquareMetre}, {"sqm", Unit::SquareMetre},
+        {"m^2", Unit::SquareMetre},  {"坪", Unit::OtherArea},     {"亩", Unit::OtherArea},
+        {"ft²", Unit::OtherArea},    {"平方英尺", Unit::OtherArea}, {"平方英呎", Unit::OtherArea},
+        {"呎", Unit::OtherArea},     {"英亩", Unit::OtherArea},   {"平方码", Unit::OtherArea},
+        {"平方英里", Unit::OtherArea}, {"square feet", Unit::OtherArea}, {"acres", Unit::OtherArea},
+        {"美元", Unit::OtherCurrency}, {"美金", Unit::OtherCurrency}, {"万美元", Unit::OtherCurrency},
+        {"USD", Unit::OtherCurrency}, {"$", Unit::OtherCurrency},  {"HK$", Unit::OtherCurrency},
+        {"港币", Unit::OtherCurrency}, {"欧元", Unit::OtherCurrency}, {"€", Unit::OtherCurrency},
+        {"日元", Unit::OtherCurrency}, {"日币", Unit::OtherCurrency}, {"英镑", Unit::OtherCurrency},
+        {"韩币", Unit::OtherCurrency}, {"澳币", Unit::OtherCurrency}, {"加币", Unit::OtherCurrency},
+        {"泰铢", Unit::OtherCurrency}, {"马币", Unit::OtherCurrency}, {"卢比", Unit::OtherCurrency},
+        {"新加坡元", Unit::OtherCurrency}, {"澳门元", Unit::OtherCurrency}, {"刀", Unit::OtherCurrency},
+        {"美刀", Unit::OtherCurrency}, {"dollars", Unit::OtherCurrency}, {"euros", Unit::OtherCurrency},
+        {"%", Unit::Percent},        {"％", Unit::Percent},       {"百分之", Unit::Percent},
         {"亿", Unit::OtherScale},    {"个亿", Unit::OtherScale},  {"千万", Unit::OtherScale},
         {"千", Unit::OtherScale},    {"k", Unit::OtherScale},     {"左右", Unit::None},
     };
@@ -679,36 +745,62 @@ TEST_F(GeneratedPastes, ANumberIsReadOnlyInTheUnitItsFieldCountsWhereverThePaste
     const auto takes = [](Kind kind, Unit unit) {
         if (isDial(kind) || unit == Unit::None) return true;
         switch (kind) {
-        case Kind::LoanAmount: return unit == Unit::Wan;
+        case Kind::LoanAmount: return unit == Unit::Wan || unit == Unit::WanAlone;
         case Kind::UnitPrice: return unit == Unit::Yuan || unit == Unit::Renminbi || unit == Unit::PerSquareMetre;
         case Kind::Area: return unit == Unit::SquareMetre;
         default: return false;
         }
     };
+    // The message a refusal for the unit gives: the unit the field counts in.
+    const auto notIn = [](Kind kind) {
+        switch (kind) {
+        case Kind::LoanAmount: return QString::fromUtf8(kNotWan);
+        case Kind::UnitPrice: return QString::fromUtf8(kNotPrice);
+        default: return QString::fromUtf8(kNotArea);
+        }
+    };
     const QString number = QStringLiteral("150");
-    const QString unclear = QString::fromUtf8(kUnclear);
     const Read read{number, number};
     for (const KindOf& kind : kKinds) {
         platform::TextField* field = openKind(kind);
         ASSERT_TRUE(field) << kind.name;
+        const Reading refusedHere{std::nullopt, notIn(kind.kind)};
         for (const auto& [word, unit] : units) {
             const QString named = QString::fromUtf8(word);
+            const bool scale = unit == Unit::WanAlone || unit == Unit::OtherScale;
+            // A phone's or a card's digits and a word's ("m2") are two runs: two numbers.
+            const bool digitInWord = std::any_of(named.cbegin(), named.cend(), [](QChar c) { return c.isDigit(); });
+            const Reading model = isDial(kind.kind) && digitInWord ? twoNumbers()
+                                  : takes(kind.kind, unit)         ? Reading{read, {}}
+                                                                   : refusedHere;
             // Where the paste names it: right after the number, after a blank, on the next line, in a
             // label before the number and, for a currency, as its sign.
             QStringList pastes = {number + named, number + u' ' + named, number + u'\n' + named,
                                   u'（' + named + QStringLiteral("）：") + number};
             if (unit == Unit::Renminbi || unit == Unit::OtherCurrency) pastes << named + number;
-            for (const QString& text : pastes) {
-                // A phone's or a card's digits and a word's ("m2") are two runs: two numbers.
-                const bool digitInWord = std::any_of(named.cbegin(), named.cend(), [](QChar c) { return c.isDigit(); });
-                const bool fits = takes(kind.kind, unit) && !(isDial(kind.kind) && digitInWord);
-                paste(kind, field, text, fits ? std::optional(read) : std::nullopt, unclear);
-            }
+            for (const QString& text : pastes) paste(kind, field, text, model);
+            // Inside a label's word or among a bracket's words a currency, a measure or a percent
+            // counts too. A scale in a label's word names nothing (the 万 of a place's name); one in
+            // brackets, where no place is named, names the unit of the number before them.
+            const bool dialWord = isDial(kind.kind) && digitInWord;
+            paste(kind, field, named + QStringLiteral("报价：") + number,
+                  dialWord ? twoNumbers() : scale ? Reading{read, {}} : model);
+            paste(kind, field, QStringLiteral("总价") + number + QStringLiteral("（以") + named + QStringLiteral("计）"),
+                  dialWord ? twoNumbers() : model);
         }
         // 人民币 with 万: an amount in 万元, in any field counted in 万 and in none counted in 元.
         for (const char* text : {"¥150万", "人民币：150万元", "（人民币）：150万"}) {
             const bool fits = isDial(kind.kind) || kind.kind == Kind::LoanAmount;
-            paste(kind, field, QString::fromUtf8(text), fits ? std::optional(read) : std::nullopt, unclear);
+            paste(kind, field, QString::fromUtf8(text), fits ? Reading{read, {}} : refusedHere);
+        }
+        // A place's name after the number's unit: its 万 or 千 is no scale.
+        for (const char* text : {"150平 万科城", "150㎡ 千岛湖"}) {
+            const bool fits = isDial(kind.kind) || kind.kind == Kind::Area;
+            paste(kind, field, QString::fromUtf8(text), fits ? Reading{read, {}} : refusedHere);
+        }
+        for (const char* text : {"150万 万科城", "150万 千岛湖"}) {
+            const bool fits = isDial(kind.kind) || kind.kind == Kind::LoanAmount;
+            paste(kind, field, QString::fromUtf8(text), fits ? Reading{read, {}} : refusedHere);
         }
     }
 }

@@ -537,8 +537,9 @@ protected:
 
 // A field whose keyboard is a pad, or that holds a telephone number, takes the number in what is
 // typed or pasted: the pad's keys, full-width digits as the same digits, the ideographic full
-// stop between digits as the point. A paste whose number is unclear is refused whole with a
-// message, never joined into another number; a key is kept as typed, for the screen to judge.
+// stop between digits as the point. A paste that holds two numbers, or whose number is unclear, is
+// refused whole with a message, never joined into another number; a key is kept as typed, for the
+// screen to judge.
 // Whether a comma groups thousands depends on the desktop's locale: NumberRulesTest (calculator)
 // holds those.
 TEST_F(PadFieldTest, PadFieldsTakeTheNumberInWhatIsTypedOrPasted)
@@ -553,7 +554,7 @@ TEST_F(PadFieldTest, PadFieldsTakeTheNumberInWhatIsTypedOrPasted)
         const char* typed;
         const char* pasted;
         const char* result;
-        bool unclear;
+        bool refused;  // the indicator says why
     } cases[] = {
         {K::NumberPad, none, "", "1a3.8-", "", "138", false},
         {K::NumberPad, none, "", "", "138 0000 1234", "13800001234", false},
@@ -599,8 +600,13 @@ TEST_F(PadFieldTest, PadFieldsTakeTheNumberInWhatIsTypedOrPasted)
         {K::DecimalPad, none, "1.2", ",", "", "1.2,", false},
         {K::DecimalPad, none, "", "", "12,5", "12,5", false},
         {K::DecimalPad, none, "", "", " 3.25\n", "3.25", false},
-        {K::DecimalPad, none, "", "", "约 1 234,5 万元", "1234,5", false},
-        {K::DecimalPad, none, "", "", "１２，５", "12,5", false},
+        {K::DecimalPad, none, "", "", "约 1 234.5 万元", "1234.5", false},
+        // A sentence's comma joins no digits: the full-width one never, the ASCII one among words
+        // only before a group of three.
+        {K::DecimalPad, none, "", "", "约 1 234,5 万元", "", true},
+        {K::DecimalPad, none, "", "", "约 1,234 万元", "1,234", false},
+        {K::DecimalPad, none, "", "", "１２，５", "", true},
+        {K::DecimalPad, none, "12", "，5", "", "12,5", false},
         {K::DecimalPad, none, "1.2", "", "3,5", "1.2", true},
         {K::DecimalPad, none, "", "", "3.5.1", "", true},
         {K::DecimalPad, none, "", "", "12x5", "", true},
@@ -628,7 +634,7 @@ TEST_F(PadFieldTest, PadFieldsTakeTheNumberInWhatIsTypedOrPasted)
             key(Qt::Key_V, Qt::ControlModifier);
         }
         EXPECT_EQ(field->text(), QString::fromUtf8(c.result));
-        EXPECT_EQ(hudStatus() == QStringLiteral("数字格式无法识别!"), c.unclear);
+        EXPECT_EQ(!hudStatus().isEmpty(), c.refused) << hudStatus().toStdString();
         delete field;
     }
 }

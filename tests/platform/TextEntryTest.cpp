@@ -156,6 +156,7 @@ TEST_F(TextEntryTest, EveryWayTextEntersTakesTheFieldsRules)
         const char* offered;
         const char* result;
         NumberReader::Unit unit = NumberReader::Unit::None;
+        const char* message = "";  // what the indicator says
     } cases[] = {
         // The digits a number field can use; the country code of a phone goes.
         {"phone", TextField::Keyboard::PhonePad, false, false, "+86 138-0013-8000 abc\n", "13800138000"},
@@ -165,7 +166,14 @@ TEST_F(TextEntryTest, EveryWayTextEntersTakesTheFieldsRules)
         {"amount in 万元", TextField::Keyboard::DecimalPad, false, false, "贷款金额（万元）：105", "105",
          NumberReader::Unit::TenThousandYuan},
         {"amount in 元", TextField::Keyboard::DecimalPad, false, false, "贷款金额（元）：1,050,000", "",
-         NumberReader::Unit::TenThousandYuan},
+         NumberReader::Unit::TenThousandYuan, "单位不符,此处填写万元!"},
+        // Nor one in a label's word, a percent, or a sentence's two numbers.
+        {"amount in 港币", TextField::Keyboard::DecimalPad, false, false, "港币报价：150万", "",
+         NumberReader::Unit::TenThousandYuan, "单位不符,此处填写万元!"},
+        {"a percent", TextField::Keyboard::DecimalPad, false, false, "首付30%", "", NumberReader::Unit::TenThousandYuan,
+         "单位不符,此处填写万元!"},
+        {"two numbers", TextField::Keyboard::DecimalPad, false, false, "贷款100，30年", "",
+         NumberReader::Unit::TenThousandYuan, "有两个数字,请只填一个!"},
         // No line end enters a single-line field: a copied password's would make it wrong unseen.
         {"password", TextField::Keyboard::Default, true, false, "s3cret pw\n", "s3cret pw"},
         {"two lines", TextField::Keyboard::Default, false, false, "成都市\n高新区", "成都市 高新区"},
@@ -176,6 +184,7 @@ TEST_F(TextEntryTest, EveryWayTextEntersTakesTheFieldsRules)
     for (const Way way : {Way::CtrlV, Way::ShiftInsert, Way::MiddleClick, Way::Drop, Way::MenuPaste}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name(way)) + " into " + c.label);
+            ProgressHUD::reset();
             TextField* f = field(c.keyboard, c.secure);
             f->setNumberUnit(c.unit);
             LimitedDelegate limit;
@@ -195,6 +204,7 @@ TEST_F(TextEntryTest, EveryWayTextEntersTakesTheFieldsRules)
                 break;
             }
             EXPECT_EQ(f->text(), QString::fromUtf8(c.result));
+            EXPECT_EQ(hudStatus().toStdString(), c.message);
             if (c.limited) {
                 EXPECT_EQ(limit.refused, 1);
             }

@@ -155,6 +155,31 @@ const UnitCase kUnitCases[] = {
     {Unit::TenThousandYuan, "150万元/套", "150"},
     {Unit::TenThousandYuan, "万科城 150万", "150"},
     {Unit::TenThousandYuan, "150km", nullptr},
+    // Wherever a currency is named, in a label's word or in brackets too; a scale only on the
+    // number itself, before its unit, or in brackets of its own.
+    {Unit::TenThousandYuan, "港币报价：150万", nullptr},
+    {Unit::TenThousandYuan, "美金总价150万", nullptr},
+    {Unit::TenThousandYuan, "150万（以美元计）", nullptr},
+    {Unit::TenThousandYuan, "150（以千计）", nullptr},
+    {Unit::TenThousandYuan, "150（以万元计）", "150"},
+    {Unit::TenThousandYuan, "150万 千岛湖", "150"},
+    {Unit::TenThousandYuan, "5号楼2单元 总价150万", nullptr},  // two numbers
+    {Unit::TenThousandYuan, "平层 150万", "150"},
+    {Unit::TenThousandYuan, "首付30%", nullptr},
+    {Unit::TenThousandYuan, "百分之30", nullptr},
+    {Unit::TenThousandYuan, "150万日币", nullptr},
+    {Unit::TenThousandYuan, "150万韩币", nullptr},
+    {Unit::TenThousandYuan, "150万澳币", nullptr},
+    {Unit::TenThousandYuan, "150万加币", nullptr},
+    {Unit::TenThousandYuan, "150万泰铢", nullptr},
+    {Unit::TenThousandYuan, "150万马币", nullptr},
+    {Unit::TenThousandYuan, "150万卢比", nullptr},
+    {Unit::TenThousandYuan, "150万新加坡元", nullptr},
+    {Unit::TenThousandYuan, "150万澳门元", nullptr},
+    {Unit::TenThousandYuan, "150万刀", nullptr},
+    {Unit::TenThousandYuan, "150万美刀", nullptr},
+    {Unit::TenThousandYuan, "1.5 million dollars", nullptr},
+    {Unit::TenThousandYuan, "150 euros", nullptr},
     // A unit price counts in 元 per ㎡: the same words with 万, another currency or another area
     // are refused; a bare area is no price.
     {Unit::YuanPerSquareMetre, "单价（万元/㎡）：3", nullptr},
@@ -180,6 +205,22 @@ const UnitCase kUnitCases[] = {
     {Unit::SquareMetre, "89.5平方", "89.5"},
     {Unit::SquareMetre, "建筑面积（㎡）：89.5", "89.5"},
     {Unit::SquareMetre, "89.5m25", nullptr},
+    {Unit::SquareMetre, "89.5英亩", nullptr},
+    {Unit::SquareMetre, "89.5平方码", nullptr},
+    {Unit::SquareMetre, "89.5平方英里", nullptr},
+    {Unit::SquareMetre, "963 square feet", nullptr},
+    {Unit::SquareMetre, "2 acres", nullptr},
+    {Unit::SquareMetre, "963平方英呎", nullptr},
+    {Unit::SquareMetre, "呎数：963", nullptr},
+    {Unit::SquareMetre, "得房率80%", nullptr},
+    {Unit::SquareMetre, "89.5 sq.m.", "89.5"},
+    {Unit::SquareMetre, "89.5sqm", "89.5"},
+    {Unit::SquareMetre, "89.5m^2", "89.5"},
+    {Unit::SquareMetre, "89.5 square metres", "89.5"},
+    {Unit::SquareMetre, "89.5平 万科城", "89.5"},
+    {Unit::SquareMetre, "89.5㎡ 千岛湖", "89.5"},
+    {Unit::SquareMetre, "万科城 89.5平", "89.5"},
+    {Unit::SquareMetre, "89.5平（万科城）", nullptr},  // a scale in brackets: refused rather than guessed
     // A field that counts in no unit reads the number whatever the words around it say.
     {Unit::None, "150 USD", "150"},
     {Unit::None, "89.5坪", "89.5"},
@@ -194,12 +235,70 @@ TEST(NumberReader, AUnitNamedAnywhereMustBeTheFieldsOwn)
                 NumberReader::read({NumberReader::Kind::Decimal, c.unit}, QString::fromUtf8(c.text), decimal);
             if (!c.plain) {
                 EXPECT_EQ(read.outcome, NumberReader::Outcome::Refused);
+                EXPECT_NE(read.refusal, NumberReader::Refusal::None);
                 continue;
             }
             EXPECT_EQ(read.outcome, NumberReader::Outcome::Number);
             EXPECT_EQ(read.plain, QString::fromLatin1(c.plain));
         }
     }
+}
+
+// Why a text is refused: a sentence's comma between two numbers, a unit, or an unclear number; and
+// the message that says it, naming the field's unit.
+TEST(NumberReader, ARefusalSaysWhetherTwoNumbersAUnitOrAnUnclearNumberWasOffered)
+{
+    using Refusal = NumberReader::Refusal;
+    const struct {
+        const char* text;
+        Unit unit;
+        Refusal point;  // under a decimal point
+        Refusal comma;  // under a decimal comma
+        const char* plain = nullptr;  // where it reads under both
+    } cases[] = {
+        {"贷款100，30年", Unit::TenThousandYuan, Refusal::TwoNumbers, Refusal::TwoNumbers},
+        {"100，30", Unit::TenThousandYuan, Refusal::TwoNumbers, Refusal::TwoNumbers},
+        {"１２，５", Unit::None, Refusal::TwoNumbers, Refusal::TwoNumbers},
+        {"89、110", Unit::SquareMetre, Refusal::TwoNumbers, Refusal::TwoNumbers},
+        {"150,30年", Unit::TenThousandYuan, Refusal::TwoNumbers, Refusal::TwoNumbers},
+        {"面积89,3室", Unit::SquareMetre, Refusal::TwoNumbers, Refusal::TwoNumbers},
+        {"总价1,5000万", Unit::TenThousandYuan, Refusal::TwoNumbers, Refusal::TwoNumbers},
+        {"150 30", Unit::None, Refusal::TwoNumbers, Refusal::TwoNumbers},
+        {"首付30%", Unit::TenThousandYuan, Refusal::Unit, Refusal::Unit},
+        {"利率4.9％", Unit::YuanPerSquareMetre, Refusal::Unit, Refusal::Unit},
+        {"总价1,050,000元", Unit::TenThousandYuan, Refusal::Unit, Refusal::Unit},
+        {"-3", Unit::TenThousandYuan, Refusal::Unclear, Refusal::Unclear},
+        {"1,5000", Unit::TenThousandYuan, Refusal::Unclear, Refusal::Unclear},
+        {"1.500", Unit::TenThousandYuan, Refusal::None, Refusal::Unclear},
+        // A number alone keeps the desktop's comma; among words a group of three still joins.
+        {"12,5", Unit::TenThousandYuan, Refusal::None, Refusal::None, "12.5"},
+        {"总价1,234,567元", Unit::YuanPerSquareMetre, Refusal::None, Refusal::Unclear},
+        {"单价：25,000 元/㎡", Unit::YuanPerSquareMetre, Refusal::None, Refusal::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const Decimal decimal : {Decimal::Point, Decimal::Comma}) {
+            const NumberReader::Reading read =
+                NumberReader::read({NumberReader::Kind::Decimal, c.unit}, QString::fromUtf8(c.text), decimal);
+            EXPECT_EQ(int(read.refusal), int(decimal == Decimal::Point ? c.point : c.comma));
+            EXPECT_EQ(read.isNumber(), read.refusal == Refusal::None);
+            if (c.plain) {
+                EXPECT_EQ(read.plain.toStdString(), c.plain);
+            }
+        }
+    }
+    const struct {
+        Refusal refusal;
+        Unit unit;
+        const char* message;
+    } messages[] = {
+        {Refusal::TwoNumbers, Unit::TenThousandYuan, "有两个数字,请只填一个!"},
+        {Refusal::Unit, Unit::TenThousandYuan, "单位不符,此处填写万元!"},
+        {Refusal::Unit, Unit::YuanPerSquareMetre, "单位不符,此处填写元/㎡!"},
+        {Refusal::Unit, Unit::SquareMetre, "单位不符,此处填写㎡!"},
+        {Refusal::Unclear, Unit::SquareMetre, "数字格式无法识别!"},
+    };
+    for (const auto& m : messages) EXPECT_EQ(NumberReader::refusalMessage(m.refusal, m.unit).toStdString(), m.message);
 }
 
 // A blank between digits, as a field holds it typed or as it comes pasted, groups a thousand or

@@ -2,13 +2,20 @@
 
 #include "platform/kits/MapView.h"
 #include "platform/views/Button.h"
+#include "platform/views/FocusMark.h"
 #include "platform/views/Image.h"
 #include "platform/views/ImageView.h"
 #include "ui/UrlImageButton.h"
 #include "ui/UrlImageView.h"
 
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QImageReader>
 #include <QSet>
 #include <QPainter>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <QPainterPath>
 #include <QtMath>
 #include <cmath>
@@ -166,22 +173,112 @@ QString where(QWidget* w, QWidget* window)
         .arg(r.height());
 }
 
-// A picture and the shape of what it shows: packaged artwork by its own drawing (whatever size the
-// image in hand was rendered at), anything else by the image itself.
+// ---- Packaged artwork, read from its file apart from the app's loader ----
+
+// The artwork's name without its file type and scale ("back_n@2x.png" is "back_n").
+QString artworkName(const QString& name)
+{
+    QString n = name.trimmed();
+    const qsizetype dot = n.lastIndexOf(u'.');
+    if (dot > 0 && n.size() - dot <= 4 && !n.contains(u'/')) n.truncate(dot);
+    if (n.endsWith(QLatin1String("@2x")) || n.endsWith(QLatin1String("@3x"))) n.chop(3);
+    return n;
+}
+
+// The package's file of the artwork, or empty.
+QString artworkFile(const QString& name)
+{
+    const QString base = artworkName(name);
+    if (base.isEmpty() || base.contains(u':')) return {};
+    for (const char* type : {".svg", ".png", ".jpg"}) {
+        for (const char* scale : {"", "@2x", "@3x"}) {
+            const QString path = QStringLiteral(":/images/") + base + QLatin1String(scale) + QLatin1String(type);
+            if (QFile::exists(path)) return path;
+        }
+    }
+    return {};
+}
+
+bool isSvg(const QString& path) { return path.endsWith(QLatin1String(".svg")); }
+
+// The first numbers of an attribute ("0 0 24 12", "24px").
+QList<double> numbersIn(QStringView text)
+{
+    QList<double> numbers;
+    for (const QStringView part : text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
+        qsizetype end = 0;
+        while (end < part.size() && (part[end].isDigit() || part[end] == u'.' || part[end] == u'-')) ++end;
+        bool ok = false;
+        const double value = part.left(end).toDouble(&ok);
+        if (ok) numbers << value;
+    }
+    return numbers;
+}
+
+// The artwork's own shape in points: an SVG's view box (else its width and height), a raster's
+// pixels over the scale its name gives.
+QSizeF fileShape(const QString& path)
+{
+    if (isSvg(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QXmlStreamReader xml(&file);
+        while (xml.readNextStartElement()) {
+            if (xml.name() != QLatin1String("svg")) break;
+            const QXmlStreamAttributes a = xml.attributes();
+            const QList<double> box = numbersIn(a.value(QLatin1String("viewBox")));
+            if (box.size() == 4) return QSizeF(box[2], box[3]);
+            const QList<double> w = numbersIn(a.value(QLatin1String("width")));
+            const QList<double> h = numbersIn(a.value(QLatin1String("height")));
+            if (!w.isEmpty() && !h.isEmpty()) return QSizeF(w[0], h[0]);
+            break;
+        }
+        return {};
+    }
+    const QSize pixels = QImageReader(path).size();
+    const qreal scale = path.contains(QLatin1String("@3x")) ? 3 : path.contains(QLatin1String("@2x")) ? 2 : 1;
+    return QSizeF(pixels) / scale;
+}
+
+// The artwork drawn at `points`, `ratio` pixels a point, by Qt's SVG renderer or image reader.
+QImage fileImage(const QString& path, QSizeF points, qreal ratio)
+{
+    const QSize pixels = (points * ratio).toSize().expandedTo(QSize(1, 1));
+    QImage image;
+    if (isSvg(path)) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QSvgRenderer renderer(path);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    } else {
+        image = QImageReader(path).read().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+// A picture and the shape of what it shows: packaged artwork by its file (whatever size or shape
+// the image in hand was loaded at), anything else by the image itself.
 struct Own {
     QString name;
     QImage image;  // at its own shape
     QSizeF size;   // in points
+    QString file;  // packaged artwork's
 };
 
 Own ownOf(const QImage& shown, const QString& source)
 {
-    Own own{source.isEmpty() ? QStringLiteral("an unnamed picture") : source, shown, shown.deviceIndependentSize()};
+    Own own{source.isEmpty() ? QStringLiteral("an unnamed picture") : source, shown, shown.deviceIndependentSize(), {}};
     const QString packaged = source.isEmpty() ? platform::Image::nameOf(shown) : source;
-    if (!packaged.isEmpty() && platform::Image::exists(packaged)) {
-        own.name = platform::Image::normalise(packaged);
-        own.image = platform::Image::named(packaged);
-        own.size = own.image.deviceIndependentSize();
+    const QString file = packaged.isEmpty() ? QString() : artworkFile(packaged);
+    const QSizeF size = file.isEmpty() ? QSizeF() : fileShape(file);
+    if (!size.isEmpty()) {
+        own.name = artworkName(packaged);
+        own.file = file;
+        own.size = size;
+        own.image = fileImage(file, size, std::max<qreal>(2.0, qApp->devicePixelRatio()));
     }
     return own;
 }
@@ -214,15 +311,24 @@ public:
             // A button draws its image at the image's own shape, fitted into its bounds.
             const QSizeF drawn = image.deviceIndependentSize();
             if (!sameShape(drawn, own.size)) return miss(b, own, drawn, QString());
-            // With nothing else drawn, its ink keeps the picture's proportions where it is whole.
-            if (b->currentTitle().isEmpty() && b->currentBackgroundImage().isNull()) {
-                const QRectF ink = inkBox(drawnAlone(b), kKey, kKey);
-                const QRectF share = inkShare(own.image, kKey);
-                const QRectF bounds(QPointF(0, 0), QSizeF(b->size()));
-                if (!ink.isEmpty() && !share.isEmpty() && bounds.adjusted(0.5, 0.5, -0.5, -0.5).contains(ink)) {
-                    const QSizeF ownInk(share.width() * own.size.width(), share.height() * own.size.height());
-                    if (!sameShape(ink.size(), ownInk, 2.0)) return miss(b, own, ink.size(), kByGrab);
-                }
+            // With nothing else drawn, its ink lies where a button puts its image: fitted into the
+            // button's insets where it is larger, centred (or at the side its alignment names).
+            // The focus mark, drawn over a button the keys reached, is no part of its picture.
+            if (b->currentTitle().isEmpty() && b->currentBackgroundImage().isNull() && b->borderWidth() <= 0 &&
+                !platform::showsFocusMark(b)) {
+                const QRectF area = QRectF(QPointF(0, 0), QSizeF(b->size()))
+                                        .adjusted(b->contentInsetLeft(), 0, -b->contentInsetRight(), 0);
+                QSizeF s = own.size;
+                s.scale(drawn, Qt::KeepAspectRatio);
+                if (s.width() > area.width() || s.height() > area.height()) s.scale(area.size(), Qt::KeepAspectRatio);
+                qreal x = area.left() + (area.width() - s.width()) / 2;
+                if (b->contentAlignment() == platform::Button::ContentAlignment::Left) x = area.left();
+                if (b->contentAlignment() == platform::Button::ContentAlignment::Right) x = area.right() - s.width();
+                const QRectF placedAt(x, area.top() + (area.height() - s.height()) / 2, s.width(), s.height());
+                // Only where it lies and its proportions are compared, not its colours: a bar's icon
+                // is tinted, and a pressed or disabled button dims its image.
+                grabbed(b, own, placedAt, b->backgroundColor(), b->cornerRadius(), false);
+                return;
             }
         }
         const QImage background = b->currentBackgroundImage();
@@ -230,7 +336,7 @@ public:
         auto* remote = qobject_cast<ui::UrlImageButton*>(b);
         const QString source = remote && remote->isBackgroundImage() ? remote->url().toString() : platform::Image::nameOf(background);
         // A background drawn by code for its button has no shape of its own.
-        if (source.isEmpty() || madeToStretch(platform::Image::normalise(source))) return;
+        if (source.isEmpty() || madeToStretch(artworkName(source))) return;
         const Own own = ownOf(background, source);
         if (!sameShape(QSizeF(b->size()), own.size))
             miss(b, own, QSizeF(b->size()), QStringLiteral(" (the button's background)"));
@@ -261,7 +367,7 @@ private:
     // picture is whole in its frame, have the proportions of the picture's own ink; and it must look
     // like the picture drawn there at its own shape (a picture that fills its frame shows no edges
     // to measure).
-    void grabbed(QWidget* w, const Own& own, const QRectF& drawn, QColor background, qreal radius)
+    void grabbed(QWidget* w, const Own& own, const QRectF& drawn, QColor background, qreal radius, bool look = true)
     {
         const QColor plain = over(background, kKey);
         const QRectF share = inkShare(own.image, plain);
@@ -280,14 +386,16 @@ private:
                              near(ink.top(), expected.top(), expected.height()) &&
                              near(ink.bottom(), expected.bottom(), expected.height());
         if (!inPlace)
-            return miss(w, own, ink.size(),
-                        QStringLiteral(" (as its grab shows; its shape puts its ink at %1,%2 %3)")
-                            .arg(expected.x(), 0, 'f', 1)
-                            .arg(expected.y(), 0, 'f', 1)
-                            .arg(shape(expected.size())));
+            return missSeen(w, own,
+                            QStringLiteral("drawn %1 at %2,%3").arg(shape(ink.size())).arg(ink.x(), 0, 'f', 1).arg(ink.y(), 0, 'f', 1),
+                            QStringLiteral(" (as its grab shows; its shape puts its ink at %1,%2 %3)")
+                                .arg(expected.x(), 0, 'f', 1)
+                                .arg(expected.y(), 0, 'f', 1)
+                                .arg(shape(expected.size())));
         const bool whole = bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inkOwn);
         const QSizeF ownInk(share.width() * own.size.width(), share.height() * own.size.height());
         if (whole && !sameShape(ink.size(), ownInk, 2.0)) return miss(w, own, ink.size(), kByGrab);
+        if (!look) return;
         // A picture turned upside down (an arrow that points the other way) keeps its shape too.
         const double unlike = std::min(unlikeShare(alone, atOwnShape(alone, own, drawn, background, radius, false)),
                                        unlikeShare(alone, atOwnShape(alone, own, drawn, background, radius, true)));
@@ -321,10 +429,10 @@ private:
         }
         // Packaged artwork drawn sharp at its size, as the views draw it (not a filled hairline's huge one).
         const QSize pixels = drawn.size().toSize();
-        const bool sharp = platform::Image::exists(own.name) && !pixels.isEmpty() &&
+        const bool sharp = !own.file.isEmpty() && !pixels.isEmpty() &&
                            pixels.width() <= 4 * std::max(bounds.width(), 64.0) &&
                            pixels.height() <= 4 * std::max(bounds.height(), 64.0);
-        p.drawImage(drawn, sharp ? platform::Image::named(own.name, pixels) : own.image);
+        p.drawImage(drawn, sharp ? fileImage(own.file, QSizeF(pixels), std::max<qreal>(2.0, like.devicePixelRatio())) : own.image);
         return img;
     }
 

@@ -9,8 +9,11 @@ namespace qorvtest::rules {
 
 // Every picture the window shows as content (an image view's picture by its content mode, a
 // button's image, a button's background that is not made to stretch, a map's pin) is drawn at its
-// own proportions within a few per cent. Each picture is also grabbed alone on a plain background:
-// what it draws must lie where its shape puts it. One line per picture that is off, naming it by
+// own proportions within a few per cent: packaged artwork's as its file gives them (an SVG's view
+// box, a raster's pixels), read apart from the app's loader, a loaded picture's as it came. Each
+// picture is also grabbed alone on a plain background: what it draws must lie where its shape puts
+// it (by an image view's content mode; in a button fitted into it and centred, or at the side its
+// alignment names). One line per picture that is off, naming it by
 // its artwork's name or the address it was loaded from.
 QStringList picturesOffShape(QWidget* window);
 

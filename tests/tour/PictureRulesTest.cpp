@@ -16,13 +16,22 @@ using Mode = ImageView::ContentMode;
 
 namespace {
 
-// A loaded picture, twice as wide as it is tall, with a mark in one corner.
-QImage loadedPicture()
+// A loaded picture, twice as wide as it is tall by default, with a mark in one corner.
+QImage loadedPicture(QSize size = QSize(80, 40))
 {
-    QImage picture(80, 40, QImage::Format_ARGB32_Premultiplied);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(QColor(40, 90, 160));
     QPainter(&picture).fillRect(4, 4, 16, 16, Qt::yellow);
     return picture;
+}
+
+// A button as a banner's page: a photo larger than the page, four by three.
+Button* bannerPage(QWidget* parent, Button::ContentAlignment alignment)
+{
+    auto* b = new Button(QRectF(0, 80, 320, 160), parent);
+    b->setContentAlignment(alignment);
+    b->setImage(loadedPicture(QSize(640, 480)));
+    return b;
 }
 
 ImageView* named(QWidget* parent, const QString& name, Mode mode, const QRect& frame)
@@ -84,6 +93,10 @@ TEST_F(PictureRulesTest, NamesWhatIsDrawnOutOfShapeAndNothingElse)
              return b;
          },
          nullptr},
+        {"a photo larger than its button, fitted and centred",
+         [](QWidget* p) { return bannerPage(p, Button::ContentAlignment::Center); }, nullptr},
+        {"a photo larger than its button, fitted at the side it is aligned to",
+         [](QWidget* p) { return bannerPage(p, Button::ContentAlignment::Right); }, nullptr},
         // Out of shape:
         {"a stage bar stretched to its frame",
          [](QWidget* p) { return named(p, "jindu1", Mode::ScaleToFill, {10, 80, 296, 48}); }, "jindu1"},
@@ -99,6 +112,13 @@ TEST_F(PictureRulesTest, NamesWhatIsDrawnOutOfShapeAndNothingElse)
              v->setContentMode(Mode::AspectFit);
              v->setImage(Image::named("ok", QSize(40, 15)));
              return v;
+         },
+         "ok"},
+        {"artwork rendered for a frame of another shape, on a button",
+         [](QWidget* p) {
+             auto* b = new Button(QRectF(10, 80, 60, 30), p);
+             b->setImage(Image::named("ok", QSize(40, 15)));
+             return b;
          },
          "ok"},
         {"a glyph as the background of a wide button",

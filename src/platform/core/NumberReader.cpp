@@ -50,7 +50,9 @@ enum class Names {
     OtherCurrency,  // any currency but 人民币
     SquareMetre,    // ㎡
     OtherMeasure,   // another area (坪, 亩, ft²…) or a length
+    Percent,        // a share, not an amount: "%", "百分之"
     Per,            // what follows is per that unit: "元/㎡", "元每平米"
+    NoUnit,         // a common word that holds a unit's character and names none: "单元", "平层"
 };
 
 struct UnitWord {
@@ -59,7 +61,7 @@ struct UnitWord {
 };
 
 // The longest word that matches at a place is the one read there ("美元" before "元", "平方英尺"
-// before "平方"); "¥" is 人民币, as Chinese texts write it.
+// before "平方", "单元" before "元"); "¥" is 人民币, as Chinese texts write it.
 constexpr UnitWord kUnitWords[] = {
     // Scales.
     {u"万", Names::Wan}, {u"萬", Names::Wan}, {u"w", Names::Wan},
@@ -91,10 +93,27 @@ constexpr UnitWord kUnitWords[] = {
     {u"KRW", Names::OtherCurrency}, {u"₩", Names::OtherCurrency}, {u"卢布", Names::OtherCurrency},
     {u"RUB", Names::OtherCurrency}, {u"₽", Names::OtherCurrency}, {u"CHF", Names::OtherCurrency},
     {u"新币", Names::OtherCurrency}, {u"SGD", Names::OtherCurrency},
+    // As brokers and clients write them in chats.
+    {u"日币", Names::OtherCurrency}, {u"日幣", Names::OtherCurrency}, {u"韩币", Names::OtherCurrency},
+    {u"韓幣", Names::OtherCurrency}, {u"澳币", Names::OtherCurrency}, {u"澳幣", Names::OtherCurrency},
+    {u"加币", Names::OtherCurrency}, {u"加幣", Names::OtherCurrency}, {u"泰铢", Names::OtherCurrency},
+    {u"泰銖", Names::OtherCurrency}, {u"THB", Names::OtherCurrency}, {u"马币", Names::OtherCurrency},
+    {u"馬幣", Names::OtherCurrency}, {u"令吉", Names::OtherCurrency}, {u"MYR", Names::OtherCurrency},
+    {u"卢比", Names::OtherCurrency}, {u"盧比", Names::OtherCurrency}, {u"INR", Names::OtherCurrency},
+    {u"新加坡元", Names::OtherCurrency}, {u"新加坡币", Names::OtherCurrency}, {u"澳门元", Names::OtherCurrency},
+    {u"澳門元", Names::OtherCurrency}, {u"澳大利亚元", Names::OtherCurrency}, {u"加拿大元", Names::OtherCurrency},
+    {u"新西兰元", Names::OtherCurrency}, {u"NZD", Names::OtherCurrency}, {u"法郎", Names::OtherCurrency},
+    {u"刀", Names::OtherCurrency}, {u"美刀", Names::OtherCurrency}, {u"dollar", Names::OtherCurrency},
+    {u"dollars", Names::OtherCurrency}, {u"euro", Names::OtherCurrency}, {u"euros", Names::OtherCurrency},
+    {u"yen", Names::OtherCurrency}, {u"pound", Names::OtherCurrency}, {u"pounds", Names::OtherCurrency},
     // Areas, and lengths.
     {u"㎡", Names::SquareMetre}, {u"平方米", Names::SquareMetre}, {u"平方公尺", Names::SquareMetre},
     {u"平米", Names::SquareMetre}, {u"平方", Names::SquareMetre}, {u"平", Names::SquareMetre},
-    {u"m²", Names::SquareMetre}, {u"m2", Names::SquareMetre},
+    {u"m²", Names::SquareMetre}, {u"m2", Names::SquareMetre}, {u"m^2", Names::SquareMetre},
+    {u"sqm", Names::SquareMetre}, {u"sq.m.", Names::SquareMetre}, {u"sq.m", Names::SquareMetre},
+    {u"sq. m.", Names::SquareMetre}, {u"sq m", Names::SquareMetre}, {u"square metre", Names::SquareMetre},
+    {u"square metres", Names::SquareMetre}, {u"square meter", Names::SquareMetre},
+    {u"square meters", Names::SquareMetre},
     {u"坪", Names::OtherMeasure}, {u"亩", Names::OtherMeasure}, {u"畝", Names::OtherMeasure},
     {u"公顷", Names::OtherMeasure}, {u"公頃", Names::OtherMeasure}, {u"平方英尺", Names::OtherMeasure},
     {u"平方尺", Names::OtherMeasure}, {u"平方呎", Names::OtherMeasure}, {u"呎", Names::OtherMeasure},
@@ -102,7 +121,22 @@ constexpr UnitWord kUnitWords[] = {
     {u"ft2", Names::OtherMeasure}, {u"sqft", Names::OtherMeasure}, {u"sq ft", Names::OtherMeasure},
     {u"平方公里", Names::OtherMeasure}, {u"平方千米", Names::OtherMeasure}, {u"km²", Names::OtherMeasure},
     {u"km2", Names::OtherMeasure}, {u"km", Names::OtherMeasure}, {u"公里", Names::OtherMeasure},
-    {u"米", Names::OtherMeasure},
+    {u"米", Names::OtherMeasure}, {u"千米", Names::OtherMeasure},
+    // Hong Kong writes the square foot 平方英呎 and 呎 for short.
+    {u"平方英呎", Names::OtherMeasure}, {u"英呎", Names::OtherMeasure}, {u"英亩", Names::OtherMeasure},
+    {u"英畝", Names::OtherMeasure}, {u"平方码", Names::OtherMeasure}, {u"平方碼", Names::OtherMeasure},
+    {u"平方英里", Names::OtherMeasure}, {u"英里", Names::OtherMeasure}, {u"square feet", Names::OtherMeasure},
+    {u"square foot", Names::OtherMeasure}, {u"sq. ft.", Names::OtherMeasure}, {u"sq.ft.", Names::OtherMeasure},
+    {u"sq.ft", Names::OtherMeasure}, {u"feet", Names::OtherMeasure}, {u"ft", Names::OtherMeasure},
+    {u"acre", Names::OtherMeasure}, {u"acres", Names::OtherMeasure}, {u"square yards", Names::OtherMeasure},
+    {u"square miles", Names::OtherMeasure},
+    // A percent: a rate or a share, never an amount or an area.
+    {u"%", Names::Percent}, {u"‰", Names::Percent}, {u"百分之", Names::Percent}, {u"百分比", Names::Percent},
+    // Words a listing uses that hold a unit's character.
+    {u"单元", Names::NoUnit}, {u"單元", Names::NoUnit}, {u"元旦", Names::NoUnit}, {u"公元", Names::NoUnit},
+    {u"平层", Names::NoUnit}, {u"平層", Names::NoUnit}, {u"平台", Names::NoUnit}, {u"平臺", Names::NoUnit},
+    {u"平均", Names::NoUnit}, {u"平时", Names::NoUnit}, {u"水平", Names::NoUnit}, {u"公平", Names::NoUnit},
+    {u"和平", Names::NoUnit}, {u"平安", Names::NoUnit}, {u"尺寸", Names::NoUnit}, {u"米色", Names::NoUnit},
     // Per.
     {u"/", Names::Per}, {u"每", Names::Per},
 };
@@ -152,35 +186,53 @@ QString halfWidth(QStringView text)
     QString out = text.toString();
     for (QChar& c : out) {
         const char16_t u = c.unicode();
+        if (u == 0xFF0C) continue;  // the sentence's comma: see separateSentencePunctuation
         if (u >= 0xFF01 && u <= 0xFF5E) c = QChar(char16_t(u - 0xFEE0));
         else if (u == 0x3000) c = QLatin1Char(' ');
     }
     return out;
 }
 
+// Whether the text holds anything but a decimal's own characters, blanks and line ends: words
+// around the number, a sentence's punctuation among them.
+bool hasWords(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return !isDigit(c) && u != u'.' && u != u',' && u != 0x3002 && u != 0xFF61 && !c.isSpace();
+    });
+}
+
 // The sentence's own punctuation around a decimal number, pasted from a chat or a listing, is no
 // part of it. The ideographic full stop is the point only between two digits ("１２。５"), or
 // where it comes first, as the key an input method types it with does; after a word or at the end
-// ("总价150万。") it ends the sentence. A comma of either width is the number's only with a digit
-// right after it ("1,500", "１２，５"): one after a word ("首付，45") or before anything but a digit
-// ("总价150，可谈", "150, 200") is the sentence's. A comma typed on its own waits for the digits
-// typed after it. Such punctuation is left as a word's character (the full-width comma), which the
-// number does not take.
+// ("总价150万。") it ends the sentence. The full-width comma is always the sentence's ("贷款100，30年")
+// but typed on its own, where it is the key an input method types the comma with. The ASCII comma
+// is the number's only with a digit on either side ("1,500", "12,5"), and where words stand around
+// the number only before a group of exactly three digits: "150,30年" and "面积89,3室" are a
+// sentence's two numbers. One after a word ("首付,45") or before anything but a digit ("总价150,
+// 可谈", "150, 200") is the sentence's too. A comma typed on its own waits for the digits typed
+// after it. The sentence's comma is left as the full-width one, which the number does not take.
 void separateSentencePunctuation(QString& text)
 {
     const qsizetype size = text.size();
+    const bool words = hasWords(text);
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = text[i].unicode();
         if (u == 0x3002 || u == 0xFF61) {
             const bool between = i > 0 && isDigit(text[i - 1]) && i + 1 < size && isDigit(text[i + 1]);
             const bool typed = i == 0 && (size == 1 || isDigit(text[1]));
             if (between || typed) text[i] = QLatin1Char('.');
+        } else if (u == 0xFF0C && size == 1) {
+            text[i] = QLatin1Char(',');
         } else if (u == u',' && size > 1) {
             qsizetype before = i - 1;
             while (before >= 0 && text[before].isSpace()) --before;
             const bool afterWord = before >= 0 && !isDigit(text[before]);
-            const bool digitAfter = i + 1 < size && isDigit(text[i + 1]);
-            if (afterWord || !digitAfter) text[i] = QChar(0xFF0C);
+            qsizetype group = 0;
+            while (i + 1 + group < size && isDigit(text[i + 1 + group])) ++group;
+            const bool joins = group > 0 && (!words || group == 3);
+            if (afterWord || !joins) text[i] = QChar(0xFF0C);
         }
     }
 }
@@ -271,9 +323,10 @@ struct Named {
     bool area = false;     // ㎡ as the number's own unit
     bool perArea = false;  // per ㎡
     bool otherMeasure = false;
+    bool percent = false;
     bool any() const
     {
-        return wan || otherScale || yuan || renminbi || otherCurrency || area || perArea || otherMeasure;
+        return wan || otherScale || yuan || renminbi || otherCurrency || area || perArea || otherMeasure || percent;
     }
 };
 
@@ -289,10 +342,17 @@ void add(Named& named, const std::vector<Word>& words, size_t from, size_t to)
         case Names::OtherCurrency: named.otherCurrency = true; break;
         case Names::SquareMetre: (per ? named.perArea : named.area) = true; break;
         case Names::OtherMeasure: named.otherMeasure = true; break;
+        case Names::Percent: named.percent = true; break;
         case Names::Per: per = true; break;
+        case Names::NoUnit: break;
         }
     }
 }
+
+bool isScale(Names names) { return names == Names::Wan || names == Names::OtherScale; }
+
+// Whether a word names a currency, a measure or a percent: what counts wherever the text names it.
+bool namesAUnit(Names names) { return !isScale(names) && names != Names::Per && names != Names::NoUnit; }
 
 bool onlyBlanks(const QString& text, qsizetype from, qsizetype to)
 {
@@ -301,17 +361,40 @@ bool onlyBlanks(const QString& text, qsizetype from, qsizetype to)
     return true;
 }
 
-// Whether only blanks stand between words `k` and `k + 1`.
+// Whether words `k` and `k + 1` belong to one naming: only blanks between them, and the second no
+// scale after a blank or after a currency or measure ("89.5平 万科城", "150万 千岛湖": a scale
+// comes before its unit, and the 万 or 千 of a place's name names nothing).
 bool together(const QString& text, const std::vector<Word>& words, size_t k)
 {
-    return onlyBlanks(text, words[k].end, words[k + 1].start);
+    if (!onlyBlanks(text, words[k].end, words[k + 1].start)) return false;
+    if (!isScale(words[k + 1].names)) return true;
+    return words[k].end == words[k + 1].start && isScale(words[k].names);
 }
 
-// The units a text names around the number that runs from `first` to `last`: right after it (a
-// line break allowed between), right before it (a colon allowed between), and every label or line
-// that holds nothing but unit words ("（元）", "单价（万元/㎡）：", "元" on a line of its own). The
-// number's own, before and after it, count as one ("¥150万"); words count together where only
-// blanks stand between them ("元 / ㎡").
+// Whether the text from `start` to `end` stands in brackets that hold no digit ("（以万计）"):
+// words about the number before them rather than a place's name in a sentence.
+bool inBracketsWithoutDigits(const QString& text, qsizetype start, qsizetype end)
+{
+    static const QStringView opening(u"([{【「『〔〈《");
+    static const QStringView closing(u")]}】」』〕〉》");
+    qsizetype open = start - 1;
+    while (open >= 0 && !opening.contains(text[open]) && !closing.contains(text[open]) && !isDigit(text[open]) &&
+           !endsLine(text[open]))
+        --open;
+    qsizetype close = end;
+    while (close < text.size() && !opening.contains(text[close]) && !closing.contains(text[close]) &&
+           !isDigit(text[close]) && !endsLine(text[close]))
+        ++close;
+    return open >= 0 && opening.contains(text[open]) && close < text.size() && closing.contains(text[close]);
+}
+
+// The units a text names around the number that runs from `first` to `last`. A naming that holds
+// a currency, a measure or a percent counts wherever it stands: after the number or before it, in
+// a label or a word of one ("港币报价：", "呎价"), in brackets or on a line of its own. A naming of
+// scales alone counts where it is the number's own (right after it, a line break allowed between,
+// or right before it), a label or a line of its own ("（万）：150") or words in brackets
+// ("150（以千计）"). The number's own words,
+// before and after it, count as one ("¥150万").
 std::vector<Named> namedUnits(const QString& text, const std::vector<Word>& words, qsizetype first, qsizetype last)
 {
     std::vector<Named> named(1);
@@ -319,37 +402,32 @@ std::vector<Named> namedUnits(const QString& text, const std::vector<Word>& word
     while (before > 0 && (isBlank(text[before - 1]) || text[before - 1] == u':' || text[before - 1] == u'+')) --before;
     qsizetype after = last + 1;
     while (after < text.size() && text[after].isSpace()) ++after;
-    for (size_t k = 0; k < words.size(); ++k) {
-        if (words[k].end == before) {
-            size_t from = k;
-            while (from > 0 && together(text, words, from - 1)) --from;
-            add(named.front(), words, from, k + 1);
-        } else if (words[k].start == after) {
-            size_t to = k + 1;
-            while (to < words.size() && together(text, words, to - 1)) ++to;
-            add(named.front(), words, k, to);
-        }
-    }
-    // Labels and lines of unit words alone.
     const QStringView ends(kLabelEnds);
     const auto isEnd = [&](QChar c) { return endsLine(c) || ends.contains(c); };
-    size_t k = 0;
-    for (qsizetype start = 0; start <= text.size();) {
-        qsizetype end = start;
-        while (end < text.size() && !isEnd(text[end])) ++end;
-        while (k < words.size() && words[k].start < start) ++k;
-        size_t to = k;
-        qsizetype covered = start;
-        while (to < words.size() && words[to].end <= end && onlyBlanks(text, covered, words[to].start)) {
-            covered = words[to].end;
-            ++to;
+    // Whether only blanks stand between the label's or line's end and `from`, in the direction `step`.
+    const auto reachesEnd = [&](qsizetype from, int step) {
+        for (qsizetype i = from; i >= 0 && i < text.size(); i += step) {
+            if (isEnd(text[i])) return true;
+            if (!isBlank(text[i])) return false;
         }
-        if (to > k && onlyBlanks(text, covered, end)) {
-            Named label;
-            add(label, words, k, to);
-            if (label.any()) named.push_back(label);
+        return true;
+    };
+    for (size_t from = 0; from < words.size();) {
+        size_t to = from + 1;
+        while (to < words.size() && together(text, words, to - 1)) ++to;
+        const bool own = words[from].start == after || words[to - 1].end == before;
+        const bool unit = std::any_of(words.begin() + qsizetype(from), words.begin() + qsizetype(to),
+                                      [](const Word& w) { return namesAUnit(w.names); });
+        const bool label = (reachesEnd(words[from].start - 1, -1) && reachesEnd(words[to - 1].end, 1)) ||
+                           inBracketsWithoutDigits(text, words[from].start, words[to - 1].end);
+        if (own) {
+            add(named.front(), words, from, to);
+        } else if (unit || label) {
+            Named n;
+            add(n, words, from, to);
+            if (n.any()) named.push_back(n);
         }
-        start = end + 1;
+        from = to;
     }
     return named;
 }
@@ -367,7 +445,7 @@ bool unitsFit(const UnitRule& rule, const std::vector<Named>& named)
     bool wan = false;
     bool money = false;
     for (const Named& n : named) {
-        if (n.otherScale || n.otherCurrency || n.otherMeasure) return false;
+        if (n.otherScale || n.otherCurrency || n.otherMeasure || n.percent) return false;
         if (n.wan && !rule.wan) return false;
         if ((n.yuan || n.renminbi) && !rule.money) return false;
         if (n.area && rule.area != AreaUse::Whole) return false;
@@ -455,7 +533,10 @@ bool mayBecomeNumber(QStringView number, Decimal decimal, const std::function<bo
 NumberReader::Reading readNumber(const NumberReader::Field& field, QStringView offered, Decimal decimal)
 {
     using Outcome = NumberReader::Outcome;
-    const NumberReader::Reading refused{Outcome::Refused, {}, {}};
+    using Refusal = NumberReader::Refusal;
+    const NumberReader::Reading unclear{Outcome::Refused, Refusal::Unclear, {}, {}};
+    const NumberReader::Reading twoNumbers{Outcome::Refused, Refusal::TwoNumbers, {}, {}};
+    const NumberReader::Reading otherUnit{Outcome::Refused, Refusal::Unit, {}, {}};
     const KindRule* rule = &kKindRules[0];
     for (const KindRule& r : kKindRules)
         if (r.kind == field.kind) rule = &r;
@@ -481,7 +562,7 @@ NumberReader::Reading readNumber(const NumberReader::Field& field, QStringView o
     while (first < text.size() && !takes(first) && text[first] != u'+') ++first;
     // A negative amount is no number such a field holds. In a phone or card number a dash before the
     // digits only sets them apart from the words before them ("工行-6222…").
-    if (isDecimal && first < text.size() && minusBefore(text, first)) return refused;
+    if (isDecimal && first < text.size() && minusBefore(text, first)) return unclear;
     if (rule->countryCode) {
         for (const char16_t* code : kCountryCodes) {
             if (QStringView(text).mid(first).startsWith(QStringView(code))) {
@@ -491,13 +572,13 @@ NumberReader::Reading readNumber(const NumberReader::Field& field, QStringView o
         }
     }
     while (first < text.size() && !takes(first)) ++first;
-    if (isDecimal && first < text.size() && minusBefore(text, first)) return refused;
+    if (isDecimal && first < text.size() && minusBefore(text, first)) return unclear;
     qsizetype last = text.size() - 1;
     while (last >= first && !takes(last)) --last;
     if (first > last) return {};
     if (isDecimal && field.unit != Unit::None) {
         const UnitRule* units = ruleOf(field.unit);
-        if (units && !unitsFit(*units, namedUnits(text, words, first, last))) return refused;
+        if (units && !unitsFit(*units, namedUnits(text, words, first, last))) return otherUnit;
     }
 
     // Every digit of the text must belong to the one number. Between two runs of them stands only
@@ -514,27 +595,42 @@ NumberReader::Reading readNumber(const NumberReader::Field& field, QStringView o
         qsizetype end = i;
         while (end <= last && !takes(end)) ++end;
         if (rule->gap == Gap::OneBlankBeforeAGroup) {
-            if (end - i != 1 || !isBlank(text[i]) || inWord[size_t(i)]) return refused;
+            if (end - i != 1 || !isBlank(text[i]) || inWord[size_t(i)]) return twoNumbers;
             blanks.push_back(out.size());
         } else {
             for (qsizetype g = i; g < end; ++g)
-                if (!isBlank(text[g]) && !isDash(text[g])) return refused;
+                if (!isBlank(text[g]) && !isDash(text[g])) return twoNumbers;
         }
         i = end;
     }
-    if (rule->maxDigits > 0 && std::count_if(out.cbegin(), out.cend(), isDigit) > rule->maxDigits) return refused;
-    if (!isDecimal) return {Outcome::Number, out, {}};
+    if (rule->maxDigits > 0 && std::count_if(out.cbegin(), out.cend(), isDigit) > rule->maxDigits) return twoNumbers;
+    if (!isDecimal) return {Outcome::Number, Refusal::None, out, {}};
     // Whether "1,500" is 1500 or 1.5 depends on the desktop's locale, and some texts are either
     // ("1.234,5" under a decimal point): no guess is made.
-    if (!blanksGroup(out, blanks)) return refused;
+    // A blank that groups no thousand stands between two numbers ("150 30").
+    if (!blanksGroup(out, blanks)) return twoNumbers;
     const TypedNumber typed = TypedNumber::read(out, decimal);
-    if (!typed.isNumber()) return refused;
-    return {Outcome::Number, out, typed.plain()};
+    if (!typed.isNumber()) return unclear;
+    return {Outcome::Number, Refusal::None, out, typed.plain()};
 }
 
 }  // namespace reading
 
 bool NumberReader::isBlank(QChar c) { return reading::isBlank(c); }
+
+QString NumberReader::refusalMessage(Refusal refusal, Unit unit)
+{
+    if (refusal == Refusal::TwoNumbers) return QStringLiteral("有两个数字,请只填一个!");
+    if (refusal == Refusal::Unit) {
+        switch (unit) {
+        case Unit::TenThousandYuan: return QStringLiteral("单位不符,此处填写万元!");
+        case Unit::YuanPerSquareMetre: return QStringLiteral("单位不符,此处填写元/㎡!");
+        case Unit::SquareMetre: return QStringLiteral("单位不符,此处填写㎡!");
+        case Unit::None: break;
+        }
+    }
+    return TypedNumber::unclearMessage();
+}
 
 NumberReader::Reading NumberReader::read(const Field& field, QStringView text, TypedNumber::Decimal decimal)
 {

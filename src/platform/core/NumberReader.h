@@ -20,15 +20,21 @@ namespace platform {
 // comma no digit follows, a "。" after a word). Every digit of the text must belong to the one
 // number: two runs of digits join only across what the field's kind groups its digits with (in a
 // phone or card number, blanks and dashes within one line, up to its longest length; in a decimal,
-// its "." and "," as TypedNumber reads them and a single blank before a group of three). A minus
-// directly before a decimal refuses it.
+// its "." and "," as TypedNumber reads them and a single blank before a group of three). A comma
+// a sentence could be using joins nothing: "，" and "、" never, and where words stand around the
+// number ("贷款100,30年") "," joins only a group of exactly three digits; a number alone keeps the
+// desktop's reading of its comma ("12,5"). A minus directly before a decimal refuses it.
 //
-// A decimal field counts in a unit, and a unit the text names must be that one, wherever the text
-// names it: after the number ("150万", "89.5 ㎡", "150" with "元" on the next line), before it
-// ("¥150万", "HK$150"), in a label ("贷款金额（元）：", "单价（万元/㎡）：") or on a line of its own.
-// Any other (元 or ¥ without 万 where 万元 are counted, 万 or 千 where 元 are, a currency other than
-// 人民币, an area other than ㎡, any other scale or measure) refuses the text whole: a number is
-// never converted. "平", "m2" and "M2" are ㎡ as listings write them.
+// A decimal field counts in a unit, and a currency, a measure or a percent the text names must be
+// that unit, wherever the text names it: after the number ("150万", "89.5 ㎡", "150" with "元" on
+// the next line), before it ("¥150万", "HK$150"), in a label or a word of one ("贷款金额（元）：",
+// "港币报价：", "呎价", "坪数："), in brackets ("（以美元计）") or on a line of its own. A scale (万,
+// 千, 亿) names the number's unit only on the number itself ("150万", "150 万元"), before a
+// currency or a measure ("万元/㎡") or as a label of its own ("（万）："): the 万 of "万科城" after
+// "89.5平 " is a place's name. Any other (元 or ¥ without 万 where 万元 are counted, 万 or 千 where
+// 元 are, a currency other than 人民币, an area other than ㎡, a percent, any other scale or measure)
+// refuses the text whole: a number is never converted. "平", "m2", "sq.m." and "m^2" are ㎡ as
+// listings write them.
 class NumberReader {
 public:
     enum class Kind {
@@ -54,8 +60,16 @@ public:
         Nothing,  // no digit the field could take (letters offered to a number)
         Refused,  // two numbers, a negative one, one the desktop's separators leave unclear, or another unit
     };
+    // Why a text was refused.
+    enum class Refusal {
+        None,
+        Unclear,     // a negative number, or one the desktop's separators leave unclear
+        TwoNumbers,  // runs of digits that do not join into one number
+        Unit,        // another unit than the field's, or a percent
+    };
     struct Reading {
         Outcome outcome = Outcome::Nothing;
+        Refusal refusal = Refusal::None;
         // The number as the field keeps it: its digits (and a phone pad's signs), a decimal's "."
         // and "," as written ("1,500"); empty unless it is a number.
         QString text;
@@ -65,6 +79,9 @@ public:
     };
 
     static Reading read(const Field& field, QStringView text, TypedNumber::Decimal decimal);
+    // What the person is told of a refusal: two numbers, or the unit a field counts in
+    // ("单位不符,此处填写万元!"), or that the number is unclear.
+    static QString refusalMessage(Refusal refusal, Unit unit);
 
     // A decimal as its field holds it (digits, "." and "," and, where the person typed them, single
     // blanks before groups of three: "1 500"): its plain form, or nothing where TypedNumber's rules

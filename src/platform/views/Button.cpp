@@ -208,13 +208,16 @@ void Button::paintButton()
         p.drawText(QRectF(area.left(), top + imgSize.height() + 4, area.width(), fm.height()), Qt::AlignCenter, title);
         return;
     }
-    qreal contentW = titleW + (img.isNull() ? 0 : std::min(imgSize.width(), area.width()));
+    // An image larger than the button is fitted into it at its own shape, and the image as fitted
+    // (not as loaded) is what the content is centred or aligned by.
+    QSizeF s = imgSize;
+    if (!img.isNull() && (s.width() > area.width() || s.height() > area.height()))
+        s.scale(area.size(), Qt::KeepAspectRatio);
+    const qreal contentW = titleW + (img.isNull() ? 0 : s.width());
     qreal x = area.left() + (area.width() - contentW) / 2;
     if (m_alignment == ContentAlignment::Left) x = area.left();
     if (m_alignment == ContentAlignment::Right) x = area.right() - contentW;
     if (!img.isNull()) {
-        QSizeF s = imgSize;
-        if (s.width() > area.width() || s.height() > area.height()) s.scale(area.size(), Qt::KeepAspectRatio);
         p.drawImage(QRectF(x, area.top() + (area.height() - s.height()) / 2, s.width(), s.height()), img);
         x += s.width();
     }

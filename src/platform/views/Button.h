@@ -34,11 +34,17 @@ public:
     void setBackgroundColor(const QColor& color) { m_background = color; update(); }
     void setCornerRadius(qreal r) { m_cornerRadius = r; update(); }
     void setBorder(qreal width, const QColor& color) { m_borderWidth = width; m_borderColor = color; update(); }
+    QColor backgroundColor() const { return m_background; }
+    qreal cornerRadius() const { return m_cornerRadius; }
+    qreal borderWidth() const { return m_borderWidth; }
     void setTitleFont(const QFont& font) { m_font = font; update(); }
     void setFontSize(qreal points, bool bold = false);
     QFont titleFont() const { return m_font; }
     void setContentAlignment(ContentAlignment a) { m_alignment = a; update(); }
+    ContentAlignment contentAlignment() const { return m_alignment; }
     void setContentInsets(qreal left, qreal right) { m_insetLeft = left; m_insetRight = right; update(); }
+    qreal contentInsetLeft() const { return m_insetLeft; }
+    qreal contentInsetRight() const { return m_insetRight; }
     // Image left of the title (default) or above it.
     void setImageAboveTitle(bool above) { m_imageAbove = above; update(); }
 

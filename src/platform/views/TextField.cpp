@@ -262,7 +262,8 @@ TextField::Input TextField::readInput(Keyboard keyboard, ContentType content, co
     else if (phone) field.kind = NumberReader::Kind::Phone;
     else if (content == ContentType::CardNumber) field.kind = NumberReader::Kind::Card;
     const NumberReader::Reading reading = NumberReader::read(field, offered, TypedNumber::desktopDecimal());
-    return {reading.text, reading.outcome == NumberReader::Outcome::Refused};
+    if (reading.outcome != NumberReader::Outcome::Refused) return {reading.text};
+    return {QString(), true, NumberReader::refusalMessage(reading.refusal, unit)};
 }
 
 bool TextField::typesText(const QString& keyText)
@@ -293,10 +294,11 @@ void TextField::endUndoStep()
     setCursorPosition(at);
 }
 
-void TextField::sayRefused() const
+void TextField::sayRefused(const QString& why) const
 {
-    if (m_refusalLook == RefusalLook::Error) ProgressHUD::showErrorWithStatus(TypedNumber::unclearMessage());
-    else ProgressHUD::showTextWithStatus(TypedNumber::unclearMessage());
+    const QString message = why.isEmpty() ? TypedNumber::unclearMessage() : why;
+    if (m_refusalLook == RefusalLook::Error) ProgressHUD::showErrorWithStatus(message);
+    else ProgressHUD::showTextWithStatus(message);
 }
 
 TextField::Outcome TextField::change(int start, int length, const QString& offered, bool ownUndoStep)
@@ -314,7 +316,7 @@ TextField::Outcome TextField::change(int start, int length, const QString& offer
     const Input input = typedBlank ? Input{QStringLiteral(" ")} : readInput(m_keyboard, m_content, offered, m_unit);
     const QString& replacement = input.text;
     if (input.unclear) {
-        sayRefused();
+        sayRefused(input.refusal);
         return Outcome::Unclear;
     }
     if (replacement.isEmpty() && !offered.isEmpty()) return Outcome::FieldRefused;

@@ -60,10 +60,10 @@ public:
     void setTextContentType(ContentType c) { m_content = c; }
     ContentType textContentType() const { return m_content; }
     // What a decimal field counts in (the loan page's 万元, the tax page's 元/㎡ and ㎡): a number
-    // pasted with another unit named anywhere around it ("1,050,000元" or "150 USD" where 万元 are
-    // counted, "2.5万" where 元 are, "89.5坪" for ㎡) would be read many times off and is refused
-    // whole, never converted (NumberReader). A field that names none leaves the words around its
-    // number alone.
+    // pasted with another unit or a percent named anywhere around it ("1,050,000元" or "港币报价："
+    // where 万元 are counted, "2.5万" where 元 are, "89.5坪" or "得房率80%" for ㎡) would be read
+    // many times off and is refused whole, never converted (NumberReader), with a message that
+    // names the field's unit. A field that names none leaves the words around its number alone.
     void setNumberUnit(NumberReader::Unit unit) { m_unit = unit; }
     void setRefusalLook(RefusalLook look) { m_refusalLook = look; }
     void setReturnKeyType(ReturnKey r) { m_return = r; }
@@ -91,6 +91,7 @@ public:
     struct Input {
         QString text;          // what enters; empty when nothing of it can
         bool unclear = false;  // a number this field cannot read for sure: refused whole
+        QString refusal = {};  // what the person is told of it: two numbers, another unit…
     };
     // A single-line field takes no line end (those around the text go, those inside become a
     // blank). A pad keyboard or a telephone number takes the one number in the text, or none, as
@@ -155,8 +156,8 @@ private:
     Outcome change(int start, int length, const QString& offered, bool ownUndoStep);
     Outcome offer(const QString& offered, bool ownUndoStep);
     void endUndoStep();
-    // Says the message of a refusal in the field's look.
-    void sayRefused() const;
+    // Says why a text was refused whole: `why`, or that its number is unclear.
+    void sayRefused(const QString& why = QString()) const;
     // Puts offered text in place of the selection, or at the cursor, through the field's rules;
     // a paste or a drop is an undo step of its own.
     bool insertOffered(const QString& offered, bool ownUndoStep = false);
