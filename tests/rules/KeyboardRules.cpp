@@ -38,7 +38,12 @@ namespace qorvtest::rules {
 
 namespace {
 
-QRect inWindow(const QWidget* w, const QWidget* window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
+QRect inWindow(const QWidget* w, const QWidget* window)
+{
+    // A widget of another window (a menu Qt opened) lies nowhere in this one.
+    if (w != window && !window->isAncestorOf(w)) return QRect(QPoint(-100000, -100000), w->size());
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
 
 // Whether a press on `hit` is the row's own: it lies in the cell, and nothing between it and the
 // cell is a control (a button, a field, a switch, a segmented control).
@@ -503,7 +508,8 @@ QWidget* pressTaker(QWidget* window, QPoint at)
     QCoreApplication::instance()->removeEventFilter(&taker);
     if (target) QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
     processEvents(1);
-    return taker.last && taker.last != window ? taker.last.data() : nullptr;
+    // Only a widget of this window (a press that opened another window stops there).
+    return taker.last && taker.last != window && window->isAncestorOf(taker.last) ? taker.last.data() : nullptr;
 }
 
 bool typesIn(const QWidget* w)
@@ -553,7 +559,7 @@ std::vector<ClickTarget> controlsByEffect(QWidget* window, const std::vector<Cli
         }
     std::vector<QPointer<QWidget>> tried;  // the widgets that took a press, tried already here
     for (const auto& [hit, points] : hits) {
-        if (!hit || !hit->isVisible()) continue;
+        if (!hit || !hit->isVisible() || !window->isAncestorOf(hit)) continue;
         const QString hitKey = probeKey(top, hit, window);
         if (check.probed.contains(hitKey) && (check.probed.value(hitKey) == 0 || check.probed.value(hitKey) == 3)) continue;
         // A try that cannot be put back spoils the stop, which runs again without it.
@@ -575,6 +581,7 @@ std::vector<ClickTarget> controlsByEffect(QWidget* window, const std::vector<Cli
             const Snapshot before = snapshot(window);
             const Look was = lookAt(window, check.server);
             QPointer<QWidget> taker = pressTaker(window, at);
+            if (taker && !window->isAncestorOf(taker)) taker = nullptr;  // gone from the window with the click
             const bool again = taker && std::find(tried.begin(), tried.end(), taker) != tried.end();
             if (!taker || again) {
                 if (differs(was, lookAt(window, check.server)) && !restore(window, before, settle)) return spoiled();
@@ -610,11 +617,17 @@ std::vector<ClickTarget> controlsByEffect(QWidget* window, const std::vector<Cli
             }
             foundHere = std::max(foundHere, found);
             const bool itself = taker == hit;
-            if (found && taker && !(found == 2 && qobject_cast<platform::ScrollView*>(taker.data()))) {
+            // A press a list takes is a press on its rows (known already) or a drag of it.
+            if (found && taker && !qobject_cast<platform::TableView*>(taker.data()) &&
+                !(found == 2 && qobject_cast<platform::ScrollView*>(taker.data()))) {
                 // (A list that moves under a drag is moved by the keys through its rows, or by the
                 // arrows and the Page keys from the controls in it: not a stop of its own.)
                 out.push_back({found == 2 ? ClickTarget::Kind::Dragged : ClickTarget::Kind::Clicked, taker.data(), -1, -1, -1,
                                at, QStringLiteral("%1 '%2'").arg(found == 2 ? QStringLiteral("dragged") : QStringLiteral("clicked"), what)});
+                // A wheel is turned by the arrows its panel answers, not by Tab.
+                if (taker->inherits("platform::PickerView")) out.back().notCompared = QStringLiteral("a wheel: its panel's arrows turn it");
+                // A click on a map puts a pin's name away; its pins are the stops of the keys.
+                if (taker->inherits("platform::MapView")) out.back().notCompared = QStringLiteral("a map: its pins are the stops of the keys");
             }
             if (itself) break;
         }
@@ -712,7 +725,15 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
     if (check.compareWithClicks) {
         const std::vector<ClickTarget> found = controlsByEffect(window, targets, check, settle);
         targets.insert(targets.end(), found.begin(), found.end());
-        if (check.spoiled) return misses;  // the stop runs again, and this screen with it
+        if (check.spoiled) {
+            // The stop runs again, and this screen with it; those no run gets to keep the reason.
+            for (const ClickTarget& t : targets)
+                if (!check.reasons.contains(keyOf(t)))
+                    check.reasons.insert(keyOf(t), QStringLiteral("the screen could not be put back after a widget was tried by a click"));
+            for (const ClickTarget& t : targets)
+                if (!check.seen.contains(keyOf(t))) check.seen.insert(keyOf(t), QStringLiteral("%1: %2").arg(screen, t.what));
+            return misses;
+        }
     }
     if (targets.empty()) return misses;
 
@@ -762,6 +783,9 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
     // top; then Shift+Tab from nowhere, exactly back.
     const Snapshot start = snapshot(window);
     const bool layered = layerShowsOnTop(window);
+    // A layer on top with stops of its own keeps Tab in it.
+    bool inLayer = false;
+    QStringList outOfLayer;
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     QWidget* first = nullptr;
     std::vector<QPointer<QWidget>> forward;  // the stops Tab went through, rows' controls apart
@@ -775,7 +799,11 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         const QRect shown = visiblePart(w, window);
         if (shown.height() < std::min(w->height(), 12) || shown.width() < std::min(w->width(), 12))
             miss(name, QStringLiteral("has the keys out of view"));
-        if (layered && !layerHolding(w)) miss(name, QStringLiteral("Tab left the layer on top for it"));
+        // What lies over its middle (a layer's dimmed area) hides it from a person.
+        if (QWidget* over = window->childAt(shown.center()); !shown.isEmpty() && over && !within(over, w) && !within(w, over))
+            miss(name, QStringLiteral("has the keys under %1").arg(describe(over, window)));
+        if (layerHolding(w)) inLayer = true;
+        else outOfLayer.push_back(name);
         if (!insideRow(w)) {
             const Reading at = readingOf(w, window);
             if (!forward.empty() && forward.back() && readBefore(at, placed.back()))
@@ -786,6 +814,9 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         noteFocus(w);
         if (QApplication::focusWidget() != w) break;  // noting it moved the keys for good
     }
+    if (layered && inLayer)
+        for (const QString& name : outOfLayer) miss(name, QStringLiteral("Tab left the layer on top for it"));
+    const bool layerKeeps = layered && inLayer;
     scrollBack(start);
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     {
@@ -853,7 +884,7 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
     auto keyedFor = [&](const ClickTarget& t) -> QWidget* {
         if (!t.widget) return nullptr;
         if (reachedWidgets.count(t.widget)) return t.widget;
-        if (t.kind == ClickTarget::Kind::Clicked || t.kind == ClickTarget::Kind::Dragged)
+        if (t.kind == ClickTarget::Kind::Dragged)
             for (const auto& [w, mark] : reachedWidgets)
                 if (w && t.widget->isAncestorOf(w)) return const_cast<QWidget*>(w);
         return nullptr;
@@ -874,6 +905,12 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         const QString k = keyOf(t);
         if (!check.seen.contains(k)) check.seen.insert(k, QStringLiteral("%1: %2").arg(screen, t.what));
         if (!t.notCompared.isEmpty()) check.reasons.insert(k, t.notCompared);
+        if (!mark && (t.widget->inherits("platform::PickerView") || t.widget->inherits("platform::MapView"))) continue;
+        // Under a layer that keeps the keys (an open menu), a control waits for it to close.
+        if (!mark && layerKeeps && !layerHolding(t.widget)) {
+            if (!check.reasons.contains(k)) check.reasons.insert(k, QStringLiteral("under the layer on top, which keeps the keys"));
+            continue;
+        }
         if (!mark) {
             miss(t.what, QStringLiteral("no key reaches it"));
             check.reasons.insert(k, QStringLiteral("no key reaches it"));
@@ -883,16 +920,27 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
     }
     if (!check.compareWithClicks) return misses;
 
+    // The controls after one whose try the screen could not be put back from wait for the stop's
+    // next run; the reason stays with those no run gets to.
+    auto noteUnrestored = [&](size_t from, const QString& what) {
+        for (size_t j = from; j < targets.size(); ++j)
+            if (!check.reasons.contains(keyOf(targets[j])))
+                check.reasons.insert(keyOf(targets[j]), QStringLiteral("the screen could not be put back after %1").arg(what));
+    };
     // Return on each control against a click on it, from the same window.
     for (size_t i = 0; i < targets.size(); ++i) {
         const ClickTarget& t = targets[i];
         const QString key_ = keyOf(t);
+        if (!t.widget && !check.compared.contains(key_) && !check.reasons.contains(key_))
+            check.reasons.insert(key_, QStringLiteral("gone from the screen, built anew, while the others were tried"));
         if (!t.widget || check.compared.contains(key_) || !reachedTarget[i] || !t.notCompared.isEmpty()) continue;
         const Snapshot before = snapshot(window);
         // A control that no longer shows where the walk found it is compared where it does: the
         // keys moving through the book's rows put its menu away, as a drag does.
-        if (!before.targets.contains(placeOf(t)) && t.kind != ClickTarget::Kind::Clicked && t.kind != ClickTarget::Kind::Dragged)
+        if (!before.targets.contains(placeOf(t)) && t.kind != ClickTarget::Kind::Clicked && t.kind != ClickTarget::Kind::Dragged) {
+            check.reasons.insert(key_, QStringLiteral("no longer where the keys found it once they had gone through the screen"));
             continue;
+        }
         const bool dragged = t.kind == ClickTarget::Kind::Dragged;
         const QString value = valueOf(t);
         auto effectOf = [&](const std::function<bool()>& act) -> std::optional<Effect> {
@@ -966,9 +1014,11 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         if (!restore(window, before, settle)) {
             // The rest of this screen is compared when its stop runs again.
             check.spoiled = true;
+            noteUnrestored(i, t.what);
             break;
         }
-        if (!widget) continue;
+        // The screen is back (a click lands on the same controls), though a control built anew
+        // with it (a back button) is another widget: the click goes to the same place.
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
         const std::optional<Effect> byClick = effectOf([&] {
             if (!dragged) return clickAt(window, point, Qt::LeftButton), true;
@@ -1010,6 +1060,7 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         if (c) check.compared.insert(key_);
         if (!back) {
             check.spoiled = true;
+            noteUnrestored(i, t.what);
             break;
         }
     }

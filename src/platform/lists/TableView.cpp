@@ -75,9 +75,11 @@ protected:
             y += kIndexItemHeight;
         }
         if (showsFocusMark(this)) {
+            // The letter the keys are on stands out; the ring goes round the index.
             const int at = std::clamp(m_keyed, 0, int(m_table->m_indexTitles.size()) - 1);
             p.setRenderHint(QPainter::Antialiasing);
-            paintFocusMark(p, QRectF(0, firstTop() + at * kIndexItemHeight, width(), kIndexItemHeight), 3);
+            p.fillRect(QRectF(1, firstTop() + at * kIndexItemHeight, width() - 2, kIndexItemHeight), QColor(0, 0, 0, 30));
+            paintFocusMark(p, QRectF(rect()), 3);
         }
     }
     void keyPressEvent(QKeyEvent* e) override
