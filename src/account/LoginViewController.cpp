@@ -1,5 +1,7 @@
 #include "account/LoginViewController.h"
 
+#include "platform/views/KeyOrder.h"
+
 #include "platform/core/Keyboard.h"
 
 #include "account/AccountKit.h"
@@ -386,6 +388,9 @@ void LoginViewController::loginOut(const QString& notificationName)
     m_userName->setText(QString());
     // The form is back in place for the next login.
     moveViewToY(0, 0);
+    // The keys were in the screens just put away: they come to the form, as at start, so that
+    // what is typed next goes into the number.
+    platform::settleKeysOnTopSoon();
 }
 
 void LoginViewController::registAction()

@@ -16,6 +16,7 @@
 #include "support/Session.h"
 #include "support/ValidateHelper.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -284,6 +285,12 @@ TEST_F(LoginTest, LogoutFromSettingsInsideTheTabsDetachesTheContainerAndBlanksTh
     EXPECT_EQ(stored("servicetel"), serviceTel);
     EXPECT_TRUE(login->userName()->text().isEmpty());
     EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
+    // The keys come back to the form as at start: what is typed goes into the number.
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClicks(keys, "138");
+    EXPECT_EQ(login->userName()->text(), "138");
+    login->userName()->setText(QString());
     // A later login builds fresh tabs.
     ASSERT_TRUE(loginAndWait(kDemoPhone, kDemoPassword));
     EXPECT_TRUE(inTabs());

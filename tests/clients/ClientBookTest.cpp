@@ -356,6 +356,46 @@ TEST_F(ClientBookTest, EscapePutsTheMenuAway)
     EXPECT_TRUE(book->isMenuShown());
 }
 
+// The open menu has the keys: Down goes through its rows (not the book's), Tab stays in it,
+// Return chooses the row the keys are on, and Escape puts it away with the keys back on ⋯.
+TEST_F(ClientBookTest, TheOpenMenuHasTheKeys)
+{
+    open();
+    QWidget* more = book->rightCustomItem()->buttonView();
+    auto openByKeys = [&] {
+        more->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        processEvents();
+        return book->isMenuShown();
+    };
+    ASSERT_TRUE(openByKeys());
+    const auto bookRow = book->mainTablew()->currentRow();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_TRUE(book->isMenuShown());
+    EXPECT_EQ(book->menuTable()->currentRow(), std::optional<platform::IndexPath>(platform::IndexPath{0, 1}));
+    EXPECT_EQ(book->mainTablew()->currentRow(), bookRow);
+    key(Qt::Key_Tab);
+    QWidget* keys = QApplication::focusWidget();
+    EXPECT_TRUE(keys == book->menuTable() || book->menuTable()->isAncestorOf(keys));
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    keys = QApplication::focusWidget();
+    EXPECT_TRUE(keys == book->menuTable() || book->menuTable()->isAncestorOf(keys));
+    book->menuTable()->setFocus(Qt::OtherFocusReason);
+    key(Qt::Key_Return);
+    processEvents();
+    auto* sheet = app().window()->findChild<clients::actionSheetView*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(book->isMenuShown());
+    key(Qt::Key_Escape);
+    processEvents();
+
+    ASSERT_TRUE(openByKeys());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(book->isMenuShown());
+    EXPECT_TRUE(more->hasFocus());
+}
+
 // Escape answers what is on top: an alert over the open menu first, then the menu.
 TEST_F(ClientBookTest, EscapeAnswersAnAlertOverTheMenuBeforeTheMenu)
 {

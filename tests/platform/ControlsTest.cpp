@@ -15,6 +15,7 @@
 #include "platform/views/Switch.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "platform/views/AlertView.h"
+#include "platform/views/Overlay.h"
 #include "platform/views/Animation.h"
 #include "platform/views/View.h"
 #include "platform/views/TextField.h"
@@ -123,6 +124,76 @@ TEST_F(ControlsTest, RangeSliderKeepsStepsAndDistanceWhileDragged)
     // The handles follow the values.
     EXPECT_NEAR(slider->lowerCenter().x(), xFor(0), 1);
     EXPECT_NEAR(slider->upperCenter().x(), xFor(120), 1);
+}
+
+// Each handle is a stop of its own, lower then upper; the keys move it as a drag does (the same
+// steps, the same distance kept, value-changed sent), and a press on a handle still drags it.
+TEST_F(ControlsTest, RangeSliderHandlesTakeTheKeys)
+{
+    QWidget* window = app().window();
+    auto* slider = place(new RangeSlider(QRectF(10, 100, 300, 34)));
+    slider->setMinimumValue(0);
+    slider->setMaximumValue(500);
+    slider->setMinimumRange(10);
+    slider->setStepValue(10);
+    slider->setStepValueContinuously(true);
+    slider->setLowerValue(50, 120, false);
+    int changed = 0;
+    slider->addTarget([&] { ++changed; });
+    window->activateWindow();
+    processEvents();
+    if (QWidget* focused = window->focusWidget()) focused->clearFocus();
+
+    QTest::keyClick(window, Qt::Key_Tab);
+    QWidget* lower = QApplication::focusWidget();
+    ASSERT_NE(lower, nullptr);
+    ASSERT_TRUE(slider->isAncestorOf(lower));
+    QTest::keyClick(lower, Qt::Key_Tab);
+    QWidget* upper = QApplication::focusWidget();
+    ASSERT_TRUE(slider->isAncestorOf(upper));
+    ASSERT_NE(upper, lower);
+    QTest::keyClick(upper, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), lower);
+
+    struct Case {
+        const char* name;
+        bool onLower;
+        Qt::Key key;
+        double lowerAfter, upperAfter;
+    };
+    const std::vector<Case> cases = {
+        {"Right: one step up", true, Qt::Key_Right, 60, 120},
+        {"Left: one step down", true, Qt::Key_Left, 50, 120},
+        {"Page Up: ten steps up, stopped short of upper", true, Qt::Key_PageUp, 110, 120},
+        {"Home: to the minimum", true, Qt::Key_Home, 0, 120},
+        {"End on lower: stopped short of upper", true, Qt::Key_End, 110, 120},
+        {"End on upper: to the maximum", false, Qt::Key_End, 110, 500},
+        {"Page Down on upper", false, Qt::Key_PageDown, 110, 400},
+        {"Home on upper: stopped above lower", false, Qt::Key_Home, 110, 120},
+        {"Left on upper at lower: stays", false, Qt::Key_Left, 110, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* stop = c.onLower ? lower : upper;
+        stop->setFocus(Qt::TabFocusReason);
+        const int before = changed;
+        const double was = c.onLower ? slider->lowerValue() : slider->upperValue();
+        QTest::keyClick(stop, c.key);
+        EXPECT_EQ(slider->lowerValue(), c.lowerAfter);
+        EXPECT_EQ(slider->upperValue(), c.upperAfter);
+        const double now = c.onLower ? slider->lowerValue() : slider->upperValue();
+        EXPECT_EQ(changed > before, now != was);
+        // The stop rides on its handle.
+        const QPointF centre = c.onLower ? slider->lowerCenter() : slider->upperCenter();
+        EXPECT_NEAR(QRectF(stop->geometry()).center().x(), centre.x(), 1);
+    }
+    // A press on a handle's stop drags the handle, and gives it no keys.
+    slider->setFocus(Qt::OtherFocusReason);
+    slider->clearFocus();
+    const QPoint from = slider->lowerCenter().toPoint();
+    drag(slider, from, from - QPoint(100, 0), 6);
+    EXPECT_LT(slider->lowerValue(), 110);
+    EXPECT_FALSE(lower->hasFocus());
 }
 
 TEST_F(ControlsTest, SwitchFlipsOnTapOnly)
@@ -791,6 +862,62 @@ TEST_F(TabOrderTest, TabAndShiftTabMoveThroughTheControlsInReadingOrder)
     processEvents();
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
     EXPECT_FALSE(second->hasFocus());
+}
+
+// Tab reaches the controls of a scrolling form below its fold, in reading order, scrolling each
+// into view as it comes; Shift+Tab goes back the same way. A layer over part of the screen that
+// has the keys keeps Tab in it while it shows.
+TEST_F(TabOrderTest, TabReachesBelowTheFoldAndStaysInALayerOnTop)
+{
+    QWidget* window = app().window();
+    auto* form = new ScrollView(QRectF(0, 0, 320, 300), window);
+    form->setContentSize(QSizeF(320, 900));
+    auto button = [](QWidget* parent, QRect frame) {
+        auto* b = new Button(parent);
+        b->setGeometry(frame);
+        b->show();
+        return b;
+    };
+    Button* top = button(form->contentView(), {10, 10, 100, 30});
+    Button* below = button(form->contentView(), {10, 500, 100, 30});
+    Button* bottom = button(form->contentView(), {10, 850, 100, 30});
+    form->show();
+    Button* outside = button(window, {10, 400, 100, 30});
+    window->activateWindow();
+    processEvents();
+    if (QWidget* focused = window->focusWidget()) focused->clearFocus();
+
+    auto inView = [&](QWidget* w) {
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        return QRect(0, 0, 320, 300).contains(r);
+    };
+    // The form's content is read through before what lies below the form.
+    const std::vector<std::pair<Qt::KeyboardModifiers, QWidget*>> steps = {
+        {Qt::NoModifier, top},        {Qt::NoModifier, below},      {Qt::NoModifier, bottom},
+        {Qt::NoModifier, outside},    {Qt::NoModifier, top},        {Qt::ShiftModifier, outside},
+        {Qt::ShiftModifier, bottom},  {Qt::ShiftModifier, below},   {Qt::ShiftModifier, top},
+    };
+    for (const auto& [modifiers, expected] : steps) {
+        key(Qt::Key_Tab, modifiers);
+        ASSERT_EQ(QApplication::focusWidget(), expected);
+        if (expected != outside) EXPECT_TRUE(inView(expected));
+    }
+
+    // A menu over part of the screen, with two rows of its own.
+    auto* menu = new View(QRectF(160, 0, 160, 100), window);
+    Button* first = button(menu, {10, 10, 140, 30});
+    Button* second = button(menu, {10, 50, 140, 30});
+    menu->show();
+    closeOnEscape(menu, [menu] { menu->hide(); });
+    first->setFocus(Qt::OtherFocusReason);
+    for (QWidget* expected : {static_cast<QWidget*>(second), static_cast<QWidget*>(first), static_cast<QWidget*>(second)}) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+    }
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(menu->isAncestorOf(QApplication::focusWidget()));
 }
 
 // A search bar starts a search only when tapped: a window's focus looking for its first field

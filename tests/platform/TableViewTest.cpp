@@ -10,6 +10,7 @@
 #include "platform/views/TextField.h"
 #include "platform/lists/TableView.h"
 
+#include <QApplication>
 #include <QKeySequence>
 #include <algorithm>
 
@@ -255,6 +256,36 @@ TEST_F(TableViewTest, SectionIndexJumpsToItsSection)
     for (int y = 0; y < shot.height() && !found; ++y)
         for (int x = 0; x < shot.width() && !found; ++x) found = shot.pixelColor(x, y) == rgb(100, 100, 100);
     EXPECT_TRUE(found);
+}
+
+// The index is a stop of its own: Down, Up, Home and End go over its letters and the list jumps
+// with each, as a drag over them does; the keys stay on the index.
+TEST_F(TableViewTest, TheSectionIndexTakesTheKeys)
+{
+    std::vector<int> sizes(26, 5);
+    rows.fill(sizes);
+    for (char ch = 'A'; ch <= 'Z'; ++ch) rows.index << QString(QChar(ch));
+    make();
+    QWidget* index = table->sectionIndexView();
+    ASSERT_NE(index, nullptr);
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 6 && std::find(reached.begin(), reached.end(), index) == reached.end(); ++i) {
+        key(Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
+    }
+    ASSERT_TRUE(index->hasFocus());
+    struct Step {
+        Qt::Key key;
+        int section;
+    };
+    for (const Step& s : std::vector<Step>{{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_End, 25},
+                                          {Qt::Key_Home, 0}, {Qt::Key_Down, 1}}) {
+        key(s.key);
+        EXPECT_TRUE(index->hasFocus());
+        const qreal want = std::min(table->rectForSection(s.section).top(), table->maximumContentOffset().y());
+        EXPECT_EQ(table->contentOffset().y(), want) << "section " << s.section;
+    }
 }
 
 // Only the left button is a finger: a right or middle click on the index jumps nowhere.

@@ -2,7 +2,10 @@
 // delegate refuses a link by its query, other schemes never load, and a silent server times out.
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
+#include "platform/views/Button.h"
 #include "platform/web/WebView.h"
+
+#include <QApplication>
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -163,6 +166,65 @@ TEST_F(WebViewTest, ASilentServerTimesOut)
     EXPECT_EQ(rec.finished, 0);
     processEvents();
     EXPECT_EQ(rec.failures.size(), 1);
+}
+
+// The page is one stop of the keys, however many links it has: Tab comes to the view and goes on
+// past it, and the scrolling keys scroll the page.
+TEST_F(WebViewTest, ThePageIsOneStopThatTheKeysScroll)
+{
+    QString html = QStringLiteral("<html><body style='margin:0'>");
+    for (int i = 0; i < 40; ++i) html += QStringLiteral("<p style='height:60px'><a href='/next'>link %1</a></p>").arg(i);
+    html += QStringLiteral("</body></html>");
+    web->loadHTMLString(html, QUrl(server.base() + "/"));
+    ASSERT_TRUE(waitFor([&] { return rec.finished == 1; })) << rec.failures.join(";").toStdString();
+    auto* below = new Button(app().window());
+    below->setGeometry(10, 10, 100, 30);  // read before the page, which starts at 64
+    below->show();
+    QWidget* window = app().window();
+    window->activateWindow();
+    processEvents();
+    if (QWidget* f = window->focusWidget()) f->clearFocus();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), below);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), web);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), below);  // not into the page's links
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), web);
+
+    auto scrolled = [&] {
+        double y = -1;
+        bool done = false;
+        web->evaluateJavaScript(QStringLiteral("window.scrollY"), [&](const QVariant& v) {
+            y = v.toDouble();
+            done = true;
+        });
+        waitFor([&] { return done; }, 5000);
+        return y;
+    };
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool down;  // the page moves down (else up)
+    };
+    for (const Step& s : std::vector<Step>{{Qt::Key_Down, Qt::NoModifier, true},
+                                          {Qt::Key_Space, Qt::NoModifier, true},
+                                          {Qt::Key_PageDown, Qt::NoModifier, true},
+                                          {Qt::Key_Up, Qt::NoModifier, false},
+                                          {Qt::Key_PageUp, Qt::NoModifier, false},
+                                          {Qt::Key_End, Qt::NoModifier, true},
+                                          {Qt::Key_Space, Qt::ShiftModifier, false},
+                                          {Qt::Key_Home, Qt::NoModifier, false}}) {
+        const double before = scrolled();
+        key(s.key, s.modifiers);
+        double after = before;
+        waitFor([&] { return (after = scrolled()) != before; }, 3000);
+        EXPECT_EQ(after > before, s.down) << "key " << s.key << ": " << before << " -> " << after;
+        EXPECT_NE(after, before) << "key " << s.key;
+    }
+    EXPECT_EQ(scrolled(), 0);
+    delete below;
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "property/detail/TtPicTableViewCell.h"
 #include "ui/ImageDetailView.h"
 
+#include <QApplication>
 #include <QJsonArray>
+#include <QTest>
 #include <QPointer>
 
 using namespace qorvtest;
@@ -134,6 +136,54 @@ TEST_F(CarouselCellTest, ATapOnAPictureOpensTheViewerAtThatPicture)
     EXPECT_EQ(viewer->index(), 1);
     EXPECT_EQ(viewer->imageArray(), QStringList({"/a.jpg", "/b.jpg"}));
     EXPECT_TRUE(cell->isTimerRunning());  // the carousel keeps turning underneath
+}
+
+// By the keys only the page shown is a stop: Right and Left turn the strip (never past an end),
+// the keys go along with the page the timer turns to, and Return opens the picture shown.
+TEST_F(CarouselCellTest, TheKeysReachThePageShownTurnItAndOpenIt)
+{
+    cell->initWithImageArray(QJsonArray{"/a.jpg", "/b.jpg", "/c.jpg", 1, 2});
+    QWidget* window = app().window();
+    window->activateWindow();
+    processEvents();
+    if (QWidget* f = window->focusWidget()) f->clearFocus();
+    auto keysOnPage = [&]() -> int {
+        for (size_t i = 0; i < cell->imageButtons().size(); ++i)
+            if (cell->imageButtons()[i] && cell->imageButtons()[i]->hasFocus()) return int(i);
+        return -1;
+    };
+    auto viewerAt = [&]() -> int {
+        auto* viewer = window->findChild<ui::ImageDetailView*>();
+        const int at = viewer ? viewer->index() : -1;
+        delete viewer;
+        return at;
+    };
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(keysOnPage(), 0);
+    // Tab goes round the one stop: the pages out of sight are none.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(keysOnPage(), 0);
+
+    struct Step {
+        Qt::Key key;
+        int page;
+    };
+    for (const Step& s : std::vector<Step>{{Qt::Key_Left, 0}, {Qt::Key_Right, 1}, {Qt::Key_Right, 2},
+                                           {Qt::Key_Right, 2}, {Qt::Key_Left, 1}}) {
+        QTest::keyClick(QApplication::focusWidget(), s.key);
+        advance(1);
+        EXPECT_EQ(pageShown(), s.page);
+        EXPECT_EQ(cell->pageControl()->currentPage(), s.page);
+        EXPECT_EQ(keysOnPage(), s.page);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(viewerAt(), 1);
+    // The timer turns the strip (turned back last, it goes on back) and the keys go along.
+    advance(5);
+    EXPECT_EQ(pageShown(), 0);
+    EXPECT_EQ(keysOnPage(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(viewerAt(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "property/maps/CustomPointAnnotation.h"
 #include "property/maps/SurroundInfoViewController.h"
 
+#include <QApplication>
 #include <QRegularExpression>
 
 using namespace qorvtest;
@@ -146,6 +147,35 @@ TEST_F(SurroundingsMapTest, OnlyTheLeftButtonShowsAPinsNameOrPutsItAway)
     EXPECT_EQ(map->calloutText(), shown);
     ASSERT_TRUE(clickAt(map, corner, Qt::LeftButton));
     EXPECT_EQ(map->calloutText(), QString());
+}
+
+// Tab reaches each pin on the map in view; Return on it shows its name, as a click does.
+TEST_F(SurroundingsMapTest, TabReachesThePinsAndReturnShowsAName)
+{
+    open();
+    ASSERT_TRUE(waitFor([&] { return !pins(CustomPointAnnotation::kPlaceTag).empty(); }));
+    platform::MapView* map = screen->mapView();
+    QWidget* window = app().window();
+    std::vector<QWidget*> shown;
+    for (const auto& a : map->annotations())
+        if (auto* v = map->viewForAnnotation(a); v && v->isVisible() && QRect(QPoint(0, 0), map->size()).intersects(v->geometry()))
+            shown.push_back(v);
+    ASSERT_FALSE(shown.empty());
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 80; ++i) {
+        key(Qt::Key_Tab);
+        QWidget* w = QApplication::focusWidget();
+        if (!w || (!reached.empty() && w == reached.front())) break;
+        reached.push_back(w);
+    }
+    for (QWidget* v : shown) EXPECT_NE(std::find(reached.begin(), reached.end(), v), reached.end());
+    auto* pin = qobject_cast<platform::AnnotationView*>(shown.back());
+    ASSERT_TRUE(pin);
+    pin->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_EQ(map->calloutText(), pin->annotation()->title);
+    (void)window;
 }
 
 TEST_F(SurroundingsMapTest, PinsFollowTheLastCategoryChosenWhateverOrderTheAnswersCome)

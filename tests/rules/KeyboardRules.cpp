@@ -39,7 +39,12 @@ namespace qorvtest::rules {
 
 namespace {
 
-QRect inWindow(const QWidget* w, const QWidget* window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
+QRect inWindow(const QWidget* w, const QWidget* window)
+{
+    // A widget of another window (a menu Qt opened) lies nowhere in this one.
+    if (w != window && !window->isAncestorOf(w)) return QRect(QPoint(-100000, -100000), w->size());
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
 
 // Whether a press on `hit` is the row's own: it lies in the cell, and nothing between it and the
 // cell is a control (a button, a field, a switch, a segmented control).
@@ -360,6 +365,278 @@ QStringList targetsNow(QWidget* window)
     return out;
 }
 
+// ---- The model of reading order and sight, the check's own ----
+
+bool insideRow(const QWidget* w)
+{
+    for (const QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (qobject_cast<const platform::TableViewCell*>(p)) return true;
+    return false;
+}
+
+// Where a person reads a widget: a list that scrolls up and down is read as a whole where it
+// shows, and what it holds in the order of its content, below the fold too. `block` is that
+// outermost list (or null), `outer` where the widget or its list lies in the window, `inner` where
+// the widget lies in the list's content.
+struct Reading {
+    const QWidget* block = nullptr;
+    QRect outer, inner;
+};
+
+Reading readingOf(const QWidget* w, const QWidget* window)
+{
+    Reading r;
+    const platform::ScrollView* list = nullptr;
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+        if (auto* s = qobject_cast<const platform::ScrollView*>(p);
+            s && s->isScrollEnabled() && s->contentSize().height() > s->height())
+            list = s;
+    if (!list) {
+        r.outer = inWindow(w, window);
+        return r;
+    }
+    r.block = list;
+    r.outer = inWindow(list, window) & window->rect();
+    // In the content's coordinates: where it lies in the list, and how far the list is scrolled.
+    const QPoint inList = w == list ? QPoint(0, 0) : w->mapTo(list, QPoint(0, 0));
+    r.inner = QRect(inList + list->contentOffset().toPoint(), w->size());
+    // A list itself is read where its first row in view lies.
+    if (w == list)
+        if (auto* t = qobject_cast<platform::TableView*>(const_cast<platform::ScrollView*>(list)))
+            if (const auto rows = t->indexPathsForVisibleRows(); !rows.empty()) r.inner = t->rectForRow(rows.front()).toRect();
+    return r;
+}
+
+// The part of the widget that shows in the window: what its ancestors and the window leave.
+QRect visiblePart(const QWidget* w, const QWidget* window)
+{
+    QRect r = inWindow(w, window);
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) r &= inWindow(p, window);
+    return r & window->rect();
+}
+
+// Whether b, coming right after a, is read before it: wholly above it, or on its line (each one's
+// middle within the other's height) and wholly left of it.
+bool rectBefore(const QRect& b, const QRect& a)
+{
+    if (b.bottom() < a.top()) return true;
+    const bool sameLine = b.center().y() >= a.top() && b.center().y() <= a.bottom() && a.center().y() >= b.top() &&
+                          a.center().y() <= b.bottom();
+    return sameLine && b.right() < a.left();
+}
+
+bool readBefore(const Reading& b, const Reading& a)
+{
+    if (b.block && b.block == a.block) return rectBefore(b.inner, a.inner);
+    if (a.block && a.block == b.block) return false;
+    return rectBefore(b.outer, a.outer);
+}
+
+// The layer over the screen that holds the widget (an alert, a sheet, a menu, a panel), if any.
+QWidget* layerHolding(const QWidget* w)
+{
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (p->property("qorvGivesKeysBack").toBool()) return p;
+    return nullptr;
+}
+
+bool layerShowsOnTop(QWidget* window)
+{
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->property("qorvGivesKeysBack").toBool() && w->isVisible() && !platform::isCovered(w)) return true;
+    return false;
+}
+
+// ---- Controls found by what a press does ----
+
+// The last widget a press was handed to on its way up: the one that took it, or the window when
+// none did.
+class PressTaker : public QObject {
+public:
+    QPointer<QWidget> last;
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress && obj->isWidgetType()) last = static_cast<QWidget*>(obj);
+        return false;
+    }
+};
+
+QImage grabAll(QWidget* window)
+{
+    processEvents(1);
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What a person can tell of the window: what it shows, what lies on top, the keys, the requests.
+struct Look {
+    QImage picture;
+    QString top;
+    QStringList layers;
+    QPointer<QWidget> keys;
+    int requests = 0;
+    int opened = 0;
+};
+
+Look lookAt(QWidget* window, devserver::DevServer* server)
+{
+    Look l;
+    l.picture = grabAll(window);
+    l.top = topScreenClass();
+    l.layers = layersShown(window);
+    l.keys = QApplication::focusWidget();
+    l.requests = server ? int(server->requests().size()) : 0;
+    if (auto* app = platform::Application::instance()) l.opened = int(app->urlOpener().requests().size());
+    return l;
+}
+
+bool differs(const Look& a, const Look& b)
+{
+    return a.top != b.top || a.layers != b.layers || a.keys != b.keys || a.requests != b.requests ||
+           a.opened != b.opened || a.picture != b.picture;
+}
+
+// Who takes a press at a point of the window (null: nobody but the window). The press is let go
+// at once where it was: a click.
+QWidget* pressTaker(QWidget* window, QPoint at)
+{
+    QWidget* hit = window->childAt(at);
+    if (!hit) return nullptr;
+    PressTaker taker;
+    QCoreApplication::instance()->installEventFilter(&taker);
+    const QPoint local = hit->mapFrom(window, at);
+    QPointer<QWidget> target = hit;
+    QTest::mousePress(hit, Qt::LeftButton, Qt::NoModifier, local);
+    QCoreApplication::instance()->removeEventFilter(&taker);
+    if (target) QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
+    processEvents(1);
+    // Only a widget of this window (a press that opened another window stops there).
+    return taker.last && taker.last != window && window->isAncestorOf(taker.last) ? taker.last.data() : nullptr;
+}
+
+bool typesIn(const QWidget* w)
+{
+    if (auto* l = qobject_cast<const QLineEdit*>(w)) return !l->isReadOnly();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return !p->isReadOnly();
+    return false;
+}
+
+bool within(const QWidget* w, const QWidget* around) { return w && around && (w == around || around->isAncestorOf(w)); }
+
+QString probeKey(const QString& top, QWidget* w, QWidget* window)
+{
+    return top + QLatin1Char('|') + QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('|') +
+           w->objectName() + QLatin1Char('|') + describe(w, window).section(QLatin1String(" at "), 0, 0) +
+           QStringLiteral("|%1x%2").arg(w->width()).arg(w->height());
+}
+
+// The widgets of no known kind on top whose click, or else drag, changes what a person can tell:
+// each widget that lies on top somewhere on a grid over the window, unless it lies in a known
+// control, a row (its list's rows are known), a field or a web page, and unless the widget that
+// took a press over it was tried already. Each is put back after its try; when that fails, the
+// rest waits for the stop to run again.
+std::vector<ClickTarget> controlsByEffect(QWidget* window, const std::vector<ClickTarget>& known, KeyboardCheck& check,
+                                          const Settle& settle)
+{
+    std::vector<ClickTarget> out;
+    const QString top = topScreenClass();
+    auto isKnown = [&](QWidget* hit) {
+        for (const ClickTarget& t : known)
+            if (t.widget && t.kind != ClickTarget::Kind::Row && within(hit, t.widget)) return true;
+        if (insideRow(hit)) return true;
+        for (QWidget* p = hit; p; p = p->parentWidget())
+            if (typesIn(p) || qobject_cast<platform::WebView*>(p) || p->inherits("QWebEngineView")) return true;
+        return false;
+    };
+    // Each widget on top, with the grid's points that land on it.
+    std::vector<std::pair<QPointer<QWidget>, std::vector<QPoint>>> hits;
+    for (int y = 4; y < window->height(); y += 12)
+        for (int x = 4; x < window->width(); x += 12) {
+            const QPoint at(x, y);
+            QWidget* hit = window->childAt(at);
+            if (!hit || isKnown(hit)) continue;
+            auto it = std::find_if(hits.begin(), hits.end(), [&](const auto& h) { return h.first == hit; });
+            if (it == hits.end()) hits.push_back({hit, {at}});
+            else it->second.push_back(at);
+        }
+    std::vector<QPointer<QWidget>> tried;  // the widgets that took a press, tried already here
+    for (const auto& [hit, points] : hits) {
+        if (!hit || !hit->isVisible() || !window->isAncestorOf(hit)) continue;
+        const QString hitKey = probeKey(top, hit, window);
+        if (check.probed.contains(hitKey) && (check.probed.value(hitKey) == 0 || check.probed.value(hitKey) == 3)) continue;
+        // A try that cannot be put back spoils the stop, which runs again without it.
+        auto spoiled = [&] {
+            check.probed.insert(hitKey, 3);
+            check.spoiled = true;
+            return out;
+        };
+        // The press may pass the widget on to one around it (a slider takes it near a handle
+        // only): a few of its points are tried, until it takes one itself.
+        const size_t n = points.size();
+        std::vector<QPoint> tries{points[0]};
+        for (const size_t i : {n / 2, n / 4, 3 * n / 4})
+            if (i > 0 && i < n && std::find(tries.begin(), tries.end(), points[i]) == tries.end()) tries.push_back(points[i]);
+        int foundHere = 0;
+        for (const QPoint at : tries) {
+            if (!hit || !hit->isVisible() || window->childAt(at) != hit) continue;
+            if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+            const Snapshot before = snapshot(window);
+            const Look was = lookAt(window, check.server);
+            QPointer<QWidget> taker = pressTaker(window, at);
+            if (taker && !window->isAncestorOf(taker)) taker = nullptr;  // gone from the window with the click
+            const bool again = taker && std::find(tried.begin(), tried.end(), taker) != tried.end();
+            if (!taker || again) {
+                if (differs(was, lookAt(window, check.server)) && !restore(window, before, settle)) return spoiled();
+                if (taker == hit) break;
+                continue;
+            }
+            tried.emplace_back(taker);
+            const QString takerKey = probeKey(top, taker, window);
+            const bool knownTaker = check.probed.contains(takerKey);
+            int found = check.probed.value(takerKey, 0);
+            const QString what = describe(taker, window);
+            if (!knownTaker) {
+                settle(window);
+                found = differs(was, lookAt(window, check.server)) ? 1 : 0;
+                if (!restore(window, before, settle)) return spoiled();
+                if (!found && taker && taker->isVisible()) {
+                    // What only a drag changes: a slider's handle, a wheel, a map.
+                    for (const QPoint by : {QPoint(60, 0), QPoint(0, 60)}) {
+                        const Look still = lookAt(window, check.server);
+                        const QPoint local = hit ? hit->mapFrom(window, at) : QPoint();
+                        if (!hit || !drag(hit, local, local + by, 6)) break;
+                        settle(window);
+                        found = differs(still, lookAt(window, check.server)) ? 2 : 0;
+                        // Dragged back, as a person puts a handle back where it was.
+                        if (found && hit) drag(hit, local + by, local, 6);
+                        if (!restore(window, before, settle)) return spoiled();
+                        if (found) break;
+                    }
+                }
+                check.probed.insert(takerKey, found);
+            } else if (!restore(window, before, settle)) {
+                return spoiled();
+            }
+            foundHere = std::max(foundHere, found);
+            const bool itself = taker == hit;
+            // A press a list takes is a press on its rows (known already) or a drag of it.
+            if (found && taker && !qobject_cast<platform::TableView*>(taker.data()) &&
+                !(found == 2 && qobject_cast<platform::ScrollView*>(taker.data()))) {
+                // (A list that moves under a drag is moved by the keys through its rows, or by the
+                // arrows and the Page keys from the controls in it: not a stop of its own.)
+                out.push_back({found == 2 ? ClickTarget::Kind::Dragged : ClickTarget::Kind::Clicked, taker.data(), -1, -1, -1,
+                               at, QStringLiteral("%1 '%2'").arg(found == 2 ? QStringLiteral("dragged") : QStringLiteral("clicked"), what)});
+                // A wheel is turned by the arrows its panel answers, not by Tab.
+                if (taker->inherits("platform::PickerView")) out.back().notCompared = QStringLiteral("a wheel: its panel's arrows turn it");
+                // A click on a map puts a pin's name away; its pins are the stops of the keys.
+                if (taker->inherits("platform::MapView")) out.back().notCompared = QStringLiteral("a map: its pins are the stops of the keys");
+            }
+            if (itself) break;
+        }
+        check.probed.insert(hitKey, foundHere ? 1 : 0);
+    }
+    return out;
+}
+
 }  // namespace
 
 QString topScreenClass()
@@ -416,6 +693,10 @@ std::vector<ClickTarget> clickTargets(QWidget* window)
             if (pressable(window, w, &p)) out.push_back({ClickTarget::Kind::Switch, w, -1, -1, -1, p, describe(w, window)});
         } else if (qobject_cast<platform::PageControl*>(w)) {
             if (pressable(window, w, &p)) out.push_back({ClickTarget::Kind::PageDots, w, -1, -1, -1, p, describe(w, window)});
+        } else if (qobject_cast<platform::WebView*>(w)) {
+            // A page is reached as a whole; its links are its own, reached with the mouse.
+            if (pressable(window, w, &p))
+                out.push_back({ClickTarget::Kind::Clicked, w, -1, -1, -1, p, describe(w, window), QStringLiteral("a web page: its links are its own")});
         } else if (auto* s = qobject_cast<platform::SegmentedControl*>(w)) {
             if (!pressable(window, s, &p) || s->numberOfSegments() <= 0) continue;
             const QRect r = inWindow(s, window);
@@ -436,10 +717,26 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
     if (!window || !window->isVisible()) return misses;
     const Settle settle{check.server, check.settleMs};
     const qreal dpr = window->devicePixelRatioF();
-    const std::vector<ClickTarget> targets = clickTargets(window);
-    if (targets.empty()) return misses;
+    std::vector<ClickTarget> targets = clickTargets(window);
     const QString top = topScreenClass();
     auto miss = [&](const QString& what, const QString& why) { misses << QStringLiteral("%1: %2: %3").arg(screen, what, why); };
+    auto keyOf = [&](const ClickTarget& t) { return top + QLatin1Char('|') + t.what.section(QLatin1String(" at "), 0, 0); };
+
+    // Controls of no known kind, found by what a click or a drag on them does.
+    if (check.compareWithClicks) {
+        const std::vector<ClickTarget> found = controlsByEffect(window, targets, check, settle);
+        targets.insert(targets.end(), found.begin(), found.end());
+        if (check.spoiled) {
+            // The stop runs again, and this screen with it; those no run gets to keep the reason.
+            for (const ClickTarget& t : targets)
+                if (!check.reasons.contains(keyOf(t)))
+                    check.reasons.insert(keyOf(t), QStringLiteral("the screen could not be put back after a widget was tried by a click"));
+            for (const ClickTarget& t : targets)
+                if (!check.seen.contains(keyOf(t))) check.seen.insert(keyOf(t), QStringLiteral("%1: %2").arg(screen, t.what));
+            return misses;
+        }
+    }
+    if (targets.empty()) return misses;
 
     // What reached each target, and whether its mark showed.
     std::map<const QWidget*, bool> reachedWidgets;          // control -> mark seen
@@ -493,17 +790,67 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         reachedWidgets[w] = typing || markOf(w, inWindow(w, window), describe(w, window), [w] { w->setFocus(Qt::OtherFocusReason); });
     };
 
-    // Tab from nowhere, round the screen on top.
+    // Tab from nowhere, round the screen on top: in reading order, in view, within the layer on
+    // top; then Shift+Tab from nowhere, exactly back.
     const Snapshot start = snapshot(window);
+    const bool layered = layerShowsOnTop(window);
+    // A layer on top with stops of its own keeps Tab in it.
+    bool inLayer = false;
+    QStringList outOfLayer;
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     QWidget* first = nullptr;
+    std::vector<QPointer<QWidget>> forward;  // the stops Tab went through, rows' controls apart
+    std::vector<Reading> placed;             // where each is read
     for (int i = 0; i < 200; ++i) {
         key(Qt::Key_Tab);
         QWidget* w = QApplication::focusWidget();
         if (!w || w == first) break;
         if (!first) first = w;
+        const QString name = describe(w, window);
+        const QRect shown = visiblePart(w, window);
+        if (shown.height() < std::min(w->height(), 12) || shown.width() < std::min(w->width(), 12))
+            miss(name, QStringLiteral("has the keys out of view"));
+        // What lies over its middle (a layer's dimmed area) hides it from a person.
+        if (QWidget* over = window->childAt(shown.center()); !shown.isEmpty() && over && !within(over, w) && !within(w, over))
+            miss(name, QStringLiteral("has the keys under %1").arg(describe(over, window)));
+        if (layerHolding(w)) inLayer = true;
+        else outOfLayer.push_back(name);
+        if (!insideRow(w)) {
+            const Reading at = readingOf(w, window);
+            if (!forward.empty() && forward.back() && readBefore(at, placed.back()))
+                miss(name, QStringLiteral("Tab comes to it after %1, which is read after it").arg(describe(forward.back(), window)));
+            forward.emplace_back(w);
+            placed.push_back(at);
+        }
         noteFocus(w);
         if (QApplication::focusWidget() != w) break;  // noting it moved the keys for good
+    }
+    if (layered && inLayer)
+        for (const QString& name : outOfLayer) miss(name, QStringLiteral("Tab left the layer on top for it"));
+    const bool layerKeeps = layered && inLayer;
+    scrollBack(start);
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    {
+        std::vector<QPointer<QWidget>> backward;
+        QWidget* last = nullptr;
+        for (int i = 0; i < 200; ++i) {
+            key(Qt::Key_Tab, Qt::ShiftModifier);
+            QWidget* w = QApplication::focusWidget();
+            if (!w || w == last) break;
+            if (!last) last = w;
+            if (!insideRow(w)) backward.emplace_back(w);
+        }
+        std::vector<QPointer<QWidget>> expected(forward.rbegin(), forward.rend());
+        for (size_t i = 0; i < std::max(expected.size(), backward.size()); ++i) {
+            QWidget* want = i < expected.size() ? expected[i].data() : nullptr;
+            QWidget* got = i < backward.size() ? backward[i].data() : nullptr;
+            if (want == got) continue;
+            miss(want ? describe(want, window) : QStringLiteral("nothing"),
+                 QStringLiteral("Shift+Tab comes to %1 where Tab came from it").arg(got ? describe(got, window) : QStringLiteral("nothing")));
+            break;
+        }
+        scrollBack(start);
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     }
 
     // Each list's rows by Down, and each row's controls by Right.
@@ -545,33 +892,69 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
     scrollBack(start);
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
 
-    for (const ClickTarget& t : targets) {
+    // The widget the keys reached a target by: the control itself, or, for one found by what a
+    // click does, it or a widget in it (a slider's handle).
+    auto keyedFor = [&](const ClickTarget& t) -> QWidget* {
+        if (!t.widget) return nullptr;
+        if (reachedWidgets.count(t.widget)) return t.widget;
+        if (t.kind == ClickTarget::Kind::Dragged)
+            for (const auto& [w, mark] : reachedWidgets)
+                if (w && t.widget->isAncestorOf(w)) return const_cast<QWidget*>(w);
+        return nullptr;
+    };
+    std::vector<bool> reachedTarget(targets.size(), false);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const ClickTarget& t = targets[i];
         if (!t.widget) continue;
         std::optional<bool> mark;
         if (t.kind == ClickTarget::Kind::Segment) {
             if (auto it = reachedSegments.find({t.widget, t.segment}); it != reachedSegments.end()) mark = it->second;
         } else if (t.kind == ClickTarget::Kind::Row) {
             if (auto it = reachedRows.find({t.widget.data(), t.section, t.row}); it != reachedRows.end()) mark = it->second;
-        } else if (auto it = reachedWidgets.find(t.widget); it != reachedWidgets.end()) {
-            mark = it->second;
+        } else if (QWidget* keyed = keyedFor(t)) {
+            mark = reachedWidgets[keyed];
         }
-        if (!mark) miss(t.what, QStringLiteral("no key reaches it"));
-        else if (!*mark) miss(t.what, QStringLiteral("shows no focus mark with the keys"));
+        reachedTarget[i] = mark.has_value();
+        const QString k = keyOf(t);
+        if (!check.seen.contains(k)) check.seen.insert(k, QStringLiteral("%1: %2").arg(screen, t.what));
+        if (!t.notCompared.isEmpty()) check.reasons.insert(k, t.notCompared);
+        if (!mark && (t.widget->inherits("platform::PickerView") || t.widget->inherits("platform::MapView"))) continue;
+        // Under a layer that keeps the keys (an open menu), a control waits for it to close.
+        if (!mark && layerKeeps && !layerHolding(t.widget)) {
+            if (!check.reasons.contains(k)) check.reasons.insert(k, QStringLiteral("under the layer on top, which keeps the keys"));
+            continue;
+        }
+        if (!mark) {
+            miss(t.what, QStringLiteral("no key reaches it"));
+            check.reasons.insert(k, QStringLiteral("no key reaches it"));
+        } else if (!*mark) {
+            miss(t.what, QStringLiteral("shows no focus mark with the keys"));
+        }
     }
     if (!check.compareWithClicks) return misses;
 
+    // The controls after one whose try the screen could not be put back from wait for the stop's
+    // next run; the reason stays with those no run gets to.
+    auto noteUnrestored = [&](size_t from, const QString& what) {
+        for (size_t j = from; j < targets.size(); ++j)
+            if (!check.reasons.contains(keyOf(targets[j])))
+                check.reasons.insert(keyOf(targets[j]), QStringLiteral("the screen could not be put back after %1").arg(what));
+    };
     // Return on each control against a click on it, from the same window.
-    for (const ClickTarget& t : targets) {
-        const QString key_ = top + QLatin1Char('|') + t.what.section(QLatin1String(" at "), 0, 0);
-        if (!t.widget || check.compared.contains(key_)) continue;
-        const bool reached = t.kind == ClickTarget::Kind::Row      ? reachedRows.count({t.widget.data(), t.section, t.row}) > 0
-                             : t.kind == ClickTarget::Kind::Segment ? reachedSegments.count({t.widget, t.segment}) > 0
-                                                                    : reachedWidgets.count(t.widget) > 0;
-        if (!reached) continue;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const ClickTarget& t = targets[i];
+        const QString key_ = keyOf(t);
+        if (!t.widget && !check.compared.contains(key_) && !check.reasons.contains(key_))
+            check.reasons.insert(key_, QStringLiteral("gone from the screen, built anew, while the others were tried"));
+        if (!t.widget || check.compared.contains(key_) || !reachedTarget[i] || !t.notCompared.isEmpty()) continue;
         const Snapshot before = snapshot(window);
         // A control that no longer shows where the walk found it is compared where it does: the
         // keys moving through the book's rows put its menu away, as a drag does.
-        if (!before.targets.contains(placeOf(t))) continue;
+        if (!before.targets.contains(placeOf(t)) && t.kind != ClickTarget::Kind::Clicked && t.kind != ClickTarget::Kind::Dragged) {
+            check.reasons.insert(key_, QStringLiteral("no longer where the keys found it once they had gone through the screen"));
+            continue;
+        }
+        const bool dragged = t.kind == ClickTarget::Kind::Dragged;
         const QString value = valueOf(t);
         auto effectOf = [&](const std::function<bool()>& act) -> std::optional<Effect> {
             // The log starts afresh for each act (the tour's server is the tour's alone), so that
@@ -583,6 +966,7 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
                     for (const QUrl& url : app->urlOpener().requests()) u << url.toString();
                 return u;
             }();
+            const QImage was = grabAll(window);
             if (!act()) return std::nullopt;
             settle(window);
             Effect e;
@@ -600,28 +984,84 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
             }
             if (auto* f = qobject_cast<platform::TextField*>(QApplication::focusWidget())) e.field = f->placeholderText();
             e.valueChanged = valueOf(t) != value;
+            // For a control known only by what it does: whether the window shows anything else,
+            // the ring of the keys aside.
+            if (t.kind == ClickTarget::Kind::Clicked || dragged) {
+                if (QWidget* f = QApplication::focusWidget(); f && !e.top.isEmpty() && e.top == top) f->clearFocus();
+                e.valueChanged = grabAll(window) != was;
+            }
             return e;
         };
         const QPoint point = t.point;
         QPointer<QWidget> widget = t.widget;
+        Qt::Key backKey = Qt::Key_unknown;  // what puts a dragged control back after its key
+        std::function<void()> dragBack;     // and after its drag
         const std::optional<Effect> byKey = effectOf([&] {
+            if (t.kind == ClickTarget::Kind::Clicked || dragged) {
+                QWidget* keyed = keyedFor(t);
+                if (!keyed || !keyed->isVisible()) return false;
+                keyed->setFocus(Qt::TabFocusReason);
+                if (!keyed->hasFocus()) return false;
+                if (!dragged) {
+                    key(Qt::Key_Return);
+                    return true;
+                }
+                // Its own keys: a step each way, as a drag goes either way.
+                const QImage was = grabAll(window);
+                key(Qt::Key_Right);
+                backKey = Qt::Key_Left;
+                if (grabAll(window) == was) key(Qt::Key_Left), backKey = Qt::Key_Right;
+                return true;
+            }
             if (!focusByKeys(t)) return false;
             key(Qt::Key_Return);
             return true;
         });
         if (!byKey) {
             miss(t.what, QStringLiteral("could not be given the keys again"));
+            check.reasons.insert(key_, QStringLiteral("could not be given the keys again"));
             continue;
         }
         if (widget) setValue(t, value);
-        if (!restore(window, before, settle)) break;  // the rest of this screen waits for another stop
-        if (!widget) continue;
+        if (backKey != Qt::Key_unknown && QApplication::focusWidget()) key(backKey);
+        if (!restore(window, before, settle)) {
+            // The rest of this screen is compared when its stop runs again.
+            check.spoiled = true;
+            noteUnrestored(i, t.what);
+            break;
+        }
+        // The screen is back (a click lands on the same controls), though a control built anew
+        // with it (a back button) is another widget: the click goes to the same place.
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
         const QImage beforeClick = grabRegion(window, window->rect());
-        const std::optional<Effect> byClick = effectOf([&] { return clickAt(window, point, Qt::LeftButton), true; });
+        const std::optional<Effect> byClick = effectOf([&] {
+            if (!dragged) return clickAt(window, point, Qt::LeftButton), true;
+            // Either way, as the keys went, and at points along it: a handle at its end goes only
+            // one way, and one handle may be held by the other.
+            const QImage was = grabAll(window);
+            const QRect along = visiblePart(widget, window);
+            for (int i = 0; i <= 8 && !dragBack; ++i) {
+                const QPoint from(along.left() + 4 + i * std::max(1, along.width() - 8) / 8, point.y());
+                for (const int by : {60, -60}) {
+                    QWidget* hit = window->childAt(from);
+                    if (!hit || !within(hit, widget)) break;
+                    const QPoint local = hit->mapFrom(window, from);
+                    if (!drag(hit, local, local + QPoint(by, 0), 6)) return false;
+                    settle(window);
+                    if (grabAll(window) != was) {
+                        dragBack = [hit = QPointer<QWidget>(hit), local, by] {
+                            if (hit) drag(hit, local + QPoint(by, 0), local, 6);
+                        };
+                        break;
+                    }
+                }
+            }
+            return true;
+        });
         // A value the click changed is put back by the keys, which show their marks again.
         const bool undoneByKeys = widget && valueOf(t) != value;
         if (widget) setValue(t, value);
+        if (dragBack) dragBack();
         const bool back = restore(window, before, settle);
         if (back && !undoneByKeys) {
             processEvents(1);
@@ -632,17 +1072,31 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         // value shows loaded already: its requests do not count, its change does. A button's
         // selected look follows the screen's own state, which the first press changed.
         const bool valued = t.kind == ClickTarget::Kind::Segment || t.kind == ClickTarget::Kind::Switch ||
-                            t.kind == ClickTarget::Kind::PageDots;
+                            t.kind == ClickTarget::Kind::PageDots || dragged;
         Effect k = *byKey;
         std::optional<Effect> c = byClick;
         if (valued && c) k.requests.clear(), c->requests.clear();
-        if (c && !k.sameAs(*c, valued))
+        if (c && !k.sameAs(*c, valued || t.kind == ClickTarget::Kind::Clicked))
             miss(t.what, QStringLiteral("Return: %1 — a click: %2").arg(byKey->text(), byClick->text()));
         if (c) check.compared.insert(key_);
-        if (!back) break;
+        if (!back) {
+            check.spoiled = true;
+            noteUnrestored(i, t.what);
+            break;
+        }
     }
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     return misses;
+}
+
+QStringList uncompared(const KeyboardCheck& check)
+{
+    QStringList out;
+    for (auto it = check.seen.cbegin(); it != check.seen.cend(); ++it)
+        if (!check.compared.contains(it.key()) && !check.reasons.contains(it.key()))
+            out << QStringLiteral("%1: never compared with its click").arg(it.value());
+    out.sort();
+    return out;
 }
 
 }  // namespace qorvtest::rules

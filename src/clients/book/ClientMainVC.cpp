@@ -16,14 +16,15 @@
 #include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Label.h"
+#include "platform/views/Overlay.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/SegmentedControl.h"
 #include "support/ValidateHelper.h"
 #include "ui/InfoViewController.h"
 #include "ui/TitleSegments.h"
 
+#include <QApplication>
 #include <QJsonArray>
-#include <QShortcut>
 #include <utility>
 
 namespace clients {
@@ -86,10 +87,11 @@ void ClientMainVC::viewDidLoad()
     m_menuView->hide();
     m_menuView->raise();
 
-    // Escape puts the menu away, as it closes alerts and sheets; only while the menu shows.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_menuView, nullptr, nullptr, Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [self] {
-        if (self && self->m_menuShown) self->hideMenu();
+    // While it shows, the menu has the keys: Up and Down go through its rows, Return chooses one
+    // (its list's own keys), Tab stays in it, and Escape puts it away, as it closes alerts and
+    // sheets; the keys then go back to where they were, the ⋯ that opened it.
+    platform::closeOnEscape(m_menuView, [self] {
+        if (self) self->hideMenu();
     });
 
     connect(root, &platform::View::layoutChanged, this, [self] {
@@ -289,8 +291,16 @@ void ClientMainVC::showMenu(bool shown)
     platform::View* root = view();
     QPointer<platform::View> menu = m_menuView;
     if (shown) {
+        m_keysBeforeMenu = QApplication::focusWidget();
         menu->show();
         menu->raise();
+        if (m_menuTable) m_menuTable->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* focus = QApplication::focusWidget(); focus && menu->isAncestorOf(focus)) {
+        // Back at once, not when the menu has slid away.
+        if (m_keysBeforeMenu && m_keysBeforeMenu->isVisible() && !platform::isCovered(m_keysBeforeMenu))
+            m_keysBeforeMenu->setFocus(Qt::OtherFocusReason);
+        else
+            focus->clearFocus();
     }
     const qreal x = root->width() - kMenuWidth;
     platform::Animation::animate(

@@ -122,6 +122,7 @@ private:
     ClientStatus::Filter m_filter;
     std::shared_ptr<List> m_list;
     bool m_menuShown = false;
+    QPointer<QWidget> m_keysBeforeMenu;  // where the keys were as the menu opened
     // A screen the book opened is (or was, until the book shows again) on top of it.
     bool m_ownScreenOpened = false;
     std::shared_ptr<api::HttpClient> m_client;

@@ -55,6 +55,8 @@ actionSheetView* actionSheetView::showOverWindow(std::weak_ptr<actionSheetDelega
     sheet->show();
     sheet->raise();
     app->raiseOverlays();
+    // Its rows have the keys while it shows: Down and Up go through them, Return chooses.
+    if (sheet->m_table) sheet->m_table->setFocus(Qt::OtherFocusReason);
     return sheet;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/kits/MapView.h"
 
+#include "platform/views/FocusMark.h"
+
 #include "platform/kits/LocationService.h"
 #include "platform/kits/OfflineMap.h"
 #include "platform/views/Image.h"
@@ -27,6 +29,20 @@ AnnotationView::AnnotationView(const std::shared_ptr<PointAnnotation>& annotatio
     : m_annotation(annotation), m_reuseIdentifier(reuseIdentifier)
 {
     setImageNamed(QStringLiteral("map_near"));
+    // A pin is a stop of the keys: Return or Space shows its callout as a tap does.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void AnnotationView::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int k = event->key();
+    if (plain && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space)) {
+        event->accept();
+        if (!event->isAutoRepeat()) emit tapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AnnotationView::setImage(const QImage& image)
@@ -51,11 +67,12 @@ void AnnotationView::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!m_image.isNull()) {
         p.drawImage(rect(), m_image);
-        return;
+    } else {
+        p.setBrush(QColor(237, 36, 44));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(2, 0, width() - 4, width() - 4));
     }
-    p.setBrush(QColor(237, 36, 44));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(2, 0, width() - 4, width() - 4));
+    if (showsFocusMark(this)) paintFocusMark(p, QRectF(rect()), 4);
 }
 
 // Presses of every button stop at the pin, so none reaches the map under it; only the primary

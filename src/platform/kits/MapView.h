@@ -23,7 +23,8 @@ public:
 };
 
 // The view that stands for an annotation on the map: a pin image whose bottom centre is the
-// annotation's point. Made by the map's delegate, kept for reuse by identifier.
+// annotation's point. Made by the map's delegate, kept for reuse by identifier. Tab reaches it;
+// Return or Space taps it.
 class AnnotationView : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +48,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::weak_ptr<PointAnnotation> m_annotation;

@@ -1,4 +1,5 @@
 #include "platform/lists/ScrollView.h"
+#include "platform/views/OwnKeys.h"
 
 #include "platform/core/Timer.h"
 #include "platform/lists/Fling.h"
@@ -141,7 +142,8 @@ bool keepsItsKeys(QWidget* w)
 {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
            qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractSlider*>(w) || qobject_cast<QComboBox*>(w) ||
-           qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<ScrollView*>(w) || qobject_cast<PickerView*>(w);
+           qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<ScrollView*>(w) || qobject_cast<PickerView*>(w) ||
+           w->property(kKeepsItsKeys).toBool();
 }
 
 // The scrolling keys (arrows up and down, Page Up/Down, Home, End) go to lists:
@@ -162,6 +164,7 @@ protected:
         auto* key = static_cast<QKeyEvent*>(ev);
         const bool sideways = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
         if (sideways && (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        if (sideways && obj == QApplication::focusWidget() && obj->property(kTurnsSideways).toBool()) return false;
         if (!sideways && !rowKeyOf(key->key())) return false;
         // Only the focused widget and the windows matter here. The receiver is matched against
         // them by address, without a call on it: keys also reach objects of the web engine's

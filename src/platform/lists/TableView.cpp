@@ -1,4 +1,5 @@
 #include "platform/lists/TableView.h"
+#include "platform/views/OwnKeys.h"
 
 #include "platform/views/Button.h"
 #include "platform/views/FocusMark.h"
@@ -36,10 +37,16 @@ QRect snapped(qreal x, qreal top, qreal w, qreal h)
 }
 }  // namespace
 
-// The side index: titles stacked at the right edge; a touch or a drag over them jumps.
+// The side index: titles stacked at the right edge; a touch or a drag over them jumps. A stop of
+// the keys of its own: Down and Up go over the titles and jump as a drag over them does, Home and
+// End to the first and the last; Return or Space jumps to the title ringed again.
 class TableView::IndexView : public QWidget {
 public:
-    explicit IndexView(TableView* table) : QWidget(table), m_table(table) {}
+    explicit IndexView(TableView* table) : QWidget(table), m_table(table)
+    {
+        setFocusPolicy(Qt::TabFocus);
+        setProperty(kKeepsItsKeys, true);
+    }
     int titleAt(qreal y) const
     {
         const int n = m_table->m_indexTitles.size();
@@ -67,6 +74,37 @@ protected:
             p.drawText(QRectF(0, y, width(), kIndexItemHeight), Qt::AlignCenter, t);
             y += kIndexItemHeight;
         }
+        if (showsFocusMark(this)) {
+            // The letter the keys are on stands out; the ring goes round the index.
+            const int at = std::clamp(m_keyed, 0, int(m_table->m_indexTitles.size()) - 1);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.fillRect(QRectF(1, firstTop() + at * kIndexItemHeight, width() - 2, kIndexItemHeight), QColor(0, 0, 0, 30));
+            paintFocusMark(p, QRectF(rect()), 3);
+        }
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const int n = int(m_table->m_indexTitles.size());
+        const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        int to = -2;
+        if (plain && n > 0) {
+            const int at = std::clamp(m_keyed, 0, n - 1);
+            switch (e->key()) {
+            case Qt::Key_Down: to = std::min(at + 1, n - 1); break;
+            case Qt::Key_Up: to = std::max(at - 1, 0); break;
+            case Qt::Key_Home: to = 0; break;
+            case Qt::Key_End: to = n - 1; break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space: to = at; break;
+            default: break;
+            }
+        }
+        if (to < -1) return QWidget::keyPressEvent(e);
+        e->accept();
+        m_keyed = to;
+        m_table->indexTouched(to);
+        update();
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -97,6 +135,7 @@ private:
     }
     TableView* m_table;
     int m_last = -1;
+    int m_keyed = 0;  // the title the keys are on
 };
 
 TableView::TableView(TableViewStyle style, QWidget* parent) : ScrollView(parent), m_style(style)

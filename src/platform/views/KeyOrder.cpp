@@ -1,6 +1,7 @@
 #include "platform/views/KeyOrder.h"
 
 #include "platform/core/Application.h"
+#include "platform/lists/ScrollView.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/views/View.h"
@@ -73,10 +74,34 @@ QRect readingRect(const QWidget* w, const QWidget* window)
     return shown;
 }
 
+// Whether the widget lies above or below the part of a list that shows, where Tab scrolls it into
+// view: nothing but the list's own edge keeps it out of sight, nothing lies over it, and the list
+// shows on top. (A strip that turns sideways shows its other pages by turning, not by Tab.)
+bool belowTheFold(const QWidget* w, const QWidget* window)
+{
+    QRect r(QPoint(0, 0), w->size());  // in the coordinates of the parent reached so far
+    for (const QWidget* child = w; child->parentWidget() && child->parentWidget() != window; child = child->parentWidget()) {
+        const QWidget* p = child->parentWidget();
+        r.translate(child->pos());
+        auto* list = qobject_cast<const ScrollView*>(p->parentWidget());
+        if (list && list->contentView() == p) {
+            if ((r & p->rect()).isEmpty() || !list->isScrollEnabled() || !list->scrollsVertically()) return false;
+            const QRect inList = r.translated(p->pos());
+            if (inList.right() < 0 || inList.left() >= list->width()) return false;
+            if (liesUnderAnotherView(w)) return false;
+            return !isCovered(list) && !shownRect(list, window).isEmpty();
+        }
+        r &= p->rect();
+        if (r.isEmpty()) return false;
+    }
+    return false;
+}
+
 bool isStop(QWidget* w, const QWidget* window)
 {
     if (w == window || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) return false;
-    if (!isUserInteractionEnabled(w) || isCovered(w) || shownRect(w, window).isEmpty()) return false;
+    if (!isUserInteractionEnabled(w)) return false;
+    if ((isCovered(w) || shownRect(w, window).isEmpty()) && !belowTheFold(w, window)) return false;
     if (takesTyping(w)) return true;
     if (!(w->focusPolicy() & Qt::TabFocus)) return false;
     if (auto* list = qobject_cast<TableView*>(w)) {
@@ -86,7 +111,8 @@ bool isStop(QWidget* w, const QWidget* window)
     }
     // A row's own controls are reached through its row.
     if (TableView* list = listOfRow(w); list && list->focusPolicy() & Qt::TabFocus) return false;
-    // A web page keeps the keys it is given (its links take Tab); it is not one of the app's stops.
+    // The engine's own view inside a page: the page (a WebView) is the stop, and Tab does not go
+    // into its links.
     if (w->inherits("QWebEngineView") || (w->parentWidget() && w->parentWidget()->inherits("QWebEngineView")))
         return false;
     return true;
@@ -118,12 +144,89 @@ std::vector<Placed> inReadingOrder(std::vector<Placed> items)
     return out;
 }
 
+// The layer over part of the screen that has the keys while it shows (a menu, a panel, a dropped
+// list): the last one shown that nothing covers.
+QWidget* layerOnTop(QWidget* window)
+{
+    QWidget* top = nullptr;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->property("qorvGivesKeysBack").toBool() && w->isVisible() && !isCovered(w)) top = w;
+    return top;
+}
+
+// The outermost list around the widget (or the widget itself) that scrolls up and down: what it
+// holds is read as one block where the list shows, in the order of its content, so that what lies
+// below its fold comes before what lies below the list.
+const ScrollView* scrollingBlock(const QWidget* w, const QWidget* window)
+{
+    const ScrollView* block = nullptr;
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+        if (auto* s = qobject_cast<const ScrollView*>(p); s && s->isScrollEnabled() && s->scrollsVertically()) block = s;
+    return block;
+}
+
+// The widgets in reading order: each list's block where the list shows, the block's own widgets in
+// the order of its content, wherever it has been scrolled to.
+std::vector<Placed> readingOrder(const std::vector<QWidget*>& widgets, const QWidget* window)
+{
+    std::vector<Placed> outer;
+    std::vector<const ScrollView*> blockOf;  // for each entry of outer made for a block
+    std::vector<std::vector<Placed>> blocks;
+    for (QWidget* w : widgets) {
+        QRect at = readingRect(w, window);
+        // Out of sight in its list: where it lies, past the list's edge.
+        if (at.isEmpty()) at = QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+        const ScrollView* b = scrollingBlock(w, window);
+        if (!b) {
+            outer.push_back({w, at});
+            continue;
+        }
+        const auto found = std::find(blockOf.begin(), blockOf.end(), b);
+        size_t index = size_t(found - blockOf.begin());
+        if (found == blockOf.end()) {
+            blockOf.push_back(b);
+            blocks.emplace_back();
+            // The block stands where its list shows; a null widget marks it.
+            outer.push_back({nullptr, shownRect(b, window).isEmpty() ? QRect(b->mapTo(window, QPoint(0, 0)), b->size())
+                                                                     : shownRect(b, window)});
+            index = blocks.size() - 1;
+        }
+        const QPoint origin = b->contentView()->mapTo(window, QPoint(0, 0));
+        blocks[index].push_back({w, at.translated(-origin)});
+    }
+    // Which block each null entry stands for, in the order they were made.
+    std::vector<Placed> out;
+    std::vector<std::pair<QRect, size_t>> marks;
+    for (size_t i = 0, b = 0; i < outer.size(); ++i)
+        if (!outer[i].widget) marks.push_back({outer[i].rect, b++});
+    for (const Placed& p : inReadingOrder(outer)) {
+        if (p.widget) {
+            out.push_back(p);
+            continue;
+        }
+        const auto mark = std::find_if(marks.begin(), marks.end(), [&](const auto& m) { return m.first == p.rect; });
+        if (mark == marks.end()) continue;
+        const size_t b = mark->second;
+        marks.erase(mark);
+        const QPoint origin = blockOf[b]->contentView()->mapTo(window, QPoint(0, 0));
+        for (const Placed& q : inReadingOrder(blocks[b])) out.push_back({q.widget, q.rect.translated(origin)});
+    }
+    return out;
+}
+
 std::vector<Placed> placedStops(QWidget* window)
 {
-    std::vector<Placed> items;
-    for (QWidget* w : window->findChildren<QWidget*>())
-        if (isStop(w, window)) items.push_back({w, readingRect(w, window)});
-    return inReadingOrder(std::move(items));
+    std::vector<QWidget*> items;
+    const QList<QWidget*> all = window->findChildren<QWidget*>();
+    // Tab stays in a layer on top that has stops of its own.
+    QWidget* layer = layerOnTop(window);
+    if (layer && std::none_of(all.begin(), all.end(), [&](QWidget* w) { return layer->isAncestorOf(w) && isStop(w, window); }))
+        layer = nullptr;
+    for (QWidget* w : all) {
+        if (layer && !layer->isAncestorOf(w)) continue;
+        if (isStop(w, window)) items.push_back(w);
+    }
+    return readingOrder(items, window);
 }
 
 void giveKeys(QWidget* w, bool next)
@@ -180,9 +283,10 @@ void moveKeys(QWidget* window, bool next)
         to = next ? (*at + 1) % stops.size() : (*at + stops.size() - 1) % stops.size();
     } else if (anchor) {
         // Not a stop itself (a label, a view): the first stop after it in reading order.
-        std::vector<Placed> with = stops;
-        with.push_back({anchor, readingRect(anchor, window)});
-        const std::vector<Placed> ordered = inReadingOrder(with);
+        std::vector<QWidget*> with;
+        for (const Placed& p : stops) with.push_back(p.widget);
+        with.push_back(anchor);
+        const std::vector<Placed> ordered = readingOrder(with, window);
         size_t pos = 0;
         while (pos < ordered.size() && ordered[pos].widget != anchor) ++pos;
         to = next ? pos % stops.size() : (pos + stops.size() - 1) % stops.size();

@@ -1,14 +1,59 @@
 #include "platform/views/RangeSlider.h"
+#include "platform/views/OwnKeys.h"
 
 #include "platform/views/ControlAccessibility.h"
 
+#include "platform/lists/ScrollView.h"
+#include "platform/views/FocusMark.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
 namespace platform {
 
-RangeSlider::RangeSlider(QWidget* parent) : QWidget(parent) { resize(200, 34); }
+// A handle's stop: takes the keys for its handle and shows their mark around it; a press goes
+// on to the slider under it, which drags the handle.
+class RangeSlider::HandleStop : public QWidget {
+public:
+    HandleStop(RangeSlider* slider, int which) : QWidget(slider), m_slider(slider), m_which(which)
+    {
+        setFocusPolicy(Qt::TabFocus);
+        setProperty(kKeepsItsKeys, true);
+        setObjectName(which == 0 ? QStringLiteral("lowerHandle") : QStringLiteral("upperHandle"));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_slider->handleKey(m_which, e->key()))
+            return e->accept();
+        QWidget::keyPressEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->ignore(); }
+    void mouseMoveEvent(QMouseEvent* e) override { e->ignore(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->ignore(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!showsFocusMark(this)) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintFocusMark(p, QRectF(rect()), height() / 2.0);
+    }
+
+private:
+    RangeSlider* m_slider;
+    int m_which;
+};
+
+RangeSlider::RangeSlider(QWidget* parent) : QWidget(parent)
+{
+    m_lowerStop = new HandleStop(this, 0);
+    m_upperStop = new HandleStop(this, 1);
+    resize(200, 34);
+    placeStops();
+}
 
 RangeSlider::RangeSlider(const QRectF& frame, QWidget* parent) : RangeSlider(parent) { setFrame(frame); }
 
@@ -18,6 +63,7 @@ void RangeSlider::setMinimumValue(double v)
     if (m_max < m_min) m_max = m_min;
     m_lower = std::clamp(m_lower, m_min, m_max);
     m_upper = std::clamp(m_upper, m_min, m_max);
+    placeStops();
     update();
 }
 
@@ -26,13 +72,56 @@ void RangeSlider::setMaximumValue(double v)
     m_max = std::max(v, m_min);
     m_lower = std::clamp(m_lower, m_min, m_max);
     m_upper = std::clamp(m_upper, m_min, m_max);
+    placeStops();
     update();
+}
+
+void RangeSlider::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeStops();
 }
 
 void RangeSlider::setLowerHandleImageNormal(const QImage& image)
 {
     m_lowerHandle = image;
+    placeStops();
     update();
+}
+
+void RangeSlider::placeStops()
+{
+    if (!m_lowerStop || !m_upperStop) return;
+    const QSizeF hs = handleSize();
+    // A little larger than the handle, so that the mark rings it rather than covering it.
+    const QSize size(int(std::ceil(hs.width())) + 6, int(std::ceil(hs.height())) + 6);
+    for (auto [stop, c] : {std::pair{m_lowerStop, lowerCenter()}, std::pair{m_upperStop, upperCenter()}}) {
+        stop->setGeometry(QRect(QPoint(int(std::lround(c.x() - size.width() / 2.0)), int(std::lround(c.y() - size.height() / 2.0))), size));
+        stop->update();
+    }
+}
+
+double RangeSlider::keyStep() const { return m_step > 0 ? m_step : (m_max - m_min) / 100.0; }
+
+bool RangeSlider::handleKey(int which, int key)
+{
+    const double step = keyStep();
+    const double now = which == 0 ? m_lower : m_upper;
+    double to = now;
+    switch (key) {
+    case Qt::Key_Left: to = now - step; break;
+    case Qt::Key_Right: to = now + step; break;
+    case Qt::Key_PageDown: to = now - 10 * step; break;
+    case Qt::Key_PageUp: to = now + 10 * step; break;
+    case Qt::Key_Home: to = m_min; break;
+    case Qt::Key_End: to = m_max; break;
+    default: return false;
+    }
+    // The range rule stops a handle at the other one, as a drag is stopped there.
+    if (which == 0) applyLower(to, m_step > 0);
+    else applyUpper(to, m_step > 0);
+    if ((which == 0 ? m_lower : m_upper) != now) notify();
+    return true;
 }
 
 void RangeSlider::setUpperHandleImageNormal(const QImage& image)
@@ -54,6 +143,7 @@ void RangeSlider::applyLower(double v, bool snap)
     // The lower handle stops minimumRange short of the upper one.
     v = std::min(v, m_upper - m_minimumRange);
     m_lower = std::max(v, m_min);
+    placeStops();
     update();
 }
 
@@ -63,6 +153,7 @@ void RangeSlider::applyUpper(double v, bool snap)
     v = std::clamp(v, m_min, m_max);
     v = std::max(v, m_lower + m_minimumRange);
     m_upper = std::min(v, m_max);
+    placeStops();
     update();
 }
 

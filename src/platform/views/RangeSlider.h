@@ -11,6 +11,10 @@ namespace platform {
 // A slider with two handles over one track: a lower and an upper value between the minimum and
 // the maximum, kept at least minimumRange apart and, when a step is set, on whole steps.
 // Dragging a handle sends value-changed as it moves.
+//
+// Each handle is a stop of the keys of its own (a child laid over it, which a press passes
+// through): Left/Right move it a step, Page Up/Page Down ten steps, Home/End to as far as it goes,
+// each sending value-changed as a drag does.
 class RangeSlider : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +58,11 @@ public:
 
     void addTarget(std::function<void()> action) { m_targets.push_back(std::move(action)); }
 
+    // The stops the keys reach the handles by: 0 the lower, 1 the upper.
+    QWidget* handleStop(int which) const { return which == 0 ? m_lowerStop : m_upperStop; }
+    // How far one key moves a handle: the step, or a hundredth of the range without one.
+    double keyStep() const;
+
 signals:
     void valueChanged();
 
@@ -62,9 +71,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class HandleStop;
+    friend class HandleStop;
     QSizeF handleSize() const;
+    void placeStops();
+    // A key on a handle's stop: whether it moved it (or was one of the handle's keys).
+    bool handleKey(int which, int key);
     qreal xForValue(double v) const;
     double valueForX(qreal x) const;
     double snapped(double v) const;
@@ -82,6 +97,8 @@ private:
     int m_tracking = 0;  // 0 none, 1 lower, 2 upper
     qreal m_grabOffset = 0;
     std::vector<std::function<void()>> m_targets;
+    QWidget* m_lowerStop = nullptr;
+    QWidget* m_upperStop = nullptr;
 };
 
 }  // namespace platform

@@ -1,8 +1,13 @@
 #include "platform/web/WebView.h"
+#include "platform/views/OwnKeys.h"
 
 #include "platform/core/ModuleLoader.h"
 #include "platform/core/Timer.h"
 
+#include "platform/lists/ScrollView.h"
+#include "platform/views/FocusMark.h"
+
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -30,6 +35,39 @@ WebView::WebView(QWidget* parent) : QWidget(parent)
         m_page = e->createPage(this, std::move(hooks));
         layout->addWidget(m_page->widget());
     }
+    // The page as a whole is one stop of the keys, which scroll it; its links are the page's own,
+    // reached with the mouse (a click into the page gives it the keys, and its own Tab).
+    setFocusPolicy(Qt::TabFocus);
+    setProperty(kKeepsItsKeys, true);
+    markFocusOverChildren(this);
+}
+
+void WebView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const QString page = QStringLiteral("Math.max(40, window.innerHeight - 40)");
+    QString by;
+    if (mods == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Down: by = QStringLiteral("window.scrollBy(0, 40)"); break;
+        case Qt::Key_Up: by = QStringLiteral("window.scrollBy(0, -40)"); break;
+        case Qt::Key_Right: by = QStringLiteral("window.scrollBy(40, 0)"); break;
+        case Qt::Key_Left: by = QStringLiteral("window.scrollBy(-40, 0)"); break;
+        case Qt::Key_PageDown:
+        case Qt::Key_Space: by = QStringLiteral("window.scrollBy(0, %1)").arg(page); break;
+        case Qt::Key_PageUp: by = QStringLiteral("window.scrollBy(0, -%1)").arg(page); break;
+        case Qt::Key_Home: by = QStringLiteral("window.scrollTo(window.scrollX, 0)"); break;
+        case Qt::Key_End:
+            by = QStringLiteral("window.scrollTo(window.scrollX, document.documentElement.scrollHeight)");
+            break;
+        default: break;
+        }
+    } else if (mods == Qt::ShiftModifier && event->key() == Qt::Key_Space) {
+        by = QStringLiteral("window.scrollBy(0, -%1)").arg(page);
+    }
+    if (by.isEmpty() || !m_page) return QWidget::keyPressEvent(event);
+    event->accept();
+    m_page->runJavaScript(by, {});
 }
 
 WebView::WebView(const QRectF& frame, QWidget* parent) : WebView(parent) { setFrame(frame); }

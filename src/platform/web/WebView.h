@@ -31,7 +31,8 @@ public:
 // A web page view over QtWebEngine. Only http, https and the app's own bundled pages (qrc:) load;
 // anything else is refused before it starts. Pages load with the cache ignored and without scroll
 // bars; a load that has not finished within its timeout fails. The engine is a module beside the
-// app, loaded with the first web view; should it be missing, every load fails.
+// app, loaded with the first web view; should it be missing, every load fails. The view is one
+// stop of the keys: the arrows, the Page keys, Space and Home/End scroll its page.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +71,9 @@ public:
     static QString cancelledError() { return QStringLiteral("已取消"); }
     // The engine's module, loaded on first use from the app's own folder; null when it is missing.
     static WebEngine* engine();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool decide(const QUrl& url, WebViewNavigationType type, bool isMainFrame);

@@ -26,4 +26,15 @@ void CarouselPaging::dragEnded(double beginOffset, double endOffset, double rest
         m_page = std::clamp(int(std::lround(restOffset / pageWidth)), 0, m_count - 1);
 }
 
+bool CarouselPaging::turn(bool forward)
+{
+    const int to = m_page + (forward ? 1 : -1);
+    if (to < 0 || to >= m_count) return false;
+    m_page = to;
+    m_backward = !forward;
+    if (m_page == m_count - 1) m_backward = true;
+    else if (m_page == 0) m_backward = false;
+    return true;
+}
+
 }  // namespace property

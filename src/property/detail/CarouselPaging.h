@@ -17,6 +17,9 @@ public:
     // A drag ended at `endOffset` after beginning at `beginOffset` (horizontal, in points, with
     // pages `pageWidth` wide); the strip then rests at `restOffset`.
     void dragEnded(double beginOffset, double endOffset, double restOffset, double pageWidth);
+    // Turned by one page by the keys, forward or back, never past either end; the timer then goes
+    // on the way the strip was turned. Whether it moved.
+    bool turn(bool forward);
 
 private:
     int m_count = 0;

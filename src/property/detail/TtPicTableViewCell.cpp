@@ -1,8 +1,10 @@
 #include "property/detail/TtPicTableViewCell.h"
 #include "ui/UiTexts.h"
+#include "platform/views/OwnKeys.h"
 
 #include "platform/core/Application.h"
 #include "platform/core/Timer.h"
+#include "platform/lists/TableView.h"
 #include "platform/views/Button.h"
 #include "platform/views/Image.h"
 #include "platform/views/ImageView.h"
@@ -13,7 +15,10 @@
 #include "ui/ImageDetailView.h"
 #include "ui/RemoteImage.h"
 
+#include <QApplication>
 #include <QJsonValue>
+#include <QKeyEvent>
+#include <algorithm>
 
 namespace property {
 
@@ -142,15 +147,20 @@ void TtPicTableViewCell::initWithImageArray(const QJsonArray& array)
         button->addTarget([self, i] {
             if (self) self->imageBtnAction(i);
         });
+        button->installEventFilter(this);
+        button->setProperty(platform::kTurnsSideways, true);
         m_scrollView->addSubview(button);
         button->show();
         m_buttons.emplace_back(button);
     }
+    keysToShownPage();
 
     if (!m_page) {
         const qreal screenW = platform::Application::screenWidth();
         m_page = new platform::PageControl(QRectF(screenW * 0.25, H - 10 - 10 - 26, screenW * 0.5, 20), contentView());
         m_page->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // It only shows where the strip is: the pictures are what the keys turn.
+        m_page->setFocusPolicy(Qt::NoFocus);
     }
     // The indicator follows the new list rather than keeping the old page count.
     m_page->setNumberOfPages(n);
@@ -185,6 +195,50 @@ void TtPicTableViewCell::scrollViewAction()
     const int page = m_paging.tick();
     if (m_page) m_page->setCurrentPage(page);
     m_scrollView->setContentOffset(QPointF(m_scrollView->width() * page, m_scrollView->contentOffset().y()), true);
+    keysToShownPage();
+}
+
+void TtPicTableViewCell::keysToShownPage()
+{
+    const int shown = m_paging.page();
+    QWidget* focus = QApplication::focusWidget();
+    bool hadKeys = false;
+    for (int i = 0; i < int(m_buttons.size()); ++i) {
+        platform::Button* b = m_buttons[size_t(i)];
+        if (!b) continue;
+        b->setFocusPolicy(i == shown ? Qt::TabFocus : Qt::NoFocus);
+        if (i != shown && b == focus) hadKeys = true;
+    }
+    if (hadKeys && shown < int(m_buttons.size()) && m_buttons[size_t(shown)])
+        m_buttons[size_t(shown)]->setFocus(Qt::OtherFocusReason);
+}
+
+bool TtPicTableViewCell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) &&
+            std::find(m_buttons.begin(), m_buttons.end(), watched) != m_buttons.end()) {
+            // Past either end the key goes on to the list the strip lies in (Left back to its row).
+            if (!m_paging.turn(e->key() == Qt::Key_Right)) {
+                for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+                    if (auto* list = qobject_cast<platform::TableView*>(p)) {
+                        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), ushort(e->count()));
+                        QCoreApplication::sendEvent(list, &copy);
+                        break;
+                    }
+                return true;
+            }
+            stopTimer();
+            if (m_page) m_page->setCurrentPage(m_paging.page());
+            m_scrollView->setContentOffset(QPointF(m_scrollView->width() * m_paging.page(), m_scrollView->contentOffset().y()), true);
+            keysToShownPage();
+            startTimer();
+            return true;
+        }
+    }
+    return platform::TableViewCell::eventFilter(watched, event);
 }
 
 void TtPicTableViewCell::imageBtnAction(int index)
@@ -221,6 +275,7 @@ void TtPicTableViewCell::settled()
     m_awaitingRest = false;
     m_paging.dragEnded(m_begin, m_dragEnd, m_scrollView->contentOffset().x(), m_scrollView->width());
     if (m_page) m_page->setCurrentPage(m_paging.page());
+    keysToShownPage();
     if (m_paging.count() >= 1) startTimer();
 }
 

@@ -23,7 +23,8 @@ namespace property {
 // The first row of the building detail (200 points high): the building's photos in a paged strip
 // that turns by itself every 5 seconds, back and forth, with a page indicator and the two counters
 // (brokers at the left, intending clients at the right). A tap on a photo opens the full-screen
-// viewer. The timer belongs to the cell: one at a time, stopped while the broker drags and when
+// viewer; by the keys, the page shown is the stop, Left and Right turn the strip and Return opens
+// the picture shown. The timer belongs to the cell: one at a time, stopped while the broker drags and when
 // the cell goes.
 class TtPicTableViewCell : public platform::TableViewCell, public platform::ScrollViewDelegate {
     Q_OBJECT
@@ -65,6 +66,9 @@ private:
     void stopTimer();
     void clearPages();
     void settled();
+    // Only the page shown is a stop of the keys; the keys follow the strip as it turns.
+    void keysToShownPage();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<platform::ScrollView> m_scrollView;
     QPointer<platform::Label> m_leftLab;
