@@ -753,7 +753,56 @@ const std::vector<RequestFailure>& requestFailures()
     return all;
 }
 
+// The requests that only read what the server holds: a screen they open may be opened again
+// from another answer without doing anything twice.
+bool onlyReads(const QStringList& paths)
+{
+    static const QSet<QString> reads = {
+        QStringLiteral("home/citylist"),          QStringLiteral("home/houselist"),
+        QStringLiteral("home/newslist"),          QStringLiteral("home/arealist"),
+        QStringLiteral("home/housedetail"),       QStringLiteral("home/activityrule"),
+        QStringLiteral("home/msglist"),           QStringLiteral("home/getnewmsgno"),
+        QStringLiteral("customer/getcustomerlist"), QStringLiteral("customer/getcustomerdetail"),
+        QStringLiteral("wealth/getwallet"),       QStringLiteral("wealth/getincomelist"),
+        QStringLiteral("wealth/gettransferlist"), QStringLiteral("wealth/getdebitcardinfo"),
+        QStringLiteral("wealth/getsharinglist"),  QStringLiteral("wealth/getrankinglist"),
+        QStringLiteral("user/getuserinfo"),
+    };
+    return !paths.isEmpty() && std::all_of(paths.begin(), paths.end(), [](const QString& p) { return reads.contains(p); });
+}
+
 }  // namespace
+
+void Walker::compareWithZeros(const QString& screen, const QString& what, const std::vector<FailedOpen>& failed,
+                              const std::function<void()>& action)
+{
+    const QSet<const void*> layersBefore = layersUp();
+    devserver::Fault zeros;
+    zeros.body = devserver::Fault::Body::Zeroed;
+    for (const std::string& path : devserver::DevServer::apiPaths()) m_server.setFault(path, zeros);
+    action();
+    settle();
+    m_server.clearFaults();
+    const auto top = topScreen();
+    const QString opened = failed.front().screen;
+    if (top && screenClass(*top) == opened) {
+        const rules::PlacedTexts zeroed = rules::textsByPlace(*top);
+        note(QStringLiteral("table: %1 opened %2 from an answer of zeros").arg(what, opened));
+        for (const FailedOpen& f : failed)
+            for (const QString& miss : rules::figuresAsIfZero(f.texts, zeroed))
+                fail(QStringLiteral("%1 (%2) on %3: %4 looks loaded from zeros: a figure %5")
+                         .arg(f.failure, what, screen, opened, miss));
+    } else {
+        note(QStringLiteral("table: %1 from an answer of zeros left %2 on top").arg(what, top ? screenClass(*top) : QString()));
+    }
+    // What the zeroed answers raised is no part of the table.
+    for (const auto& alert : platform::AlertView::visibleAlerts())
+        if (!layersBefore.contains(alert.get())) alert->dismiss();
+    if (platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner)
+        platform::ProgressHUD::dismiss();
+    settle();
+    returnTo(screen);
+}
 
 bool Walker::actFailing(const QString& what, const QString& failure, const std::optional<devserver::Fault>& fault,
                         const std::function<void()>& action, bool* sent)
@@ -774,6 +823,10 @@ bool Walker::actFailing(const QString& what, const QString& failure, const std::
         action();
         settle();
         m_failing.clear();
+        // A screen the action opened, as its failed load left it, for the model of zeros.
+        m_failedOpen.reset();
+        if (const auto top = topScreen(); top && screenClass(*top) != screen && lies(screen))
+            m_failedOpen = FailedOpen{screenClass(*top), failure, rules::textsByPlace(*top)};
         m_server.clearFaults();
     }
     *sent = m_failedExchanges > exchanges;
@@ -1064,11 +1117,13 @@ bool Walker::failEachRequestHere()
                 layersBefore = layersUp();
             }
         };
+        std::vector<FailedOpen> opened;   // the screens the control opened whose loads failed
         for (int kind = firstKind; kind < kinds; ++kind) {
             const RequestFailure& failure = requestFailures()[size_t(kind)];
             m_failuresTried[t.key] = kind + 1;
             bool sent = false;
             home = actFailing(t.what, QString::fromUtf8(failure.name), failure.fault, action, &sent);
+            if (m_failedOpen && sent && onlyReads(m_pathsFailed)) opened.push_back(*m_failedOpen);
             note(QStringLiteral("table: %1 on %2 under %3: %4").arg(t.what, screen, QString::fromUtf8(failure.name),
                                                                  sent ? QStringLiteral("sent") : QStringLiteral("nothing sent")));
             if (!home || m_failure) break;
@@ -1125,6 +1180,11 @@ bool Walker::failEachRequestHere()
             home = topScreenClass() == screen && !leftOver();
             break;
         }
+        if (home && !m_failure && !opened.empty() && !m_zeroModelled.contains(t.key)) {
+            m_zeroModelled.insert(t.key);
+            compareWithZeros(screen, t.what, opened, action);
+            home = topScreenClass() == screen;
+        }
         if (listTried && home) {
             timed(QStringLiteral("scrolling back"), [&] {
                 const QPointF lo = listTried->minimumContentOffset(), hi = listTried->maximumContentOffset();
@@ -1152,6 +1212,7 @@ void Walker::failureDelivered(const QString& path, const std::function<void()>& 
     const QString where = screen ? screenClass(*screen) : QStringLiteral("no screen");
     m_requestsFailed.insert(where + ' ' + path);
     const QStringList before = screen ? rules::heldState(*screen) : QStringList();
+    const rules::PlacedTexts textsBefore = screen ? rules::textsByPlace(*screen) : rules::PlacedTexts();
     // The screens under it: some close back to the one below on a failure, as their Parts say.
     std::vector<std::weak_ptr<platform::ViewController>> under;
     if (const auto nav = screen ? screen->navigationController() : nullptr)
@@ -1163,9 +1224,15 @@ void Walker::failureDelivered(const QString& path, const std::function<void()>& 
     const bool closedBack = after && std::any_of(under.begin(), under.end(), [&](const auto& vc) { return vc.lock() == after; });
     if (after != screen && !closedBack)
         fail(head + QStringLiteral("the screen on top is now ") + (after ? screenClass(*after) : QStringLiteral("none")));
-    else if (after == screen && screen)
+    else if (after == screen && screen) {
         if (const QString changes = rules::heldStateChanges(before, rules::heldState(*screen)); !changes.isEmpty())
             fail(head + changes);
+        // A figure it showed stays, or says it is not known.
+        for (const QString& miss : rules::figuresChangedByFailure(textsBefore, rules::textsByPlace(*screen)))
+            fail(head + QStringLiteral("a figure ") + miss);
+        // Rows it showed stay in sight: the full-page placeholder is for a list that has none.
+        for (const QString& miss : rules::placeholderOverRows(*screen)) fail(head + miss);
+    }
 }
 
 QString Walker::touchKey(const Target& t) const

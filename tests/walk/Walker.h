@@ -225,6 +225,17 @@ private:
     QSet<QString> m_setUpAgain;            // the actions and failures whose stop was run again for them
     bool m_stopSpoiled = false;            // a try wants its stop run again
     QSet<QString> m_requestsFailed;
+    // A screen an action opened under a failure: its class, the failure and what it drew.
+    struct FailedOpen {
+        QString screen, failure;
+        QHash<QString, QString> texts;
+    };
+    std::optional<FailedOpen> m_failedOpen;
+    QSet<QString> m_zeroModelled;   // the actions whose screen was opened from an answer of zeros
+    // Opens the screen an action opened under failures again from an answer of zeros and empty
+    // lists, and fails where a failed one looks the same.
+    void compareWithZeros(const QString& screen, const QString& what, const std::vector<FailedOpen>& failed,
+                          const std::function<void()>& action);
     QString m_failing;                 // the failure and action now being tried; empty: none
     int m_failedExchanges = 0;
 };
