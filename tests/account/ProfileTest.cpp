@@ -216,7 +216,8 @@ TEST_F(MePageTest, ProfileValuesOfTheWrongKindShowAsNoValue)
         EXPECT_EQ(cell->userName()->text(), c.name);
         EXPECT_EQ(cell->telLabel()->text(), c.tel);
         EXPECT_EQ(cell->announceLable()->text(), c.declaration);
-        EXPECT_EQ(runsText(cell->propertyLabel()), "楼盘 个");
+        // No count in the answer: the count is not known.
+        EXPECT_EQ(runsText(cell->propertyLabel()), "楼盘 --个");
     }
 }
 
