@@ -1,5 +1,6 @@
 #include "rules/ScreenRules.h"
 
+#include "platform/lists/ScrollView.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/screens/ViewController.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -137,6 +139,13 @@ namespace {
 
 QString placeOf(const QWidget* w)
 {
+    // In a list, its place in the list's content: a pull that moved the list moved no figure.
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* list = qobject_cast<const platform::ScrollView*>(p)) {
+            const QPoint at = w->mapTo(list, QPoint(0, 0)) + list->contentOffset().toPoint();
+            return QStringLiteral("%1,%2 %3x%4 in the list at %5")
+                .arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height()).arg(placeOf(list));
+        }
     const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
     return QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
 }
@@ -158,7 +167,18 @@ PlacedTexts textsByPlace(const platform::ViewController& screen)
     QWidget* root = screen.viewIfLoaded();
     if (!root) return texts;
     const QRect window = root->window()->rect();
+    // The cells a list shows now: one it let go on a reload may live on a moment where it stood.
+    QSet<const QWidget*> cells;
+    for (auto* t : root->findChildren<platform::TableView*>())
+        for (const platform::IndexPath& path : t->indexPathsForVisibleRows())
+            if (platform::TableViewCell* cell = t->cellForRowAtIndexPath(path)) cells.insert(cell);
+    auto current = [&](const QWidget* w) {
+        for (const QWidget* p = w; p && p != root; p = p->parentWidget())
+            if (qobject_cast<const platform::TableViewCell*>(p)) return cells.contains(p);
+        return true;
+    };
     for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!current(w)) continue;
         QString text;
         if (auto* l = qobject_cast<platform::Label*>(w)) text = l->text();
         else if (auto* b = qobject_cast<platform::Button*>(w)) text = b->currentTitle();
@@ -199,8 +219,14 @@ QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts
 QStringList figuresAsIfZero(const PlacedTexts& failed, const PlacedTexts& zeroed)
 {
     QStringList misses;
+    // A figure the answer of zeros gave shows nought for its number; one that shows another (a
+    // figure an earlier screen handed on, a fixed text) did not come from that answer.
+    auto fromZeros = [](const QString& text) {
+        return showsFigure(text)
+               && std::all_of(text.begin(), text.end(), [](QChar c) { return !c.isDigit() || c == u'0'; });
+    };
     for (auto it = zeroed.begin(); it != zeroed.end(); ++it) {
-        if (!showsFigure(it.value()) || !failed.contains(it.key())) continue;
+        if (!fromZeros(it.value()) || !failed.contains(it.key())) continue;
         const QString shown = failed.value(it.key());
         if (shown.isEmpty()) continue;   // nothing drawn there
         // The same words as the zeroed screen's, or its words with the number left out.

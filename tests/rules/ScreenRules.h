@@ -43,8 +43,9 @@ bool showsFigure(const QString& text);
 // figure not known), one line a place: "at PLACE: was "X", now "Y"".
 QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after);
 // A screen whose load failed against the same screen loaded from an answer of zeros and empty
-// lists: at each place where the zeroed one shows a figure, the failed one must not show the same
-// text, nor words without a number ("楼盘 个"). One line a place, with both texts.
+// lists: at each place where the zeroed one shows a figure of noughts ("0", "0.00", "佣金 0元"),
+// the failed one must not show the same text, nor its words without the number ("楼盘 个"). One
+// line a place, with both texts.
 QStringList figuresAsIfZero(const PlacedTexts& failed, const PlacedTexts& zeroed);
 // The network-error placeholder shown over a list that still has rows, one line each.
 QStringList placeholderOverRows(const platform::ViewController& screen);

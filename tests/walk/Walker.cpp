@@ -776,32 +776,42 @@ bool onlyReads(const QStringList& paths)
 void Walker::compareWithZeros(const QString& screen, const QString& what, const std::vector<FailedOpen>& failed,
                               const std::function<void()>& action)
 {
-    const QSet<const void*> layersBefore = layersUp();
-    devserver::Fault zeros;
-    zeros.body = devserver::Fault::Body::Zeroed;
-    for (const std::string& path : devserver::DevServer::apiPaths()) m_server.setFault(path, zeros);
-    action();
-    settle();
-    m_server.clearFaults();
-    const auto top = topScreen();
+    // The screen opened as the server answers, then from an answer of zeros and empty lists: a
+    // figure is a place where the two differ (a count of the broker's own picks is no answer's).
     const QString opened = failed.front().screen;
-    if (top && screenClass(*top) == opened) {
-        const rules::PlacedTexts zeroed = rules::textsByPlace(*top);
-        note(QStringLiteral("table: %1 opened %2 from an answer of zeros").arg(what, opened));
-        for (const FailedOpen& f : failed)
-            for (const QString& miss : rules::figuresAsIfZero(f.texts, zeroed))
-                fail(QStringLiteral("%1 (%2) on %3: %4 looks loaded from zeros: a figure %5")
-                         .arg(f.failure, what, screen, opened, miss));
-    } else {
-        note(QStringLiteral("table: %1 from an answer of zeros left %2 on top").arg(what, top ? screenClass(*top) : QString()));
+    std::optional<rules::PlacedTexts> answered, zeroed;
+    for (const bool zeros : {false, true}) {
+        const QSet<const void*> layersBefore = layersUp();
+        if (zeros) {
+            devserver::Fault fault;
+            fault.body = devserver::Fault::Body::Zeroed;
+            for (const std::string& path : devserver::DevServer::apiPaths()) m_server.setFault(path, fault);
+        }
+        action();
+        settle();
+        m_server.clearFaults();
+        const auto top = topScreen();
+        if (top && screenClass(*top) == opened) (zeros ? zeroed : answered) = rules::textsByPlace(*top);
+        // What the answers raised is no part of the table.
+        for (const auto& alert : platform::AlertView::visibleAlerts())
+            if (!layersBefore.contains(alert.get())) alert->dismiss();
+        if (platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner)
+            platform::ProgressHUD::dismiss();
+        settle();
+        if (!returnTo(screen)) return;
     }
-    // What the zeroed answers raised is no part of the table.
-    for (const auto& alert : platform::AlertView::visibleAlerts())
-        if (!layersBefore.contains(alert.get())) alert->dismiss();
-    if (platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner)
-        platform::ProgressHUD::dismiss();
-    settle();
-    returnTo(screen);
+    if (!answered || !zeroed) {
+        note(QStringLiteral("table: %1 did not open %2 again").arg(what, opened));
+        return;
+    }
+    note(QStringLiteral("table: %1 opened %2 from its answer and from an answer of zeros").arg(what, opened));
+    rules::PlacedTexts figures;
+    for (auto it = zeroed->begin(); it != zeroed->end(); ++it)
+        if (answered->value(it.key()) != it.value()) figures.insert(it.key(), it.value());
+    for (const FailedOpen& f : failed)
+        for (const QString& miss : rules::figuresAsIfZero(f.texts, figures))
+            fail(QStringLiteral("%1 (%2) on %3: %4 looks loaded from zeros: a figure %5")
+                     .arg(f.failure, what, screen, opened, miss));
 }
 
 bool Walker::actFailing(const QString& what, const QString& failure, const std::optional<devserver::Fault>& fault,
@@ -1122,7 +1132,9 @@ bool Walker::failEachRequestHere()
             const RequestFailure& failure = requestFailures()[size_t(kind)];
             m_failuresTried[t.key] = kind + 1;
             bool sent = false;
+            m_tryingList = !t.tap;
             home = actFailing(t.what, QString::fromUtf8(failure.name), failure.fault, action, &sent);
+            m_tryingList = false;
             if (m_failedOpen && sent && onlyReads(m_pathsFailed)) opened.push_back(*m_failedOpen);
             note(QStringLiteral("table: %1 on %2 under %3: %4").arg(t.what, screen, QString::fromUtf8(failure.name),
                                                                  sent ? QStringLiteral("sent") : QStringLiteral("nothing sent")));
@@ -1230,8 +1242,10 @@ void Walker::failureDelivered(const QString& path, const std::function<void()>& 
         // A figure it showed stays, or says it is not known.
         for (const QString& miss : rules::figuresChangedByFailure(textsBefore, rules::textsByPlace(*screen)))
             fail(head + QStringLiteral("a figure ") + miss);
-        // Rows it showed stay in sight: the full-page placeholder is for a list that has none.
-        for (const QString& miss : rules::placeholderOverRows(*screen)) fail(head + miss);
+        // A pull or a next page that failed leaves the rows it had in sight: the full-page
+        // placeholder is for a list that has none.
+        if (m_tryingList)
+            for (const QString& miss : rules::placeholderOverRows(*screen)) fail(head + miss);
     }
 }
 

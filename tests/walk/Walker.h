@@ -232,6 +232,7 @@ private:
     };
     std::optional<FailedOpen> m_failedOpen;
     QSet<QString> m_zeroModelled;   // the actions whose screen was opened from an answer of zeros
+    bool m_tryingList = false;      // the try is a list's pull or its end
     // Opens the screen an action opened under failures again from an answer of zeros and empty
     // lists, and fails where a failed one looks the same.
     void compareWithZeros(const QString& screen, const QString& what, const std::vector<FailedOpen>& failed,

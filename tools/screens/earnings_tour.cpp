@@ -56,6 +56,12 @@ screens::Register walletStop{70, "earnings-wallet", [](screens::TourContext& c) 
     list->setLCumulativeRevenue(QStringLiteral("86230.32"));
     shown(nav, list);
     c.shot("income-list");
+}};
+
+// A stop of its own: a check that runs the stop above again (its income list's withdraw button
+// closes the list when the card check fails) sends no withdrawal each time.
+screens::Register withdrawalStop{70, "earnings-withdrawal", [](screens::TourContext& c) {
+    auto nav = walletStack();
     auto withdrawal = shown(nav, earnings::BalanceOutViewController::init());
     withdrawal->toggleRow(0);
     withdrawal->toggleRow(2);
