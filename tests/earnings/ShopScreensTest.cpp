@@ -273,6 +273,37 @@ TEST_F(ShopPageTest, EveryListFaultEndsTheIndicatorsAndKeepsTheRows)
     }
 }
 
+// The four counters are figures only the profile gives: a page whose profile fails shows the ones
+// last seen for the broker, or "--" before any was, never a caption without its number.
+TEST_F(ShopPageTest, CountersAProfileDidNotGiveReadAsNotKnownOrAsLastSeen)
+{
+    const auto counters = [](ShopMainVC& page) {
+        ShopUserCell* cell = page.userCell();
+        return cell ? QStringList{cell->buildingNumLable()->text(), cell->cilentNumLable()->text(),
+                                  cell->seeNumLable()->text(), cell->totalMoneyLable()->text()}
+                    : QStringList{"(no cell)"};
+    };
+    const auto failedPage = [&] {
+        // The page asks for the profile as it appears and with its first page: both fail.
+        server->setFault("user/getuserinfo", faultCases()[1].fault);
+        const int profiles = count("user/getuserinfo");
+        auto page = push(ShopMainVC::init());
+        EXPECT_TRUE(waitFor([&] { return count("user/getuserinfo") > profiles && !page->loadingProfile() && networkIdle(); }));
+        processEvents(10);
+        server->clearFaults();
+        platform::AlertView::dismissAll();
+        const QStringList shown = counters(*page);
+        nav->popToRootViewController(false);
+        return shown;
+    };
+    EXPECT_EQ(failedPage(), (QStringList{"--", "--", "--", "--"}));
+    auto page = openShop();
+    const QStringList seen = counters(*page);
+    EXPECT_FALSE(seen.contains("--"));
+    nav->popToRootViewController(false);
+    EXPECT_EQ(failedPage(), seen);
+}
+
 // The server answered, but said no: an expired sign-in (the password changed on another phone)
 // refuses the profile and the list alike, and the broker reads the server's message once, not a
 // network fault to chase. A body that cannot be read shows the network placeholder; a lost
