@@ -102,7 +102,10 @@ public:
     // once what shows is tried the rows at the end of each list are. A control that sent nothing
     // is tried again on a later screen of its class whose form holds other entries. Each failure
     // must leave the screen on top with what it held (or close it back to the one below) and put
-    // up one alert at most; misses collect as faults(). False when the screen is no longer on top
+    // up one alert at most, with each figure shown kept or reading "--" and a list's rows in sight
+    // after its failed pull or end; a screen a control opened whose loads (reads only) failed is
+    // opened once more as the server answers and once from an answer of zeros, and must not show a
+    // figure the zeroed one shows; misses collect as faults(). False when the screen is no longer on top
     // (a try closed it for good) or a try wants the screen set up again (see hasUnfinishedTries).
     bool failEachRequestHere();
     // Each screen and path whose request failed so ("Screen path").
