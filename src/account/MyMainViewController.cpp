@@ -13,6 +13,7 @@
 #include "platform/screens/NavigationController.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/views/View.h"
+#include "support/SeenFigures.h"
 #include "support/Session.h"
 #include "support/ValidateHelper.h"
 #include "ui/CustomTabBarController.h"
@@ -26,6 +27,8 @@ using support::ValidateHelper;
 
 namespace {
 constexpr qreal kProfileHeight = 158;
+const QString kGrossFigure = QStringLiteral("me.gross");
+const QString kPropertiesFigure = QStringLiteral("me.collectednum");
 
 std::shared_ptr<ui::HtmlViewController> webPage(const QString& title, const QString& url)
 {
@@ -166,7 +169,16 @@ void MyMainViewController::getShopInformationWithStatus(bool status, const api::
     if (status && answerInt(result, QStringLiteral("result")) == 1) {
         const QJsonValue data = answerValue(result, QStringLiteral("data"));
         // Anything but an object leaves the page as it was.
-        if (data.isObject()) m_userInfoDic = data.toObject();
+        if (data.isObject()) {
+            m_userInfoDic = data.toObject();
+            const QJsonValue gross = m_userInfoDic.value(QStringLiteral("gross"));
+            // An answer without the figure gave none.
+            if (gross.isUndefined()) support::SeenFigures::forget(kGrossFigure);
+            else support::SeenFigures::remember(kGrossFigure, ValidateHelper::judgeisNSStringNull(gross, 2));
+            const QString count = ValidateHelper::judgeisNSStringNull(m_userInfoDic.value(QStringLiteral("collectednum")), 1);
+            if (count.isEmpty()) support::SeenFigures::forget(kPropertiesFigure);
+            else support::SeenFigures::remember(kPropertiesFigure, count);
+        }
     }
     if (m_mainTable) m_mainTable->reloadData();
 }
@@ -189,11 +201,12 @@ void MyMainViewController::fillProfileCell(MyMainCell& cell)
     else
         cell.telLabel()->setText(QStringLiteral("[") + city + QStringLiteral("]") + text("phone"));
     cell.announceLable()->setText(text("declaration"));
+    // The two figures are the ones the broker's profile last gave ("--" before any did): a load
+    // that failed shows no 0 of its own and no caption without its number.
     cell.commissionlabel()->setAttributedRuns(ValidateHelper::Label2ColorCombinationsWithValues1(
-        QStringLiteral("佣金 "), ValidateHelper::judgeisNSStringNull(p.value(QStringLiteral("gross")), 2),
-        QStringLiteral("元")));
+        QStringLiteral("佣金 "), support::SeenFigures::shown(kGrossFigure), QStringLiteral("元")));
     cell.propertyLabel()->setAttributedRuns(ValidateHelper::Label2ColorCombinationsWithValues1(
-        QStringLiteral("楼盘 "), text("collectednum"), QStringLiteral("个")));
+        QStringLiteral("楼盘 "), support::SeenFigures::shown(kPropertiesFigure), QStringLiteral("个")));
 }
 
 void MyMainViewController::push(const std::shared_ptr<platform::ViewController>& screen)

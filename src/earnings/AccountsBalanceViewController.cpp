@@ -177,11 +177,13 @@ void AccountsBalanceViewController::BalanceOutWithRefresh(bool refresh)
 
 void AccountsBalanceViewController::walletAnswered(bool status, const api::Answer& result)
 {
-    // The list's own answer tells of any trouble; the figures simply stay when this one fails.
+    // The list's own answer tells of any trouble. When this one fails the figures are the ones
+    // last seen, and the balance the withdrawal moved is no longer known.
     const Judged j = judge(status, result);
-    if (j.verdict != Verdict::Accepted) return;
-    const auto figures = walletFigures(j.data);
-    if (!figures) return;
+    std::optional<WalletFigures> figures;
+    if (j.verdict == Verdict::Accepted) figures = walletFigures(j.data);
+    if (figures) rememberWalletFigures(*figures);
+    else figures = lastWalletFigures();
     m_lBalance = figures->balance;
     m_lCumulativeRevenue = figures->gross;
     if (m_alancelabel) m_alancelabel->setText(m_lBalance);

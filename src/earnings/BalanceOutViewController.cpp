@@ -224,6 +224,8 @@ void BalanceOutViewController::getwealthAccounttransferWithStatus(bool status, c
     case Verdict::Unreadable:
         // The ticks and the total stay, so the broker can apply again. Whether the server took
         // this one is unknown; if it did, it refuses the second and says so in its own words.
+        // Nor is the balance known now.
+        forgetWalletBalance();
         showNetworkError();
         return;
     case Verdict::Refused:
@@ -234,6 +236,7 @@ void BalanceOutViewController::getwealthAccounttransferWithStatus(bool status, c
         return;
     case Verdict::Accepted: break;
     }
+    forgetWalletBalance();
     platform::AlertView::create(texts::appliedTitle(), texts::appliedMessage(), nullptr, texts::ok())->show();
     if (auto d = m_delegate.lock()) d->BalanceOutWithRefresh(true);
     popScreen(*this);

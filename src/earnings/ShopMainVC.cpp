@@ -16,6 +16,7 @@
 #include "property/pickers/SalesEstateViewController.h"
 #include "property/pickers/ShopMainCell.h"
 #include "property/RecordValues.h"
+#include "support/SeenFigures.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 
@@ -186,8 +187,22 @@ void ShopMainVC::getShopInformationWithStatus(bool status, const api::Answer& re
 
 void ShopMainVC::userInformationWithCell()
 {
-    if (!m_userCell || m_userInfoDic.isEmpty()) return;
-    m_userCell->fill(shopProfile(m_userInfoDic, property::textOfStored(QStringLiteral("lnickname"))));
+    if (!m_userCell) return;
+    ShopProfile p = shopProfile(m_userInfoDic, property::textOfStored(QStringLiteral("lnickname")));
+    // The counters are the ones an answer last gave this broker, "--" where none did: a profile
+    // that failed to load leaves no caption standing without its number.
+    const std::pair<QString*, QString> counters[] = {{&p.collected, QStringLiteral("shop.collectednum")},
+                                                     {&p.gross, QStringLiteral("shop.gross")},
+                                                     {&p.customers, QStringLiteral("shop.customernum")},
+                                                     {&p.guides, QStringLiteral("shop.guidenum")}};
+    for (const auto& [value, name] : counters) {
+        if (!m_userInfoDic.isEmpty()) {
+            if (value->isEmpty()) support::SeenFigures::forget(name);
+            else support::SeenFigures::remember(name, *value);
+        }
+        *value = support::SeenFigures::shown(name);
+    }
+    m_userCell->fill(p);
 }
 
 void ShopMainVC::openBuilding(const QJsonObject& item)

@@ -3,6 +3,7 @@
 #include "earnings/EarningsStyle.h"
 #include "earnings/EarningsTexts.h"
 #include "platform/views/Image.h"
+#include "support/SeenFigures.h"
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 
@@ -115,6 +116,24 @@ std::optional<WalletFigures> walletFigures(const QJsonValue& data)
     return WalletFigures{ValidateHelper::judgeisNSStringNull(o.value(QStringLiteral("balance")), 2),
                          ValidateHelper::judgeisNSStringNull(o.value(QStringLiteral("gross")), 2)};
 }
+
+namespace {
+const QString kBalanceFigure = QStringLiteral("wallet.balance");
+const QString kGrossFigure = QStringLiteral("wallet.gross");
+}  // namespace
+
+WalletFigures lastWalletFigures()
+{
+    return {support::SeenFigures::shown(kBalanceFigure), support::SeenFigures::shown(kGrossFigure)};
+}
+
+void rememberWalletFigures(const WalletFigures& figures)
+{
+    support::SeenFigures::remember(kBalanceFigure, figures.balance);
+    support::SeenFigures::remember(kGrossFigure, figures.gross);
+}
+
+void forgetWalletBalance() { support::SeenFigures::forget(kBalanceFigure); }
 
 CardCheckOutcome cardCheck(bool status, const api::Answer& answer)
 {

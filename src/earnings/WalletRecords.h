@@ -53,6 +53,12 @@ struct WalletFigures {
 // The figures of an accepted wallet answer; nothing when "data" is null or not an object (the
 // figures stay).
 std::optional<WalletFigures> walletFigures(const QJsonValue& data);
+// The wallet's figures as this broker last saw them in this run, "--" each where none was seen
+// (or the broker's own act has changed it since): what the pages show when their load fails.
+WalletFigures lastWalletFigures();
+void rememberWalletFigures(const WalletFigures& figures);
+// A withdrawal went, or may have gone (its answer was lost): the balance seen is no longer known.
+void forgetWalletBalance();
 
 // The bank-card check behind the earnings page's and the income list's buttons.
 enum class CardCheck {

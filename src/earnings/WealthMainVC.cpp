@@ -100,18 +100,22 @@ void WealthMainVC::walletAnswered(bool shown, bool status, const api::Answer& re
 {
     if (shown && m_refreshControl) m_refreshControl->endRefreshing();
     const Judged j = judge(status, result);
-    switch (j.verdict) {
-    case Verdict::Failed:
-    case Verdict::Unreadable:
-        if (shown) showNetworkError();
+    if (j.verdict != Verdict::Accepted) {
+        // The figures stay as last seen; one the broker's own act has changed since (a
+        // withdrawal) is no longer known and shows so. A quiet refresh says why only then.
+        const WalletFigures last = lastWalletFigures();
+        const bool lost = last.balance != m_lBalance || last.gross != m_lCumulativeRevenue;
+        m_lBalance = last.balance;
+        m_lCumulativeRevenue = last.gross;
+        if (lost && m_mainTableView) m_mainTableView->reloadData();
+        if (!shown && !lost) return;
+        if (j.verdict == Verdict::Refused) showTip(j.message);
+        else showNetworkError();
         return;
-    case Verdict::Refused:
-        if (shown) showTip(j.message);
-        return;
-    case Verdict::Accepted: break;
     }
     const auto figures = walletFigures(j.data);
     if (!figures) return;
+    rememberWalletFigures(*figures);
     m_lBalance = figures->balance;
     m_lCumulativeRevenue = figures->gross;
     if (m_mainTableView) m_mainTableView->reloadData();

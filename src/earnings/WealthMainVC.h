@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/HttpClient.h"
+#include "earnings/WalletRecords.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/ProgressHUD.h"
 #include "ui/UIBaseViewController.h"
@@ -60,8 +61,9 @@ private:
     void cardChecked(bool status, const api::Answer& result);
     void openShopPreview();
 
-    QString m_lBalance = QStringLiteral("0");
-    QString m_lCumulativeRevenue = QStringLiteral("0");
+    // What the last answer gave, or what an earlier one did ("--" before any).
+    QString m_lBalance = lastWalletFigures().balance;
+    QString m_lCumulativeRevenue = lastWalletFigures().gross;
     QPointer<platform::TableView> m_mainTableView;
     QPointer<platform::RefreshControl> m_refreshControl;
     bool m_checkingCard = false;

@@ -57,6 +57,8 @@ struct PageOutcome {
     int appendedCount = 0;
     bool showEmptyPlaceholder = false;
     bool showNetworkError = false;
+    // A failed page left rows already loaded in place: the failure is told without covering them.
+    bool keptRows = false;
     // The server answered but refused the page ("result" or "errcode" said no).
     bool refused = false;
     // A page arrived and was taken (rows replaced or appended).
@@ -252,7 +254,14 @@ private:
     }
     PageOutcome withPlaceholder(PageOutcome out) const
     {
-        if (!out.superseded) out.showEmptyPlaceholder = false;
+        if (out.superseded) return out;
+        out.showEmptyPlaceholder = false;
+        // The network-error placeholder covers the whole list: it shows only where nothing was
+        // loaded; rows the broker is reading stay, at their place.
+        if (!m_rows.empty() && out.showNetworkError) {
+            out.showNetworkError = false;
+            out.keptRows = true;
+        }
         return out;
     }
 

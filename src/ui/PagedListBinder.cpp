@@ -233,6 +233,9 @@ void PagedListBinderBase::answered(const PageRequest& request, platform::Progres
                            : QString());
     } else if (failed && m_options.alertWhenFailed && !quietFailure) {
         platform::AlertView::create(texts::notice(), texts::networkFailed(), nullptr, texts::ok())->show();
+    } else if (out.keptRows && m_options.networkPlaceholder) {
+        // Where the placeholder would have said it over rows still shown: one brief mark instead.
+        platform::ProgressHUD::showErrorWithStatus(texts::networkError());
     }
     if (out.pageArrived && onPage) onPage(request, answer);
 }

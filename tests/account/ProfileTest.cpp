@@ -37,6 +37,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,6 +149,46 @@ TEST_F(MePageTest, ProfileCellShowsTheDevserverProfileAndARefusedAnswerKeepsIt)
     }
 }
 
+// The commission and the property count are figures only an answer gives: before one has, or from
+// an answer without them, they read "--"; a failed load keeps the ones last seen.
+TEST_F(MePageTest, FiguresNoAnswerGaveReadAsNotKnown)
+{
+    devserver::Fault gone;
+    gone.httpStatus = 500;
+    server().setFault("user/getuserinfo", gone);
+    meNav = signInToMeTab();
+    ASSERT_TRUE(meNav);
+    me = std::dynamic_pointer_cast<account::MyMainViewController>(meNav->viewControllers().front());
+    ASSERT_TRUE(me);
+    ASSERT_TRUE(waitFor([&] { return server().requestCount("user/getuserinfo") > 0 && networkIdle(); }));
+    processEvents(5);
+    const auto figures = [&] {
+        return QStringList{runsText(me->profileCell()->commissionlabel()), runsText(me->profileCell()->propertyLabel())};
+    };
+    ASSERT_TRUE(me->profileCell());
+    EXPECT_EQ(figures(), (QStringList{"佣金 --元", "楼盘 --个"}));
+
+    server().clearFaults();
+    me->getDataWithUserInfo();
+    ASSERT_TRUE(waitFor([&] { return !me->userInfoDic().isEmpty(); }));
+    processEvents();
+    const QStringList seen = figures();
+    EXPECT_NE(seen, (QStringList{"佣金 --元", "楼盘 --个"}));
+    EXPECT_TRUE(seen.at(1).contains(QRegularExpression("^楼盘 \\d+个$"))) << seen.at(1).toStdString();
+
+    server().setFault("user/getuserinfo", gone);
+    const int before = server().requestCount("user/getuserinfo");
+    me->getDataWithUserInfo();
+    ASSERT_TRUE(waitFor([&] { return server().requestCount("user/getuserinfo") > before && networkIdle(); }));
+    processEvents(5);
+    EXPECT_EQ(figures(), seen);
+
+    const QJsonObject without{{"result", 1}, {"errcode", 0}, {"data", QJsonObject{{"nickname", "小王"}}}};
+    me->getShopInformationWithStatus(true, api::Answer(without));
+    processEvents();
+    EXPECT_EQ(figures(), (QStringList{"佣金 --元", "楼盘 --个"}));
+}
+
 TEST_F(MePageTest, ProfileValuesOfTheWrongKindShowAsNoValue)
 {
     openMePage();
@@ -175,7 +216,8 @@ TEST_F(MePageTest, ProfileValuesOfTheWrongKindShowAsNoValue)
         EXPECT_EQ(cell->userName()->text(), c.name);
         EXPECT_EQ(cell->telLabel()->text(), c.tel);
         EXPECT_EQ(cell->announceLable()->text(), c.declaration);
-        EXPECT_EQ(runsText(cell->propertyLabel()), "楼盘 个");
+        // No count in the answer: the count is not known.
+        EXPECT_EQ(runsText(cell->propertyLabel()), "楼盘 --个");
     }
 }
 

@@ -508,11 +508,14 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         book->headerRereshing();
         ASSERT_TRUE(waitForRequests(kClientListPath, ++lists));
-        ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
+        ASSERT_TRUE(waitFor([] { return hudKind() != "spinner"; }));
         processEvents();
         // Asked once, also over a connection closed unanswered.
         EXPECT_EQ(server.requestCount(kClientListPath), lists);
-        EXPECT_EQ(book->networkErrorView()->isHidden(), !c.network);
+        // The rows stay in sight: a brief mark says the network failed, once.
+        EXPECT_TRUE(book->networkErrorView()->isHidden());
+        EXPECT_EQ(hudKind() == "error" && hudStatus() == "网络异常，请检查网络", c.network);
+        platform::ProgressHUD::dismiss();
         EXPECT_FALSE(platform::RefreshHeader::of(book->mainTablew())->isRefreshing());
         EXPECT_EQ(alertShown(), c.alert != nullptr);
         if (c.alert) {
@@ -528,8 +531,8 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         }
     }
 
-    // A failed later page is asked for again: by the placeholder's retry from page 1 where it
-    // covers the list, at the next turn of the wheel where it does not (a refusal).
+    // A failed later page is asked for again at the next turn of the wheel: the rows stay in
+    // sight, where they were.
     server.clearFaults();
     book->headerRereshing();
     settle(++lists);
@@ -537,12 +540,17 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
     wheel(book->mainTablew(), 100);
     settle(++lists);
     EXPECT_EQ(book->rows().size(), 10u);
-    EXPECT_FALSE(book->networkErrorView()->isHidden());
-    EXPECT_FALSE(wheel(book->mainTablew(), 100));
+    EXPECT_TRUE(book->networkErrorView()->isHidden());
+    EXPECT_EQ(book->mainTablew()->contentOffset(), book->mainTablew()->maximumContentOffset());
+    platform::ProgressHUD::dismiss();
     server.clearFaults();
-    ASSERT_TRUE(tap(book->networkErrorView()->reloadButton()));
+    wheel(book->mainTablew(), -3);
+    wheel(book->mainTablew(), 100);
     settle(++lists);
-    EXPECT_EQ(lastList().at("pageindex"), "1");
+    EXPECT_EQ(lastList().at("pageindex"), "2");
+    EXPECT_EQ(book->rows().size(), 20u);
+    book->headerRereshing();
+    settle(++lists);
     server.setFault(kClientListPath, fault([](Fault& f) { f.errcode = 1002; }));
     wheel(book->mainTablew(), 100);
     settle(++lists);

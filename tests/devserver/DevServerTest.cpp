@@ -1082,6 +1082,26 @@ TEST_F(DevServerTest, EachFaultKind)
     ASSERT_TRUE(r.json.contains("data"));
     EXPECT_TRUE(r.json["data"].isNull());
 
+    // Zeroed: the verdict stays; in "data" every number is 0, a text holding one "0", a list empty
+    // and other texts as they were.
+    server->setFault("wealth/getwallet", makeFault([](Fault& f) { f.body = Fault::Body::Zeroed; }));
+    r = post("wealth/getwallet", {}, session);
+    EXPECT_EQ(r.result(), 1);
+    EXPECT_EQ(r.errcode(), 0);
+    const QJsonObject wallet = r.json["data"].toObject();
+    ASSERT_FALSE(wallet.isEmpty());
+    for (auto it = wallet.begin(); it != wallet.end(); ++it) {
+        bool number = false;
+        it.value().toString().toDouble(&number);
+        EXPECT_TRUE(it.value().isDouble() ? it.value().toDouble() == 0 : !number || it.value().toString() == "0")
+            << it.key().toStdString();
+    }
+    server->setFault(path, makeFault([](Fault& f) { f.body = Fault::Body::Zeroed; }));
+    r = post(path, f, session);
+    EXPECT_EQ(r.result(), 1);
+    EXPECT_TRUE(r.json["data"].isArray() && r.json["data"].toArray().isEmpty());
+    server->clearFaults();
+
     // A refusal answers with a message of its own and no data; one given in the fault is used instead.
     server->setFault(path, makeFault([](Fault& f) { f.errcode = 1000; }));
     r = post(path, f, session);
@@ -1116,7 +1136,7 @@ TEST_F(DevServerTest, EachFaultKind)
     r = post(path, f, session);
     EXPECT_EQ(r.result(), 1);
     EXPECT_FALSE(r.json["data"].toArray().isEmpty());
-    EXPECT_EQ(server->requestCount(path), 11);
+    EXPECT_EQ(server->requestCount(path), 12);
     EXPECT_EQ(server->requestCount("user/login"), 1);
     EXPECT_EQ(server->requestCount("home/houselist"), 0);
 }

@@ -37,6 +37,18 @@ struct FaultCase {
     bool nullData() const { return fault.body == devserver::Fault::Body::NullData; }
 };
 // The alert shown says what a fault row expects: the network error, or the server's own message.
+// A failed page over rows already shown is told once: the list's alert for a failed exchange or a
+// refusal, a brief mark for an answer that cannot be read, nothing for an accepted one.
+inline void expectKeptRowsSaidOnce(const FaultCase& c)
+{
+    const bool mark = platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error;
+    EXPECT_EQ(mark, c.unreadable && !c.messageAlert);
+    if (mark) {
+        EXPECT_EQ(platform::ProgressHUD::status(), "网络异常，请检查网络");
+    }
+    platform::ProgressHUD::dismiss();
+}
+
 inline void expectFaultAlertText(const FaultCase& c)
 {
     if (c.networkAlert) {

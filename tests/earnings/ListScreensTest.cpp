@@ -129,14 +129,14 @@ TEST_F(IncomeListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
         const int before = count("wealth/getincomelist");
         list->getData();
         ASSERT_TRUE(answered("wealth/getincomelist", before, settled(list)));
-        EXPECT_FALSE(ProgressHUD::isVisible());
+        expectKeptRowsSaidOnce(c);
         EXPECT_FALSE(list->list()->paging().isRefreshing());
         // A null first page is an empty list; anything else leaves the rows as they were.
         EXPECT_EQ(list->list()->rows().size(), c.nullData() ? 0u : 10u);
         EXPECT_EQ(list->balanceOut()->isHidden(), c.nullData());
-        // A failed exchange and an answer that cannot be read show the network placeholder; only
-        // the failed exchange says so in an alert, and no alert is ever empty.
-        EXPECT_EQ(placeholderShown(list->list()->networkErrorView()), c.networkAlert || c.unreadable);
+        // The rows stay in sight: the network placeholder is for a list that has none. A failed
+        // exchange says so in an alert, and no alert is ever empty.
+        EXPECT_FALSE(placeholderShown(list->list()->networkErrorView()));
         EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
         expectFaultAlertText(c);
         if (c.messageAlert) {
@@ -302,9 +302,9 @@ TEST_F(TransferRecordsTest, NoRecordsShowTheirPlaceholderAndFaultsKeepTheRows)
         const int before = count("wealth/gettransferlist");
         records->getData();
         ASSERT_TRUE(answered("wealth/gettransferlist", before, settled(records)));
-        EXPECT_FALSE(ProgressHUD::isVisible());
+        expectKeptRowsSaidOnce(c);
         EXPECT_EQ(records->list()->rows().size(), c.nullData() ? 0u : 3u);
-        EXPECT_EQ(placeholderShown(records->list()->networkErrorView()), c.networkAlert || c.unreadable);
+        EXPECT_FALSE(placeholderShown(records->list()->networkErrorView()));
         EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
         expectFaultAlertText(c);
         platform::AlertView::dismissAll();
@@ -395,10 +395,10 @@ TEST_F(LeaderboardTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
         const int before = count("wealth/getrankinglist");
         board->getData();
         ASSERT_TRUE(answered("wealth/getrankinglist", before, settled(board)));
-        EXPECT_FALSE(ProgressHUD::isVisible());
+        expectKeptRowsSaidOnce(c);
         EXPECT_EQ(board->list()->rows().size(), c.nullData() ? 0u : 10u);
         EXPECT_EQ(placeholderShown(board->list()->emptyView()), c.nullData());
-        EXPECT_EQ(placeholderShown(board->list()->networkErrorView()), c.networkAlert || c.unreadable);
+        EXPECT_FALSE(placeholderShown(board->list()->networkErrorView()));
         EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
         expectFaultAlertText(c);
         platform::AlertView::dismissAll();

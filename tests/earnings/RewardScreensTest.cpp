@@ -151,9 +151,8 @@ TEST_F(RewardListTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)
             ASSERT_TRUE(answered("wealth/getsharinglist", before, settled(screen)));
             EXPECT_NE(hudKind(), "spinner");
             EXPECT_EQ(screen->list()->rows().size(), c.nullData() ? 0u : s.rows);
-            // A failed exchange and an answer that cannot be read show the network placeholder;
-            // only the failed exchange says so in an alert.
-            EXPECT_EQ(!screen->list()->networkErrorView()->isHidden(), c.networkAlert || c.unreadable);
+            // The rows stay in sight; only the failed exchange says so in an alert.
+            EXPECT_TRUE(screen->list()->networkErrorView()->isHidden());
             EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
             expectFaultAlertText(c);
             platform::AlertView::dismissAll();

@@ -244,8 +244,8 @@ TEST_F(ShopPageTest, EveryListFaultEndsTheIndicatorsAndKeepsTheRows)
         EXPECT_NE(hudKind(), "spinner");
         // "data" null is an accepted, empty first page; every other fault keeps the rows.
         EXPECT_EQ(page->list()->rows().size(), c.nullData() ? 0u : 6u);
-        // A refusal is an answer: its message, and no network placeholder.
-        EXPECT_EQ(page->list()->networkErrorView()->isHidden(), c.nullData() || c.messageAlert);
+        // The rows stay in sight: no network placeholder over them.
+        EXPECT_TRUE(page->list()->networkErrorView()->isHidden());
         EXPECT_EQ(alertShown(), c.networkAlert || c.messageAlert);
         expectFaultAlertText(c);
         platform::AlertView::dismissAll();
@@ -271,6 +271,37 @@ TEST_F(ShopPageTest, EveryListFaultEndsTheIndicatorsAndKeepsTheRows)
         platform::AlertView::dismissAll();
         EXPECT_EQ(storedText("declaration"), "专注成都新房五年，真诚服务每一位客户。");
     }
+}
+
+// The four counters are figures only the profile gives: a page whose profile fails shows the ones
+// last seen for the broker, or "--" before any was, never a caption without its number.
+TEST_F(ShopPageTest, CountersAProfileDidNotGiveReadAsNotKnownOrAsLastSeen)
+{
+    const auto counters = [](ShopMainVC& page) {
+        ShopUserCell* cell = page.userCell();
+        return cell ? QStringList{cell->buildingNumLable()->text(), cell->cilentNumLable()->text(),
+                                  cell->seeNumLable()->text(), cell->totalMoneyLable()->text()}
+                    : QStringList{"(no cell)"};
+    };
+    const auto failedPage = [&] {
+        // The page asks for the profile as it appears and with its first page: both fail.
+        server->setFault("user/getuserinfo", faultCases()[1].fault);
+        const int profiles = count("user/getuserinfo");
+        auto page = push(ShopMainVC::init());
+        EXPECT_TRUE(waitFor([&] { return count("user/getuserinfo") > profiles && !page->loadingProfile() && networkIdle(); }));
+        processEvents(10);
+        server->clearFaults();
+        platform::AlertView::dismissAll();
+        const QStringList shown = counters(*page);
+        nav->popToRootViewController(false);
+        return shown;
+    };
+    EXPECT_EQ(failedPage(), (QStringList{"--", "--", "--", "--"}));
+    auto page = openShop();
+    const QStringList seen = counters(*page);
+    EXPECT_FALSE(seen.contains("--"));
+    nav->popToRootViewController(false);
+    EXPECT_EQ(failedPage(), seen);
 }
 
 // The server answered, but said no: an expired sign-in (the password changed on another phone)
@@ -337,8 +368,7 @@ TEST_F(ShopPageTest, TheFooterAsksForTheNextPageAfterAShortOneAndAgainForAFailed
         return out;
     };
     server->clearRequests();
-    // Turned to its end, the list asks for page 2 all the same; it fails, and the placeholder
-    // covers the page.
+    // Turned to its end, the list asks for page 2 all the same; it fails, and the rows stay.
     server->setFault("home/houselist", [] { devserver::Fault f; f.httpStatus = 500; return f; }());
     ASSERT_TRUE(wheel(page->mainTable(), 20));
     ASSERT_TRUE(waitFor([&] { return alertShown(); }));
@@ -347,16 +377,15 @@ TEST_F(ShopPageTest, TheFooterAsksForTheNextPageAfterAShortOneAndAgainForAFailed
     EXPECT_EQ(sids(*page), (QStringList{"1", "2", "3", "6", "8", "11"}));
     ASSERT_TRUE(tapAlertButton("确定"));
     server->clearFaults();
-    ASSERT_FALSE(page->list()->networkErrorView()->isHidden());
+    EXPECT_TRUE(page->list()->networkErrorView()->isHidden());
 
-    // Its reload brings page 1 back, and the next turn to the end asks for page 2 again.
-    ASSERT_TRUE(tapButton(QStringLiteral("重新加载")));
-    ASSERT_TRUE(waitFor([&] { return page->list()->networkErrorView()->isHidden() && !hudVisible(); }));
-    EXPECT_EQ(pagesAsked(), (QStringList{"2", "1"}));
+    // The next turn to the end asks for page 2 again.
+    ASSERT_TRUE(waitFor([&] { return !hudVisible(); }));
+    ASSERT_TRUE(wheel(page->mainTable(), -3));
     ASSERT_TRUE(wheel(page->mainTable(), 20));
-    ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 3 && !page->list()->paging().isLoadingMore(); }))
+    ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 2 && !page->list()->paging().isLoadingMore(); }))
         << pagesAsked().join(',').toStdString();
-    EXPECT_EQ(pagesAsked(), (QStringList{"2", "1", "2"}));
+    EXPECT_EQ(pagesAsked(), (QStringList{"2", "2"}));
     // An empty page 2 leaves the list as it was.
     EXPECT_EQ(sids(*page), (QStringList{"1", "2", "3", "6", "8", "11"}));
     EXPECT_FALSE(alertShown());

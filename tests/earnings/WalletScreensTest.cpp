@@ -134,8 +134,9 @@ TEST_F(EarningsPageTest, FiguresComeFromTheServerAndAreAskedAgainWhenThePageRetu
     server->setFault("wealth/getwallet", [] { devserver::Fault f; f.delayMs = 300; return f; }());
     auto page = push(WealthMainVC::init());
     EXPECT_EQ(hudStatus(), "请稍候...");
-    EXPECT_EQ(shownBalance(*page), "0");
-    EXPECT_EQ(shownGross(*page), "0");
+    // No answer has given a figure yet.
+    EXPECT_EQ(shownBalance(*page), "--");
+    EXPECT_EQ(shownGross(*page), "--");
     ASSERT_TRUE(answered("wealth/getwallet", 0));
     server->clearFaults();
     const Figures f = serverFigures();
@@ -195,6 +196,37 @@ TEST_F(EarningsPageTest, EveryFaultEndsTheIndicatorsAndKeepsTheFigures)
         for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("null")) << t.toStdString();
         clearFaults();
     }
+}
+
+// A page whose load fails shows the figures this broker's pages last saw, or "--" where none did:
+// never a 0 of its own. Another broker signed in on the same app sees none of the first one's.
+TEST_F(EarningsPageTest, AFailedLoadShowsTheFiguresLastSeenForThisBrokerOrNotKnown)
+{
+    const FaultCase gone = faultCases()[1];   // status 500
+    const auto failedPage = [&](const char* broker) {
+        signIn(broker);
+        setFault("wealth/getwallet", gone);
+        const int before = count("wealth/getwallet");
+        auto page = push(WealthMainVC::init());
+        EXPECT_TRUE(answered("wealth/getwallet", before));
+        clearFaults();
+        EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+        platform::AlertView::dismissAll();
+        const QStringList shown{shownBalance(*page), shownGross(*page)};
+        nav->popToRootViewController(false);
+        return shown;
+    };
+    const QStringList notKnown{"--", "--"};
+    EXPECT_EQ(failedPage(kCardBroker), notKnown);
+
+    auto page = openPage();
+    const Figures f = serverFigures();
+    ASSERT_NE(f.balance, "0");
+    ASSERT_EQ(shownBalance(*page), f.balance);
+    nav->popToRootViewController(false);
+    EXPECT_EQ(failedPage(kCardBroker), (QStringList{f.balance, f.gross}));
+    EXPECT_EQ(failedPage("13911112222"), notKnown);
+    EXPECT_EQ(failedPage(kCardBroker), (QStringList{f.balance, f.gross}));
 }
 
 TEST_F(EarningsPageTest, EveryFaultOfTheQuietRefreshOnReturnShowsNothing)
@@ -300,6 +332,37 @@ TEST_F(EarningsPageTest, AWithdrawalShowsTheNewBalanceWhenThePageComesBack)
     ASSERT_TRUE(waitFor([&] { return shownBalance(*page) == formatCents(balance - sum); }))
         << shownBalance(*page).toStdString() << " after " << formatCents(sum).toStdString();
     EXPECT_EQ(top<WealthMainVC>(), page);
+}
+
+// A withdrawal moved the balance: with the server gone after it, the pages behind it no longer
+// show the old balance as known, and the earnings page says why once.
+TEST_F(EarningsPageTest, AfterAWithdrawalAFailedLoadShowsTheBalanceAsNotKnown)
+{
+    auto page = openPage();
+    const QString gross = shownGross(*page);
+    std::shared_ptr<AccountsBalanceViewController> list;
+    auto screen = withdrawalByTaps(*page, list);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
+    ASSERT_TRUE(wheel(screen->mainTable(), 20));
+    processEvents();
+    // The wallet stops answering once the application is taken.
+    server->setFault("wealth/getwallet", [] { devserver::Fault f; f.httpStatus = 500; return f; }());
+    const int applications = count("wealth/accounttransfer");
+    ASSERT_TRUE(tap(findButton(QStringLiteral("余额转出"), screen->view())));
+    ASSERT_TRUE(answered("wealth/accounttransfer", applications, [] { return alertShown(); }));
+    ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() == list && !hudVisible() && networkIdle(); }));
+    EXPECT_EQ(list->alancelabel()->text(), "--");
+    EXPECT_EQ(list->cumulativeRevenueLabel()->text(), gross);
+    platform::AlertView::dismissAll();
+
+    const int before = count("wealth/getwallet");
+    ASSERT_TRUE(tap(backButton(*list)));
+    ASSERT_TRUE(answered("wealth/getwallet", before, [] { return networkIdle() && alertShown(); }));
+    EXPECT_EQ(shownBalance(*page), "--");
+    EXPECT_EQ(shownGross(*page), gross);
+    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
 }
 
 // The answer to an application is lost though the server takes it: it comes past the app's

@@ -18,6 +18,7 @@
 #include "platform/views/ProgressHUD.h"
 #include "property/ClientScreenHooks.h"
 #include "support/LumagrabManager.h"
+#include "support/SeenFigures.h"
 #include "support/SettingsStore.h"
 #include "support/ZephImageCache.h"
 #include "ui/RemoteImage.h"
@@ -45,6 +46,7 @@ void resetProcessServices()
     support::SettingsStore::instance().close();
     platform::Config::setCurrent(platform::Config::defaults());
     platform::RefreshHeader::resetDateStore();
+    support::SeenFigures::forgetAll();
 
     // The image manager listens to the centre, so it subscribes again after the centre is emptied.
     platform::NotificationCenter::defaultCenter().removeAllObservers();

@@ -531,7 +531,6 @@ TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
         const char* name;
         devserver::Fault fault;
         QString alert;      // "": none; "*": "提示" with the server's message
-        bool placeholder;   // the network-error placeholder shows
         bool emptyList;     // a null page 1 is an empty list
     };
     auto fault = [](auto set) {
@@ -540,13 +539,13 @@ TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
         return f;
     };
     const Case cases[] = {
-        {"past the timeout", fault([](auto& f) { f.delayMs = 1500; }), "网络错误,请稍后重试", true, false},
-        {"status 500", fault([](auto& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", true, false},
-        {"not JSON", fault([](auto& f) { f.body = Body::NotJson; }), "*", false, false},
-        {"a JSON list", fault([](auto& f) { f.body = Body::JsonList; }), "*", false, false},
-        {"data null", fault([](auto& f) { f.body = Body::NullData; }), "", false, true},
-        {"refused", fault([](auto& f) { f.errcode = 1001; }), devserver::kRefusalMessage, false, false},
-        {"dropped", fault([](auto& f) { f.drop = true; }), "网络错误,请稍后重试", true, false},
+        {"past the timeout", fault([](auto& f) { f.delayMs = 1500; }), "网络错误,请稍后重试", false},
+        {"status 500", fault([](auto& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", false},
+        {"not JSON", fault([](auto& f) { f.body = Body::NotJson; }), "*", false},
+        {"a JSON list", fault([](auto& f) { f.body = Body::JsonList; }), "*", false},
+        {"data null", fault([](auto& f) { f.body = Body::NullData; }), "", true},
+        {"refused", fault([](auto& f) { f.errcode = 1001; }), devserver::kRefusalMessage, false},
+        {"dropped", fault([](auto& f) { f.drop = true; }), "网络错误,请稍后重试", false},
     };
     for (const Case& c : cases) {
         for (bool more : {false, true}) {
@@ -569,7 +568,11 @@ TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
             if (c.alert.isEmpty()) EXPECT_FALSE(alertShown());
             else if (c.alert == "*") EXPECT_EQ(alertTitle(), "提示");
             else EXPECT_EQ(alertMessage(), c.alert);
-            EXPECT_EQ(feed->list()->networkErrorView()->isVisible(), c.placeholder);
+            // The rows stay in sight under the one alert: no network placeholder over them.
+            EXPECT_FALSE(feed->list()->networkErrorView()->isVisible());
+            // Where the list rested when it asked: at its end, or at its top.
+            EXPECT_EQ(feed->mainTablew()->contentOffset(),
+                      more ? feed->mainTablew()->maximumContentOffset() : QPointF(0, 0));
             EXPECT_EQ(rows(), c.emptyList && !more ? 0 : 10);
             if (c.emptyList && !more) {
                 EXPECT_TRUE(feed->list()->emptyView()->isVisible());
@@ -581,17 +584,11 @@ TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
             server.clearFaults();
             setApiTransferTimeoutMs(0);
 
-            // The failed page is asked for again at the next turn, unless the placeholder covers
-            // the list: its retry starts from page 1.
-            if (more && !c.emptyList && !c.placeholder) {
+            // The failed page is asked for again at the next turn.
+            if (more && !c.emptyList) {
                 wheel(feed->mainTablew(), 100);
                 ASSERT_TRUE(loaded(14));
                 EXPECT_EQ(pagesAsked().back(), "2");
-            } else if (c.placeholder) {
-                feed->list()->networkErrorView()->reloadButton()->click();
-                ASSERT_TRUE(loaded(10));
-                EXPECT_EQ(pagesAsked().back(), "1");
-                EXPECT_FALSE(feed->list()->networkErrorView()->isVisible());
             }
             app().setRootViewController(nullptr);
             nav.reset();

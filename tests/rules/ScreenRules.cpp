@@ -1,5 +1,6 @@
 #include "rules/ScreenRules.h"
 
+#include "platform/lists/ScrollView.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/screens/ViewController.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -131,6 +133,134 @@ QString heldStateChanges(const QStringList& before, const QStringList& after)
     said.removeDuplicates();
     if (said.size() > 6) said = said.mid(0, 6) << QStringLiteral("...");
     return said.join(QStringLiteral("; "));
+}
+
+namespace {
+
+QString placeOf(const QWidget* w)
+{
+    // In a list, its place in the list's content: a pull that moved the list moved no figure.
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* list = qobject_cast<const platform::ScrollView*>(p)) {
+            const QPoint at = w->mapTo(list, QPoint(0, 0)) + list->contentOffset().toPoint();
+            return QStringLiteral("%1,%2 %3x%4 in the list at %5")
+                .arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height()).arg(placeOf(list));
+        }
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    return QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+}
+
+bool inIndicator(const QWidget* w, const QWidget* root)
+{
+    for (const QWidget* p = w; p && p != root; p = p->parentWidget())
+        if (p->inherits("platform::RefreshView") || p->inherits("platform::RefreshHeader")
+            || p->inherits("platform::RefreshFooter") || p->inherits("platform::RefreshControl"))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+PlacedTexts textsByPlace(const platform::ViewController& screen)
+{
+    PlacedTexts texts;
+    QWidget* root = screen.viewIfLoaded();
+    if (!root) return texts;
+    const QRect window = root->window()->rect();
+    // The cells a list shows now: one it let go on a reload may live on a moment where it stood.
+    QSet<const QWidget*> cells;
+    for (auto* t : root->findChildren<platform::TableView*>())
+        for (const platform::IndexPath& path : t->indexPathsForVisibleRows())
+            if (platform::TableViewCell* cell = t->cellForRowAtIndexPath(path)) cells.insert(cell);
+    auto current = [&](const QWidget* w) {
+        for (const QWidget* p = w; p && p != root; p = p->parentWidget())
+            if (qobject_cast<const platform::TableViewCell*>(p)) return cells.contains(p);
+        return true;
+    };
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!current(w)) continue;
+        QString text;
+        if (auto* l = qobject_cast<platform::Label*>(w)) text = l->text();
+        else if (auto* b = qobject_cast<platform::Button*>(w)) text = b->currentTitle();
+        else continue;
+        // What a person sees: shown, inside the window, not an indicator's time.
+        if (!w->isVisibleTo(root) || inIndicator(w, root)) continue;
+        const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+        if (!window.intersects(r)) continue;
+        QString place = placeOf(w);
+        // A button's own title label stands where its button does: the first text keeps the place.
+        if (texts.contains(place)) {
+            if (texts.value(place) == text) continue;
+            place += QStringLiteral(" #2");
+        }
+        texts.insert(place, text);
+    }
+    return texts;
+}
+
+bool showsFigure(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after)
+{
+    QStringList misses;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (!showsFigure(it.value()) || !after.contains(it.key())) continue;
+        const QString now = after.value(it.key());
+        if (now == it.value() || now.contains(QLatin1String("--"))) continue;
+        misses << QStringLiteral("at %1: was \"%2\", now \"%3\"").arg(it.key(), it.value(), now);
+    }
+    misses.sort();
+    return misses;
+}
+
+QStringList figuresAsIfZero(const PlacedTexts& failed, const PlacedTexts& zeroed)
+{
+    QStringList misses;
+    // A figure the answer of zeros gave shows nought for its number; one that shows another (a
+    // figure an earlier screen handed on, a fixed text) did not come from that answer.
+    auto fromZeros = [](const QString& text) {
+        return showsFigure(text)
+               && std::all_of(text.begin(), text.end(), [](QChar c) { return !c.isDigit() || c == u'0'; });
+    };
+    for (auto it = zeroed.begin(); it != zeroed.end(); ++it) {
+        if (!fromZeros(it.value()) || !failed.contains(it.key())) continue;
+        const QString shown = failed.value(it.key());
+        if (shown.isEmpty()) continue;   // nothing drawn there
+        // The same words as the zeroed screen's, or its words with the number left out.
+        QString bare = it.value();
+        bare.remove(QRegularExpression(QStringLiteral("[-+]?\\d[\\d.,:]*")));
+        const bool same = shown == it.value();
+        const bool wordsAlone = !showsFigure(shown) && !shown.contains(QLatin1String("--")) && shown == bare;
+        if (same || wordsAlone)
+            misses << QStringLiteral("at %1: failed shows \"%2\", an answer of zeros shows \"%3\"")
+                          .arg(it.key(), shown, it.value());
+    }
+    misses.sort();
+    return misses;
+}
+
+QStringList placeholderOverRows(const platform::ViewController& screen)
+{
+    QStringList misses;
+    QWidget* root = screen.viewIfLoaded();
+    if (!root) return misses;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->inherits("ui::wifiView") || !w->isVisibleTo(root)) continue;
+        const QRect over(w->mapTo(root, QPoint(0, 0)), w->size());
+        for (auto* t : root->findChildren<platform::TableView*>()) {
+            if (!t->isVisibleTo(root) || w->isAncestorOf(t)) continue;
+            int rows = 0;
+            for (int section = 0; section < t->numberOfSections(); ++section) rows += t->numberOfRowsInSection(section);
+            const QRect list(t->mapTo(root, QPoint(0, 0)), t->size());
+            if (rows > 0 && over.intersects(list))
+                misses << QStringLiteral("the network-error placeholder at %1 covers %2 rows of a list at %3")
+                              .arg(placeOf(w)).arg(rows).arg(placeOf(t));
+        }
+    }
+    return misses;
 }
 
 }  // namespace qorvtest::rules

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -31,5 +32,22 @@ QStringList heldState(const platform::ViewController& screen);
 // (a row shown only once, scrolled into view or out of it, is no difference, nor a text shown
 // outside the rows that was not there before).
 QString heldStateChanges(const QStringList& before, const QStringList& after);
+
+// The texts a screen draws, by their place in the window ("x,y wxh"): each visible label and
+// button title under the screen's view, but for the refresh header's and footer's (a time).
+using PlacedTexts = QHash<QString, QString>;
+PlacedTexts textsByPlace(const platform::ViewController& screen);
+// Whether a text shows a figure: it holds a digit.
+bool showsFigure(const QString& text);
+// A figure already shown that a failed request changed to anything but a text holding "--" (a
+// figure not known), one line a place: "at PLACE: was "X", now "Y"".
+QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after);
+// A screen whose load failed against the same screen loaded from an answer of zeros and empty
+// lists: at each place where the zeroed one shows a figure of noughts ("0", "0.00", "佣金 0元"),
+// the failed one must not show the same text, nor its words without the number ("楼盘 个"). One
+// line a place, with both texts.
+QStringList figuresAsIfZero(const PlacedTexts& failed, const PlacedTexts& zeroed);
+// The network-error placeholder shown over a list that still has rows, one line each.
+QStringList placeholderOverRows(const platform::ViewController& screen);
 
 }  // namespace qorvtest::rules

@@ -4,7 +4,9 @@
 #include "harness/AppFixture.h"
 #include "harness/Ui.h"
 #include "platform/screens/ViewController.h"
+#include "platform/views/AlertView.h"
 #include "platform/views/Label.h"
+#include "platform/views/ProgressHUD.h"
 #include "ui/PagedListBinder.h"
 
 #include <QJsonArray>
@@ -220,6 +222,45 @@ TEST_F(PagedListBinderTest, PlaceholdersFollowTheOutcome)
     EXPECT_EQ(alertTitle(), QStringLiteral("提示"));
     EXPECT_EQ(alertMessage(), QStringLiteral("登录已过期"));
     EXPECT_TRUE(list->networkErrorView()->isHidden());
+}
+
+// A refresh or a next page that fails over rows already shown keeps them, where the broker was
+// reading, and tells the failure once: a brief mark, or the list's own alert, never the full-page
+// placeholder over them.
+TEST_F(PagedListBinderTest, AFailureOverLoadedRowsKeepsThemInPlaceAndSaysItOnce)
+{
+    for (const bool alertWhenFailed : {false, true}) {
+        SCOPED_TRACE(alertWhenFailed ? "the list's alert" : "a mark");
+        pending.clear();
+        ui::PagedListOptions o;
+        o.alertWhenFailed = alertWhenFailed;
+        make(o);
+        list->refresh();
+        answer(0, 10);
+        list->loadMore();
+        answer(1, 10);
+        table->setContentOffset(QPointF(0, 500));
+        processEvents(1);
+        const std::vector<platform::TableViewCell*> shown = onScreen();
+        for (const bool more : {false, true}) {
+            SCOPED_TRACE(more ? "the next page" : "a refresh");
+            platform::AlertView::dismissAll();
+            platform::ProgressHUD::dismiss();
+            more ? list->loadMore() : list->refresh();
+            fail(pending.size() - 1);
+            EXPECT_EQ(table->numberOfRowsInSection(0), 20);
+            EXPECT_EQ(table->contentOffset(), QPointF(0, 500));
+            EXPECT_EQ(onScreen(), shown);
+            EXPECT_TRUE(list->networkErrorView()->isHidden());
+            const bool mark = platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error;
+            EXPECT_EQ(platform::AlertView::visibleAlerts().size(), alertWhenFailed ? 1u : 0u);
+            EXPECT_EQ(mark, !alertWhenFailed);
+            if (mark) {
+                EXPECT_EQ(platform::ProgressHUD::status(), QStringLiteral("网络异常，请检查网络"));
+            }
+        }
+    }
+    platform::AlertView::dismissAll();
 }
 
 TEST_F(PagedListBinderTest, AScreenLeftWithAPageOutStillEndsItsIndicatorAndLeaksNothing)

@@ -184,9 +184,12 @@ TEST(PagedListTest, RequestsCarryTheirFilterAndPageFields)
     messages.pageArrived(*all.send, full);
     EXPECT_FALSE(messages.loadMore().send);
 
-    // Page 1 without a list empties the rows and shows the empty placeholder; a failure keeps them.
+    // Page 1 without a list empties the rows and shows the empty placeholder; a failure keeps them
+    // in sight (no network placeholder over them).
     const PageOutcome again = list.refresh();
-    EXPECT_TRUE(list.pageFailed(*again.send).showNetworkError);
+    const PageOutcome failed = list.pageFailed(*again.send);
+    EXPECT_FALSE(failed.showNetworkError);
+    EXPECT_TRUE(failed.keptRows);
     EXPECT_EQ(list.rowCount(), 10);
     const PageOutcome third = list.refresh();
     const PageOutcome empty = list.pageArrived(*third.send, std::nullopt);

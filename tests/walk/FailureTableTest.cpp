@@ -4,7 +4,10 @@
 // after the request went, a 500, a body that is not JSON) whenever it sends a request. A question
 // or a sheet that stands between a control and its request is answered as part of the try; a
 // screen's opening requests fail as the control that opens it is tried. Each failure must leave
-// the screen on top with what it held and put up one alert at most. The requests are whichever the
+// the screen on top with what it held and put up one alert at most; a figure it showed stays or
+// reads "--", and a failed pull or next page leaves its rows in sight. A screen whose opening load
+// failed is opened again as the server answers and from an answer of zeros and empty lists: no
+// figure of the failed one may read as the zeroed one does. The requests are whichever the
 // screens send, not a list kept here: every path of the server's catalogue must have been tried,
 // but for the few that nothing in the app sends.
 #include "TourRunner.h"

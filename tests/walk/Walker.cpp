@@ -758,7 +758,66 @@ const std::vector<RequestFailure>& requestFailures()
     return all;
 }
 
+// The requests that only read what the server holds: a screen they open may be opened again
+// from another answer without doing anything twice.
+bool onlyReads(const QStringList& paths)
+{
+    static const QSet<QString> reads = {
+        QStringLiteral("home/citylist"),          QStringLiteral("home/houselist"),
+        QStringLiteral("home/newslist"),          QStringLiteral("home/arealist"),
+        QStringLiteral("home/housedetail"),       QStringLiteral("home/activityrule"),
+        QStringLiteral("home/msglist"),           QStringLiteral("home/getnewmsgno"),
+        QStringLiteral("customer/getcustomerlist"), QStringLiteral("customer/getcustomerdetail"),
+        QStringLiteral("wealth/getwallet"),       QStringLiteral("wealth/getincomelist"),
+        QStringLiteral("wealth/gettransferlist"), QStringLiteral("wealth/getdebitcardinfo"),
+        QStringLiteral("wealth/getsharinglist"),  QStringLiteral("wealth/getrankinglist"),
+        QStringLiteral("user/getuserinfo"),
+    };
+    return !paths.isEmpty() && std::all_of(paths.begin(), paths.end(), [](const QString& p) { return reads.contains(p); });
+}
+
 }  // namespace
+
+void Walker::compareWithZeros(const QString& screen, const QString& what, const std::vector<FailedOpen>& failed,
+                              const std::function<void()>& action)
+{
+    // The screen opened as the server answers, then from an answer of zeros and empty lists: a
+    // figure is a place where the two differ (a count of the broker's own picks is no answer's).
+    const QString opened = failed.front().screen;
+    std::optional<rules::PlacedTexts> answered, zeroed;
+    for (const bool zeros : {false, true}) {
+        const QSet<const void*> layersBefore = layersUp();
+        if (zeros) {
+            devserver::Fault fault;
+            fault.body = devserver::Fault::Body::Zeroed;
+            for (const std::string& path : devserver::DevServer::apiPaths()) m_server.setFault(path, fault);
+        }
+        action();
+        settle();
+        m_server.clearFaults();
+        const auto top = topScreen();
+        if (top && screenClass(*top) == opened) (zeros ? zeroed : answered) = rules::textsByPlace(*top);
+        // What the answers raised is no part of the table.
+        for (const auto& alert : platform::AlertView::visibleAlerts())
+            if (!layersBefore.contains(alert.get())) alert->dismiss();
+        if (platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner)
+            platform::ProgressHUD::dismiss();
+        settle();
+        if (!returnTo(screen)) return;
+    }
+    if (!answered || !zeroed) {
+        note(QStringLiteral("table: %1 did not open %2 again").arg(what, opened));
+        return;
+    }
+    note(QStringLiteral("table: %1 opened %2 from its answer and from an answer of zeros").arg(what, opened));
+    rules::PlacedTexts figures;
+    for (auto it = zeroed->begin(); it != zeroed->end(); ++it)
+        if (answered->value(it.key()) != it.value()) figures.insert(it.key(), it.value());
+    for (const FailedOpen& f : failed)
+        for (const QString& miss : rules::figuresAsIfZero(f.texts, figures))
+            fail(QStringLiteral("%1 (%2) on %3: %4 looks loaded from zeros: a figure %5")
+                     .arg(f.failure, what, screen, opened, miss));
+}
 
 bool Walker::actFailing(const QString& what, const QString& failure, const std::optional<devserver::Fault>& fault,
                         const std::function<void()>& action, bool* sent)
@@ -779,6 +838,10 @@ bool Walker::actFailing(const QString& what, const QString& failure, const std::
         action();
         settle();
         m_failing.clear();
+        // A screen the action opened, as its failed load left it, for the model of zeros.
+        m_failedOpen.reset();
+        if (const auto top = topScreen(); top && screenClass(*top) != screen && lies(screen))
+            m_failedOpen = FailedOpen{screenClass(*top), failure, rules::textsByPlace(*top)};
         m_server.clearFaults();
     }
     *sent = m_failedExchanges > exchanges;
@@ -1069,11 +1132,15 @@ bool Walker::failEachRequestHere()
                 layersBefore = layersUp();
             }
         };
+        std::vector<FailedOpen> opened;   // the screens the control opened whose loads failed
         for (int kind = firstKind; kind < kinds; ++kind) {
             const RequestFailure& failure = requestFailures()[size_t(kind)];
             m_failuresTried[t.key] = kind + 1;
             bool sent = false;
+            m_tryingList = !t.tap;
             home = actFailing(t.what, QString::fromUtf8(failure.name), failure.fault, action, &sent);
+            m_tryingList = false;
+            if (m_failedOpen && sent && onlyReads(m_pathsFailed)) opened.push_back(*m_failedOpen);
             note(QStringLiteral("table: %1 on %2 under %3: %4").arg(t.what, screen, QString::fromUtf8(failure.name),
                                                                  sent ? QStringLiteral("sent") : QStringLiteral("nothing sent")));
             if (!home || m_failure) break;
@@ -1130,6 +1197,11 @@ bool Walker::failEachRequestHere()
             home = topScreenClass() == screen && !leftOver();
             break;
         }
+        if (home && !m_failure && !opened.empty() && !m_zeroModelled.contains(t.key)) {
+            m_zeroModelled.insert(t.key);
+            compareWithZeros(screen, t.what, opened, action);
+            home = topScreenClass() == screen;
+        }
         if (listTried && home) {
             timed(QStringLiteral("scrolling back"), [&] {
                 const QPointF lo = listTried->minimumContentOffset(), hi = listTried->maximumContentOffset();
@@ -1157,6 +1229,7 @@ void Walker::failureDelivered(const QString& path, const std::function<void()>& 
     const QString where = screen ? screenClass(*screen) : QStringLiteral("no screen");
     m_requestsFailed.insert(where + ' ' + path);
     const QStringList before = screen ? rules::heldState(*screen) : QStringList();
+    const rules::PlacedTexts textsBefore = screen ? rules::textsByPlace(*screen) : rules::PlacedTexts();
     // The screens under it: some close back to the one below on a failure, as their Parts say.
     std::vector<std::weak_ptr<platform::ViewController>> under;
     if (const auto nav = screen ? screen->navigationController() : nullptr)
@@ -1168,9 +1241,17 @@ void Walker::failureDelivered(const QString& path, const std::function<void()>& 
     const bool closedBack = after && std::any_of(under.begin(), under.end(), [&](const auto& vc) { return vc.lock() == after; });
     if (after != screen && !closedBack)
         fail(head + QStringLiteral("the screen on top is now ") + (after ? screenClass(*after) : QStringLiteral("none")));
-    else if (after == screen && screen)
+    else if (after == screen && screen) {
         if (const QString changes = rules::heldStateChanges(before, rules::heldState(*screen)); !changes.isEmpty())
             fail(head + changes);
+        // A figure it showed stays, or says it is not known.
+        for (const QString& miss : rules::figuresChangedByFailure(textsBefore, rules::textsByPlace(*screen)))
+            fail(head + QStringLiteral("a figure ") + miss);
+        // A pull or a next page that failed leaves the rows it had in sight: the full-page
+        // placeholder is for a list that has none.
+        if (m_tryingList)
+            for (const QString& miss : rules::placeholderOverRows(*screen)) fail(head + miss);
+    }
 }
 
 QString Walker::touchKey(const Target& t) const

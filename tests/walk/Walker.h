@@ -102,7 +102,10 @@ public:
     // once what shows is tried the rows at the end of each list are. A control that sent nothing
     // is tried again on a later screen of its class whose form holds other entries. Each failure
     // must leave the screen on top with what it held (or close it back to the one below) and put
-    // up one alert at most; misses collect as faults(). False when the screen is no longer on top
+    // up one alert at most, with each figure shown kept or reading "--" and a list's rows in sight
+    // after its failed pull or end; a screen a control opened whose loads (reads only) failed is
+    // opened once more as the server answers and once from an answer of zeros, and must not show a
+    // figure the zeroed one shows; misses collect as faults(). False when the screen is no longer on top
     // (a try closed it for good) or a try wants the screen set up again (see hasUnfinishedTries).
     bool failEachRequestHere();
     // Each screen and path whose request failed so ("Screen path").
@@ -225,6 +228,18 @@ private:
     QSet<QString> m_setUpAgain;            // the actions and failures whose stop was run again for them
     bool m_stopSpoiled = false;            // a try wants its stop run again
     QSet<QString> m_requestsFailed;
+    // A screen an action opened under a failure: its class, the failure and what it drew.
+    struct FailedOpen {
+        QString screen, failure;
+        QHash<QString, QString> texts;
+    };
+    std::optional<FailedOpen> m_failedOpen;
+    QSet<QString> m_zeroModelled;   // the actions whose screen was opened from an answer of zeros
+    bool m_tryingList = false;      // the try is a list's pull or its end
+    // Opens the screen an action opened under failures again from an answer of zeros and empty
+    // lists, and fails where a failed one looks the same.
+    void compareWithZeros(const QString& screen, const QString& what, const std::vector<FailedOpen>& failed,
+                          const std::function<void()>& action);
     QString m_failing;                 // the failure and action now being tried; empty: none
     int m_failedExchanges = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -157,6 +158,21 @@ std::string sessionFromCookie(const std::string& header)
         pos = end + 1;
     }
     return {};
+}
+
+QJsonValue zeroed(const QJsonValue& v)
+{
+    if (v.isArray()) return QJsonArray();
+    if (v.isDouble()) return 0;
+    if (v.isString()) {
+        bool number = false;
+        v.toString().trimmed().toDouble(&number);
+        return number ? QJsonValue(QStringLiteral("0")) : v;
+    }
+    if (!v.isObject()) return v;
+    QJsonObject o = v.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) it.value() = zeroed(it.value());
+    return o;
 }
 
 bool isDefault(const Fault& f)
@@ -349,6 +365,8 @@ public:
         }
         if (fault.body == Fault::Body::NullData)
             (*answer)["data"] = QJsonValue::Null;
+        if (fault.body == Fault::Body::Zeroed)
+            (*answer)["data"] = zeroed((*answer)["data"]);
         if (fault.errcode)
             (*answer)["errcode"] = 0;
         if (!options.quiet)

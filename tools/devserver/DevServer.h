@@ -23,7 +23,9 @@ inline constexpr const char* kRefusalMessage = "请求被拒绝(测试)";
 struct Fault {
     int delayMs = 0;      // wait before answering
     int httpStatus = 0;   // non-zero: answer with this status (body "error")
-    enum class Body { Normal, NotJson, JsonList, NullData } body = Body::Normal;
+    // Zeroed: the action runs and its answer's "data" has every number 0, every text that holds a
+    // number "0" and every list empty (what a screen shows from an answer that gives nothing).
+    enum class Body { Normal, NotJson, JsonList, NullData, Zeroed } body = Body::Normal;
     // Non-zero: a refusal. The action does not run; the answer is "result" 0, this errcode, "data"
     // null and `message`. Zero: the action runs and its answer carries errcode 0.
     std::optional<int> errcode;

@@ -58,6 +58,19 @@ screens::Register walletStop{70, "earnings-wallet", [](screens::TourContext& c) 
     list->setLCumulativeRevenue(wallet->lCumulativeRevenue());
     shown(nav, list);
     c.shot("income-list");
+}};
+
+// A stop of its own: a check that runs the stop above again (its income list's withdraw button
+// closes the list when the card check fails) sends no withdrawal each time. The withdrawal lies over
+// the wallet page and the income list, opened as the app opens them, so that what it changes shows
+// on the screens under it.
+screens::Register withdrawalStop{70, "earnings-withdrawal", [](screens::TourContext& c) {
+    auto nav = walletStack();
+    auto wallet = shown(nav, earnings::WealthMainVC::init());
+    auto list = earnings::AccountsBalanceViewController::init();
+    list->setLBalance(wallet->lBalance());
+    list->setLCumulativeRevenue(wallet->lCumulativeRevenue());
+    shown(nav, list);
     auto withdrawal = earnings::BalanceOutViewController::init();
     withdrawal->setBalanceOutDelegate(list);
     shown(nav, withdrawal);

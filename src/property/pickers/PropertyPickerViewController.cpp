@@ -162,7 +162,8 @@ void PropertyPickerViewController::pageOutcome(const ui::PageOutcome& out)
     // Rows that arrive are what the broker came for: no placeholder stays over them, whichever
     // request it was shown for.
     if (out.pageArrived && m_wifi) m_wifi->setHidden(true);
-    if (out.refused && m_pageRefusedByResult) {
+    // Over rows already shown the alert alone says it: they stay in sight.
+    if (out.refused && m_pageRefusedByResult && m_list && m_list->rows().empty()) {
         if (ui::wifiView* wifi = m_list ? m_list->networkErrorView() : nullptr) {
             wifi->setHidden(false);
             wifi->raise();

@@ -216,23 +216,22 @@ TEST_F(PickerScreens, BothPickersPageByTheWheelAndTheKeys)
 
 TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
 {
-    // recommendWifi: the recommending picker lays its network placeholder over the list for a
-    // failed exchange and for any answer whose "result" is not 1, and only then.
+    // Over rows already shown no network placeholder comes: the alert says it once, and the rows
+    // stay where they were.
     struct Case {
         const char* name;
         Fault fault;
         const char* alert;      // the alert's message
-        bool recommendWifi;
     } cases[] = {
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试", true},
-        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", true},
-        {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试", true},
-        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "", true},
-        {"JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "", true},
-        {"refused", fault([](Fault& f) { f.errcode = 1; }), devserver::kRefusalMessage, true},
+        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试"},
+        {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
+        {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试"},
+        {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), ""},
+        {"JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), ""},
+        {"refused", fault([](Fault& f) { f.errcode = 1; }), devserver::kRefusalMessage},
         {"errcode with result 1", fault([](Fault& f) {
              f.rawBody = R"({"result":1,"errcode":5,"message":"楼盘维护中","data":null})";
-         }), "楼盘维护中", false},
+         }), "楼盘维护中"},
     };
     for (const Case& c : cases) {
         for (int kind = 0; kind < 2; ++kind) {
@@ -259,7 +258,7 @@ TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
             EXPECT_EQ(platform::AlertView::topAlert()->message(), QString::fromUtf8(c.alert));
             if (kind == 0) {
                 ASSERT_TRUE(vc->list()->networkErrorView());
-                EXPECT_EQ(!vc->list()->networkErrorView()->isHidden(), c.recommendWifi);
+                EXPECT_TRUE(vc->list()->networkErrorView()->isHidden());
             } else {
                 EXPECT_FALSE(vc->list()->networkErrorView());
             }
@@ -269,17 +268,10 @@ TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
                 EXPECT_FALSE(text.contains("null")) << text.toStdString();
             platform::AlertView::dismissAll();
 
-            // The failed page is asked for again at the next turn once the server answers. Where
-            // the placeholder covers the list, a filter choice is the way on: page 1 again.
+            // The failed page is asked for again at the next turn once the server answers.
             server.clearFaults();
-            if (kind == 0 && c.recommendWifi) {
-                choose(*vc, "所有");
-                EXPECT_EQ(vc->rows().size(), 10u);
-                EXPECT_TRUE(vc->list()->networkErrorView()->isHidden());
-            } else {
-                loadMore(*vc);
-                EXPECT_EQ(vc->rows().size(), 20u);
-            }
+            loadMore(*vc);
+            EXPECT_EQ(vc->rows().size(), 20u);
             nav->popViewController(false);
             qorvtest::processEvents();
         }
