@@ -79,9 +79,21 @@ Line measure(const QImage& with, const QImage& without, const QRect& c, QRgb fil
     if (ds.empty()) return line;
     // Where another view lies over the ring's place (a badge, a bar, a dropped list), what shows
     // there is that view's.
+    // The ring may still have come inside the control there, out of the other view's way: what
+    // it lies over then is not what the control must keep clear.
     if (overlaid)
         for (int d : ds)
-            if (overlaid(point(d))) return line;
+            if (overlaid(point(d))) {
+                for (int e : ds) {
+                    const QPoint p = point(e);
+                    if (e >= 0 && distance(at(with, p.x(), p.y()), at(without, p.x(), p.y())) >= kChanged &&
+                        distance(at(with, p.x(), p.y()), fill) >= kChanged) {
+                        line.cameInside = true;
+                        break;
+                    }
+                }
+                return line;
+            }
     line.measured = true;
     std::vector<bool> changed;
     int outermost = 0;
@@ -176,9 +188,9 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
         int measured = 0, ring = 0, thick = 0, onFill = 0, onAround = 0;
         for (double along : {0.3, 0.5, 0.7}) {
             const Line l = measure(with, without, c, fillAlong(edge), edge, along, dpr, overlaid);
+            cameInside[int(edge)] = cameInside[int(edge)] || l.cameInside;
             if (!l.measured) continue;
             ++measured;
-            cameInside[int(edge)] = cameInside[int(edge)] || l.cameInside;
             ring += l.ring;
             thick += l.thick;
             onFill += l.onFill;
