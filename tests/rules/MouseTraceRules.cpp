@@ -226,8 +226,30 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
     const auto nearEdge = [&](int x, int y) {
         return x < c.left() + band || x > c.right() - band || y < c.top() + band || y > c.bottom() - band;
     };
+    // What shows round the control and reaches into its box from outside (the page beyond a
+    // pill's rounded ends) is not the control's: a ring that follows its curve passes over it.
+    std::vector<bool> page(size_t(c.width()) * size_t(c.height()), false);
+    {
+        std::vector<std::pair<QPoint, QRgb>> todo;
+        const auto seed = [&](QPoint inside, QPoint outside) {
+            if (without.rect().contains(outside)) todo.push_back({inside, at(without, outside.x(), outside.y())});
+        };
+        for (int x = c.left(); x <= c.right(); ++x) seed({x, c.top()}, {x, c.top() - 1}), seed({x, c.bottom()}, {x, c.bottom() + 1});
+        for (int y = c.top(); y <= c.bottom(); ++y) seed({c.left(), y}, {c.left() - 1, y}), seed({c.right(), y}, {c.right() + 1, y});
+        while (!todo.empty()) {
+            const auto [p, colour] = todo.back();
+            todo.pop_back();
+            if (!c.contains(p)) continue;
+            const size_t i = size_t(p.y() - c.top()) * size_t(c.width()) + size_t(p.x() - c.left());
+            if (page[i] || distance(at(without, p.x(), p.y()), colour) >= 30) continue;
+            page[i] = true;
+            for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) todo.push_back({p + step, colour});
+        }
+    }
+    const auto isPage = [&](int x, int y) { return page[size_t(y - c.top()) * size_t(c.width()) + size_t(x - c.left())]; };
     const auto drawnOn = [&](int x, int y) {
-        return nearEdge(x, y) && !inCorner(x, y) && !underInsideRing(x, y) && distance(at(without, x, y), fill) >= 150;
+        return nearEdge(x, y) && !inCorner(x, y) && !underInsideRing(x, y) && !isPage(x, y) &&
+               distance(at(without, x, y), fill) >= 150;
     };
     std::vector<int> rowCount(size_t(c.height()), 0), columnCount(size_t(c.width()), 0);
     for (int y = c.top(); y <= c.bottom(); ++y)
