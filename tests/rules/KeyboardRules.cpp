@@ -465,7 +465,14 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         const bool shown = markShows(with, without, QRect(QPoint(0, 0), region.size()), dpr);
         const QRect inGrab((control.topLeft() - region.topLeft()) * dpr, control.size() * dpr);
         const auto overlaid = [&](QPoint p) {
-            QWidget* hit = window->childAt(region.topLeft() + p / dpr);
+            const QPoint inWindow = region.topLeft() + p / dpr;
+            // The progress indicator's box takes no touches, so a hit test passes through it; it
+            // lies over everything while it shows.
+            for (QWidget* hud : window->findChildren<QWidget*>(QStringLiteral("progressHUD")))
+                if (hud->isVisible())
+                    for (QWidget* box : hud->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                        if (box->isVisible() && QRect(box->mapTo(window, QPoint(0, 0)), box->size()).contains(inWindow)) return true;
+            QWidget* hit = window->childAt(inWindow);
             const auto mine = [&](QWidget* w) { return w && (w == focused || focused->isAncestorOf(w) || w->isAncestorOf(focused)); };
             return hit && !mine(hit);
         };

@@ -208,7 +208,13 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
     // What the control draws on its fill: pixels plainly apart from the fill's colour (the most
     // common one), but for lines across the whole control (a border, a separator) and its corners,
     // where a rounded fill leaves the page.
-    const QRgb fill = mostCommon(without, c);
+    // Where another view lies over the control (the progress indicator's box), what shows is
+    // that view's: left out, fill and all, once the first count finds the ring over something.
+    std::vector<bool> hidden;
+    const auto isHidden = [&](int x, int y) {
+        return !hidden.empty() && hidden[size_t(y - c.top()) * size_t(c.width()) + size_t(x - c.left())];
+    };
+    QRgb fill = mostCommon(without, c);
     const int corner = int(std::ceil(kIn * dpr));
     const auto inCorner = [&](int x, int y) {
         const bool side = x < c.left() + corner || x > c.right() - corner;
@@ -248,20 +254,45 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
     }
     const auto isPage = [&](int x, int y) { return page[size_t(y - c.top()) * size_t(c.width()) + size_t(x - c.left())]; };
     const auto drawnOn = [&](int x, int y) {
-        return nearEdge(x, y) && !inCorner(x, y) && !underInsideRing(x, y) && !isPage(x, y) &&
+        return nearEdge(x, y) && !inCorner(x, y) && !underInsideRing(x, y) && !isPage(x, y) && !isHidden(x, y) &&
                distance(at(without, x, y), fill) >= 150;
     };
-    std::vector<int> rowCount(size_t(c.height()), 0), columnCount(size_t(c.width()), 0);
-    for (int y = c.top(); y <= c.bottom(); ++y)
-        for (int x = c.left(); x <= c.right(); ++x)
-            if (drawnOn(x, y)) ++rowCount[size_t(y - c.top())], ++columnCount[size_t(x - c.left())];
     int drawn = 0, covered = 0;
-    for (int y = c.top(); y <= c.bottom(); ++y) {
-        if (rowCount[size_t(y - c.top())] > c.width() * 6 / 10) continue;
-        for (int x = c.left(); x <= c.right(); ++x) {
-            if (columnCount[size_t(x - c.left())] > c.height() * 6 / 10 || !drawnOn(x, y)) continue;
-            ++drawn;
-            if (distance(at(with, x, y), at(without, x, y)) >= 150) ++covered;
+    const auto count = [&] {
+        // A line across the control is one across what shows of it.
+        std::vector<int> rowCount(size_t(c.height()), 0), columnCount(size_t(c.width()), 0);
+        std::vector<int> rowShown(size_t(c.height()), 0), columnShown(size_t(c.width()), 0);
+        for (int y = c.top(); y <= c.bottom(); ++y)
+            for (int x = c.left(); x <= c.right(); ++x) {
+                if (!isHidden(x, y)) ++rowShown[size_t(y - c.top())], ++columnShown[size_t(x - c.left())];
+                if (drawnOn(x, y)) ++rowCount[size_t(y - c.top())], ++columnCount[size_t(x - c.left())];
+            }
+        drawn = covered = 0;
+        for (int y = c.top(); y <= c.bottom(); ++y) {
+            if (rowCount[size_t(y - c.top())] > rowShown[size_t(y - c.top())] * 6 / 10) continue;
+            for (int x = c.left(); x <= c.right(); ++x) {
+                if (columnCount[size_t(x - c.left())] > columnShown[size_t(x - c.left())] * 6 / 10 || !drawnOn(x, y)) continue;
+                ++drawn;
+                if (distance(at(with, x, y), at(without, x, y)) >= 150) ++covered;
+            }
+        }
+    };
+    count();
+    if (covered > std::max(2, drawn / 50) && overlaid) {
+        hidden.assign(size_t(c.width()) * size_t(c.height()), false);
+        bool any = false;
+        for (int y = c.top(); y <= c.bottom(); ++y)
+            for (int x = c.left(); x <= c.right(); ++x)
+                if (overlaid(QPoint(x, y))) hidden[size_t(y - c.top()) * size_t(c.width()) + size_t(x - c.left())] = any = true;
+        if (any) {
+            QHash<QRgb, int> counts;
+            for (int y = c.top(); y <= c.bottom(); ++y)
+                for (int x = c.left(); x <= c.right(); ++x)
+                    if (!isHidden(x, y)) ++counts[at(without, x, y)];
+            int n = -1;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > n) fill = it.key(), n = it.value();
+            count();
         }
     }
     if (covered > std::max(2, drawn / 50))
