@@ -99,8 +99,8 @@ TEST_F(ControlKeysTest, AButtonTakesReturnAndSpaceAsATapAndTheKeysOnlyFromTab)
 // The ring reads on every surface the app paints: round the control, never over its title, 2
 // points thick at least, standing out 3:1 from the control's fill and from the page round it (the
 // app's orange and red buttons on white, a white button on its grey, a dark button on a dark
-// page), also where the control touches the window's edge and the ring comes inside. It goes
-// with the keys.
+// page, a red pill whose ring follows its rounded ends), also where the control touches the
+// window's edge and the ring comes inside. It goes with the keys.
 TEST_F(ControlKeysTest, TheRingGoesRoundTheControlAndStandsOutOnEverySurface)
 {
     const struct {
@@ -109,6 +109,7 @@ TEST_F(ControlKeysTest, TheRingGoesRoundTheControlAndStandsOutOnEverySurface)
         QColor fill;
         QColor title;
         QRectF frame;
+        qreal radius = 5;
     } surfaces[] = {
         {"the app's orange on white", Qt::white, rgb(239, 101, 26), Qt::white, QRectF(20, 200, 200, 44)},
         {"the app's red on white", Qt::white, rgb(232, 84, 84), Qt::white, QRectF(20, 200, 200, 44)},
@@ -116,6 +117,7 @@ TEST_F(ControlKeysTest, TheRingGoesRoundTheControlAndStandsOutOnEverySurface)
         {"a dark button on a dark page", rgb(30, 34, 37), rgb(45, 50, 54), Qt::white, QRectF(20, 200, 200, 44)},
         {"a title without a fill on white", Qt::white, Qt::transparent, rgb(239, 101, 26), QRectF(20, 200, 200, 44)},
         {"orange along the window's bottom edge", Qt::white, rgb(239, 101, 26), Qt::white, QRectF(0, 524, 320, 44)},
+        {"a red pill on white", Qt::white, rgb(230, 60, 50), Qt::white, QRectF(245, 82, 60, 28), 14},
     };
     for (const auto& s : surfaces) {
         SCOPED_TRACE(s.surface);
@@ -124,7 +126,7 @@ TEST_F(ControlKeysTest, TheRingGoesRoundTheControlAndStandsOutOnEverySurface)
         button->setTitle(QStringLiteral("提交推荐?"));
         button->setTitleColor(s.title);
         button->setBackgroundColor(s.fill);
-        button->setCornerRadius(5);
+        button->setCornerRadius(s.radius);
         button->show();
         processEvents();
         const QImage without = drawn(button);

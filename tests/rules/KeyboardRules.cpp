@@ -748,14 +748,28 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
     // back as they were. The ring lies round the control: the grabs take in the room round it.
     auto markOf = [&](QWidget* focused, QRect control, const QString& what, const std::function<void()>& giveBack) {
         const QRect region = ringRegion(control) & window->rect();
-        const QImage with = grabRegion(window, region);
-        focused->clearFocus();
-        const QImage without = grabRegion(window, region);
-        giveBack();
+        // A picture arriving or a carousel turning between the grabs is not the ring's doing: the
+        // grabs are taken again until the screen with the keys looks the same after as before.
+        QImage with, without;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            with = grabRegion(window, region);
+            focused->clearFocus();
+            without = grabRegion(window, region);
+            giveBack();
+            if (grabRegion(window, region) == with) break;
+            settle(window);
+        }
         const bool shown = markShows(with, without, QRect(QPoint(0, 0), region.size()), dpr);
         const QRect inGrab((control.topLeft() - region.topLeft()) * dpr, control.size() * dpr);
         const auto overlaid = [&](QPoint p) {
-            QWidget* hit = window->childAt(region.topLeft() + p / dpr);
+            const QPoint inWindow = region.topLeft() + p / dpr;
+            // The progress indicator's box takes no touches, so a hit test passes through it; it
+            // lies over everything while it shows.
+            for (QWidget* hud : window->findChildren<QWidget*>(QStringLiteral("progressHUD")))
+                if (hud->isVisible())
+                    for (QWidget* box : hud->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                        if (box->isVisible() && QRect(box->mapTo(window, QPoint(0, 0)), box->size()).contains(inWindow)) return true;
+            QWidget* hit = window->childAt(inWindow);
             const auto mine = [&](QWidget* w) { return w && (w == focused || focused->isAncestorOf(w) || w->isAncestorOf(focused)); };
             return hit && !mine(hit);
         };

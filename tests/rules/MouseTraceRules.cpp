@@ -79,9 +79,21 @@ Line measure(const QImage& with, const QImage& without, const QRect& c, QRgb fil
     if (ds.empty()) return line;
     // Where another view lies over the ring's place (a badge, a bar, a dropped list), what shows
     // there is that view's.
+    // The ring may still have come inside the control there, out of the other view's way: what
+    // it lies over then is not what the control must keep clear.
     if (overlaid)
         for (int d : ds)
-            if (overlaid(point(d))) return line;
+            if (overlaid(point(d))) {
+                for (int e : ds) {
+                    const QPoint p = point(e);
+                    if (e >= 0 && distance(at(with, p.x(), p.y()), at(without, p.x(), p.y())) >= kChanged &&
+                        distance(at(with, p.x(), p.y()), fill) >= kChanged) {
+                        line.cameInside = true;
+                        break;
+                    }
+                }
+                return line;
+            }
     line.measured = true;
     std::vector<bool> changed;
     int outermost = 0;
@@ -176,9 +188,9 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
         int measured = 0, ring = 0, thick = 0, onFill = 0, onAround = 0;
         for (double along : {0.3, 0.5, 0.7}) {
             const Line l = measure(with, without, c, fillAlong(edge), edge, along, dpr, overlaid);
+            cameInside[int(edge)] = cameInside[int(edge)] || l.cameInside;
             if (!l.measured) continue;
             ++measured;
-            cameInside[int(edge)] = cameInside[int(edge)] || l.cameInside;
             ring += l.ring;
             thick += l.thick;
             onFill += l.onFill;
@@ -196,7 +208,13 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
     // What the control draws on its fill: pixels plainly apart from the fill's colour (the most
     // common one), but for lines across the whole control (a border, a separator) and its corners,
     // where a rounded fill leaves the page.
-    const QRgb fill = mostCommon(without, c);
+    // Where another view lies over the control (the progress indicator's box), what shows is
+    // that view's: left out, fill and all, once the first count finds the ring over something.
+    std::vector<bool> hidden;
+    const auto isHidden = [&](int x, int y) {
+        return !hidden.empty() && hidden[size_t(y - c.top()) * size_t(c.width()) + size_t(x - c.left())];
+    };
+    QRgb fill = mostCommon(without, c);
     const int corner = int(std::ceil(kIn * dpr));
     const auto inCorner = [&](int x, int y) {
         const bool side = x < c.left() + corner || x > c.right() - corner;
@@ -214,20 +232,67 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
     const auto nearEdge = [&](int x, int y) {
         return x < c.left() + band || x > c.right() - band || y < c.top() + band || y > c.bottom() - band;
     };
+    // What shows round the control and reaches into its box from outside (the page beyond a
+    // pill's rounded ends) is not the control's: a ring that follows its curve passes over it.
+    std::vector<bool> page(size_t(c.width()) * size_t(c.height()), false);
+    {
+        std::vector<std::pair<QPoint, QRgb>> todo;
+        const auto seed = [&](QPoint inside, QPoint outside) {
+            if (without.rect().contains(outside)) todo.push_back({inside, at(without, outside.x(), outside.y())});
+        };
+        for (int x = c.left(); x <= c.right(); ++x) seed({x, c.top()}, {x, c.top() - 1}), seed({x, c.bottom()}, {x, c.bottom() + 1});
+        for (int y = c.top(); y <= c.bottom(); ++y) seed({c.left(), y}, {c.left() - 1, y}), seed({c.right(), y}, {c.right() + 1, y});
+        while (!todo.empty()) {
+            const auto [p, colour] = todo.back();
+            todo.pop_back();
+            if (!c.contains(p)) continue;
+            const size_t i = size_t(p.y() - c.top()) * size_t(c.width()) + size_t(p.x() - c.left());
+            if (page[i] || distance(at(without, p.x(), p.y()), colour) >= 30) continue;
+            page[i] = true;
+            for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) todo.push_back({p + step, colour});
+        }
+    }
+    const auto isPage = [&](int x, int y) { return page[size_t(y - c.top()) * size_t(c.width()) + size_t(x - c.left())]; };
     const auto drawnOn = [&](int x, int y) {
-        return nearEdge(x, y) && !inCorner(x, y) && !underInsideRing(x, y) && distance(at(without, x, y), fill) >= 150;
+        return nearEdge(x, y) && !inCorner(x, y) && !underInsideRing(x, y) && !isPage(x, y) && !isHidden(x, y) &&
+               distance(at(without, x, y), fill) >= 150;
     };
-    std::vector<int> rowCount(size_t(c.height()), 0), columnCount(size_t(c.width()), 0);
-    for (int y = c.top(); y <= c.bottom(); ++y)
-        for (int x = c.left(); x <= c.right(); ++x)
-            if (drawnOn(x, y)) ++rowCount[size_t(y - c.top())], ++columnCount[size_t(x - c.left())];
     int drawn = 0, covered = 0;
-    for (int y = c.top(); y <= c.bottom(); ++y) {
-        if (rowCount[size_t(y - c.top())] > c.width() * 6 / 10) continue;
-        for (int x = c.left(); x <= c.right(); ++x) {
-            if (columnCount[size_t(x - c.left())] > c.height() * 6 / 10 || !drawnOn(x, y)) continue;
-            ++drawn;
-            if (distance(at(with, x, y), at(without, x, y)) >= 150) ++covered;
+    const auto count = [&] {
+        // A line across the control is one across what shows of it.
+        std::vector<int> rowCount(size_t(c.height()), 0), columnCount(size_t(c.width()), 0);
+        std::vector<int> rowShown(size_t(c.height()), 0), columnShown(size_t(c.width()), 0);
+        for (int y = c.top(); y <= c.bottom(); ++y)
+            for (int x = c.left(); x <= c.right(); ++x) {
+                if (!isHidden(x, y)) ++rowShown[size_t(y - c.top())], ++columnShown[size_t(x - c.left())];
+                if (drawnOn(x, y)) ++rowCount[size_t(y - c.top())], ++columnCount[size_t(x - c.left())];
+            }
+        drawn = covered = 0;
+        for (int y = c.top(); y <= c.bottom(); ++y) {
+            if (rowCount[size_t(y - c.top())] > rowShown[size_t(y - c.top())] * 6 / 10) continue;
+            for (int x = c.left(); x <= c.right(); ++x) {
+                if (columnCount[size_t(x - c.left())] > columnShown[size_t(x - c.left())] * 6 / 10 || !drawnOn(x, y)) continue;
+                ++drawn;
+                if (distance(at(with, x, y), at(without, x, y)) >= 150) ++covered;
+            }
+        }
+    };
+    count();
+    if (covered > std::max(2, drawn / 50) && overlaid) {
+        hidden.assign(size_t(c.width()) * size_t(c.height()), false);
+        bool any = false;
+        for (int y = c.top(); y <= c.bottom(); ++y)
+            for (int x = c.left(); x <= c.right(); ++x)
+                if (overlaid(QPoint(x, y))) hidden[size_t(y - c.top()) * size_t(c.width()) + size_t(x - c.left())] = any = true;
+        if (any) {
+            QHash<QRgb, int> counts;
+            for (int y = c.top(); y <= c.bottom(); ++y)
+                for (int x = c.left(); x <= c.right(); ++x)
+                    if (!isHidden(x, y)) ++counts[at(without, x, y)];
+            int n = -1;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > n) fill = it.key(), n = it.value();
+            count();
         }
     }
     if (covered > std::max(2, drawn / 50))

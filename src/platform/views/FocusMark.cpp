@@ -18,7 +18,8 @@
 namespace platform {
 
 namespace {
-const QColor kRingBlue(12, 40, 110);
+// Dark enough to stand 3:1 off the red and orange fills even where a curve blends it with the page.
+const QColor kRingBlue(0, 24, 84);
 
 struct Marked {
     qreal radius = 4;

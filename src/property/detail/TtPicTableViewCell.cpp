@@ -6,6 +6,7 @@
 #include "platform/core/Timer.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/Button.h"
+#include "platform/views/FocusMark.h"
 #include "platform/views/Image.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
@@ -149,6 +150,14 @@ void TtPicTableViewCell::initWithImageArray(const QJsonArray& array)
         });
         button->installEventFilter(this);
         button->setProperty(platform::kTurnsSideways, true);
+        // The page's ring is the row's: drawn over the caption band along the photos' foot, which
+        // would dim it from above, round what shows of the page.
+        QPointer<platform::Button> shown = button;
+        platform::markFocus(button, 0, [self, shown]() -> std::optional<platform::FocusRing> {
+            if (!self || !shown) return std::nullopt;
+            const QRectF page(QRect(shown->mapTo(self.data(), QPoint(0, 0)), shown->size()));
+            return platform::FocusRing{self.data(), page & QRectF(self->rect()), 0, true};
+        });
         m_scrollView->addSubview(button);
         button->show();
         m_buttons.emplace_back(button);
@@ -249,6 +258,13 @@ void TtPicTableViewCell::imageBtnAction(int index)
                                            index, app->window());
     viewer->show();
     viewer->raise();
+}
+
+void TtPicTableViewCell::scrollViewDidScroll(platform::ScrollView&)
+{
+    // A page with the keys moves with the photos; its ring follows it.
+    for (const auto& b : m_buttons)
+        if (b && b->hasFocus()) platform::focusRingChanged(b);
 }
 
 void TtPicTableViewCell::scrollViewWillBeginDragging(platform::ScrollView& scrollView)

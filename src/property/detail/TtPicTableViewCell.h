@@ -59,6 +59,7 @@ public:
     static QString pictureUrl(const QString& path);
 
 private:
+    void scrollViewDidScroll(platform::ScrollView& scrollView) override;
     void scrollViewWillBeginDragging(platform::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(platform::ScrollView& scrollView) override;
