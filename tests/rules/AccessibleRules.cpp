@@ -8,6 +8,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/Image.h"
 #include "platform/views/Label.h"
+#include "platform/views/OwnKeys.h"
 #include "platform/views/PageControl.h"
 #include "platform/views/RangeSlider.h"
 #include "platform/views/SegmentedControl.h"
@@ -147,7 +148,7 @@ QString describe(QWidget* w, QWidget* window, const QString& drawn)
 }
 
 // The kinds of control the model tells apart, by what each does.
-enum class Kind { Press, Typing, Row, List, TwoState, Segments, PageDots, Slider, Wheel, Map };
+enum class Kind { Press, Typing, Row, List, TwoState, Segments, PageDots, Slider, Wheel, Map, Adjusted };
 
 struct Control {
     QWidget* widget = nullptr;
@@ -195,6 +196,10 @@ std::vector<Control> controlsOnTop(QWidget* window)
             c.kind = Kind::Slider;
         } else if (qobject_cast<platform::PickerView*>(w)) {
             c.kind = Kind::Wheel;
+        } else if (stop && w->property(platform::kKeepsItsKeys).toBool() && w->metaObject() == &QWidget::staticMetaObject &&
+                   (qobject_cast<platform::RangeSlider*>(w->parentWidget()) || qobject_cast<platform::TableView*>(w->parentWidget()))) {
+            // Moved by the arrows rather than pressed: a slider's handle, a list's side index.
+            c.kind = Kind::Adjusted;
         } else if (qobject_cast<platform::MapView*>(w)) {
             c.kind = Kind::Map;
         } else if (takesTyping(w)) {
@@ -307,6 +312,19 @@ QStringList accessibleMisses(QWidget* window, const QString& screen)
                 miss(QStringLiteral("says '%1' for page %2 of %3").arg(said.simplified(), page, of));
             break;
         }
+        case Kind::Adjusted:
+            roleIs({QAccessible::Slider, QAccessible::ScrollBar, QAccessible::SpinBox, QAccessible::List});
+            // A handle says the value it is drawn at.
+            if (auto* slider = qobject_cast<platform::RangeSlider*>(w->parentWidget())) {
+                QAccessibleValueInterface* v = iface->valueInterface();
+                const double heard = v ? v->currentValue().toDouble() : -1;
+                if (!v || (heard != slider->lowerValue() && heard != slider->upperValue()))
+                    miss(QStringLiteral("a handle heard at %1, drawn at %2,%3")
+                             .arg(v ? QString::number(heard) : QStringLiteral("nothing"))
+                             .arg(slider->lowerValue())
+                             .arg(slider->upperValue()));
+            }
+            break;
         case Kind::Slider: {
             roleIs({QAccessible::Slider, QAccessible::Grouping});
             auto* slider = qobject_cast<platform::RangeSlider*>(w);

@@ -1,11 +1,13 @@
 #include "platform/views/ControlAccessibility.h"
 
+#include "platform/kits/MapView.h"
 #include "platform/lists/ScrollView.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/views/Button.h"
 #include "platform/views/Image.h"
 #include "platform/views/Label.h"
+#include "platform/views/OwnKeys.h"
 #include "platform/views/PageControl.h"
 #include "platform/views/RangeSlider.h"
 #include "platform/views/SegmentedControl.h"
@@ -30,6 +32,8 @@ const char* const kPageOf = "第 %1 页，共 %2 页";
 const char* const kMap = "地图";
 const char* const kLowerHandle = "最低";
 const char* const kUpperHandle = "最高";
+const char* const kSectionIndex = "索引";
+const char* const kPin = "地点";
 // Between the texts of a row, read as one name.
 const QString kJoin = QStringLiteral("，");
 
@@ -576,6 +580,71 @@ public:
     }
 };
 
+// A slider's handle as the keys reach it: a slider of its own, named by the slider's caption and
+// which end it holds, with its value.
+class HandleStopAccess : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    HandleStopAccess(QWidget* stop, RangeSlider* slider) : QAccessibleWidget(stop, QAccessible::Slider), m_slider(slider) {}
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!m_slider) return QAccessibleWidget::text(t);
+        if (t == QAccessible::Name) {
+            const QString end = QString::fromUtf8(upper() ? kUpperHandle : kLowerHandle);
+            const QString of = captionedName(m_slider.data());
+            return of.isEmpty() ? end : of + kJoin + end;
+        }
+        if (t == QAccessible::Value) return number(currentValue().toDouble());
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override
+    {
+        return m_slider ? (upper() ? m_slider->upperValue() : m_slider->lowerValue()) : QVariant();
+    }
+    // A value is set as a drag or the keys set it, never by this.
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return m_slider ? m_slider->maximumValue() : QVariant(); }
+    QVariant minimumValue() const override { return m_slider ? m_slider->minimumValue() : QVariant(); }
+    QVariant minimumStepSize() const override { return m_slider ? m_slider->stepValue() : QVariant(); }
+
+private:
+    // Asked each time: the interface can be made while the slider is still making its handles.
+    bool upper() const { return m_slider && m_slider->handleStop(1) == widget(); }
+    QPointer<RangeSlider> m_slider;
+};
+
+// A list's side index of letters: the keys go over its letters and the list jumps with them.
+// Any other plain widget a list holds is left as Qt describes it. Asked each time: the interface can
+// be made before the index marks itself as the one that keeps its keys.
+class SectionIndexAccess : public QAccessibleWidget {
+public:
+    explicit SectionIndexAccess(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+    bool isIndex() const { return widget()->property(kKeepsItsKeys).toBool(); }
+    QAccessible::Role role() const override { return isIndex() ? QAccessible::ScrollBar : QAccessibleWidget::role(); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && isIndex()) return QString::fromUtf8(kSectionIndex);
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// A map's pin: a button named by the place it marks.
+class PinAccess : public QAccessibleWidget {
+public:
+    explicit PinAccess(AnnotationView* pin) : QAccessibleWidget(pin, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+        auto annotation = static_cast<AnnotationView*>(widget())->annotation();
+        return annotation && !annotation->title.trimmed().isEmpty() ? annotation->title.simplified() : QString::fromUtf8(kPin);
+    }
+};
+
 QAccessibleInterface* controlInterface(const QString& className, QObject* object)
 {
     // The most derived class is asked first, then its bases: a screen's own button or cell
@@ -593,6 +662,12 @@ QAccessibleInterface* controlInterface(const QString& className, QObject* object
     if (className == QLatin1String("platform::RangeSlider")) return new RangeSliderAccess(static_cast<RangeSlider*>(w));
     if (className == QLatin1String("platform::MapView")) return new MapAccess(w);
     if (className == QLatin1String("platform::PickerView")) return new WheelAccess(w);
+    if (className == QLatin1String("platform::AnnotationView")) return new PinAccess(static_cast<AnnotationView*>(w));
+    // Plain widgets that take the keys for a control they belong to.
+    if (className == QLatin1String("QWidget")) {
+        if (auto* slider = qobject_cast<RangeSlider*>(w->parentWidget())) return new HandleStopAccess(w, slider);
+        if (qobject_cast<TableView*>(w->parentWidget())) return new SectionIndexAccess(w);
+    }
     return nullptr;
 }
 
@@ -600,14 +675,21 @@ QAccessibleInterface* controlInterface(const QString& className, QObject* object
 
 void ControlAccessibility::install()
 {
-    static bool installed = false;
-    if (std::exchange(installed, true)) return;
+    // The factory installed last is asked first. The widgets' own factory, which QApplication
+    // installs after the startup functions ran, answers for every plain QWidget; ours goes after it
+    // once the application is up, so that the plain widgets that stand for a control (a slider's
+    // handle, a list's side index) are ours to name.
+    static QPointer<QCoreApplication> placedFor;
+    if (placedFor && placedFor == QCoreApplication::instance()) return;
+    QAccessible::removeFactory(spoken::controlInterface);
     QAccessible::installFactory(spoken::controlInterface);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) placedFor = QCoreApplication::instance();
 }
 
 namespace {
-// Before the first control is made, whichever it is.
-void installControlAccessibility() { ControlAccessibility::install(); }
+// Before the first control is made, whichever it is. This runs while QApplication is still being
+// made, before the widgets' own factory: the first control made puts ours after it.
+void installControlAccessibility() { QAccessible::installFactory(spoken::controlInterface); }
 Q_COREAPP_STARTUP_FUNCTION(installControlAccessibility)
 }  // namespace
 
