@@ -646,8 +646,8 @@ namespace {
 
 // What a list holds outside its rows (a section's footer, the list's own footer) is a stop in its
 // place in the list, below the fold too: Tab makes it, scrolls it into view and gives it the keys,
-// Return presses it, and Shift+Tab goes back exactly the way Tab came. A footer that holds the keys
-// stays while the list is turned away from it; the others are taken back once out of view.
+// Return presses it, and Shift+Tab goes back exactly the way Tab came. A footer holding a control
+// stays once made, the keys in it or not, while the list is turned away from it.
 TEST_F(ListKeysTest, TabReachesTheControlsBelowTheRowsInTheirPlace)
 {
     rows.sizes = {12, 12};  // 44 points each: the second section starts past the fold
@@ -682,16 +682,16 @@ TEST_F(ListKeysTest, TabReachesTheControlsBelowTheRowsInTheirPlace)
         const char* name;
     };
     const std::vector<Step> steps = {
-        {Qt::NoModifier, [&] { return table; }, "the list"},
-        {Qt::NoModifier, [&] { return footerButton(0); }, "提交0"},
-        {Qt::NoModifier, [&] { return footerButton(1); }, "提交1"},
-        {Qt::NoModifier, [&] { return more; }, "更多"},
-        {Qt::NoModifier, [&] { return before.get(); }, "the button above, round again"},
-        {Qt::ShiftModifier, [&] { return more; }, "更多"},
-        {Qt::ShiftModifier, [&] { return footerButton(1); }, "提交1"},
-        {Qt::ShiftModifier, [&] { return footerButton(0); }, "提交0"},
-        {Qt::ShiftModifier, [&] { return table; }, "the list"},
-        {Qt::ShiftModifier, [&] { return before.get(); }, "the button above"},
+        {Qt::NoModifier, [&] { return table; }, "Tab: the list"},
+        {Qt::NoModifier, [&] { return footerButton(0); }, "Tab: 提交0"},
+        {Qt::NoModifier, [&] { return footerButton(1); }, "Tab: 提交1"},
+        {Qt::NoModifier, [&] { return more; }, "Tab: 更多"},
+        {Qt::NoModifier, [&] { return before.get(); }, "Tab: the button above, round again"},
+        {Qt::ShiftModifier, [&] { return more; }, "Shift+Tab: 更多"},
+        {Qt::ShiftModifier, [&] { return footerButton(1); }, "Shift+Tab: 提交1"},
+        {Qt::ShiftModifier, [&] { return footerButton(0); }, "Shift+Tab: 提交0"},
+        {Qt::ShiftModifier, [&] { return table; }, "Shift+Tab: the list"},
+        {Qt::ShiftModifier, [&] { return before.get(); }, "Shift+Tab: the button above"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -716,13 +716,21 @@ TEST_F(ListKeysTest, TabReachesTheControlsBelowTheRowsInTheirPlace)
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), more);
     EXPECT_TRUE(inView(more));
-    // Turned back to the top, the footers made for the keys go again.
+    // Turned back to the top with the keys elsewhere, the footer is the one the keys found: Tab
+    // comes to the same button again.
     key(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), before.get());
+    QWidget* found = footerButton(1);
     ASSERT_TRUE(wheel(table, -20));
     processEvents(1);
-    EXPECT_EQ(table->footerViewForSection(1), nullptr);
-    EXPECT_EQ(footerButton(1), nullptr);
+    EXPECT_EQ(footerButton(1), found);
+    for (int i = 0; i < 3; ++i) key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), found);
+    // Rows loading again make it anew.
+    const QPointer<QWidget> old = found;
+    table->reloadData();
+    processEvents(1);
+    EXPECT_TRUE(old.isNull());
 }
 
 }  // namespace

@@ -29,6 +29,13 @@ constexpr qreal kIndexWidth = 16;
 constexpr qreal kIndexItemHeight = 14;
 constexpr size_t kMaxPooled = 48;
 
+// Whether a header's or footer's view holds a widget the keys can be given (a button, a field).
+bool holdsKeyStop(const QWidget* view)
+{
+    const QList<QWidget*> inside = view->findChildren<QWidget*>();
+    return std::any_of(inside.begin(), inside.end(), [](const QWidget* w) { return w->focusPolicy() != Qt::NoFocus; });
+}
+
 QRect snapped(qreal x, qreal top, qreal w, qreal h)
 {
     const int y0 = int(std::lround(top));
@@ -524,7 +531,12 @@ void TableView::buildSectionViews()
             auto& map = header ? m_headers : m_footers;
             if (h <= 0 || map[s]) continue;
             QWidget* v = makeSectionView(s, header, false);
-            if (!v) {
+            if (!v || !holdsKeyStop(v)) {
+                // Nothing there for the keys: it is made again when it comes into view.
+                if (v) {
+                    v->hide();
+                    v->deleteLater();
+                }
                 map.erase(s);
                 continue;
             }
@@ -646,12 +658,12 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
         if (dg) dg->willDisplayCell(*this, *cell, path);
     }
 
-    // Section headers and footers. One that holds the keys stays, out of view too (as a row's
-    // control hands them to the list): Tab and Shift+Tab go on from it.
-    QWidget* focus = QApplication::focusWidget();
+    // Section headers and footers. One that holds something the keys stop at stays once made, out
+    // of view too, until the rows load again: the keys find the same control where they left it,
+    // and one that has them keeps them as the list turns away.
     auto placeSupplement = [&](std::map<int, QPointer<QWidget>>& map, std::vector<int> wanted, bool header) {
         for (const auto& [s, view] : map)
-            if (view && focus && view->isAncestorOf(focus) && s < int(m_sections.size()) &&
+            if (view && holdsKeyStop(view) && s < int(m_sections.size()) &&
                 (header ? m_sections[s].header : m_sections[s].footer) > 0 &&
                 std::find(wanted.begin(), wanted.end(), s) == wanted.end())
                 wanted.push_back(s);

@@ -185,7 +185,8 @@ public:
     // Makes the header and footer views the delegate gives for every section that has none now,
     // out of view too, each at its place in the content: the keys reach the controls they hold
     // wherever the list has been scrolled to, and the list scrolls to one as the keys come to it.
-    // The next layout takes back those still out of view, but for one that holds the keys.
+    // Those that hold nothing the keys stop at go again at once; the others stay, also out of
+    // view, until the rows load again.
     void buildSectionViews();
     void scrollToRow(const IndexPath& path, TableViewScrollPosition position, bool animated);
 
