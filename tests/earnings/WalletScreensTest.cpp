@@ -310,6 +310,7 @@ TEST_F(EarningsPageTest, AWithdrawalShowsTheNewBalanceWhenThePageComesBack)
     std::shared_ptr<AccountsBalanceViewController> list;
     auto screen = withdrawalByTaps(*page, list);
     ASSERT_TRUE(screen);
+    qDebug() << "DBG wheel" << wheel(screen->mainTable(), -1) << screen->mainTable()->contentOffset();
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
     const qint64 sum = screen->selection().totalCents();
@@ -1140,6 +1141,67 @@ TEST_F(WithdrawalTest, TheSumSentIsTheTotalShownToTheCent)
         nav->popToRootViewController(false);
         processEvents();
     }
+}
+
+// Tab from the screen's start goes through the list and on to 余额转出 under the rows, turning the
+// list to it (the rows fill more than a screen); Return on it does what a tap does: with nothing
+// ticked the same refusal, with incomes ticked the application of the total shown. Shift+Tab goes
+// back into the list.
+TEST_F(WithdrawalTest, TabReachesTheApplyButtonUnderTheRowsAndReturnAppliesAsATapDoes)
+{
+    auto screen = openWithdrawal();
+    ASSERT_GE(screen->rowCount(), 12);
+    processEvents();
+    const auto onApply = [] {
+        auto* b = qobject_cast<platform::Button*>(QApplication::focusWidget());
+        return b && b->currentTitle() == QStringLiteral("余额转出");
+    };
+    // Tab from the start of the screen until the keys are on 余额转出, through the list.
+    const auto tabToApply = [&]() -> ::testing::AssertionResult {
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        bool throughList = false;
+        for (int presses = 0; presses < 12; ++presses) {
+            key(Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            if (focused && (focused == screen->mainTable() || screen->mainTable()->isAncestorOf(focused)))
+                throughList = true;
+            if (onApply()) {
+                QPoint at;
+                if (!pressable(window(), focused, &at)) return ::testing::AssertionFailure() << "余额转出 is not in view";
+                if (!throughList) return ::testing::AssertionFailure() << "the list was passed over";
+                return ::testing::AssertionSuccess();
+            }
+        }
+        return ::testing::AssertionFailure() << "Tab never reached 余额转出";
+    };
+
+    ASSERT_TRUE(tabToApply());
+    key(Qt::Key_Return);
+    EXPECT_EQ(alertMessage(), "对不起,请先选择佣金项目");
+    EXPECT_EQ(count("wealth/accounttransfer"), 0);
+    platform::AlertView::dismissAll();
+    processEvents();
+    // Turned back to the top (the first rows' cells lie under the bar there otherwise).
+    ASSERT_TRUE(wheel(screen->mainTable(), -20));
+    processEvents();
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
+    ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
+    const QString shown = screen->totalShown();
+    ASSERT_TRUE(tabToApply());
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    QWidget* back = QApplication::focusWidget();
+    EXPECT_TRUE(back && (back == screen->mainTable() || screen->mainTable()->isAncestorOf(back)));
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(onApply());
+    server->clearRequests();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(answered("wealth/accounttransfer", 0));
+    EXPECT_EQ(alertTitle(), "转账申请提交成功!");
+    auto sent = server->requests();
+    std::erase_if(sent, [](const auto& r) { return r.path != "wealth/accounttransfer"; });
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(QStringLiteral("共计  ") + QString::fromStdString(sent[0].fields.at("sum")), shown);
+    platform::AlertView::dismissAll();
 }
 
 TEST_F(WithdrawalTest, EveryFaultOfTheIncomeRequestLeavesAnEmptyScreenWithoutPlaceholder)

@@ -14,10 +14,14 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/Switch.h"
 #include "platform/views/TextField.h"
+#include "platform/views/View.h"
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QPointer>
 #include <QTest>
+#include <map>
+#include <memory>
 
 using namespace platform;
 using namespace qorvtest;
@@ -96,6 +100,11 @@ public:
         return keyed ? ids[size_t(p.section)][p.row] : QString();
     }
     QString titleForHeaderInSection(TableView&, int s) override { return titled ? QString(QChar('A' + s)) : QString(); }
+    // A view below the rows of a section, `footerHeight` tall; none while unset or null.
+    std::function<QWidget*(int)> footer;
+    qreal footerHeight = 60;
+    QWidget* viewForFooterInSection(TableView&, int s) override { return footer ? footer(s) : nullptr; }
+    qreal heightForFooterInSection(TableView&, int) override { return footer ? footerHeight : -1; }
     qreal heightForRowAtIndexPath(TableView&, const IndexPath& p) override
     {
         if (height) return height(p);
@@ -629,6 +638,99 @@ TEST_F(ListKeysTest, TheCurrentRowFollowsItsRecordOrIsDropped)
     rows.sizes = {2};
     table->reloadData();
     EXPECT_EQ(nameOf(table->currentRow()), "s0r0");
+}
+
+}  // namespace
+
+namespace {
+
+// What a list holds outside its rows (a section's footer, the list's own footer) is a stop in its
+// place in the list, below the fold too: Tab makes it, scrolls it into view and gives it the keys,
+// Return presses it, and Shift+Tab goes back exactly the way Tab came. A footer holding a control
+// stays once made, the keys in it or not, while the list is turned away from it.
+TEST_F(ListKeysTest, TabReachesTheControlsBelowTheRowsInTheirPlace)
+{
+    rows.sizes = {12, 12};  // 44 points each: the second section starts past the fold
+    std::map<int, QPointer<Button>> made;
+    rows.footer = [&](int s) -> QWidget* {
+        auto* v = new View(QRectF(0, 0, 320, 60));
+        auto* b = new Button(QRectF(20, 10, 280, 40), v);
+        b->setTitle(QStringLiteral("提交%1").arg(s));
+        b->addTarget([this, s] { rows.pressed.push_back(QStringLiteral("提交%1").arg(s)); });
+        made[s] = b;
+        return v;
+    };
+    std::unique_ptr<Button> before(new Button(QRectF(10, 2, 100, 36), app().window()));
+    before->show();
+    table = make(nullptr, QRectF(0, 40, 320, 528));
+    auto* end = new View(QRectF(0, 0, 320, 60));
+    auto* more = new Button(QRectF(20, 10, 280, 40), end);
+    more->setTitle(QStringLiteral("更多"));
+    table->setTableFooterView(end);
+    processEvents(1);
+    ASSERT_EQ(table->footerViewForSection(1), nullptr) << "made only while it shows";
+    before->setFocus(Qt::OtherFocusReason);
+
+    const auto inView = [&](QWidget* w) {
+        const QRect r(w->mapTo(app().window(), QPoint(0, 0)), w->size());
+        return QRect(0, 40, 320, 528).contains(r);
+    };
+    const auto footerButton = [&](int s) -> QWidget* { return made.count(s) ? made[s].data() : nullptr; };
+    struct Step {
+        Qt::KeyboardModifiers modifiers;
+        std::function<QWidget*()> expected;
+        const char* name;
+    };
+    const std::vector<Step> steps = {
+        {Qt::NoModifier, [&] { return table; }, "Tab: the list"},
+        {Qt::NoModifier, [&] { return footerButton(0); }, "Tab: 提交0"},
+        {Qt::NoModifier, [&] { return footerButton(1); }, "Tab: 提交1"},
+        {Qt::NoModifier, [&] { return more; }, "Tab: 更多"},
+        {Qt::NoModifier, [&] { return before.get(); }, "Tab: the button above, round again"},
+        {Qt::ShiftModifier, [&] { return more; }, "Shift+Tab: 更多"},
+        {Qt::ShiftModifier, [&] { return footerButton(1); }, "Shift+Tab: 提交1"},
+        {Qt::ShiftModifier, [&] { return footerButton(0); }, "Shift+Tab: 提交0"},
+        {Qt::ShiftModifier, [&] { return table; }, "Shift+Tab: the list"},
+        {Qt::ShiftModifier, [&] { return before.get(); }, "Shift+Tab: the button above"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        key(Qt::Key_Tab, step.modifiers);
+        QWidget* expected = step.expected();
+        ASSERT_NE(expected, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), expected);
+        if (expected != before.get() && expected != table) {
+            EXPECT_TRUE(inView(expected));
+        }
+    }
+
+    // Return on a footer's button does what a click does; it keeps the keys as the list is turned
+    // away from it, and Tab goes on from it.
+    for (int i = 0; i < 3; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), footerButton(1));
+    key(Qt::Key_Return);
+    EXPECT_EQ(rows.pressed, std::vector<QString>({QStringLiteral("提交1")}));
+    ASSERT_TRUE(wheel(table, -20));
+    ASSERT_LT(table->contentOffset().y(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), footerButton(1));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), more);
+    EXPECT_TRUE(inView(more));
+    // Turned back to the top with the keys elsewhere, the footer is the one the keys found: Tab
+    // comes to the same button again.
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), before.get());
+    QWidget* found = footerButton(1);
+    ASSERT_TRUE(wheel(table, -20));
+    processEvents(1);
+    EXPECT_EQ(footerButton(1), found);
+    for (int i = 0; i < 3; ++i) key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), found);
+    // Rows loading again make it anew.
+    const QPointer<QWidget> old = found;
+    table->reloadData();
+    processEvents(1);
+    EXPECT_TRUE(old.isNull());
 }
 
 }  // namespace

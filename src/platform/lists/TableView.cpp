@@ -29,6 +29,13 @@ constexpr qreal kIndexWidth = 16;
 constexpr qreal kIndexItemHeight = 14;
 constexpr size_t kMaxPooled = 48;
 
+// Whether a header's or footer's view holds a widget the keys can be given (a button, a field).
+bool holdsKeyStop(const QWidget* view)
+{
+    const QList<QWidget*> inside = view->findChildren<QWidget*>();
+    return std::any_of(inside.begin(), inside.end(), [](const QWidget* w) { return w->focusPolicy() != Qt::NoFocus; });
+}
+
 QRect snapped(qreal x, qreal top, qreal w, qreal h)
 {
     const int y0 = int(std::lround(top));
@@ -478,6 +485,68 @@ void TableView::dropHeaders(bool all, const std::set<int>& sections)
     }
 }
 
+QWidget* TableView::makeSectionView(int section, bool header, bool titled)
+{
+    const auto ds = m_dataSource.lock();
+    const auto dg = m_delegate.lock();
+    QWidget* v = nullptr;
+    if (dg) v = header ? dg->viewForHeaderInSection(*this, section) : dg->viewForFooterInSection(*this, section);
+    if (!v && ds && titled) {
+        const QString title = header ? ds->titleForHeaderInSection(*this, section) : ds->titleForFooterInSection(*this, section);
+        if (!title.isEmpty()) {
+            auto* box = new View();
+            if (m_style == TableViewStyle::Plain) box->setBackgroundColor(kPlainHeaderBackground);
+            auto* label = new Label(box);
+            label->setText(title);
+            label->setFontSize(m_style == TableViewStyle::Plain ? 14 : 13, m_style == TableViewStyle::Plain);
+            label->setTextColor(m_style == TableViewStyle::Plain ? QColor(Qt::black) : QColor(109, 109, 114));
+            label->setObjectName(QStringLiteral("sectionTitle"));
+            box->setProperty("qorvTitleLabel", QVariant::fromValue<QObject*>(label));
+            v = box;
+        }
+    }
+    if (!v) return nullptr;
+    v->setParent(contentView());
+    v->show();
+    return v;
+}
+
+qreal TableView::sectionViewTop(int section, bool header) const
+{
+    const Section& sec = m_sections[size_t(section)];
+    if (!header) return sec.bottom() - sec.footer;
+    if (m_style != TableViewStyle::Plain) return sec.top;
+    const qreal pinTop = contentOffset().y() + contentInset().top;
+    return std::max(sec.top, std::min(pinTop, sec.bottom() - sec.footer - sec.header));
+}
+
+void TableView::buildSectionViews()
+{
+    ensureLoaded();
+    if (m_inLayout || m_needsReload) return;
+    // A title alone holds nothing the keys reach: only the delegate's views are made here.
+    for (int s = 0; s < int(m_sections.size()); ++s) {
+        for (const bool header : {true, false}) {
+            const qreal h = header ? m_sections[size_t(s)].header : m_sections[size_t(s)].footer;
+            auto& map = header ? m_headers : m_footers;
+            if (h <= 0 || map[s]) continue;
+            QWidget* v = makeSectionView(s, header, false);
+            if (!v || !holdsKeyStop(v)) {
+                // Nothing there for the keys: it is made again when it comes into view.
+                if (v) {
+                    v->hide();
+                    v->deleteLater();
+                }
+                map.erase(s);
+                continue;
+            }
+            map[s] = v;
+            v->setGeometry(snapped(0, sectionViewTop(s, header), width(), h));
+            v->raise();
+        }
+    }
+}
+
 void TableView::enqueue(TableViewCell* cell)
 {
     if (!cell) return;
@@ -589,8 +658,15 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
         if (dg) dg->willDisplayCell(*this, *cell, path);
     }
 
-    // Section headers and footers.
-    auto placeSupplement = [&](std::map<int, QPointer<QWidget>>& map, const std::vector<int>& wanted, bool header) {
+    // Section headers and footers. One that holds something the keys stop at stays once made, out
+    // of view too, until the rows load again: the keys find the same control where they left it,
+    // and one that has them keeps them as the list turns away.
+    auto placeSupplement = [&](std::map<int, QPointer<QWidget>>& map, std::vector<int> wanted, bool header) {
+        for (const auto& [s, view] : map)
+            if (view && holdsKeyStop(view) && s < int(m_sections.size()) &&
+                (header ? m_sections[s].header : m_sections[s].footer) > 0 &&
+                std::find(wanted.begin(), wanted.end(), s) == wanted.end())
+                wanted.push_back(s);
         const std::set<int> want(wanted.begin(), wanted.end());
         for (auto it = map.begin(); it != map.end();) {
             if (!want.count(it->first) || !it->second) {
@@ -604,39 +680,14 @@ void TableView::layoutVisible(const std::set<IndexPath>& force, const std::set<i
             }
         }
         for (int s : wanted) {
-            const Section& sec = m_sections[s];
-            qreal y = header ? sec.top : sec.bottom() - sec.footer;
-            if (header && m_style == TableViewStyle::Plain) {
-                const qreal pinTop = contentOffset().y() + contentInset().top;
-                y = std::max(sec.top, std::min(pinTop, sec.bottom() - sec.footer - sec.header));
-            }
-            const qreal h = header ? sec.header : sec.footer;
+            const qreal h = header ? m_sections[s].header : m_sections[s].footer;
             QPointer<QWidget>& slot = map[s];
             if (!slot || forceSections.count(s)) {
                 if (slot) slot->deleteLater();
-                QWidget* v = nullptr;
-                if (dg) v = header ? dg->viewForHeaderInSection(*this, s) : dg->viewForFooterInSection(*this, s);
-                if (!v && ds) {
-                    const QString title = header ? ds->titleForHeaderInSection(*this, s)
-                                                 : ds->titleForFooterInSection(*this, s);
-                    if (!title.isEmpty()) {
-                        auto* box = new View();
-                        if (m_style == TableViewStyle::Plain) box->setBackgroundColor(kPlainHeaderBackground);
-                        auto* label = new Label(box);
-                        label->setText(title);
-                        label->setFontSize(m_style == TableViewStyle::Plain ? 14 : 13, m_style == TableViewStyle::Plain);
-                        label->setTextColor(m_style == TableViewStyle::Plain ? QColor(Qt::black) : QColor(109, 109, 114));
-                        label->setObjectName(QStringLiteral("sectionTitle"));
-                        box->setProperty("qorvTitleLabel", QVariant::fromValue<QObject*>(label));
-                        v = box;
-                    }
-                }
-                slot = v;
-                if (!v) continue;
-                v->setParent(contentView());
-                v->show();
+                slot = makeSectionView(s, header, true);
+                if (!slot) continue;
             }
-            slot->setGeometry(snapped(0, y, width(), h));
+            slot->setGeometry(snapped(0, sectionViewTop(s, header), width(), h));
             if (auto* label = slot->findChild<Label*>(QStringLiteral("sectionTitle"), Qt::FindDirectChildrenOnly))
                 label->setFrame(15, 0, width() - 30, slot->height());
             slot->raise();

@@ -182,6 +182,12 @@ public:
     // The header or footer view shown for a section, or null.
     QWidget* headerViewForSection(int section) const;
     QWidget* footerViewForSection(int section) const;
+    // Makes the header and footer views the delegate gives for every section that has none now,
+    // out of view too, each at its place in the content: the keys reach the controls they hold
+    // wherever the list has been scrolled to, and the list scrolls to one as the keys come to it.
+    // Those that hold nothing the keys stop at go again at once; the others stay, also out of
+    // view, until the rows load again.
+    void buildSectionViews();
     void scrollToRow(const IndexPath& path, TableViewScrollPosition position, bool animated);
 
     void selectRow(const std::optional<IndexPath>& path, bool animated, TableViewScrollPosition position);
@@ -239,6 +245,11 @@ private:
     void layoutVisible(const std::set<IndexPath>& force = {}, const std::set<int>& forceSections = {});
     void enqueue(TableViewCell* cell);
     void dropHeaders(bool all, const std::set<int>& sections = {});
+    // A new header or footer view for the section: the delegate's, else a box with its title (with
+    // `titled`); null when there is neither.
+    QWidget* makeSectionView(int section, bool header, bool titled);
+    // Where the section's header or footer lies in the content (a plain list's header pinned).
+    qreal sectionViewTop(int section, bool header) const;
     void placeCell(TableViewCell* cell, const IndexPath& path);
     qreal headerHeightFor(int section);
     qreal footerHeightFor(int section);

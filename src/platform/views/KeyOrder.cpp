@@ -165,6 +165,14 @@ const ScrollView* scrollingBlock(const QWidget* w, const QWidget* window)
     return block;
 }
 
+// Where a list's first row lies in its content, if it has rows.
+std::optional<QRect> firstRowInContent(TableView* list)
+{
+    for (int s = 0, n = list->numberOfSections(); s < n; ++s)
+        if (list->numberOfRowsInSection(s) > 0) return list->rectForRow({s, 0}).toRect();
+    return std::nullopt;
+}
+
 // The widgets in reading order: each list's block where the list shows, the block's own widgets in
 // the order of its content, wherever it has been scrolled to.
 std::vector<Placed> readingOrder(const std::vector<QWidget*>& widgets, const QWidget* window)
@@ -192,6 +200,11 @@ std::vector<Placed> readingOrder(const std::vector<QWidget*>& widgets, const QWi
             index = blocks.size() - 1;
         }
         const QPoint origin = b->contentView()->mapTo(window, QPoint(0, 0));
+        // A list that scrolls itself stands where its rows begin, wherever it has been scrolled
+        // to: what it holds outside its rows keeps its place before or after it, and Shift+Tab
+        // goes back exactly the way Tab came.
+        if (auto* list = qobject_cast<TableView*>(w); list && b == list)
+            if (const std::optional<QRect> first = firstRowInContent(list)) at = first->translated(origin);
         blocks[index].push_back({w, at.translated(-origin)});
     }
     // Which block each null entry stands for, in the order they were made.
@@ -212,6 +225,15 @@ std::vector<Placed> readingOrder(const std::vector<QWidget*>& widgets, const QWi
         for (const Placed& q : inReadingOrder(blocks[b])) out.push_back({q.widget, q.rect.translated(origin)});
     }
     return out;
+}
+
+// A list makes its section headers and footers only while they show: what a list on top holds
+// there is made for the keys, out of view too, so that Tab reaches it in its place and scrolls it
+// into view as a plain scrolling form's content is.
+void buildListsSectionViews(QWidget* window)
+{
+    for (TableView* list : window->findChildren<TableView*>())
+        if (list->isVisible() && !isCovered(list) && !shownRect(list, window).isEmpty()) list->buildSectionViews();
 }
 
 std::vector<Placed> placedStops(QWidget* window)
@@ -249,6 +271,7 @@ void moveKeys(QWidget* window, bool next)
     if (!window) return;
     QWidget* from = QApplication::focusWidget();
     if (from && (from == window || !window->isAncestorOf(from) || isCovered(from))) from = nullptr;
+    buildListsSectionViews(window);
     const std::vector<Placed> stops = placedStops(window);
     if (stops.empty()) return;
 

@@ -12,7 +12,9 @@ namespace platform {
 // buttons, segments, switches, page dots, and each list as one stop. They come in reading order:
 // line by line from the top, left to right within a line (a list where its first row shows). The
 // controls inside a list's rows are reached through the row the list is on: Tab from the list goes
-// through the current row's controls before it leaves the list.
+// through the current row's controls before it leaves the list. What a list holds outside its
+// rows (its section headers and footers, its own header and footer) is read in its place in the
+// list, also below the fold, and scrolled into view as the keys come to it.
 //
 // Tab (next) or Shift+Tab from the widget with the keys, or from the start when they are nowhere
 // or on a covered widget; the stops go round.
