@@ -274,11 +274,12 @@ struct Effect {
         if (valueChanged) parts << QStringLiteral("value changed");
         return parts.join(QStringLiteral("; "));
     }
-    // The same requests sent is the same act, whatever the server answered the second time (a
-    // recommendation it already took is refused); otherwise what shows must be the same.
+    // The same request sent first is the same act, whatever the server answered the second time
+    // (a recommendation or a withdrawal it already took is refused, and what the screen asks after
+    // follows that answer); otherwise what shows must be the same.
     bool sameAs(const Effect& o, bool withValue) const
     {
-        if (!requests.isEmpty() && requests == o.requests) return true;
+        if (!requests.isEmpty() && !o.requests.isEmpty() && requests.front() == o.requests.front()) return true;
         return top == o.top && alerts == o.alerts && layers == o.layers && requests == o.requests &&
                opened == o.opened && field == o.field && (!withValue || valueChanged == o.valueChanged);
     }
@@ -1077,7 +1078,9 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         if (widget) setValue(t, value);
         if (dragBack) dragBack();
         const bool back = restore(window, before, settle);
-        if (back && !undoneByKeys) {
+        // A drag and its way back need not land on the very value it left (a handle moves by
+        // steps); what a press leaves is compared.
+        if (back && !undoneByKeys && !dragged) {
             processEvents(1);
             const auto undo = [&] { return clickAt(window, point, Qt::LeftButton), settle(window), restore(window, before, settle); };
             for (const QString& fault : traceAfterClick(window, beforeClick, t, undo)) miss(t.what, fault);

@@ -203,13 +203,17 @@ bool showsFigure(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
-QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after)
+QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after, const QString& serverHolds)
 {
+    static const QRegularExpression number(QStringLiteral("\\d+(?:\\.\\d+)?"));
     QStringList misses;
     for (auto it = before.begin(); it != before.end(); ++it) {
         if (!showsFigure(it.value()) || !after.contains(it.key())) continue;
         const QString now = after.value(it.key());
         if (now == it.value() || now.contains(QLatin1String("--"))) continue;
+        // A figure the server now holds, as a broker's own act left it, is true however it came.
+        const QRegularExpressionMatch m = number.match(now);
+        if (!serverHolds.isEmpty() && m.hasMatch() && serverHolds.contains(m.captured())) continue;
         misses << QStringLiteral("at %1: was \"%2\", now \"%3\"").arg(it.key(), it.value(), now);
     }
     misses.sort();

@@ -41,7 +41,8 @@ PlacedTexts textsByPlace(const platform::ViewController& screen);
 bool showsFigure(const QString& text);
 // A figure already shown that a failed request changed to anything but a text holding "--" (a
 // figure not known), one line a place: "at PLACE: was "X", now "Y"".
-QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after);
+// serverHolds: what the server now answers, in which a changed figure may stand (empty: none may).
+QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after, const QString& serverHolds = {});
 // A screen whose load failed against the same screen loaded from an answer of zeros and empty
 // lists: at each place where the zeroed one shows a figure of noughts ("0", "0.00", "佣金 0元"),
 // the failed one must not show the same text, nor its words without the number ("楼盘 个"). One

@@ -1,5 +1,7 @@
 #include "walk/Walker.h"
 
+#include <QJsonDocument>
+
 #include "rules/KeyboardRules.h"
 #include "rules/PictureRules.h"
 #include "rules/ScreenRules.h"
@@ -1242,16 +1244,32 @@ void Walker::failureDelivered(const QString& path, const std::function<void()>& 
     if (after != screen && !closedBack)
         fail(head + QStringLiteral("the screen on top is now ") + (after ? screenClass(*after) : QStringLiteral("none")));
     else if (after == screen && screen) {
-        if (const QString changes = rules::heldStateChanges(before, rules::heldState(*screen)); !changes.isEmpty())
+        // A figure it showed stays, or says it is not known, or shows what the server now holds:
+        // a broker's act (a withdrawal) that went through before a reload failed leaves the app
+        // knowing the new figure from another answer.
+        const rules::PlacedTexts textsAfter = rules::textsByPlace(*screen);
+        const QString serverHolds = serverNowSays(path);
+        const QStringList figureMisses = rules::figuresChangedByFailure(textsBefore, textsAfter, serverHolds);
+        const bool onlyTrueFigures = figureMisses.isEmpty() && !rules::figuresChangedByFailure(textsBefore, textsAfter).isEmpty();
+        if (const QString changes = rules::heldStateChanges(before, rules::heldState(*screen)); !changes.isEmpty() && !onlyTrueFigures)
             fail(head + changes);
-        // A figure it showed stays, or says it is not known.
-        for (const QString& miss : rules::figuresChangedByFailure(textsBefore, rules::textsByPlace(*screen)))
-            fail(head + QStringLiteral("a figure ") + miss);
+        for (const QString& miss : figureMisses) fail(head + QStringLiteral("a figure ") + miss);
         // A pull or a next page that failed leaves the rows it had in sight: the full-page
         // placeholder is for a list that has none.
         if (m_tryingList)
             for (const QString& miss : rules::placeholderOverRows(*screen)) fail(head + miss);
     }
+}
+
+QString Walker::serverNowSays(const QString& path) const
+{
+    // What the server holds now, asked as the app last asked it: a figure the app shows anew may be
+    // the one an earlier answer of the same act gave, never one the server does not hold.
+    const std::vector<devserver::LoggedRequest> logged = m_server.requests();
+    for (auto it = logged.rbegin(); it != logged.rend(); ++it)
+        if (QString::fromStdString(it->path) == path)
+            return QString::fromUtf8(QJsonDocument(m_server.readBack(it->path, it->fields)).toJson(QJsonDocument::Compact));
+    return {};
 }
 
 QString Walker::touchKey(const Target& t) const

@@ -179,6 +179,7 @@ private:
     static QString fieldText(QWidget* w);
     void noteSmsCodes();
     QString touchKey(const Target& t) const;
+    QString serverNowSays(const QString& path) const;
 
     // Runs app code (an event, the event loop, timers) and notes a stall.
     void timed(const QString& what, const std::function<void()>& work);

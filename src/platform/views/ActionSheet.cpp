@@ -1,4 +1,5 @@
 #include "platform/views/ActionSheet.h"
+#include "platform/views/FocusMark.h"
 
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
@@ -50,6 +51,7 @@ void ActionSheet::show()
     const QStringList titles = buttonTitles();
     const int cancelIndex = cancelButtonIndex();
     auto* group = new View(overlay);
+    group->setProperty(kKeepsItsRing, true);
     group->setBackgroundColor(rgb(250, 250, 250));
     group->setCornerRadius(10);
     int y = 0;
@@ -80,6 +82,7 @@ void ActionSheet::show()
     int bottom = overlay->height() - margin;
     if (cancelIndex >= 0) {
         auto* cancel = new View(QRectF(margin, bottom - rowH, width, rowH), overlay);
+        cancel->setProperty(kKeepsItsRing, true);
         cancel->setBackgroundColor(Qt::white);
         cancel->setCornerRadius(10);
         makeButton(cancel, cancelIndex, 0);

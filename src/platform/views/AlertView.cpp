@@ -1,4 +1,5 @@
 #include "platform/views/AlertView.h"
+#include "platform/views/FocusMark.h"
 
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
@@ -96,6 +97,7 @@ void AlertView::build()
     m_widget = overlay;
     const int width = 270;
     auto* box = new View(overlay);
+    box->setProperty(kKeepsItsRing, true);
     box->setBackgroundColor(rgb(248, 248, 248));
     box->setCornerRadius(10);
     // Title and message scroll inside a limited area, so that a long server text never pushes

@@ -60,7 +60,8 @@ void paintBands(QPainter& p, const QRectF& outer, qreal radius)
 bool keepsItsRing(const QWidget* w)
 {
     if (!w->parentWidget() || w->isWindow() || qobject_cast<const TableViewCell*>(w)) return true;
-    if (w->property("qorvScreenView").toBool()) return true;
+    // A box that lies over a dimmed screen (an alert, a sheet): its ring stays on the box's own fill.
+    if (w->property("qorvScreenView").toBool() || w->property(kKeepsItsRing).toBool()) return true;
     if (auto* scroll = qobject_cast<const ScrollView*>(w->parentWidget())) return scroll->contentView() == w;
     return qobject_cast<const ScrollView*>(w) != nullptr;
 }

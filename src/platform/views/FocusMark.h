@@ -13,6 +13,9 @@ class QPainter;
 
 namespace platform {
 
+// A property a view sets (true) when the rings of the controls in it stay inside it.
+inline constexpr char kKeepsItsRing[] = "qorvKeepsItsRing";
+
 // The mark of the control that has the keys (a button, a segment, a switch, the page dots, a
 // list's current row): a ring drawn around the control, never over what it shows, in two bands a
 // band's width each, a point clear of the control: a deep blue line next to it and a white one

@@ -19,6 +19,9 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent)
     setPalette(ownPalette());
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab and Shift+Tab go on through the screen's controls, as from every other field: a phone's
+    // text view types no tab character.
+    setTabChangesFocus(true);
 }
 
 void TextView::setFontSize(qreal points) { setFont(Label::systemFont(points)); }
