@@ -47,6 +47,18 @@ protected:
         w->show();
         return w;
     }
+    // A budget slider from 0 to 500 by steps of 10, its handles at 50 and 120, at least 10 apart.
+    RangeSlider* budgetSlider()
+    {
+        auto* slider = place(new RangeSlider(QRectF(10, 100, 300, 34)));
+        slider->setMinimumValue(0);
+        slider->setMaximumValue(500);
+        slider->setMinimumRange(10);
+        slider->setStepValue(10);
+        slider->setStepValueContinuously(true);
+        slider->setLowerValue(50, 120, false);
+        return slider;
+    }
 };
 
 TEST_F(ControlsTest, SegmentedControlSelectsOnTapAndSlidesItsIndicator)
@@ -81,13 +93,7 @@ TEST_F(ControlsTest, SegmentedControlSelectsOnTapAndSlidesItsIndicator)
 
 TEST_F(ControlsTest, RangeSliderKeepsStepsAndDistanceWhileDragged)
 {
-    auto* slider = place(new RangeSlider(QRectF(10, 100, 300, 34)));
-    slider->setMinimumValue(0);
-    slider->setMaximumValue(500);
-    slider->setMinimumRange(10);
-    slider->setStepValue(10);
-    slider->setStepValueContinuously(true);
-    slider->setLowerValue(50, 120, false);
+    auto* slider = budgetSlider();
     EXPECT_EQ(slider->lowerValue(), 50);
     EXPECT_EQ(slider->upperValue(), 120);
     int changed = 0;
@@ -131,13 +137,7 @@ TEST_F(ControlsTest, RangeSliderKeepsStepsAndDistanceWhileDragged)
 TEST_F(ControlsTest, RangeSliderHandlesTakeTheKeys)
 {
     QWidget* window = app().window();
-    auto* slider = place(new RangeSlider(QRectF(10, 100, 300, 34)));
-    slider->setMinimumValue(0);
-    slider->setMaximumValue(500);
-    slider->setMinimumRange(10);
-    slider->setStepValue(10);
-    slider->setStepValueContinuously(true);
-    slider->setLowerValue(50, 120, false);
+    auto* slider = budgetSlider();
     int changed = 0;
     slider->addTarget([&] { ++changed; });
     window->activateWindow();

@@ -356,19 +356,28 @@ public:
     }
 };
 
-// One segment of a segmented control: a tab with its title.
-class SegmentAccess : public QAccessibleInterface {
+// A part drawn inside a control (a segment, a slider's handle): no object or children of its own.
+class LeafPart : public QAccessibleInterface {
 public:
-    SegmentAccess(SegmentedControl* control, int index) : m_control(control), m_index(index) {}
-    bool isValid() const override { return m_control && m_index < m_control->numberOfSegments(); }
+    explicit LeafPart(QWidget* owner) : m_owner(owner) {}
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_control ? m_control->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_control.data()); }
+    QWindow* window() const override { return m_owner ? m_owner->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_owner.data()); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* focusChild() const override { return nullptr; }
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+// One segment of a segmented control: a tab with its title.
+class SegmentAccess : public LeafPart {
+public:
+    SegmentAccess(SegmentedControl* control, int index) : LeafPart(control), m_control(control), m_index(index) {}
+    bool isValid() const override { return m_control && m_index < m_control->numberOfSegments(); }
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Name && m_control ? m_control->titleForSegment(m_index) : QString();
@@ -486,22 +495,14 @@ public:
 };
 
 // One handle of a range slider, a slider of its own.
-class HandleAccess : public QAccessibleInterface, public QAccessibleValueInterface {
+class HandleAccess : public LeafPart, public QAccessibleValueInterface {
 public:
-    HandleAccess(RangeSlider* slider, bool upper) : m_slider(slider), m_upper(upper) {}
+    HandleAccess(RangeSlider* slider, bool upper) : LeafPart(slider), m_slider(slider), m_upper(upper) {}
     void* interface_cast(QAccessible::InterfaceType t) override
     {
         return t == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
     }
     bool isValid() const override { return !m_slider.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_slider ? m_slider->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_slider.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override
     {
         if (!m_slider) return {};
