@@ -1048,6 +1048,8 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         // The screen is back (a click lands on the same controls), though a control built anew
         // with it (a back button) is another widget: the click goes to the same place.
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+        // What the screen shows at rest (no picture still on its way) is what the click must leave.
+        settle(window);
         const QImage beforeClick = grabRegion(window, window->rect());
         const std::optional<Effect> byClick = effectOf([&] {
             if (!dragged) return clickAt(window, point, Qt::LeftButton), true;
@@ -1081,7 +1083,7 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         // A drag and its way back need not land on the very value it left (a handle moves by
         // steps); what a press leaves is compared.
         if (back && !undoneByKeys && !dragged) {
-            processEvents(1);
+            settle(window);
             const auto undo = [&] { return clickAt(window, point, Qt::LeftButton), settle(window), restore(window, before, settle); };
             for (const QString& fault : traceAfterClick(window, beforeClick, t, undo)) miss(t.what, fault);
         }

@@ -649,7 +649,10 @@ public:
 QAccessibleInterface* controlInterface(const QString& className, QObject* object)
 {
     // The most derived class is asked first, then its bases: a screen's own button or cell
-    // class reaches the platform's.
+    // class reaches the platform's. Only our classes and plain widgets are looked at: an object of
+    // another library (the web engine's own items) is not even cast, since its type may not be
+    // known here.
+    if (!className.startsWith(QLatin1String("platform::")) && className != QLatin1String("QWidget")) return nullptr;
     auto* w = qobject_cast<QWidget*>(object);
     if (!w) return nullptr;
     if (className == QLatin1String("platform::Button")) return new ButtonAccess(static_cast<Button*>(w));
