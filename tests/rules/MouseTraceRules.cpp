@@ -1,5 +1,8 @@
 #include "rules/MouseTraceRules.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include "platform/lists/TableView.h"
 #include "platform/views/KeyOrder.h"
 #include "rules/KeyboardRules.h"
@@ -333,6 +336,15 @@ QStringList traceAfterClick(QWidget* window, const QImage& before, const ClickTa
     const qreal dpr = window->devicePixelRatioF();
     const auto grab = [window] { return window->grab(window->rect()).toImage().convertToFormat(QImage::Format_RGB32); };
     QStringList faults = traceFaults(before, grab(), traceRegions(window, target), dpr);
+    // A screen that asks again as it comes back shows its rows' pictures a moment later: what
+    // settles by itself is not the click's trace.
+    QElapsedTimer waited;
+    waited.start();
+    while (!faults.isEmpty() && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        faults = traceFaults(before, grab(), traceRegions(window, target), dpr);
+    }
     if (faults.isEmpty() || !undo || !undo()) return faults;
     const QStringList again = traceFaults(before, grab(), traceRegions(window, target), dpr);
     return again.isEmpty() ? again : faults;
