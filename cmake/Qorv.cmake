@@ -76,10 +76,13 @@ function(qorv_test_code)
   endif()
 endfunction()
 
-# qorv_test_folder(NAME DIR LIBS lib...)
+# qorv_test_folder(NAME DIR [TIMEOUT seconds] LIBS lib...)
 # One GoogleTest executable per test folder, every *.cpp below it.
 function(qorv_test_folder name dir)
-  cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(Q "" "TIMEOUT" "LIBS" ${ARGN})
+  if(NOT Q_TIMEOUT)
+    set(Q_TIMEOUT 300)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -98,7 +101,7 @@ function(qorv_test_folder name dir)
   # NO_PRETTY_VALUES: a parameterised case keeps the name its generator gives it; otherwise
   # CMake glues gtest's printout of the parameter (raw bytes for a struct) onto the test name.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT ${Q_TIMEOUT})
 endfunction()
 
 # qorv_module(NAME DEFINE MACRO LOADER file SOURCES file... LIBS lib...)
