@@ -12,6 +12,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/ProgressHUD.h"
 #include "harness/Services.h"
+#include "support/Session.h"
 #include "support/ValidateHelper.h"
 
 namespace accounttest {
@@ -367,6 +368,8 @@ TEST_F(PasswordTest, ARegistrationWhoseAnswerWasLostSentAgainSignsTheBrokerIn)
         server().clearFaults();
         platform::AlertView::dismissAll();
         platform::ProgressHUD::reset();
+        // Signed out: the login screen stays uncovered by an automatic sign-in.
+        support::Session::signOut();
         startLogin();
         ASSERT_TRUE(tapButton("注册账号"));
         auto regist = waitForTop<account::RegistViewController>(nav);
@@ -441,6 +444,8 @@ TEST_F(PasswordTest, ARecoveryWhoseAnswerWasLostConfirmedAgainSaysTheResetTookPl
         server().setClock([t = std::time(nullptr) + 120 * (&c - cases)] { return (long long)t; });
         platform::AlertView::dismissAll();
         platform::ProgressHUD::reset();
+        // Signed out: the login screen stays uncovered by an automatic sign-in.
+        support::Session::signOut();
         startLogin();
         ASSERT_TRUE(tapButton("忘记密码?"));
         auto recovery = waitForTop<account::FindbackPwdViewController>(nav);
