@@ -1,4 +1,5 @@
 #include "account/AccountKit.h"
+#include "api/HttpClient.h"
 #include "ui/UiTexts.h"
 
 #include "account/AccountTexts.h"
@@ -46,6 +47,32 @@ QString answerMessage(const api::Answer& answer)
 bool answerAccepted(const api::Answer& answer)
 {
     return answerInt(answer, QStringLiteral("result")) == 1 && answerInt(answer, QStringLiteral("errcode")) == 0;
+}
+
+void trySignIn(const QString& name, const QString& typedPassword, std::function<void(const api::Answer&)> done)
+{
+    const support::Session::Credentials stored = support::Session::credentials();
+    support::Session::rememberLoginName(name);
+    support::Session::rememberPassword(typedPassword);
+    auto client = api::HttpClient::create();
+    QJsonObject fields;
+    fields.insert(QStringLiteral("username"), name);
+    fields.insert(QStringLiteral("password"), ValidateHelper::myThreedMD5(typedPassword));
+    const auto refused = [stored, done] {
+        support::Session::restoreCredentials(stored);
+        done(std::nullopt);
+    };
+    client->postURLRequestWithValuesDictionary(
+        fields, QStringLiteral("user/login"),
+        [refused, done](const api::Answer& answer) {
+            const QJsonObject profile = answerValue(answer, QStringLiteral("data")).toObject();
+            if (answerAccepted(answer)
+                && !ValidateHelper::judgeisNSStringNull(profile.value(QStringLiteral("userid")), 1).isEmpty())
+                done(answer);
+            else
+                refused();
+        },
+        [refused](const api::HttpError&) { refused(); });
 }
 
 bool takeFormAnswer(bool status, const api::Answer& answer)

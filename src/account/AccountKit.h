@@ -36,6 +36,13 @@ bool answerAccepted(const api::Answer& answer);
 // object) or the server's message. True only when the exchange worked and "result" is true.
 bool takeFormAnswer(bool status, const api::Answer& answer);
 
+// Whether `typedPassword` signs `name` in now: how a form whose answer was lost, and whose repeat
+// was refused, learns that the password it sent took effect. The request carries the stored name
+// and hash, so they are set to these for it: `done` gets the accepted answer (an answer with
+// "result" 1, "errcode" 0 and the broker's "userid", and the name and hash stay stored), or
+// nothing (and the stored ones are put back).
+void trySignIn(const QString& name, const QString& typedPassword, std::function<void(const api::Answer&)> done);
+
 // ---- Settings store ----
 QString storedText(const QString& key);
 void storeText(const QString& key, const QString& value);

@@ -78,6 +78,15 @@ void AccountsOrSecurityMainViewController::didSelectRow(int row)
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// The new password is in effect: the broker signs in again, with it.
+void passwordChanged()
+{
+    ProgressHUD::showSuccessWithStatus(QStringLiteral("已保存"));
+    platform::NotificationCenter::defaultCenter().post(texts::kLogoutNotification);
+}
+}  // namespace
+
 loginPassWordViewController::loginPassWordViewController(const QString& title) : m_titl(title) {}
 
 std::shared_ptr<loginPassWordViewController> loginPassWordViewController::initWithTitle(const QString& title)
@@ -179,6 +188,7 @@ void loginPassWordViewController::buttonClick()
         return;
     }
     ProgressHUD::showWithStatus(texts::kSaving);
+    m_sent = {oldPw, newPw};
     if (!m_httpClient) {
         m_httpClient = api::HttpClient::create();
         m_httpClient->setDelegate(weakAs<loginPassWordViewController>());
@@ -190,19 +200,35 @@ void loginPassWordViewController::buttonClick()
 
 void loginPassWordViewController::getuserChangepasswordWithStatus(bool status, const api::Answer& result)
 {
-    ProgressHUD::dismiss();
     // A body that is not a JSON object is no answer: the exchange failed.
-    if (!status || !result) {
+    const bool lost = !status || !result;
+    const bool repeatOfLost = !lost && !m_lost.isEmpty() && m_lost == m_sent;
+    m_lost = lost ? m_sent : QStringList();
+    if (lost) {
+        ProgressHUD::dismiss();
         platform::AlertView::create(texts::kTip, QStringLiteral("网络错误..."), nullptr, texts::kOk)->show();
         return;
     }
     if (answerInt(result, QStringLiteral("result")) != 1) {
-        ProgressHUD::showErrorWithStatus(answerMessage(result));
+        if (!repeatOfLost) {
+            ProgressHUD::dismiss();
+            ProgressHUD::showErrorWithStatus(answerMessage(result));
+            return;
+        }
+        // The same change again after its answer was lost, refused: the lost one may have gone
+        // through (the old password no longer names the broker then). Signing in with the new
+        // password tells; the spinner stays until it has.
+        const QString message = answerMessage(result);
+        trySignIn(support::Session::loginName(), m_sent.value(1), [message](const api::Answer& signedIn) {
+            ProgressHUD::dismiss();
+            if (signedIn) passwordChanged();
+            else ProgressHUD::showErrorWithStatus(message);
+        });
         return;
     }
+    ProgressHUD::dismiss();
     qCInfo(lcLogin) << "change password result" << answerInt(result, QStringLiteral("result"));
-    ProgressHUD::showSuccessWithStatus(QStringLiteral("已保存"));
-    platform::NotificationCenter::defaultCenter().post(texts::kLogoutNotification);
+    passwordChanged();
 }
 
 }  // namespace account

@@ -73,6 +73,10 @@ private:
     QPointer<platform::TextField> m_newPWAGField;
     platform::TapGestureRecognizer* m_tap = nullptr;
     std::shared_ptr<api::HttpClient> m_httpClient;
+    // The passwords of the change out (old and new, as typed), and of the last one whose answer
+    // was lost: the server may have taken it.
+    QStringList m_sent;
+    QStringList m_lost;
 };
 
 }  // namespace account

@@ -76,12 +76,36 @@ void FPwdSetViewController::resetLoginPwdAction()
         return;
     }
     ProgressHUD::showWithStatus(texts::kLoading);
+    m_sent = first;
     client().postuserResetpasswordWithreceiver(m_name, QStringLiteral("1"), m_code, ValidateHelper::myThreedMD5(first));
 }
 
 void FPwdSetViewController::getuserResetpasswordWithStatus(bool status, const api::Answer& result)
 {
+    const bool lost = !status || !result;
+    const bool repeatOfLost = !lost && !m_lost.isEmpty() && m_lost == m_sent && !answerBool(result, QStringLiteral("result"));
+    m_lost = lost ? m_sent : QString();
+    if (repeatOfLost) {
+        // The same reset again after its answer was lost, refused (its code is used up): the lost
+        // one may have gone through. Signing in with the new password tells; otherwise the
+        // refusal stands. The spinner stays until it has.
+        storeSessionFrom(result);
+        std::weak_ptr<FPwdSetViewController> weak = weakAs<FPwdSetViewController>();
+        const QString message = answerMessage(result);
+        trySignIn(m_name, m_sent, [weak, message](const api::Answer& signedIn) {
+            ProgressHUD::dismiss();
+            if (!signedIn) showTip(message);
+            else if (auto self = weak.lock()) self->resetDone();
+            else platform::NotificationCenter::defaultCenter().post(texts::kLogoutNotification);
+        });
+        return;
+    }
     if (!takeFormAnswer(status, result)) return;
+    resetDone();
+}
+
+void FPwdSetViewController::resetDone()
+{
     ProgressHUD::showSuccessWithStatus(texts::kResetDone);
     auto self = sharedAs<FPwdSetViewController>();  // popping releases the form
     platform::NotificationCenter::defaultCenter().post(texts::kLogoutNotification);

@@ -32,11 +32,17 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void resetDone();
+
     int m_findPwdType = 1;
     QString m_name;
     QString m_code;
     QPointer<platform::TextField> m_loginPwdField;
     QPointer<platform::TextField> m_loginAGPwdField;
+    // The password of the reset out (as typed), and of the last one whose answer was lost: the
+    // server may have taken it.
+    QString m_sent;
+    QString m_lost;
 };
 
 }  // namespace account

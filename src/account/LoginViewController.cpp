@@ -302,6 +302,16 @@ void LoginViewController::getLoginWithStatus(bool status, const api::Answer& res
     loginSuccess();
 }
 
+void LoginViewController::signInWith(const QString& name, const QString& password, const api::Answer& answer)
+{
+    signingInByHand();
+    m_userName->setText(name);
+    m_userPasswrod->setText(password);
+    support::Session::rememberLoginName(name);
+    support::Session::rememberPassword(password);
+    getLoginWithStatus(true, answer);
+}
+
 void LoginViewController::signInFailed()
 {
     // The password is what most often fails: the next keys replace it and Return tries again,

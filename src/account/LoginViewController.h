@@ -44,6 +44,10 @@ public:
     void atouLogin();
     void loginSuccess();
     void loginOut(const QString& notificationName);
+    // A sign-in made by another screen (a registration learning that it went through): the form
+    // shows the number and password, and the accepted login answer signs the broker in as the
+    // login button's would.
+    void signInWith(const QString& name, const QString& password, const api::Answer& answer);
     // The store-based check, which the start does not run: the store's version of the app
     // against the bundle's. Ends in atouLogin or in the store alert (tag 10000).
     void onCheckVersion();

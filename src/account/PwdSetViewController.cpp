@@ -89,21 +89,55 @@ void PwdSetViewController::alertViewClickedButtonAtIndex(platform::AlertView& al
     const QString name = ValidateHelper::judgeisNSStringNull(QJsonValue(m_reUserName->text()), 1);
     const QString hash = ValidateHelper::myThreedMD5(password);
     ProgressHUD::showWithStatus(texts::kLoading);
+    m_sent = {name, password};
     client().postuserRegisterWithtel(m_phoneNum, m_reValiCode, hash, name);
+}
+
+std::shared_ptr<LoginViewController> PwdSetViewController::backToLogin()
+{
+    auto nav = navigationController();
+    if (!nav) return nullptr;
+    for (const auto& vc : nav->viewControllers()) {
+        if (auto login = std::dynamic_pointer_cast<LoginViewController>(vc)) {
+            nav->popToViewController(vc, true);
+            return login;
+        }
+    }
+    return nullptr;
 }
 
 void PwdSetViewController::getuserRegisterWithStatus(bool status, const api::Answer& result)
 {
+    const bool lost = !status || !result;
+    const bool repeatOfLost = !lost && !m_lost.isEmpty() && m_lost == m_sent && !answerBool(result, QStringLiteral("result"));
+    m_lost = lost ? m_sent : QStringList();
+    if (repeatOfLost) {
+        // The same registration again after its answer was lost, refused (the number is registered
+        // now, the code used): the lost one may have gone through. Signing in with the number and
+        // password tells, and then the broker is in; otherwise the refusal stands. The spinner
+        // stays until it has.
+        storeSessionFrom(result);
+        std::weak_ptr<PwdSetViewController> weak = weakAs<PwdSetViewController>();
+        const QString phone = m_phoneNum;
+        const QString password = m_sent.value(1);
+        const QString message = answerMessage(result);
+        trySignIn(phone, password, [weak, phone, password, message](const api::Answer& signedIn) {
+            ProgressHUD::dismiss();
+            auto self = weak.lock();
+            if (!signedIn) {
+                showTip(message);
+                return;
+            }
+            auto login = self ? self->backToLogin() : nullptr;
+            if (!login) return;
+            login->signInWith(phone, password, signedIn);
+            ProgressHUD::showSuccessWithStatus(QStringLiteral("注册成功"));
+        });
+        return;
+    }
     if (!takeFormAnswer(status, result)) return;
     ProgressHUD::showSuccessWithStatus(answerMessage(result));
-    auto nav = navigationController();
-    if (!nav) return;
-    for (const auto& vc : nav->viewControllers()) {
-        if (std::dynamic_pointer_cast<LoginViewController>(vc)) {
-            nav->popToViewController(vc, true);
-            return;
-        }
-    }
+    backToLogin();
 }
 
 }  // namespace account

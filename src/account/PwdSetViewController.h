@@ -7,6 +7,8 @@
 
 namespace account {
 
+class LoginViewController;
+
 // The registration form ("设置密码"): the broker's real name and a password, sent with the
 // verified number and code.
 class PwdSetViewController : public AccountFormViewController, public platform::AlertViewDelegate {
@@ -32,10 +34,17 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // Pops to the login screen under this form.
+    std::shared_ptr<LoginViewController> backToLogin();
+
     QPointer<platform::TextField> m_reUserName;
     QPointer<platform::TextField> m_rePwdField;
     QString m_phoneNum;
     QString m_reValiCode;
+    // The name and password of the registration out (as typed), and of the last one whose answer
+    // was lost: the server may have taken it.
+    QStringList m_sent;
+    QStringList m_lost;
 };
 
 }  // namespace account

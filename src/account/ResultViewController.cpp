@@ -114,6 +114,7 @@ void ResultViewController::barButtonClicked(bool rightItem)
         return;
     }
     ProgressHUD::showWithStatus(texts::kLoading);
+    m_sentPassword = fresh;
     client().postuserResetpasswordWithreceiver(m_lphoneNumber, QStringLiteral("1"), m_lvericode,
                                                support::ValidateHelper::myThreedMD5(fresh));
     // Back to the code step at once; the answer still reaches this form.
@@ -122,6 +123,22 @@ void ResultViewController::barButtonClicked(bool rightItem)
 
 void ResultViewController::getuserResetpasswordWithStatus(bool status, const api::Answer& result)
 {
+    if (!status || !result) {
+        // The form has left: the reset cannot be sent again as it was, its code may be used up. The
+        // answer may have been lost after the server took it (the old password no longer names the
+        // broker then): signing in with the new password tells. The spinner stays until it has.
+        const QString password = m_sentPassword;
+        trySignIn(m_lphoneNumber, password, [](const api::Answer& signedIn) {
+            if (!signedIn) {
+                takeFormAnswer(false, std::nullopt);
+                return;
+            }
+            ProgressHUD::dismiss();
+            ProgressHUD::showSuccessWithStatus(texts::kResetDone);
+            platform::NotificationCenter::defaultCenter().post(texts::kLogoutNotification);
+        });
+        return;
+    }
     if (!takeFormAnswer(status, result)) return;
     ProgressHUD::showSuccessWithStatus(texts::kResetDone);
     platform::NotificationCenter::defaultCenter().post(texts::kLogoutNotification);

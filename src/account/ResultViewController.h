@@ -46,6 +46,8 @@ private:
     QString m_titl;
     qint64 m_resultCode;
     QString m_lphoneNumber;
+    // The new password of the reset out (as typed).
+    QString m_sentPassword;
     QString m_lvericode;
     QPointer<platform::TextField> m_newPW;
     QPointer<platform::TextField> m_newAGPW;

@@ -4,6 +4,7 @@
 #include "support/ValidateHelper.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace support {
 
@@ -84,6 +85,17 @@ void Session::signIn(const QString& name, const QString& typedPassword, const QJ
     ValidateHelper::writeUserDefaultObjectValue(profile.value(kMarkCode), kMarkCode);
     // The broker's own act: a keyring they refused earlier may ask for its password once more.
     SettingsStore::instance().retrySecretStorage();
+}
+
+Session::Credentials Session::credentials() { return {read(kLoginName), read(kPasswordHash)}; }
+
+void Session::restoreCredentials(const Credentials& stored)
+{
+    // Nothing stored is put back as nothing: the store writes nothing for an absent value.
+    for (const auto& [key, value] : {std::pair{kLoginName, stored.name}, std::pair{kPasswordHash, stored.hash}}) {
+        if (value.isUndefined() || value.isNull()) ValidateHelper::clearUserDefaultWithKey(key);
+        else ValidateHelper::writeUserDefaultObjectValue(value, key);
+    }
 }
 
 void Session::signOut()

@@ -39,6 +39,15 @@ public:
     // the answer has them. A broker other than the one the stored shop picture and declaration
     // belong to finds them cleared, so nothing of another broker's shop is shown or shared.
     static void signIn(const QString& name, const QString& typedPassword, const QJsonObject& profile);
+    // The name and password hash every request carries, as stored, and putting them back: a form
+    // that tries a sign-in with other ones (to learn whether a password it sent took effect) sets
+    // them for that request and puts them back when it fails.
+    struct Credentials {
+        QJsonValue name;
+        QJsonValue hash;
+    };
+    static Credentials credentials();
+    static void restoreCredentials(const Credentials& stored);
     // Logout: the name, password, session value and basic data become empty; the service number,
     // shop code, picture, declaration and city stay.
     static void signOut();

@@ -11,6 +11,9 @@
 #include "account/SystemSettingsMainViewController.h"
 #include "platform/views/Button.h"
 #include "platform/views/ProgressHUD.h"
+#include "harness/Services.h"
+#include "support/Session.h"
+#include "support/ValidateHelper.h"
 
 namespace accounttest {
 namespace {
@@ -141,6 +144,73 @@ TEST_F(PasswordTest, ChangeRefusesBadInputAndServerRefusalsThenSignsOutOnSuccess
     expectSignedOutThenNewPasswordWorks();
 }
 
+// 确认修改 again after the answer was lost. When the server had changed the password (and ended the
+// broker's sessions), the repeat is refused for the old one: the app learns, by signing in with the
+// new password, that it is in effect, says "已保存" and leaves the broker at the login, once. When
+// the server never got the first, the repeat changes it. A repeat refused while the old password
+// still holds keeps the server's words, the tabs and the stored password.
+TEST_F(PasswordTest, AChangeWhoseAnswerWasLostConfirmedAgainEndsAtTheLoginWithTheNewPassword)
+{
+    const auto fault = [](auto set) { devserver::Fault f; set(f); return f; };
+    const struct {
+        const char* label;
+        devserver::Fault first;
+        std::optional<devserver::Fault> repeat;
+        bool changed;  // the new password is in effect in the end
+    } cases[] = {
+        {"answer dropped after the change", fault([](devserver::Fault& f) { f.dropAnswer = true; }), {}, true},
+        {"dropped before the server got it", fault([](devserver::Fault& f) { f.drop = true; }), {}, true},
+        {"dropped before, the repeat refused", fault([](devserver::Fault& f) { f.drop = true; }),
+         fault([](devserver::Fault& f) { f.errcode = 1; }), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        server().clearFaults();
+        server().setPassword(kDemoPhone, kDemoPassword);
+        platform::AlertView::dismissAll();
+        platform::ProgressHUD::reset();
+        auto menu = openSecurityMenu();
+        ASSERT_TRUE(menu);
+        menu->didSelectRow(1);
+        processEvents();
+        auto form = std::dynamic_pointer_cast<account::loginPassWordViewController>(meNav->topViewController());
+        ASSERT_TRUE(form);
+        form->oldPWField()->setText(kDemoPassword);
+        form->newPWField()->setText(kNewPassword);
+        form->newPWAGField()->setText(kNewPassword);
+        server().setFault("user/changepassword", c.first);
+        ASSERT_TRUE(tapButton("确认修改", form->view()));
+        ASSERT_TRUE(waitFor([] { return alertShown(); }));
+        EXPECT_EQ(alertMessage(), "网络错误...");
+        ASSERT_TRUE(tapAlertButton("确定"));
+        ASSERT_TRUE(waitFor([&] { return server().activeRequests() == 0; }));
+        server().clearFaults();
+        if (c.repeat) server().setFault("user/changepassword", *c.repeat);
+        const int changes = server().requestCount("user/changepassword");
+        ASSERT_TRUE(tapButton("确认修改", form->view()));
+        ASSERT_TRUE(waitFor([] { return hudKind() == "success" || hudKind() == "error"; }));
+        EXPECT_EQ(server().requestCount("user/changepassword"), changes + 1);
+        EXPECT_FALSE(alertShown());
+        if (c.changed) {
+            EXPECT_EQ(hudKind(), "success");
+            EXPECT_EQ(hudStatus(), "已保存");
+            form.reset();
+            expectSignedOutThenNewPasswordWorks();
+        } else {
+            EXPECT_EQ(hudKind(), "error");
+            EXPECT_EQ(hudStatus(), devserver::kRefusalMessage);
+            ASSERT_TRUE(waitFor([&] { return server().activeRequests() == 0 && networkIdle(); }));
+            processEvents(10);
+            EXPECT_TRUE(inTabs());
+            EXPECT_EQ(meNav->topViewController(), form);
+            // The requests still carry the password that holds.
+            EXPECT_EQ(stored("lpassword"), support::ValidateHelper::myThreedMD5(kDemoPassword));
+            EXPECT_EQ(stored("lusername"), kDemoPhone);
+        }
+        meNav.reset();
+    }
+}
+
 TEST_F(PasswordTest, ResetFromTheSecurityMenuUsesTheStoredNameAndSignsOut)
 {
     auto menu = openSecurityMenu();
@@ -177,6 +247,63 @@ TEST_F(PasswordTest, ResetFromTheSecurityMenuUsesTheStoredNameAndSignsOut)
     expectSignedOutThenNewPasswordWorks();
 }
 
+// A reset from the security menu whose answer was lost: the form has already left and cannot be
+// sent again as it was. When the server had reset the password, signing in with the new one tells
+// the app so, and it ends as a reset does; when the server never got it, the network error stands,
+// the broker stays in the tabs and the requests carry the password that still holds.
+TEST_F(PasswordTest, AResetFromTheSecurityMenuWhoseAnswerWasLostSaysWhetherItTookPlace)
+{
+    const auto fault = [](auto set) { devserver::Fault f; set(f); return f; };
+    const struct {
+        const char* label;
+        devserver::Fault fault;
+        bool reset;
+    } cases[] = {
+        {"answer dropped after the reset", fault([](devserver::Fault& f) { f.dropAnswer = true; }), true},
+        {"dropped before the server got it", fault([](devserver::Fault& f) { f.drop = true; }), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        server().clearFaults();
+        server().setPassword(kDemoPhone, kDemoPassword);
+        server().setClock([t = std::time(nullptr) + 120 * (&c - cases)] { return (long long)t; });
+        platform::AlertView::dismissAll();
+        platform::ProgressHUD::reset();
+        auto menu = openSecurityMenu();
+        ASSERT_TRUE(menu);
+        menu->didSelectRow(0);
+        processEvents();
+        auto step = std::dynamic_pointer_cast<account::RegistViewController>(meNav->topViewController());
+        ASSERT_TRUE(step);
+        const QString code = requestCode(*step, kDemoPhone);
+        ASSERT_FALSE(code.isEmpty());
+        step->reValiCodeField()->setText(code);
+        step->rightBarBtnAction();
+        auto form = waitForTop<account::ResultViewController>(meNav);
+        ASSERT_TRUE(form);
+        form->newPW()->setText(kNewPassword);
+        form->newAGPW()->setText(kNewPassword);
+        server().setFault("user/resetpassword", c.fault);
+        form->barButtonClicked(true);
+        form.reset();
+        ASSERT_TRUE(waitFor([] { return hudKind() == "success" || alertShown(); }));
+        ASSERT_TRUE(waitFor([&] { return server().activeRequests() == 0 && networkIdle(); }));
+        EXPECT_EQ(server().requestCount("user/resetpassword"), 1 + int(&c - cases));
+        if (c.reset) {
+            EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
+            EXPECT_EQ(hudStatus(), "密码重置成功");
+            expectSignedOutThenNewPasswordWorks();
+        } else {
+            EXPECT_EQ(alertTitle(), "提示");
+            EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+            EXPECT_TRUE(inTabs());
+            EXPECT_EQ(meNav->topViewController(), step);
+            EXPECT_EQ(stored("lpassword"), support::ValidateHelper::myThreedMD5(kDemoPassword));
+        }
+        meNav.reset();
+    }
+}
+
 TEST_F(PasswordTest, RecoveryFromTheLoginScreenEmptiesMismatchesAndReturnsToTheLogin)
 {
     startLogin();
@@ -207,6 +334,150 @@ TEST_F(PasswordTest, RecoveryFromTheLoginScreenEmptiesMismatchesAndReturnsToTheL
     ASSERT_TRUE(waitFor([&] { return nav->topViewController() == login; }));
     EXPECT_EQ(hudStatus(), "密码重置成功");
     expectSignedOutThenNewPasswordWorks();
+}
+
+// 注册 again after the answer was lost. When the server had registered the number, the repeat is
+// refused as registered already: signing in with the number and password tells the app that the
+// first went through, and the broker is in. When the server never got the first, the repeat
+// registers. A repeat refused though the first never went through keeps the server's words.
+TEST_F(PasswordTest, ARegistrationWhoseAnswerWasLostSentAgainSignsTheBrokerIn)
+{
+    const auto fault = [](auto set) { devserver::Fault f; set(f); return f; };
+    const struct {
+        const char* label;
+        const char* number;
+        devserver::Fault first;
+        std::optional<devserver::Fault> repeat;
+        const char* alert;  // the refusal shown on the form; null: registered
+        bool signedIn;      // the repeat ends with the broker in the tabs (else at the login)
+    } cases[] = {
+        {"answer dropped after the registration", "13912340031", fault([](devserver::Fault& f) { f.dropAnswer = true; }),
+         {}, nullptr, true},
+        {"dropped before the server got it", "13912340032", fault([](devserver::Fault& f) { f.drop = true; }), {},
+         nullptr, false},
+        {"dropped before, the repeat refused", "13912340033", fault([](devserver::Fault& f) { f.drop = true; }),
+         fault([](devserver::Fault& f) {
+             f.errcode = 1006;
+             f.message = "该手机号已注册";
+         }),
+         "该手机号已注册", false},
+    };
+    const QString password = "broker_2026";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        server().clearFaults();
+        platform::AlertView::dismissAll();
+        platform::ProgressHUD::reset();
+        // Signed out: the login screen stays uncovered by an automatic sign-in.
+        support::Session::signOut();
+        startLogin();
+        ASSERT_TRUE(tapButton("注册账号"));
+        auto regist = waitForTop<account::RegistViewController>(nav);
+        ASSERT_TRUE(regist);
+        regist->numberField()->setText(c.number);
+        const QString code = requestCode(*regist, c.number);
+        ASSERT_FALSE(code.isEmpty());
+        regist->codeField()->setText(code);
+        ASSERT_TRUE(tapButton("下一步"));
+        auto form = waitForTop<account::PwdSetViewController>(nav);
+        ASSERT_TRUE(form);
+        form->reUserName()->setText("赵新人");  // key events carry ASCII only
+        typeInto(form->rePwdField(), password);
+        server().setFault("user/register", c.first);
+        ASSERT_TRUE(tapButton("注册") && tapAlertButton("确定"));
+        ASSERT_TRUE(waitFor([] { return alertShown(); }));
+        EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        ASSERT_TRUE(tapAlertButton("确定"));
+        ASSERT_TRUE(waitFor([&] { return server().activeRequests() == 0; }));
+        server().clearFaults();
+        if (c.repeat) server().setFault("user/register", *c.repeat);
+        const int registrations = server().requestCount("user/register");
+        ASSERT_TRUE(tapButton("注册") && tapAlertButton("确定"));
+        ASSERT_TRUE(waitFor([&] {
+            return server().activeRequests() == 0 && networkIdle() && hudKind() != "spinner"
+                   && (alertShown() || nav->topViewController() == login);
+        }));
+        processEvents();
+        EXPECT_EQ(server().requestCount("user/register"), registrations + 1);
+        if (c.alert) {
+            EXPECT_EQ(alertTitle(), "提示");
+            EXPECT_EQ(alertMessage(), c.alert);
+            EXPECT_EQ(nav->topViewController(), form);
+            EXPECT_FALSE(inTabs());
+            continue;
+        }
+        EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
+        EXPECT_EQ(hudKind(), "success");
+        EXPECT_EQ(hudStatus(), "注册成功");
+        EXPECT_EQ(nav->topViewController(), login);
+        EXPECT_EQ(inTabs(), c.signedIn);
+        // The number is registered once, with the password typed: it signs in.
+        const QJsonObject signIn = qorvtest::readBack(server(), "user/login",
+                                                      {{"username", c.number},
+                                                       {"password", support::ValidateHelper::myThreedMD5(password).toStdString()}});
+        EXPECT_EQ(signIn.value("errcode").toInt(), 0);
+        if (c.signedIn) {
+            EXPECT_EQ(login->userName()->text(), c.number);
+            EXPECT_EQ(stored("lusername"), c.number);
+        }
+    }
+}
+
+// 确认 of a recovered password again after the answer was lost. When the server had reset it (and
+// used up the code), the repeat is refused for the code: signing in with the new password tells the
+// app that it is in effect, and it says "密码重置成功" and returns to the login. When the server
+// never got the first, the repeat resets it.
+TEST_F(PasswordTest, ARecoveryWhoseAnswerWasLostConfirmedAgainSaysTheResetTookPlace)
+{
+    const auto fault = [](auto set) { devserver::Fault f; set(f); return f; };
+    const struct {
+        const char* label;
+        devserver::Fault first;
+    } cases[] = {
+        {"answer dropped after the reset", fault([](devserver::Fault& f) { f.dropAnswer = true; })},
+        {"dropped before the server got it", fault([](devserver::Fault& f) { f.drop = true; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        server().clearFaults();
+        server().setPassword(kDemoPhone, kDemoPassword);
+        server().setClock([t = std::time(nullptr) + 120 * (&c - cases)] { return (long long)t; });
+        platform::AlertView::dismissAll();
+        platform::ProgressHUD::reset();
+        // Signed out: the login screen stays uncovered by an automatic sign-in.
+        support::Session::signOut();
+        startLogin();
+        ASSERT_TRUE(tapButton("忘记密码?"));
+        auto recovery = waitForTop<account::FindbackPwdViewController>(nav);
+        ASSERT_TRUE(recovery);
+        recovery->numberField()->setText(kDemoPhone);
+        const QString code = requestCode(*recovery, kDemoPhone);
+        ASSERT_FALSE(code.isEmpty());
+        recovery->codeField()->setText(code);
+        ASSERT_TRUE(tapButton("下一步"));
+        auto reset = waitForTop<account::FPwdSetViewController>(nav);
+        ASSERT_TRUE(reset);
+        typeInto(reset->loginPwdField(), kNewPassword);
+        typeInto(reset->loginAGPwdField(), kNewPassword);
+        server().setFault("user/resetpassword", c.first);
+        ASSERT_TRUE(tapButton("确认"));
+        ASSERT_TRUE(waitFor([] { return alertShown(); }));
+        EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        ASSERT_TRUE(tapAlertButton("确定"));
+        ASSERT_TRUE(waitFor([&] { return server().activeRequests() == 0; }));
+        server().clearFaults();
+        const int resets = server().requestCount("user/resetpassword");
+        ASSERT_TRUE(tapButton("确认"));
+        ASSERT_TRUE(waitFor([&] { return nav->topViewController() == login || alertShown(); }));
+        EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
+        EXPECT_EQ(server().requestCount("user/resetpassword"), resets + 1);
+        EXPECT_EQ(hudStatus(), "密码重置成功");
+        EXPECT_EQ(stored("usercod"), "");
+        ASSERT_TRUE(waitFor([&] { return server().activeRequests() == 0 && networkIdle(); }));
+        platform::ProgressHUD::reset();
+        ASSERT_TRUE(loginAndWait(kDemoPhone, kNewPassword));
+        EXPECT_TRUE(inTabs());
+    }
 }
 
 }  // namespace

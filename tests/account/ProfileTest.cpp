@@ -370,6 +370,34 @@ TEST_F(MePageTest, SavingWithoutANewPictureSendsTheCurrentAvatarWithoutUploading
     EXPECT_EQ(me->userInfoDic().value("sex").toInt(), 2);
 }
 
+// Saved again after the answer was lost when the server had saved it: the same profile twice, so
+// the repeat is a plain success and the Me page shows what the server holds.
+TEST_F(MePageTest, AProfileSavedAgainAfterALostAnswerShowsWhatTheServerHolds)
+{
+    openMePage();
+    auto form = openProfile();
+    ASSERT_TRUE(form);
+    form->nameField()->setText("重存昵称");
+    form->setMale(false);
+    devserver::Fault lost;
+    lost.dropAnswer = true;
+    server().setFault("user/updateuserinfo", lost);
+    EXPECT_FALSE(save(form));
+    EXPECT_EQ(hudStatus(), "保存失败");
+    ASSERT_TRUE(waitFor([&] { return server().activeRequests() == 0; }));
+    EXPECT_EQ(qorvtest::readBack(server(), "user/getuserinfo").value("data").toObject().value("nickname").toString(),
+              "重存昵称");
+    server().clearFaults();
+    platform::ProgressHUD::reset();
+    ASSERT_TRUE(save(form));
+    EXPECT_EQ(hudKind(), "success");
+    const QJsonObject held = qorvtest::readBack(server(), "user/getuserinfo").value("data").toObject();
+    EXPECT_EQ(held.value("nickname").toString(), "重存昵称");
+    EXPECT_EQ(held.value("sex").toInt(), 2);
+    ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("nickname").toString() == "重存昵称"; }, 30000));
+    EXPECT_EQ(me->userInfoDic().value("sex").toInt(), 2);
+}
+
 TEST_F(MePageTest, APictureChosenHereIsUploadedAndItsAddressSaved)
 {
     openMePage();

@@ -5,6 +5,8 @@
 #include "clients/detail/ClientDetails1Cell.h"
 #include "clients/detail/ClientDetails2Cell.h"
 #include "clients/detail/ClientDetails3Cell.h"
+#include "clients/lists/NewTableViewCell.h"
+#include "clients/lists/NowClientViewController.h"
 #include "platform/kits/MessageComposeViewController.h"
 #include "harness/Servers.h"
 #include "harness/Services.h"
@@ -513,6 +515,192 @@ TEST_F(ClientDetailTest, ARecommendationAsksAgainOnlyTheDetailsOfTheClientItName
     }();
     EXPECT_TRUE(houses.contains(mine->record().recommendations.front().house));
     EXPECT_EQ(int(mine->record().recommendations.size()), int(houses.size()));
+}
+
+// How often the server holds the client recommended to the property, and what it says is left.
+struct HeldRecommendations {
+    int toProperty = 0;
+    int total = 0;
+    int left = 0;
+};
+HeldRecommendations heldFor(const devserver::DevServer& server, const QString& cid, const QString& sid)
+{
+    const QJsonObject held = qorvtest::readBack(server, kDetail, {{"cid", cid.toStdString()}}).value("data").toObject();
+    HeldRecommendations out;
+    for (const auto& v : held.value("recommendations").toArray()) {
+        ++out.total;
+        if (v.toObject().value("sid").toString() == sid) ++out.toProperty;
+    }
+    out.left = held.value("recommendleft").toInt();
+    return out;
+}
+
+// A recommendation from the client's property picker whose answer was lost, made again: when the
+// server took the first, its refusal of the repeat is the news of it, and the broker hears
+// "推荐成功" rather than a failure. Either way the server holds it once, the picker no longer offers
+// the property and the details under it show what the server holds.
+TEST_F(ClientDetailTest, ARecommendationFromThePickerWhoseAnswerWasLostMadeAgainIsMadeOnce)
+{
+    const struct {
+        const char* label;
+        const char* cid;
+        Fault fault;
+    } cases[] = {
+        {"answer dropped after the server took it", "2", fault([](Fault& f) { f.dropAnswer = true; })},
+        {"connection dropped before the server took it", "3", fault([](Fault& f) { f.drop = true; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString cid = QString::fromLatin1(c.cid);
+        auto mine = open(cid);
+        const int sections = mine->mainTable()->numberOfSections();
+        auto picker = property::NowPropertyViewController::create();
+        picker->setLcid(cid);
+        nav->pushViewController(picker, false);
+        ASSERT_TRUE(waitFor([&] { return !picker->rows().empty() && hudDone(); }));
+        processEvents();
+        const QString sid = picker->rows().front().sid;
+        const HeldRecommendations before = heldFor(server, cid, sid);
+        ASSERT_EQ(before.toProperty, 0);
+        const auto recommend = [&] {
+            picker->mainTable()->scrollToRow({0, 0}, platform::TableViewScrollPosition::Top, false);
+            processEvents();
+            ASSERT_EQ(picker->rows().front().sid, sid);
+            ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
+            ASSERT_TRUE(tapAlertButton(QStringLiteral("确认")));
+            ASSERT_TRUE(waitFor([] { return hudKind() == "success" || hudKind() == "error"; }));
+            ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        };
+        server.setFault("customer/recommendcustomer", c.fault);
+        recommend();
+        EXPECT_EQ(hudKind(), "error");
+        EXPECT_EQ(hudStatus(), "推荐失败");
+        server.clearFaults();
+        const int asked = server.requestCount(kDetail);
+        recommend();
+        EXPECT_EQ(hudKind(), "success");
+        EXPECT_EQ(hudStatus(), "推荐成功");
+        const HeldRecommendations after = heldFor(server, cid, sid);
+        EXPECT_EQ(after.toProperty, 1);
+        EXPECT_EQ(after.total, before.total + 1);
+        // The picker and the details ask again and show it.
+        ASSERT_TRUE(waitFor([&] {
+            return server.requestCount(kDetail) > asked && server.activeRequests() == 0 && networkIdle()
+                   && !mine->refreshControl()->isRefreshing() && !picker->list()->paging().isRefreshing();
+        }));
+        processEvents();
+        EXPECT_TRUE(picker->rows().empty() || picker->rows().front().sid != sid);
+        nav->popViewController(false);
+        processEvents();
+        EXPECT_EQ(mine->mainTable()->numberOfSections(), sections + 1);
+        EXPECT_EQ(cellAt<clients::ClientDetails2Cell>(0, 1)->recommendLeft()->text(),
+                  QStringLiteral("剩余可推次数%1次").arg(after.left));
+        platform::ProgressHUD::reset();
+    }
+}
+
+// The client recommended to the property elsewhere meanwhile (no answer of this screen was lost):
+// the refusal keeps its words, and the screens still ask again, so they show what the server holds.
+TEST_F(ClientDetailTest, ARecommendationRefusedAsMadeAlreadyKeepsItsWordsAndTheScreensAskAgain)
+{
+    auto mine = open(QStringLiteral("2"));
+    const int sections = mine->mainTable()->numberOfSections();
+    auto picker = property::NowPropertyViewController::create();
+    picker->setLcid(QStringLiteral("2"));
+    nav->pushViewController(picker, false);
+    ASSERT_TRUE(waitFor([&] { return !picker->rows().empty() && hudDone(); }));
+    processEvents();
+    const QString sid = picker->rows().front().sid;
+    auto other = api::HttpClient::create();
+    bool done = false;
+    other->postURLRequestWithValuesDictionary(QJsonObject{{"sid", sid}, {"cid", "2"}}, "customer/recommendcustomer",
+                                              [&](const api::Answer&) { done = true; }, [&](const api::HttpError&) { done = true; });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    const int asked = server.requestCount(kDetail);
+    ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
+    ASSERT_TRUE(tapAlertButton(QStringLiteral("确认")));
+    ASSERT_TRUE(waitFor([] { return hudKind() == "error"; }));
+    EXPECT_EQ(hudStatus(), "推荐失败或已达最大推荐次数");
+    ASSERT_TRUE(waitFor([&] {
+        return server.requestCount(kDetail) > asked && server.activeRequests() == 0 && networkIdle()
+               && !mine->refreshControl()->isRefreshing() && !picker->list()->paging().isRefreshing();
+    }));
+    processEvents();
+    EXPECT_EQ(heldFor(server, "2", sid).toProperty, 1);
+    EXPECT_TRUE(picker->rows().empty() || picker->rows().front().sid != sid);
+    nav->popViewController(false);
+    processEvents();
+    EXPECT_EQ(mine->mainTable()->numberOfSections(), sections + 1);
+}
+
+// The same from a building's recommend-clients screen, over the client's details: the repeat of a
+// recommendation whose answer was lost says "推荐成功!" and leaves; a try the server never got is
+// made by the repeat. The server holds it once and the details show it.
+TEST_F(ClientDetailTest, ARecommendationOfClientsWhoseAnswerWasLostMadeAgainIsMadeOnce)
+{
+    const struct {
+        const char* label;
+        const char* sid;
+        Fault fault;
+    } cases[] = {
+        {"answer dropped after the server took it", "1", fault([](Fault& f) { f.dropAnswer = true; })},
+        {"connection dropped before the server took it", "2", fault([](Fault& f) { f.drop = true; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString sid = QString::fromLatin1(c.sid);
+        // The first client the building's screen offers, and its details under the screen.
+        auto probe = std::make_shared<clients::NowClientViewController>(QStringLiteral("玉林公馆"));
+        probe->setLsid(sid);
+        probe->setLhidOrsid(QStringLiteral("100") + sid);
+        nav = platform::NavigationController::create(probe);
+        app().setRootViewController(nav);
+        ASSERT_TRUE(waitFor([&] { return !probe->rows().empty() && !probe->list()->paging().isRefreshing(); }));
+        const QString cid = probe->rows().front().cid;
+        auto mine = open(cid);
+        const int sections = mine->mainTable()->numberOfSections();
+        const HeldRecommendations before = heldFor(server, cid, sid);
+        ASSERT_EQ(before.toProperty, 0);
+        auto screen = std::make_shared<clients::NowClientViewController>(QStringLiteral("玉林公馆"));
+        screen->setLsid(sid);
+        screen->setLhidOrsid(QStringLiteral("100") + sid);
+        nav->pushViewController(screen, false);
+        ASSERT_TRUE(waitFor([&] { return !screen->rows().empty() && !screen->list()->paging().isRefreshing(); }));
+        processEvents();
+        ASSERT_EQ(screen->rows().front().cid, cid);
+        auto* cell = dynamic_cast<clients::NewTableViewCell*>(screen->mainTable()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(tap(cell->btn()));
+        const auto submit = [&] {
+            ASSERT_TRUE(tapButton("提交推荐", screen->view()));
+            ASSERT_TRUE(waitFor([] { return hudDone(); }));
+            ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+            processEvents();
+        };
+        server.setFault("customer/recommendcustomer", c.fault);
+        submit();
+        EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        platform::AlertView::dismissAll();
+        server.clearFaults();
+        const int asked = server.requestCount(kDetail);
+        submit();
+        EXPECT_FALSE(alertShown()) << alertTitle().toStdString() << " / " << alertMessage().toStdString();
+        EXPECT_EQ(hudStatus(), "推荐成功!");
+        EXPECT_EQ(nav->topViewController(), mine);
+        const HeldRecommendations after = heldFor(server, cid, sid);
+        EXPECT_EQ(after.toProperty, 1);
+        EXPECT_EQ(after.total, before.total + 1);
+        ASSERT_TRUE(waitFor([&] {
+            return server.requestCount(kDetail) > asked && server.activeRequests() == 0 && networkIdle()
+                   && !mine->refreshControl()->isRefreshing();
+        }));
+        processEvents();
+        EXPECT_EQ(mine->mainTable()->numberOfSections(), sections + 1);
+        EXPECT_EQ(cellAt<clients::ClientDetails2Cell>(0, 1)->recommendLeft()->text(),
+                  QStringLiteral("剩余可推次数%1次").arg(after.left));
+        platform::ProgressHUD::reset();
+        platform::AlertView::dismissAll();
+    }
 }
 
 }  // namespace

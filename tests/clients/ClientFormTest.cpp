@@ -588,6 +588,95 @@ TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
     EXPECT_EQ(nav->topViewController(), opener);
 }
 
+// Saved again after the answer was lost. An added client the server took is refused on the same
+// number the second time: that refusal is the news of the first, and the form ends as after a
+// success ("添加成功", the opener told, the form gone), the server holding the client once. A save the
+// server never got is made by the repeat. Changed before the repeat, it is another save, and the
+// refusal keeps its words.
+TEST_F(ClientFormTest, AClientAddedAgainAfterALostAnswerIsAddedOnceAndSaysSo)
+{
+    const struct {
+        const char* label;
+        const char* phone;
+        Fault fault;
+        const char* changedName;  // typed over the name before the repeat; null: the same save
+    } cases[] = {
+        {"answer dropped after the server added it", "13512341001", fault([](Fault& f) { f.dropAnswer = true; }), nullptr},
+        {"dropped before the server got it", "13512341002", fault([](Fault& f) { f.drop = true; }), nullptr},
+        {"answer dropped, the name changed before the repeat", "13512341003", fault([](Fault& f) { f.dropAnswer = true; }),
+         "又改"},
+    };
+    const auto held = [&](const QString& phone) {
+        int n = 0;
+        const QJsonObject list = qorvtest::readBack(server, "customer/getcustomerlist",
+                                                    {{"hid", ""}, {"recommended", "0"}, {"cnamelike", phone.toStdString()},
+                                                     {"statusfilter", "0"}, {"sort", "2"}, {"pageindex", "1"}, {"pagesize", "100"}});
+        for (const auto& row : list["data"].toArray()) n += row.toObject()["phone"].toString() == phone;
+        return n;
+    };
+    int requests = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        opener->told.clear();
+        const QString phone = QString::fromLatin1(c.phone);
+        openAdding();
+        enter(form->lnameField(), "重发");
+        enter(form->lphoneNumField(), phone);
+        server.setFault(kSave, c.fault);
+        save(++requests);
+        EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        platform::AlertView::dismissAll();
+        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        server.clearFaults();
+        if (c.changedName) enter(form->lnameField(), c.changedName);
+        save(++requests);
+        EXPECT_FALSE(alertShown());
+        EXPECT_EQ(held(phone), 1);
+        if (c.changedName) {
+            EXPECT_EQ(hudKind(), "error");
+            EXPECT_EQ(hudStatus(), "该电话号已存在");
+            EXPECT_EQ(nav->topViewController(), form);
+            EXPECT_TRUE(opener->told.empty());
+            nav->popToRootViewController(false);
+            processEvents();
+            continue;
+        }
+        EXPECT_EQ(hudKind(), "success");
+        EXPECT_EQ(hudStatus(), "添加成功");
+        EXPECT_EQ(opener->told, std::vector<bool>{true});
+        EXPECT_EQ(nav->topViewController(), opener);
+    }
+}
+
+// An edit saved again after its answer was lost is the same change twice: "保存成功", and the
+// details show what the server holds.
+TEST_F(ClientFormTest, AnEditSavedAgainAfterALostAnswerShowsWhatTheServerHolds)
+{
+    auto detail = std::make_shared<clients::ClientDetailViewController>("5");
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(waitFor([&] { return detail->hasRecord(); }));
+    const QString newName = detail->record().name + "重";
+    detail->rightBarBtnAction(nullptr);
+    processEvents();
+    form = std::dynamic_pointer_cast<NowRecommendViewController>(nav->topViewController());
+    ASSERT_TRUE(form);
+    enter(form->lnameField(), "重");
+    server.setFault(kSave, fault([](Fault& f) { f.dropAnswer = true; }));
+    save(1);
+    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+    platform::AlertView::dismissAll();
+    ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+    server.clearFaults();
+    const int details = server.requestCount("customer/getcustomerdetail");
+    save(2);
+    EXPECT_FALSE(alertShown());
+    EXPECT_EQ(hudStatus(), "保存成功");
+    EXPECT_EQ(nav->topViewController(), detail);
+    EXPECT_EQ(record("5").value("name").toString(), newName);
+    ASSERT_TRUE(waitForRequests("customer/getcustomerdetail", details + 1));
+    ASSERT_TRUE(waitFor([&] { return detail->record().name == newName; }));
+}
+
 TEST_F(ClientFormTest, AClientWhoseStoredPhoneFailsTheMobileRuleCanStillBeEdited)
 {
     // Numbers the server took that the app's mobile rule does not know (newer prefixes).

@@ -260,6 +260,8 @@ TEST_F(PropertyClientListsTest, AClientRecommendedMeanwhileIsTheServersRefusal)
     other->postURLRequestWithValuesDictionary(QJsonObject{{"sid", "1"}, {"cid", s->selection()[0]}}, "customer/recommendcustomer",
                                               [&](const api::Answer&) { done = true; }, [&](const api::HttpError&) { done = true; });
     ASSERT_TRUE(waitFor([&] { return done; }));
+    const QString cid = s->selection()[0];
+    const int lists = server.requestCount(kClientListPath);
     ASSERT_TRUE(tapButton("提交推荐"));
     ASSERT_TRUE(waitForRequests(kRecommend, 2));
     ASSERT_TRUE(waitFor([] { return alertShown(); }));
@@ -268,6 +270,9 @@ TEST_F(PropertyClientListsTest, AClientRecommendedMeanwhileIsTheServersRefusal)
     platform::AlertView::dismissAll();
     EXPECT_EQ(nav->topViewController(), s);
     EXPECT_EQ(s->selection().size(), 1);
+    // The list asks again and no longer offers the client the server holds as recommended.
+    settle(s.get(), lists + 1);
+    EXPECT_TRUE(std::none_of(s->rows().begin(), s->rows().end(), [&](const auto& r) { return r.cid == cid; }));
 
     // Without the property's sid nothing is sent.
     auto broken = openRecommend("");

@@ -708,6 +708,41 @@ TEST_F(BankCardTest, TheCardIsShownAndEveryBankOfTheListCanReplaceIt)
 
 // The broker in the middle of the card number picks the bank and comes back: the keys go on into
 // the number, and Tab on from it.
+// A card saved again after the answer was lost when the server had bound it: the same card twice,
+// so the repeat is a plain success, and the card view shows what the server holds, one card.
+TEST_F(BankCardTest, ACardSavedAgainAfterALostAnswerIsBoundOnceAndShown)
+{
+    auto view = push(MyAccountsViewController::init());
+    ASSERT_TRUE(answered("wealth/getdebitcardinfo", 0));
+    view->rightBarBtnAction(nullptr);
+    processEvents();
+    auto form = top<UpdateAccountsViewController>();
+    ASSERT_TRUE(form);
+    processEvents();
+    typeInto(form->lbankNumField(), "6222020200112239901");
+    typeInto(form->lbankNum2Field(), "6222020200112239901");
+    devserver::Fault lost;
+    lost.dropAnswer = true;
+    server->setFault("wealth/adddebitcard", lost);
+    int saves = count("wealth/adddebitcard");
+    ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
+    ASSERT_TRUE(answered("wealth/adddebitcard", saves));
+    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+    platform::AlertView::dismissAll();
+    clearFaults();
+    EXPECT_EQ(top<UpdateAccountsViewController>(), form);
+    saves = count("wealth/adddebitcard");
+    const int loads = count("wealth/getdebitcardinfo");
+    ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
+    ASSERT_TRUE(answered("wealth/adddebitcard", saves));
+    EXPECT_FALSE(alertShown());
+    ASSERT_TRUE(waitFor([&] { return count("wealth/getdebitcardinfo") > loads && top<MyAccountsViewController>() == view; }));
+    ASSERT_TRUE(waitFor([&] { return view->bankNum()->text() == "尾号 9901"; }));
+    const QJsonObject card = qorvtest::readBack(*server, "wealth/getdebitcardinfo")["data"].toObject();
+    EXPECT_EQ(card["bankcard"].toString(), "6222020200112239901");
+    EXPECT_EQ(view->bankName()->text(), card["bank"].toString());
+}
+
 TEST_F(BankCardTest, TheCardNumberHasTheFocusAgainAfterTheBankList)
 {
     auto form = push(UpdateAccountsViewController::initForAdding());

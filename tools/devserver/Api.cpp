@@ -20,7 +20,7 @@
 
 namespace devserver {
 
-// Error codes of the answers. 1000, 1001 and 1007 are the ones the app tests for by value.
+// Error codes of the answers. 1000, 1001, 1002 and 1007 are the ones the app tests for by value.
 namespace err {
 constexpr int Refused = 1;          // generic refusal (bad input, wrong password)
 constexpr int NoCard = 1000;

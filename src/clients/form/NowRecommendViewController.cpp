@@ -398,19 +398,29 @@ void NowRecommendViewController::submitRecommendation()
     entry.budgetMoved = m_budgetMoved;
     // The blocks keep the form until the answer has been handled.
     auto self = sharedAs<NowRecommendViewController>();
+    const QJsonObject fields = m_form.saveFields(entry);
     client().postURLRequestWithValuesDictionary(
-        m_form.saveFields(entry), QStringLiteral("customer/addcustomer"),
-        [self, ticket](const api::Answer& answer) { self->saved(ticket, true, answer); },
-        [self, ticket](const api::HttpError&) { self->saved(ticket, false, std::nullopt); });
+        fields, QStringLiteral("customer/addcustomer"),
+        [self, ticket, fields](const api::Answer& answer) { self->saved(ticket, fields, true, answer); },
+        [self, ticket, fields](const api::HttpError&) { self->saved(ticket, fields, false, std::nullopt); });
 }
 
-void NowRecommendViewController::saved(ProgressHUD::Ticket ticket, bool ok, const api::Answer& answer)
+void NowRecommendViewController::saved(ProgressHUD::Ticket ticket, const QJsonObject& fields, bool ok,
+                                       const api::Answer& answer)
 {
     ProgressHUD::dismiss(ticket);
     const ClientSaveAnswer a = ClientSaveAnswer::fromAnswer(ok, answer);
+    // The same client added again after the answer was lost, refused as a number the book has:
+    // the lost one went through, and the form ends as after its success.
+    const bool lostOneTook = a.kind == ClientSaveAnswer::Kind::Duplicate && m_form.adding && !m_lostSave.isEmpty()
+                             && m_lostSave == fields;
+    m_lostSave = a.kind == ClientSaveAnswer::Kind::Failed ? fields : QJsonObject();
     switch (a.kind) {
     case ClientSaveAnswer::Kind::Failed: showTip(texts::networkError()); return;
-    case ClientSaveAnswer::Kind::Duplicate: ProgressHUD::showErrorWithStatus(texts::formDuplicate()); return;
+    case ClientSaveAnswer::Kind::Duplicate:
+        if (lostOneTook) break;
+        ProgressHUD::showErrorWithStatus(texts::formDuplicate());
+        return;
     case ClientSaveAnswer::Kind::Refused: showTip(a.message); return;
     case ClientSaveAnswer::Kind::Saved: break;
     }

@@ -87,7 +87,7 @@ protected:
 
 private:
     api::HttpClient& client();
-    void saved(platform::ProgressHUD::Ticket ticket, bool ok, const api::Answer& answer);
+    void saved(platform::ProgressHUD::Ticket ticket, const QJsonObject& fields, bool ok, const api::Answer& answer);
     QWidget* bandHeader(const QString& text, qreal width);
     QWidget* budgetBand(qreal width);
     QWidget* houseTypeBand(qreal width);
@@ -102,6 +102,8 @@ private:
     bool m_budgetMoved = false;
     std::weak_ptr<AddClientDelegate> m_delegate;
     std::shared_ptr<api::HttpClient> m_httpClient;
+    // The fields of the last save whose answer was lost: the server may have taken it.
+    QJsonObject m_lostSave;
 
     QPointer<platform::TableView> m_mainTable;
     QPointer<platform::TextField> m_lnameField;

@@ -33,8 +33,12 @@ RecommendAnswer RecommendAnswer::fromAnswer(bool ok, const std::optional<QJsonOb
     if (!ok || !answer) return a;
     a.message = ClientValues::text(*answer, "message");
     if (ClientValues::integer(*answer, "result") != 1) a.kind = Kind::Refused;
-    else if (ClientValues::integer(*answer, "errcode") != 0) a.kind = Kind::NotTaken;
-    else a.kind = Kind::Recommended;
+    else if (const qint64 code = ClientValues::integer(*answer, "errcode"); code != 0) {
+        a.kind = Kind::NotTaken;
+        a.alreadyRecommended = code == 1002;
+    } else {
+        a.kind = Kind::Recommended;
+    }
     return a;
 }
 
@@ -159,6 +163,9 @@ void NowClientViewController::submitAction()
     // The answer ends this indicator and no other screen's.
     ProgressHUD::dismiss(m_hud);
     m_hud = ProgressHUD::showWithStatus(texts::pleaseWait());
+    QStringList clients = m_resultArray;
+    clients.sort();
+    m_sentAct = m_lsid + QLatin1Char('|') + clients.join(QLatin1Char(','));
     client().postcustomerRecommendcustomerWithhid(m_lsid, m_resultArray.join(QLatin1Char(',')));
 }
 
@@ -166,10 +173,21 @@ void NowClientViewController::getcustomerRecommendcustomerWithStatus(bool status
 {
     ProgressHUD::dismiss(std::exchange(m_hud, 0));
     const RecommendAnswer a = RecommendAnswer::fromAnswer(status, result);
+    // The same recommendation again after its answer was lost, refused as made already: the lost
+    // one went through, and that is what the broker hears.
+    const bool lostOneTook = a.kind == RecommendAnswer::Kind::NotTaken && a.alreadyRecommended && m_lostAct == m_sentAct;
+    m_lostAct = a.kind == RecommendAnswer::Kind::Failed ? m_sentAct : QString();
     switch (a.kind) {
     case RecommendAnswer::Kind::Failed: alert(texts::alertTitle(), texts::networkError()); return;
     case RecommendAnswer::Kind::Refused: alert(texts::alertTitle(), a.message); return;
-    case RecommendAnswer::Kind::NotTaken: alert(QStringLiteral("推荐失败"), a.message); return;
+    case RecommendAnswer::Kind::NotTaken:
+        if (lostOneTook) break;
+        alert(QStringLiteral("推荐失败"), a.message);
+        // The server holds recommendations these screens do not show (made by a try whose answer
+        // was lost, or elsewhere): the open screens and this list ask again.
+        ui::acts::postClientsRecommended(m_lsid, m_lhidOrsid, m_resultArray);
+        reloadQuietly();
+        return;
     case RecommendAnswer::Kind::Recommended: break;
     }
     ProgressHUD::showSuccessWithStatus(QStringLiteral("推荐成功!"));

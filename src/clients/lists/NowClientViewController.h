@@ -22,6 +22,9 @@ struct RecommendAnswer {
     };
     Kind kind = Kind::Failed;
     QString message;
+    // NotTaken because every client asked for was recommended to the property already (errcode
+    // 1002): after a try whose answer was lost, this is the news that the try went through.
+    bool alreadyRecommended = false;
     static RecommendAnswer fromAnswer(bool ok, const std::optional<QJsonObject>& answer);
 };
 
@@ -72,6 +75,10 @@ private:
     QString m_lhidOrsid;
     QString m_lsid;
     QStringList m_resultArray;
+    // The recommendation out (the property and the clients, sorted), and the last one whose answer
+    // was lost: the server may have taken it.
+    QString m_sentAct;
+    QString m_lostAct;
     std::shared_ptr<api::HttpClient> m_httpClient;
     // The indicator of the recommendation out.
     platform::ProgressHUD::Ticket m_hud = 0;

@@ -82,20 +82,27 @@ void NowPropertyViewController::recommend(const QString& sid)
     QString hid;
     for (const HouseListItem& row : rows())
         if (row.sid == sid) hid = row.houseid;
-    auto done = [self, cid, sid, hid, hud](const MarkOutcome& out) {
+    auto done = [self, cid, sid, hid, hud](MarkOutcome out, bool lost) {
         platform::ProgressHUD::dismiss(hud);
+        // The same recommendation again after its answer was lost, refused as made already: the
+        // lost one went through, and that is what the broker hears.
+        if (!out.success && out.alreadyRecommended && self->m_lostSid == sid) out = MarkOutcome{true, t::kRecommended};
+        self->m_lostSid = lost ? sid : QString();
         if (out.success) {
             platform::ProgressHUD::showSuccessWithStatus(out.text);
             if (auto d = self->m_delegate.lock()) d->propertyRecommended(cid, sid);
             ui::acts::postClientsRecommended(sid, hid, {cid});
         } else {
             platform::ProgressHUD::showErrorWithStatus(out.text);
+            // A refusal says the server holds recommendations of this client that the open screens
+            // (this list too) may not show: they ask again.
+            if (out.answeredRefusal) ui::acts::postClientsRecommended(sid, hid, {cid});
         }
     };
     m_recommendClient->postURLRequestWithValuesDictionary(
         fields, QStringLiteral("customer/recommendcustomer"),
-        [done](const api::Answer& answer) { done(recommendAnswered(answer)); },
-        [done](const api::HttpError&) { done(recommendFailed()); });
+        [done](const api::Answer& answer) { done(recommendAnswered(answer), !answer); },
+        [done](const api::HttpError&) { done(recommendFailed(), true); });
 }
 
 QString NowPropertyViewController::analyticsPageName() const

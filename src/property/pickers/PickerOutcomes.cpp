@@ -20,7 +20,13 @@ MarkOutcome recommendAnswered(const api::Answer& answer)
     const QJsonObject a = answer.value_or(QJsonObject());
     const bool ok = Values::intValue(a.value(QStringLiteral("result"))) == 1
                     && Values::intValue(a.value(QStringLiteral("errcode"))) == 0 && answer.has_value();
-    return ok ? MarkOutcome{true, t::kRecommended} : MarkOutcome{false, t::kRecommendRefused};
+    if (ok) return MarkOutcome{true, t::kRecommended};
+    MarkOutcome out{false, t::kRecommendRefused};
+    if (answer && Values::intValue(a.value(QStringLiteral("result"))) == 1) {
+        out.answeredRefusal = true;
+        out.alreadyRecommended = Values::intValue(a.value(QStringLiteral("errcode"))) == 1002;
+    }
+    return out;
 }
 
 MarkOutcome recommendFailed() { return {false, t::kRecommendFailed}; }

@@ -17,6 +17,11 @@ QString recommendQuestion(const QString& clientName);
 struct MarkOutcome {
     bool success = false;
     QString text;
+    // A refusal in an answer ("result" 1, "errcode" not 0): the server holds something the screens
+    // may not show. `alreadyRecommended`: the refusal says the client is recommended to the
+    // property already (errcode 1002).
+    bool answeredRefusal = false;
+    bool alreadyRecommended = false;
 };
 MarkOutcome recommendAnswered(const api::Answer& answer);
 MarkOutcome recommendFailed();
