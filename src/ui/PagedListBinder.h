@@ -283,6 +283,7 @@ public:
     // A switch back to a filter shown before: its rows as last loaded stand until its page 1
     // answers, and stay if that fails (as after a failed refresh).
     void clear(const RequestFields& filter, std::vector<Row> kept) { show(m_list.clear(filter, std::move(kept))); }
+    using PagedListBinderBase::clear;
 
     PagedList<Row>& list() { return m_list; }
     const PagedList<Row>& list() const { return m_list; }

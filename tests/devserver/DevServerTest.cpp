@@ -535,7 +535,7 @@ TEST_F(DevServerTest, AddedClientIsInTheBookAndItsPhoneIsUnique)
 // machine both run on, whichever that is.
 TEST_F(DevServerTest, EveryTimeItWritesComesFromOneClockInThisMachinesZone)
 {
-    const long long added = QDateTime(QDate(2026, 12, 16), QTime(21, 36), QTimeZone::UTC).toSecsSinceEpoch();
+    const long long added = QDateTime(QDate(2026, 12, 16), QTime(21, 36), QTimeZone::utc()).toSecsSinceEpoch();
     auto now = std::make_shared<std::atomic<long long>>(added - 600);
     server->setClock([now] { return now->load(); });
     const std::string session = login();

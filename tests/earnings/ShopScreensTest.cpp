@@ -304,7 +304,7 @@ TEST_F(ShopPageTest, CountersAProfileDidNotGiveReadAsNotKnownOrAsLastSeen)
     EXPECT_EQ(failedPage(), seen);
 }
 
-// A total that is not a finite number ("gross": 1e400 reads as infinite) is no figure: "--", as when
+// A total that is not a finite number ("gross": "1e400" reads as an infinite number) is no figure: "--", as when
 // no profile gave one, and on the next visit whose profile fails too. The other counters stand.
 TEST_F(ShopPageTest, ATotalThatIsNoFiniteNumberShowsAsNotKnown)
 {
@@ -312,7 +312,7 @@ TEST_F(ShopPageTest, ATotalThatIsNoFiniteNumberShowsAsNotKnown)
         ShopUserCell* cell = page.userCell();
         return cell ? cell->totalMoneyLable()->text() : QString("(no cell)");
     };
-    server->setFault("user/getuserinfo", answerAltered("user/getuserinfo", "gross", "1e400"));
+    server->setFault("user/getuserinfo", answerAltered("user/getuserinfo", "gross", "\"1e400\""));
     auto page = openShop();
     EXPECT_EQ(total(*page), "--");
     ASSERT_TRUE(page->userCell());

@@ -229,7 +229,7 @@ TEST_F(EarningsPageTest, AFailedLoadShowsTheFiguresLastSeenForThisBrokerOrNotKno
     EXPECT_EQ(failedPage(kCardBroker), (QStringList{f.balance, f.gross}));
 }
 
-// A figure that is not a finite number ("gross": 1e400 reads as infinite) is no figure: the wallet and
+// A figure that is not a finite number ("gross": "1e400" reads as an infinite number) is no figure: the wallet and
 // the income list opened from it show "--" for it, as for a failed load, and so do their visits
 // after, until an answer gives a figure again. The other figure of the same answer stands.
 TEST_F(EarningsPageTest, AFigureThatIsNoFiniteNumberShowsAsNotKnownOnEveryVisit)
@@ -237,7 +237,7 @@ TEST_F(EarningsPageTest, AFigureThatIsNoFiniteNumberShowsAsNotKnownOnEveryVisit)
     auto page = openPage();
     const Figures f = serverFigures();
     ASSERT_NE(shownGross(*page), "--");
-    server->setFault("wealth/getwallet", answerAltered("wealth/getwallet", "gross", "1e400"));
+    server->setFault("wealth/getwallet", answerAltered("wealth/getwallet", "gross", "\"1e400\""));
     int before = count("wealth/getwallet");
     page->getData();
     ASSERT_TRUE(answered("wealth/getwallet", before));
