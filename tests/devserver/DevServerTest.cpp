@@ -570,10 +570,10 @@ TEST_F(DevServerTest, EveryTimeItWritesComesFromOneClockInThisMachinesZone)
                            {"sort", "2"}, {"pageindex", "1"}, {"pagesize", "10"}},
                           session);
         ASSERT_EQ(book.json["data"].toArray().size(), 1) << book.body;
-        const QString created = book.json["data"].toArray()[0].toObject()["createdtime"].toString();
+        const std::string created = book.json["data"].toArray()[0].toObject()["createdtime"].toString().toStdString();
         EXPECT_EQ(created, z.created);
         // As the app shows a time sent as seconds: in the device's zone.
-        EXPECT_EQ(created, QDateTime::fromSecsSinceEpoch(added).toString("yyyy-MM-dd HH:mm"));
+        EXPECT_EQ(created, QDateTime::fromSecsSinceEpoch(added).toString("yyyy-MM-dd HH:mm").toStdString());
 
         Reply rec = post("customer/getcustomerlist",
                          {{"hid", "1005"}, {"recommended", "1"}, {"cnamelike", name + "甲"}, {"statusfilter", "0"},
@@ -585,9 +585,10 @@ TEST_F(DevServerTest, EveryTimeItWritesComesFromOneClockInThisMachinesZone)
         Reply detail = post("customer/getcustomerdetail", {{"cid", early}}, session);
         const QJsonArray updates = detail.json["data"].toObject()["updates"].toArray();
         ASSERT_FALSE(updates.isEmpty()) << detail.body;
-        EXPECT_EQ(updates[0].toObject()["updatetime"].toString(), z.updated);
-        EXPECT_EQ(updates[0].toObject()["updatetime"].toString(),
-                  QDateTime::fromSecsSinceEpoch((long long)changed).toString("yyyy-MM-ddTHH:mm:ss"));
+        const std::string updated = updates[0].toObject()["updatetime"].toString().toStdString();
+        EXPECT_EQ(updated, z.updated);
+        const QDateTime shown = QDateTime::fromSecsSinceEpoch((long long)changed);
+        EXPECT_EQ(updated, shown.toString("yyyy-MM-ddTHH:mm:ss").toStdString());
     }
 }
 

@@ -304,8 +304,9 @@ TEST_F(ShopPageTest, CountersAProfileDidNotGiveReadAsNotKnownOrAsLastSeen)
     EXPECT_EQ(failedPage(), seen);
 }
 
-// A total that is not a finite number ("gross": "1e400" reads as an infinite number) is no figure: "--", as when
-// no profile gave one, and on the next visit whose profile fails too. The other counters stand.
+// A total that is not a finite number ("gross": "1e400" reads as an infinite number) is no figure:
+// "--", as when no profile gave one, and on the next visit whose profile fails too. The other
+// counters stand.
 TEST_F(ShopPageTest, ATotalThatIsNoFiniteNumberShowsAsNotKnown)
 {
     const auto total = [](ShopMainVC& page) {

@@ -229,9 +229,10 @@ TEST_F(EarningsPageTest, AFailedLoadShowsTheFiguresLastSeenForThisBrokerOrNotKno
     EXPECT_EQ(failedPage(kCardBroker), (QStringList{f.balance, f.gross}));
 }
 
-// A figure that is not a finite number ("gross": "1e400" reads as an infinite number) is no figure: the wallet and
-// the income list opened from it show "--" for it, as for a failed load, and so do their visits
-// after, until an answer gives a figure again. The other figure of the same answer stands.
+// A figure that is not a finite number ("gross": "1e400" reads as an infinite number) is no figure:
+// the wallet and the income list opened from it show "--" for it, as for a failed load, and so do
+// their visits after, until an answer gives a figure again. The other figure of the same answer
+// stands.
 TEST_F(EarningsPageTest, AFigureThatIsNoFiniteNumberShowsAsNotKnownOnEveryVisit)
 {
     auto page = openPage();
