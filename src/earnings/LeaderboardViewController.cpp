@@ -70,9 +70,11 @@ void LeaderboardViewController::segmentSelected()
     const QString type = m_segmentedControl && m_segmentedControl->selectedSegmentIndex() == 1 ? QStringLiteral("2")
                                                                                                   : QStringLiteral("1");
     if (type == m_lrankingtype) return;
+    m_shown.insert(m_lrankingtype, m_list->rows());
     m_lrankingtype = type;
-    // The other ranking's rows must not stand under this one's labels, even for a moment.
-    m_list->clear(filter());
+    // The other ranking's rows must not stand under this one's labels, even for a moment; this
+    // one's own, as last loaded, stay until its answer, and after a failed one.
+    m_list->clear(filter(), m_shown.value(m_lrankingtype));
     getData();
 }
 

@@ -4,15 +4,19 @@
 #include "ui/PagedListBinder.h"
 #include "ui/UIBaseViewController.h"
 
+#include <QHash>
 #include <QPointer>
+
+#include <vector>
 
 #include "platform/views/SegmentedControl.h"
 
 namespace earnings {
 
 // "排行榜": the top ten brokers by valid clients recommended ("推荐客户") or by client viewings
-// ("带看楼盘"), switched in the bar. A switch empties the rows at once, and an answer for the
-// ranking no longer chosen is dropped.
+// ("带看楼盘"), switched in the bar. A switch shows the chosen ranking's rows as last loaded (none
+// before its first answer), never the other's, and an answer for the ranking no longer chosen is
+// dropped.
 class LeaderboardViewController : public ui::UIBaseViewController {
     Q_OBJECT
 public:
@@ -39,6 +43,9 @@ private:
     ui::RequestFields filter() const;
 
     QString m_lrankingtype = QStringLiteral("1");
+    // Each ranking's rows as last shown, by "rankingtype": chosen again, a ranking shows them
+    // until its new answer comes, and keeps them when that fails.
+    QHash<QString, std::vector<RankingRow>> m_shown;
     std::shared_ptr<ui::PagedListBinder<RankingRow>> m_list;
     QPointer<platform::TableView> m_mainTable;
     QPointer<platform::SegmentedControl> m_segmentedControl;

@@ -113,8 +113,11 @@ std::optional<WalletFigures> walletFigures(const QJsonValue& data)
 {
     if (!data.isObject() && !data.isUndefined()) return std::nullopt;
     const QJsonObject o = data.toObject();
-    return WalletFigures{ValidateHelper::judgeisNSStringNull(o.value(QStringLiteral("balance")), 2),
-                         ValidateHelper::judgeisNSStringNull(o.value(QStringLiteral("gross")), 2)};
+    // A figure that is not a finite number is none: "--", as for a failed load.
+    const auto figure = [&o](const char* key) {
+        return support::SeenFigures::figure(ValidateHelper::judgeisNSStringNull(o.value(QLatin1String(key)), 2));
+    };
+    return WalletFigures{figure("balance"), figure("gross")};
 }
 
 namespace {

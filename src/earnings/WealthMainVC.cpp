@@ -137,8 +137,8 @@ void WealthMainVC::cardChecked(bool status, const api::Answer& result)
     switch (check.kind) {
     case CardCheck::Failed:
     case CardCheck::Unreadable:
+        // The wallet stays: its figures are still true, and the row can be tapped again.
         ProgressHUD::showErrorWithStatus(texts::cardCheckFailed());
-        popScreen(*this);
         return;
     case CardCheck::Refused: showTip(check.message); return;
     case CardCheck::NoCard:

@@ -3,6 +3,9 @@
 #include "support/Session.h"
 
 #include <QHash>
+#include <QLocale>
+
+#include <cmath>
 
 namespace support {
 
@@ -24,10 +27,25 @@ QString broker()
 
 }  // namespace
 
+QString SeenFigures::figure(const QString& value)
+{
+    // A text that is no number at all (a word, "--") is shown as it came; only a number that
+    // overflows or is not one is refused. Overflow reads as infinite, whatever `ok` says.
+    QString t = value.trimmed().toLower();
+    if (t.startsWith(u'-') || t.startsWith(u'+')) t.remove(0, 1);
+    if (t == QLatin1String("inf") || t == QLatin1String("infinity") || t == QLatin1String("nan")) return unknown();
+    const double number = QLocale::c().toDouble(t);
+    return std::isfinite(number) ? value : unknown();
+}
+
 void SeenFigures::remember(const QString& name, const QString& value)
 {
     const QString who = broker();
     if (who.isEmpty()) return;
+    if (figure(value) != value) {
+        figures()[who].remove(name);
+        return;
+    }
     figures()[who].insert(name, value);
 }
 

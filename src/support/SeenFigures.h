@@ -16,7 +16,11 @@ public:
     // What a figure shows when no answer has given it.
     static QString unknown() { return QStringLiteral("--"); }
 
-    // An answer gave this figure.
+    // A figure as an answer gives it, or unknown() when it is not a finite number ("inf", "nan":
+    // a number too large for a double reads as infinite), which is no figure at all.
+    static QString figure(const QString& value);
+    // An answer gave this figure; one that is not a finite number gave none, so what was seen is
+    // forgotten.
     static void remember(const QString& name, const QString& value);
     // The figure last given for this broker, if any.
     static std::optional<QString> lastSeen(const QString& name);

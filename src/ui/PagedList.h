@@ -169,6 +169,15 @@ public:
         return reset(&filter);
     }
 
+    // Rows kept from an earlier load of `filter` (a segment chosen again) take the place of the
+    // ones shown, and everything out is superseded; page 1 is asked again as after a clear.
+    PageOutcome clear(const RequestFields& filter, std::vector<Row> kept)
+    {
+        PageOutcome out = reset(&filter);
+        m_rows = std::move(kept);
+        return out;
+    }
+
     // A page arrived for `request`. items: the answer's list, or nothing when the answer had none
     // ("data" null, missing or not a list) — page 1 then empties the list.
     PageOutcome pageArrived(const PageRequest& request, const std::optional<QJsonArray>& items)

@@ -245,6 +245,9 @@ void PagedListBinderBase::apply(const PageRequest& request, const PageOutcome& o
     if (out.endRefreshing && m_header) m_header->endRefreshing();
     if (out.endLoadingMore && m_footer) m_footer->endRefreshing();
     if (out.superseded) return;
+    // Every first page that comes is the list's last update, whether a pull asked for it or the
+    // screen did (on opening, on coming back): the header tells when the rows shown were loaded.
+    if (out.pageArrived && request.page <= 1 && m_header) m_header->markUpdated();
     if (out.noMoreData && m_footer) m_footer->setNoMoreData(*out.noMoreData);
     if (out.reloadTable) rowsReplaced();
     // A sectioned list places appended rows itself.

@@ -182,6 +182,8 @@ protected:
     virtual void rowsReplaced() {}
     virtual bool insertAppended(int /*from*/, int /*count*/) { return false; }
     bool ownerAlive() const { return !m_owner.expired(); }
+    // Puts a step taken outside a request (a clear) on the table.
+    void show(const PageOutcome& out) { apply(PageRequest{}, out); }
     void countConfigured() { ++m_configured; }
 
     PagedListOptions m_options;
@@ -277,6 +279,11 @@ public:
         if (auto* empty = emptyView()) empty->setHidden(m_list.rowCount() > 0);
         return true;
     }
+
+    // A switch back to a filter shown before: its rows as last loaded stand until its page 1
+    // answers, and stay if that fails (as after a failed refresh).
+    void clear(const RequestFields& filter, std::vector<Row> kept) { show(m_list.clear(filter, std::move(kept))); }
+    using PagedListBinderBase::clear;
 
     PagedList<Row>& list() { return m_list; }
     const PagedList<Row>& list() const { return m_list; }

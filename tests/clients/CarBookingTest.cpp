@@ -434,6 +434,48 @@ TEST_F(CarBookingTest, SubmittedAgainAfterALostAnswerBooksOnceAndShowsTheServers
     }
 }
 
+// An appointment left at the time the form offers (the current minute) whose answer was lost, sent
+// again a minute later: it goes out with the minute the first press sent, which the form shows from
+// then on, so the server knows it for the same booking and says so. One car is booked. Changed
+// afterwards (another place), it is a booking of its own, and that minute has passed.
+TEST_F(CarBookingTest, AnAppointmentSentAgainAfterALostAnswerKeepsItsMinuteAndBooksOnce)
+{
+    openForClient();
+    enter(form->laddressField(), "天府广场");
+    ASSERT_FALSE(form->booking().now);
+    ASSERT_TRUE(form->lshuttleTimeField());
+    EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:15");
+    const int booked = server.carBookingCount();
+    server.setFault(kBook, fault([](Fault& f) { f.dropAnswer = true; }));
+    submit(1);
+    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+    platform::AlertView::dismissAll();
+    ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+    EXPECT_EQ(server.carBookingCount(), booked + 1);
+    EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 09:15");
+    server.clearFaults();
+
+    // A minute on, the form still shows the time that went out, and sends it.
+    clock().set(local("2026-03-10 09:16:40").toMSecsSinceEpoch());
+    form->mainTablew()->reloadData();
+    processEvents();
+    EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:15");
+    submit(2);
+    EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 09:15");
+    EXPECT_EQ(alertTitle(), "提示");
+    EXPECT_EQ(alertMessage(), "该看房车已预约,请勿重复预约");
+    platform::AlertView::dismissAll();
+    EXPECT_EQ(server.carBookingCount(), booked + 1);
+    EXPECT_EQ(nav->topViewController(), form);
+
+    // Another place is another booking, for a time that has gone by: refused here, nothing sent.
+    enter(form->laddressField(), "春熙路");
+    ASSERT_TRUE(tapButton("提交"));
+    EXPECT_EQ(alertMessage(), "预约时间不能早于当前时间");
+    platform::AlertView::dismissAll();
+    EXPECT_EQ(server.requestCount(kBook), 2);
+}
+
 TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)
 {
     // How dark the darkest ink of a field is (0 black .. 255 white): typed-looking values are dark,

@@ -1,5 +1,6 @@
 #include "devserver/Crypto.h"
 #include "devserver/DevServer.h"
+#include "clients/TimeZone.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -16,6 +17,7 @@
 #include <QNetworkInterface>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -526,6 +528,68 @@ TEST_F(DevServerTest, AddedClientIsInTheBookAndItsPhoneIsUnique)
             EXPECT_EQ(v.toObject()["lateststatus"].toObject()["status"].toInt(), 1);
         }
     EXPECT_TRUE(found) << rec.body;
+}
+
+// A client added at 21:36 UTC, ten minutes after a recommendation: both are stamped by the one clock,
+// and the text the server writes reads as the app shows the seconds it sends, in the zone of the
+// machine both run on, whichever that is.
+TEST_F(DevServerTest, EveryTimeItWritesComesFromOneClockInThisMachinesZone)
+{
+    const long long added = QDateTime(QDate(2026, 12, 16), QTime(21, 36), QTimeZone::utc()).toSecsSinceEpoch();
+    auto now = std::make_shared<std::atomic<long long>>(added - 600);
+    server->setClock([now] { return now->load(); });
+    const std::string session = login();
+    const struct {
+        const char* zone;
+        const char* created;
+        const char* updated;
+    } zones[] = {{"UTC", "2026-12-16 21:36", "2026-12-16T21:26:00"},
+                 {"Asia/Shanghai", "2026-12-17 05:36", "2026-12-17T05:26:00"}};
+    int n = 0;
+    for (const auto& z : zones) {
+        SCOPED_TRACE(z.zone);
+        clientstest::ScopedTimeZone zone(z.zone);
+        const std::string name = "钟客户" + std::to_string(++n);
+        const auto add = [&](const std::string& who, const std::string& phone) {
+            Reply r = post("customer/addcustomer",
+                           {{"cid", ""}, {"name", who}, {"phone", phone}, {"sex", "1"}, {"housetype", "2"},
+                            {"budgetmin", "50"}, {"budgetmax", "90"}, {"area", ""}},
+                           session);
+            EXPECT_EQ(r.errcode(), 0) << r.body;
+            return r.json["data"].toObject()["cid"].toString().toStdString();
+        };
+        // Recommended ten minutes before the other client is added.
+        now->store(added - 600);
+        const std::string early = add(name + "甲", "1351111000" + std::to_string(n));
+        ASSERT_EQ(post("customer/recommendcustomer", {{"sid", "5"}, {"cid", early}}, session).errcode(), 0);
+        now->store(added);
+        add(name + "乙", "1352222000" + std::to_string(n));
+
+        Reply book = post("customer/getcustomerlist",
+                          {{"hid", ""}, {"recommended", "0"}, {"cnamelike", name + "乙"}, {"statusfilter", "0"},
+                           {"sort", "2"}, {"pageindex", "1"}, {"pagesize", "10"}},
+                          session);
+        ASSERT_EQ(book.json["data"].toArray().size(), 1) << book.body;
+        const std::string created = book.json["data"].toArray()[0].toObject()["createdtime"].toString().toStdString();
+        EXPECT_EQ(created, z.created);
+        // As the app shows a time sent as seconds: in the device's zone.
+        EXPECT_EQ(created, QDateTime::fromSecsSinceEpoch(added).toString("yyyy-MM-dd HH:mm").toStdString());
+
+        Reply rec = post("customer/getcustomerlist",
+                         {{"hid", "1005"}, {"recommended", "1"}, {"cnamelike", name + "甲"}, {"statusfilter", "0"},
+                          {"sort", "2"}, {"pageindex", "1"}, {"pagesize", "10"}},
+                         session);
+        ASSERT_EQ(rec.json["data"].toArray().size(), 1) << rec.body;
+        const double changed = rec.json["data"].toArray()[0].toObject()["lateststatus"].toObject()["changetimeInt"].toDouble();
+        EXPECT_EQ((long long)changed, added - 600);
+        Reply detail = post("customer/getcustomerdetail", {{"cid", early}}, session);
+        const QJsonArray updates = detail.json["data"].toObject()["updates"].toArray();
+        ASSERT_FALSE(updates.isEmpty()) << detail.body;
+        const std::string updated = updates[0].toObject()["updatetime"].toString().toStdString();
+        EXPECT_EQ(updated, z.updated);
+        const QDateTime shown = QDateTime::fromSecsSinceEpoch((long long)changed);
+        EXPECT_EQ(updated, shown.toString("yyyy-MM-ddTHH:mm:ss").toStdString());
+    }
 }
 
 TEST_F(DevServerTest, ClientBookFiltersByStatus)

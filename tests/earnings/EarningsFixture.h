@@ -176,6 +176,10 @@ protected:
 
     // The server's own answer to a request, asked directly.
     QJsonObject ask(const QString& path, const QJsonObject& fields = {});
+    // A fault that answers `path` as the server does now, but with every value of `key` written
+    // as `raw` (say "\"1e400\"", a text that reads as an infinite number).
+    devserver::Fault answerAltered(const QString& path, const QString& key, const QString& raw,
+                                   const QJsonObject& fields = {});
 
     std::unique_ptr<devserver::DevServer> server;
     std::shared_ptr<platform::ViewController> root;

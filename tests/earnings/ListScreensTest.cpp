@@ -111,6 +111,40 @@ TEST_F(IncomeListTest, EveryIncomeComesPageByPageWithItsTransferState)
     EXPECT_TRUE(top<TransferRecordViewController>());
 }
 
+// The pull header over the incomes tells when the rows shown were loaded: on opening (no pull), and
+// again on each load that brought rows; a load that failed leaves the time of the rows still shown.
+TEST_F(IncomeListTest, ThePullHeaderTellsWhenTheRowsShownWereLoaded)
+{
+    const auto at = [](int h, int m) { return QDateTime(QDate(2026, 3, 10), QTime(h, m)).toMSecsSinceEpoch(); };
+    clock().set(at(10, 20));
+    auto list = openList();
+    ASSERT_FALSE(list->list()->rows().empty());
+    auto* header = list->list()->header();
+    ASSERT_TRUE(header);
+    const auto headerSays = [&] {
+        for (auto* label : header->findChildren<platform::Label*>())
+            if (label->text().startsWith("最后更新")) return label->text();
+        return QString("(no date)");
+    };
+    EXPECT_EQ(headerSays(), "最后更新：今天 10:20");
+
+    clock().set(at(10, 25));
+    FaultCase gone = faultCases()[1];  // status 500
+    setFault("wealth/getincomelist", gone);
+    int before = count("wealth/getincomelist");
+    list->getData();
+    ASSERT_TRUE(answered("wealth/getincomelist", before, settled(list)));
+    platform::AlertView::dismissAll();
+    clearFaults();
+    EXPECT_EQ(headerSays(), "最后更新：今天 10:20");
+
+    clock().set(at(10, 31));
+    before = count("wealth/getincomelist");
+    list->getData();
+    ASSERT_TRUE(answered("wealth/getincomelist", before, settled(list)));
+    EXPECT_EQ(headerSays(), "最后更新：今天 10:31");
+}
+
 TEST_F(IncomeListTest, ABrokerWithoutIncomesSeesTheMessageAndNoWithdrawButton)
 {
     signIn(kEmptyBroker);
@@ -383,6 +417,57 @@ TEST_F(LeaderboardTest, ALateAnswerForTheOtherRankingIsDropped)
     for (const RankingRow& r : board->list()->rows()) EXPECT_NE(r.count, "150");
     EXPECT_EQ(board->list()->rows().front().count, "90");
     EXPECT_EQ(countAt(*board, 0), "带看客户: 90人/次");
+}
+
+// The server gone while the broker goes to the other ranking and back: each ranking shows its own
+// rows as last loaded (none before its first answer), never the other's, and a failed answer over
+// rows says so once, by the alert, without the network placeholder over them.
+TEST_F(LeaderboardTest, ARankingChosenAgainWhileTheServerIsGoneKeepsItsRowsAndSaysSoOnce)
+{
+    auto board = push(LeaderboardViewController::init());
+    ASSERT_TRUE(answered("wealth/getrankinglist", 0, settled(board)));
+    ASSERT_EQ(board->list()->rows().size(), 10u);
+    auto* segments = board->segmentedControl();
+    const auto choose = [&](int segment) {
+        const int before = count("wealth/getrankinglist");
+        EXPECT_TRUE(tapAt(segments, segments->rectForSegment(segment).center().toPoint()));
+        EXPECT_TRUE(answered("wealth/getrankinglist", before, settled(board)));
+    };
+    const auto gone = [] { devserver::Fault f; f.drop = true; return f; };
+    server->setFault("wealth/getrankinglist", gone());
+    // The viewings ranking never loaded: nothing to keep, so the placeholder says it.
+    choose(1);
+    EXPECT_TRUE(board->list()->rows().empty());
+    EXPECT_TRUE(placeholderShown(board->list()->networkErrorView()));
+    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+    platform::AlertView::dismissAll();
+    // Back to the clients ranking: its rows, under its own words, and one alert.
+    choose(0);
+    ASSERT_EQ(board->list()->rows().size(), 10u);
+    EXPECT_EQ(countAt(*board, 0), "推荐有效客户: 150人");
+    EXPECT_FALSE(placeholderShown(board->list()->networkErrorView()));
+    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+    EXPECT_FALSE(hudVisible());
+    platform::AlertView::dismissAll();
+
+    // The server back: the viewings ranking loads; gone again, each keeps its own.
+    server->clearFaults();
+    choose(1);
+    ASSERT_EQ(board->list()->rows().size(), 10u);
+    EXPECT_EQ(countAt(*board, 0), "带看客户: 90人/次");
+    server->setFault("wealth/getrankinglist", gone());
+    for (int segment : {0, 1}) {
+        SCOPED_TRACE(segment);
+        choose(segment);
+        ASSERT_EQ(board->list()->rows().size(), 10u);
+        EXPECT_EQ(board->list()->rows().front().count, segment == 0 ? "150" : "90");
+        EXPECT_EQ(countAt(*board, 0), segment == 0 ? "推荐有效客户: 150人" : "带看客户: 90人/次");
+        EXPECT_FALSE(placeholderShown(board->list()->networkErrorView()));
+        EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+        platform::AlertView::dismissAll();
+    }
+    server->clearFaults();
 }
 
 TEST_F(LeaderboardTest, EveryFaultEndsTheIndicatorsAndKeepsTheRows)

@@ -304,6 +304,31 @@ TEST_F(ShopPageTest, CountersAProfileDidNotGiveReadAsNotKnownOrAsLastSeen)
     EXPECT_EQ(failedPage(), seen);
 }
 
+// A total that is not a finite number ("gross": "1e400" reads as an infinite number) is no figure:
+// "--", as when no profile gave one, and on the next visit whose profile fails too. The other
+// counters stand.
+TEST_F(ShopPageTest, ATotalThatIsNoFiniteNumberShowsAsNotKnown)
+{
+    const auto total = [](ShopMainVC& page) {
+        ShopUserCell* cell = page.userCell();
+        return cell ? cell->totalMoneyLable()->text() : QString("(no cell)");
+    };
+    server->setFault("user/getuserinfo", answerAltered("user/getuserinfo", "gross", "\"1e400\""));
+    auto page = openShop();
+    EXPECT_EQ(total(*page), "--");
+    ASSERT_TRUE(page->userCell());
+    EXPECT_NE(page->userCell()->buildingNumLable()->text(), "--");
+    nav->popToRootViewController(false);
+    server->setFault("user/getuserinfo", faultCases()[1].fault);
+    const int profiles = count("user/getuserinfo");
+    page = push(ShopMainVC::init());
+    ASSERT_TRUE(waitFor([&] { return count("user/getuserinfo") > profiles && !page->loadingProfile() && networkIdle(); }));
+    processEvents(10);
+    platform::AlertView::dismissAll();
+    EXPECT_EQ(total(*page), "--");
+    server->clearFaults();
+}
+
 // The server answered, but said no: an expired sign-in (the password changed on another phone)
 // refuses the profile and the list alike, and the broker reads the server's message once, not a
 // network fault to chase. A body that cannot be read shows the network placeholder; a lost

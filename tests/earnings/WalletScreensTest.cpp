@@ -229,6 +229,55 @@ TEST_F(EarningsPageTest, AFailedLoadShowsTheFiguresLastSeenForThisBrokerOrNotKno
     EXPECT_EQ(failedPage(kCardBroker), (QStringList{f.balance, f.gross}));
 }
 
+// A figure that is not a finite number ("gross": "1e400" reads as an infinite number) is no figure:
+// the wallet and the income list opened from it show "--" for it, as for a failed load, and so do
+// their visits after, until an answer gives a figure again. The other figure of the same answer
+// stands.
+TEST_F(EarningsPageTest, AFigureThatIsNoFiniteNumberShowsAsNotKnownOnEveryVisit)
+{
+    auto page = openPage();
+    const Figures f = serverFigures();
+    ASSERT_NE(shownGross(*page), "--");
+    server->setFault("wealth/getwallet", answerAltered("wealth/getwallet", "gross", "\"1e400\""));
+    int before = count("wealth/getwallet");
+    page->getData();
+    ASSERT_TRUE(answered("wealth/getwallet", before));
+    EXPECT_EQ(shownGross(*page), "--");
+    EXPECT_EQ(shownBalance(*page), f.balance);
+    EXPECT_FALSE(alertShown());
+
+    // The income list it opens, and the wallet as it comes back (asking again, the same answer).
+    ASSERT_TRUE(tap(page->mainTableView()->cellForRowAtIndexPath({0, 1})));
+    ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() != nullptr; }));
+    auto list = top<AccountsBalanceViewController>();
+    EXPECT_EQ(list->cumulativeRevenueLabel()->text(), "--");
+    EXPECT_EQ(list->alancelabel()->text(), f.balance);
+    ASSERT_TRUE(waitFor([&] { return !list->list()->paging().isRefreshing() && !hudVisible(); }));
+    before = count("wealth/getwallet");
+    nav->popViewController(false);
+    ASSERT_TRUE(waitFor([&] { return count("wealth/getwallet") > before && networkIdle(); }));
+    processEvents(5);
+    EXPECT_EQ(shownGross(*page), "--");
+
+    // A later visit whose load fails shows what was last seen: no figure for the total.
+    nav->popToRootViewController(false);
+    server->setFault("wealth/getwallet", faultCases()[1].fault);
+    before = count("wealth/getwallet");
+    auto again = push(WealthMainVC::init());
+    ASSERT_TRUE(answered("wealth/getwallet", before));
+    platform::AlertView::dismissAll();
+    EXPECT_EQ(shownGross(*again), "--");
+    EXPECT_EQ(shownBalance(*again), f.balance);
+    for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("inf") || t.contains("nan")) << t.toStdString();
+
+    // An answer with a figure again shows it.
+    server->clearFaults();
+    before = count("wealth/getwallet");
+    again->getData();
+    ASSERT_TRUE(answered("wealth/getwallet", before));
+    EXPECT_EQ(shownGross(*again), f.gross);
+}
+
 TEST_F(EarningsPageTest, EveryFaultOfTheQuietRefreshOnReturnShowsNothing)
 {
     auto page = openPage();
@@ -465,7 +514,8 @@ TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
     EXPECT_EQ(top<WealthMainVC>(), page);
     platform::AlertView::dismissAll();
 
-    // A failed check says so and closes the page.
+    // A failed check says so, in one word, and the page stays with its figures.
+    const QString balance = shownBalance(*page);
     server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.drop = true; return f; }());
     before = count("wealth/getdebitcardinfo");
     page->checkBankCard();
@@ -473,8 +523,15 @@ TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
     EXPECT_EQ(hudStatus(), "获取银行卡信息失败,请稍后重试!");
     processEvents(10);
     EXPECT_EQ(count("wealth/getdebitcardinfo"), before + 1);  // once, though its connection closed unanswered
-    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_EQ(nav->topViewController(), page);
+    EXPECT_FALSE(alertShown());
+    EXPECT_EQ(shownBalance(*page), balance);
     EXPECT_FALSE(page->isCheckingCard());
+    // The row taps again as the server comes back: the card view.
+    server->clearFaults();
+    ProgressHUD::dismiss();
+    page->checkBankCard();
+    ASSERT_TRUE(waitFor([&] { return top<MyAccountsViewController>() != nullptr; }));
 }
 
 // The two buttons that check for a bound card: the earnings page's "我的账户" row and the income
@@ -486,6 +543,7 @@ struct CardCheckSite {
     // Where a bound card leads.
     std::function<bool(const std::shared_ptr<platform::ViewController>&)> opened;
     bool failedCheckShowsError;  // the indicator's error (else the network alert)
+    bool failedCheckCloses;      // a failed check closes the screen (the income list's Part)
 };
 std::vector<CardCheckSite> cardCheckSites()
 {
@@ -498,14 +556,14 @@ std::vector<CardCheckSite> cardCheckSites()
          [](const std::shared_ptr<platform::ViewController>& s) {
              return std::dynamic_pointer_cast<MyAccountsViewController>(s) != nullptr;
          },
-         true},
+         true, false},
         {"income list",
          [](EarningsPageTest& t) -> std::shared_ptr<platform::ViewController> { return t.openIncomesForTest(); },
          [](platform::ViewController& s) { return tap(dynamic_cast<AccountsBalanceViewController&>(s).balanceOut()); },
          [](const std::shared_ptr<platform::ViewController>& s) {
              return std::dynamic_pointer_cast<BalanceOutViewController>(s) != nullptr;
          },
-         false},
+         false, true},
     };
 }
 
@@ -562,8 +620,8 @@ TEST_F(EarningsPageTest, EveryFaultOfTheCardChecks)
                 EXPECT_EQ(nav->topViewController(), screen);
                 EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
             } else {
-                // No answer that can be read: the screen closes and says why.
-                EXPECT_NE(nav->topViewController(), screen);
+                // No answer that can be read: it says why; the income list closes, the wallet stays.
+                EXPECT_EQ(nav->topViewController() != screen, site.failedCheckCloses);
                 if (site.failedCheckShowsError) EXPECT_EQ(hudStatus(), "获取银行卡信息失败,请稍后重试!");
                 else EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
             }

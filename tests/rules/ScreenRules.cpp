@@ -14,11 +14,14 @@
 #include "ui/QVSwitch.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qorvtest::rules {
 
@@ -203,9 +206,38 @@ bool showsFigure(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
-QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after, const QString& serverHolds)
+namespace {
+
+// Every number a value holds: a number, or a text that reads as one ("1234.50"), in it or in its
+// lists and objects, however deep.
+void numbersIn(const QJsonValue& v, QList<double>& out)
+{
+    if (v.isDouble()) {
+        out << v.toDouble();
+    } else if (v.isString()) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (ok) out << d;
+    } else if (v.isArray()) {
+        for (const QJsonValue& e : v.toArray()) numbersIn(e, out);
+    } else if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) numbersIn(it.value(), out);
+    }
+}
+
+// The same amount, to the cent a screen shows.
+bool sameNumber(double a, double b) { return std::abs(a - b) < 0.005; }
+
+}  // namespace
+
+QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after, const QJsonObject& serverHolds)
 {
     static const QRegularExpression number(QStringLiteral("\\d+(?:\\.\\d+)?"));
+    // The figures the server now holds: those of its answer's "data", never the answer's own
+    // "result" and "errcode" (every answer holds an errcode of 0).
+    QList<double> held;
+    numbersIn(serverHolds.value(QStringLiteral("data")), held);
     QStringList misses;
     for (auto it = before.begin(); it != before.end(); ++it) {
         if (!showsFigure(it.value()) || !after.contains(it.key())) continue;
@@ -213,7 +245,10 @@ QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts
         if (now == it.value() || now.contains(QLatin1String("--"))) continue;
         // A figure the server now holds, as a broker's own act left it, is true however it came.
         const QRegularExpressionMatch m = number.match(now);
-        if (!serverHolds.isEmpty() && m.hasMatch() && serverHolds.contains(m.captured())) continue;
+        if (m.hasMatch()) {
+            const double shown = m.captured().toDouble();
+            if (std::any_of(held.begin(), held.end(), [&](double h) { return sameNumber(h, shown); })) continue;
+        }
         misses << QStringLiteral("at %1: was \"%2\", now \"%3\"").arg(it.key(), it.value(), now);
     }
     misses.sort();
@@ -233,10 +268,14 @@ QStringList figuresAsIfZero(const PlacedTexts& failed, const PlacedTexts& zeroed
         if (!fromZeros(it.value()) || !failed.contains(it.key())) continue;
         const QString shown = failed.value(it.key());
         if (shown.isEmpty()) continue;   // nothing drawn there
-        // The same words as the zeroed screen's, or its words with the number left out.
+        // The same words as the zeroed screen's, with a nought however written ("0" where it shows
+        // "0.00"), or its words with the number left out.
+        static const QRegularExpression figure(QStringLiteral("[-+]?\\d[\\d.,:]*"));
         QString bare = it.value();
-        bare.remove(QRegularExpression(QStringLiteral("[-+]?\\d[\\d.,:]*")));
-        const bool same = shown == it.value();
+        bare.remove(figure);
+        QString shownBare = shown;
+        shownBare.remove(figure);
+        const bool same = shown == it.value() || (fromZeros(shown) && shownBare == bare);
         const bool wordsAlone = !showsFigure(shown) && !shown.contains(QLatin1String("--")) && shown == bare;
         if (same || wordsAlone)
             misses << QStringLiteral("at %1: failed shows \"%2\", an answer of zeros shows \"%3\"")

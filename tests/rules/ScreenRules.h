@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -41,12 +42,16 @@ PlacedTexts textsByPlace(const platform::ViewController& screen);
 bool showsFigure(const QString& text);
 // A figure already shown that a failed request changed to anything but a text holding "--" (a
 // figure not known), one line a place: "at PLACE: was "X", now "Y"".
-// serverHolds: what the server now answers, in which a changed figure may stand (empty: none may).
-QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after, const QString& serverHolds = {});
+// serverHolds: what the server now answers (empty: no figure may change). A changed figure is
+// true when its number, read as a number ("0" is "0.00"), is one the answer's "data" holds, the
+// field that carries an answer's figures; the answer's own "result" and "errcode" hold none.
+QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after,
+                                    const QJsonObject& serverHolds = {});
 // A screen whose load failed against the same screen loaded from an answer of zeros and empty
 // lists: at each place where the zeroed one shows a figure of noughts ("0", "0.00", "佣金 0元"),
-// the failed one must not show the same text, nor its words without the number ("楼盘 个"). One
-// line a place, with both texts.
+// the failed one must not show the same text, nor the same words with a nought written another
+// way ("0" for "0.00"), nor its words without the number ("楼盘 个"). One line a place, with both
+// texts.
 QStringList figuresAsIfZero(const PlacedTexts& failed, const PlacedTexts& zeroed);
 // The network-error placeholder shown over a list that still has rows, one line each.
 QStringList placeholderOverRows(const platform::ViewController& screen);

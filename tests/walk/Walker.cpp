@@ -1248,7 +1248,7 @@ void Walker::failureDelivered(const QString& path, const std::function<void()>& 
         // a broker's act (a withdrawal) that went through before a reload failed leaves the app
         // knowing the new figure from another answer.
         const rules::PlacedTexts textsAfter = rules::textsByPlace(*screen);
-        const QString serverHolds = serverNowSays(path);
+        const QJsonObject serverHolds = serverNowSays(path);
         const QStringList figureMisses = rules::figuresChangedByFailure(textsBefore, textsAfter, serverHolds);
         const bool onlyTrueFigures = figureMisses.isEmpty() && !rules::figuresChangedByFailure(textsBefore, textsAfter).isEmpty();
         if (const QString changes = rules::heldStateChanges(before, rules::heldState(*screen)); !changes.isEmpty() && !onlyTrueFigures)
@@ -1261,14 +1261,13 @@ void Walker::failureDelivered(const QString& path, const std::function<void()>& 
     }
 }
 
-QString Walker::serverNowSays(const QString& path) const
+QJsonObject Walker::serverNowSays(const QString& path) const
 {
     // What the server holds now, asked as the app last asked it: a figure the app shows anew may be
     // the one an earlier answer of the same act gave, never one the server does not hold.
     const std::vector<devserver::LoggedRequest> logged = m_server.requests();
     for (auto it = logged.rbegin(); it != logged.rend(); ++it)
-        if (QString::fromStdString(it->path) == path)
-            return QString::fromUtf8(QJsonDocument(m_server.readBack(it->path, it->fields)).toJson(QJsonDocument::Compact));
+        if (QString::fromStdString(it->path) == path) return m_server.readBack(it->path, it->fields);
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+
 #include "devserver/DevServer.h"
 
 #include <QHash>
@@ -179,7 +181,7 @@ private:
     static QString fieldText(QWidget* w);
     void noteSmsCodes();
     QString touchKey(const Target& t) const;
-    QString serverNowSays(const QString& path) const;
+    QJsonObject serverNowSays(const QString& path) const;
 
     // Runs app code (an event, the event loop, timers) and notes a stall.
     void timed(const QString& what, const std::function<void()>& work);

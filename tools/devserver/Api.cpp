@@ -131,12 +131,15 @@ std::string likePattern(const std::string& text)
     return out;
 }
 
-// Local time of the operator (UTC+8), as the app shows it.
-std::string beijingTime(long long secs, const char* fmt)
+// A time written as text, in this machine's time zone. The app shows the times that come as
+// seconds (a recommendation's change, an income) in the device's zone, and a text as it comes;
+// the stand-in server runs on the desktop the app runs on, so its texts are written in that same
+// zone, and a client added after a recommendation never reads as hours apart from it.
+std::string deviceTime(long long secs, const char* fmt)
 {
-    std::time_t t = static_cast<std::time_t>(secs + 8 * 3600);
+    std::time_t t = static_cast<std::time_t>(secs);
     std::tm tm{};
-    gmtime_r(&t, &tm);
+    localtime_r(&t, &tm);
     char buf[64];
     std::strftime(buf, sizeof buf, fmt, &tm);
     return buf;
@@ -986,7 +989,7 @@ QJsonObject Api::houseItem(const SqlRow& r, long long broker, const std::string&
         {broker, sid}));
     const long long exp = b["expdate"].toInteger();
     o["expdate"] = exp;
-    o["expdatetime"] = exp < 0 ? QString() : q(beijingTime(exp, "%Y-%m-%d %H:%M:%S"));
+    o["expdatetime"] = exp < 0 ? QString() : q(deviceTime(exp, "%Y-%m-%d %H:%M:%S"));
     return o;
 }
 
@@ -1175,7 +1178,7 @@ QJsonObject Api::contactCar(Ctx& c)
     // The same car for the same client, property, time and place, booked again after its answer
     // was lost, is refused: the car comes once. A car for now is the same one while it may still
     // be on its way.
-    const long long now = std::time(nullptr);
+    const long long now = this->now();
     const bool isNow = instant == "True";
     if (sqlInt(sql_.scalar("SELECT COUNT(*) FROM carbookings WHERE broker = ? AND sid = ? AND client = ? AND instant = ?"
                            " AND departure = ? AND position = ? AND (instant = 0 OR created > ?)",
@@ -1291,7 +1294,7 @@ QJsonObject Api::customerList(Ctx& c)
         std::snprintf(intention, sizeof intention, "%s %lld-%lld万 %s%s", houseTypeName(sqlInt(r[4])), sqlInt(r[5]),
                       sqlInt(r[6]), area.c_str(), area.empty() ? "" : "㎡");
         o["intention"] = QString::fromUtf8(intention);
-        o["createdtime"] = q(beijingTime(sqlInt(r[8]), "%Y-%m-%d %H:%M"));
+        o["createdtime"] = q(deviceTime(sqlInt(r[8]), "%Y-%m-%d %H:%M"));
         o["iscommission"] = sqlInt(r[11]);
         o["isverify"] = sqlInt(r[12]);
         if (!sqlIsNull(r[9])) {
@@ -1337,7 +1340,7 @@ QJsonObject Api::addCustomer(Ctx& c)
     }
     sql_.query("INSERT INTO clients (broker, name, phone, sex, housetype, budgetmin, budgetmax, area, created)"
                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {c.broker, name, phone, *sex, *type, *bmin, *bmax, c.get("area"), (long long)std::time(nullptr)});
+               {c.broker, name, phone, *sex, *type, *bmin, *bmax, c.get("area"), now()});
     QJsonObject d;
     d["cid"] = q(std::to_string(sql_.lastInsertId()));
     return ok(d, QStringLiteral("添加成功"));
@@ -1379,7 +1382,7 @@ QJsonObject Api::customerDetail(Ctx& c)
         for (const auto& u : sql_.query("SELECT detail, time FROM updates WHERE rec = ? ORDER BY time DESC, id DESC", {x[0]})) {
             QJsonObject uo;
             uo["updatedetail"] = q(sqlText(u[0]));
-            uo["updatetime"] = q(beijingTime(sqlInt(u[1]), "%Y-%m-%dT%H:%M:%S"));
+            uo["updatetime"] = q(deviceTime(sqlInt(u[1]), "%Y-%m-%dT%H:%M:%S"));
             ups.append(uo);
             all.append(uo);
         }
@@ -1415,7 +1418,7 @@ QJsonObject Api::recommend(Ctx& c)
         if (sqlInt(sql_.scalar("SELECT COUNT(*) FROM recommendations WHERE client = ?", {id})) >= kMaxRecommendations)
             return answer(1, err::RecommendLimit, QStringLiteral("已达最大推荐次数"), QJsonValue::Null);
     }
-    const long long now = std::time(nullptr);
+    const long long now = this->now();
     sql_.exec("BEGIN");
     try {
         for (long long id : ids) {
@@ -1512,7 +1515,7 @@ QJsonObject Api::transfer(Ctx& c)
     if (total != *sum)
         return refuse(err::Refused, QStringLiteral("提现金额与所选收入不符"));
     const std::string number = sqlText(card[0][0]);
-    const long long now = std::time(nullptr);
+    const long long now = this->now();
     sql_.exec("BEGIN");
     try {
         for (long long id : ids)

@@ -108,7 +108,9 @@ public:
     void clearLoginLock(const std::string& phone);
     // Sets a broker's password (as typed) back, for a test that may have changed it on the way.
     void setPassword(const std::string& phone, const std::string& password);
-    // The clock of the SMS and login limits, in seconds (default: the system's).
+    // The clock, in seconds (default: the system's), of the SMS and login limits and of every time
+    // the server writes: a client added, a recommendation and its update, a transfer, a car booking.
+    // Times it writes as text are in this machine's time zone, the one the app shows times in.
     void setClock(std::function<long long()> secondsNow);
     // Requests so far: an API path without its prefix ("user/login"), a page or image by its whole
     // path ("/upload/avatar/1.jpg").

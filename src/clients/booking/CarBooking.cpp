@@ -43,9 +43,17 @@ QString CarBooking::submitError(const QDateTime& current) const
     if (position.isEmpty()) return texts::bookingPlaceMissing();
     if (!now) {
         QDateTime when = QDateTime::fromString(appointmentText(current), kTimeFormat);
-        return timeError(when, current);
+        const QString error = timeError(when, current);
+        if (error == texts::bookingPastError() && !sent.isEmpty() && fields(current) == sent) return {};
+        return error;
     }
     return {};
+}
+
+void CarBooking::markSent(const QDateTime& current)
+{
+    sent = fields(current);
+    if (!now) appointment = sent.value(QStringLiteral("departuretime")).toString();
 }
 
 QJsonObject CarBooking::fields(const QDateTime& current) const

@@ -29,7 +29,10 @@ struct CarBooking {
     // The form's own state.
     QString position;     // the pickup place
     bool now = false;     // "现在接送"; an appointment otherwise
-    QString appointment;  // the picked time ("yyyy-MM-dd HH:mm"), empty until one is picked
+    QString appointment;  // the picked time ("yyyy-MM-dd HH:mm"), empty until one is picked or sent
+    // The fields of the booking last sent. Sent again unchanged it is the same booking, which the
+    // server may already hold though its answer was lost: it goes out as it did the first time.
+    QJsonObject sent;
 
     // The client picker's choice: id, name and phone replace the current ones; "男" keeps "1",
     // anything else "2".
@@ -43,8 +46,12 @@ struct CarBooking {
 
     // The first thing that stops the booking ("" when none), in order: no client, no pickup
     // place, an appointment time that cannot be booked. The client's phone is not sent and cannot
-    // be edited here, so it is not checked.
+    // be edited here, so it is not checked. A time that has passed only since the same booking
+    // was sent does not stop it: sent again, the server recognises it and says so.
     QString submitError(const QDateTime& current) const;
+    // The booking goes out now: a time not picked becomes the minute it goes out with, so that a
+    // press after a lost answer sends that minute again, and not another booking a minute later.
+    void markSent(const QDateTime& current);
     // "sid", "cid", "isinstant" ("True"/"False"), "departuretime" (empty when now), "position".
     QJsonObject fields(const QDateTime& current) const;
 };

@@ -317,7 +317,10 @@ void ContactShowingsCarViewController::submitAction()
     // The answer ends this indicator and no other screen's.
     ProgressHUD::dismiss(m_hud);
     m_hud = ProgressHUD::showWithStatus(texts::pleaseWait());
-    const QJsonObject f = m_booking.fields(current);
+    m_booking.markSent(current);
+    // The time it went out with is the form's time from now on.
+    if (m_lshuttleTimeField && !m_booking.now) m_lshuttleTimeField->setText(m_booking.appointment);
+    const QJsonObject f = m_booking.sent;
     const auto text = [&f](const char* key) { return f.value(QLatin1String(key)).toString(); };
     client().postcustomerContactcarWithhid(text("sid"), text("cid"), text("isinstant"), text("departuretime"),
                                            text("position"));

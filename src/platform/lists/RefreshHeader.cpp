@@ -97,10 +97,12 @@ void RefreshHeader::showDate()
     reposition();
 }
 
-void RefreshHeader::refreshingEnded()
+void RefreshHeader::markUpdated()
 {
     if (!m_dateKey.isEmpty()) store().write(m_dateKey, Clock::current().now());
     showDate();
 }
+
+void RefreshHeader::refreshingEnded() { markUpdated(); }
 
 }  // namespace platform

@@ -20,6 +20,8 @@ public:
     QString dateKey() const { return m_dateKey; }
     QDateTime lastUpdatedTime() const;
     QString lastUpdatedText() const;
+    // The list under it has just loaded (by a pull or otherwise): now is its last update.
+    void markUpdated();
 
     // Where last refresh times are kept. The app sets it once (the settings store); the default
     // is a map in memory.
