@@ -66,7 +66,10 @@ TEST_F(FeedAfterActsTest, ARecommendationKeepsTheFeedWhereItWasAndCountsTheClien
     ASSERT_FALSE(cid.isEmpty());
     ui::acts::postClientsRecommended(row.sid, row.houseid, {cid});
     EXPECT_FALSE(platform::ProgressHUD::isVisible());
-    ASSERT_TRUE(answered(10));
+    ASSERT_TRUE(waitFor([&] {
+        return !feed->list()->paging().isRefreshing() && server.activeRequests() == 0 && networkIdle();
+    }));
+    processEvents();
     EXPECT_EQ(pagesAsked().mid(5), (QStringList{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(feed->list()->list().rowCount(), 39);
     EXPECT_EQ(feed->list()->paging().page(), 5);

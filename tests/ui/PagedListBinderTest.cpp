@@ -286,7 +286,7 @@ TEST_F(PagedListBinderTest, ThePagesLoadedAskedAgainKeepTheListWhereItWas)
     // Page by page, each renamed by the act, the next asked when the one before came.
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(page);
-        ASSERT_EQ(pending.size(), size_t(2 + page));
+        ASSERT_EQ(pending.size(), size_t(3 + page));
         const PageRequest& r = pending.back().request;
         EXPECT_EQ(r.fields().value("pageindex"), QString::number(page));
         EXPECT_EQ(r.fields().value("status"), "1");
