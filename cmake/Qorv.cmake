@@ -64,24 +64,36 @@ function(qorv_reuse_pch)
 endfunction()
 
 # qorv_test_code(TARGET...): test code (the harness, the rules, the test programs) is compiled
-# without optimisation in the sanitizer build too. The code under test keeps -O1 there, where the
-# checks run at a usable speed; the tests' own bodies, heavy with GoogleTest's macros, take twice as
-# long to compile optimised and run no faster for it. Every target that shares the harness's
-# precompiled header must carry the same options.
+# without optimisation in the sanitizer build, and with AddressSanitizer but not
+# UndefinedBehaviorSanitizer. The code under test keeps -O1 and both sanitizers there, where the
+# checks run at a usable speed. The tests' own bodies, heavy with GoogleTest's macros, take twice as
+# long to compile optimised and run no faster for it; UndefinedBehaviorSanitizer's checks in them
+# (overflow and casts in a test's own arithmetic) cost over a third of their compile time, while
+# AddressSanitizer, which catches a test using a widget or screen the app already freed, stays. Every
+# target that shares the harness's precompiled header must carry the same options.
 function(qorv_test_code)
   if(QORV_SANITIZE)
     foreach(t IN LISTS ARGN)
-      target_compile_options(${t} PRIVATE -O0)
+      target_compile_options(${t} PRIVATE -O0 -fno-sanitize=undefined)
     endforeach()
   endif()
 endfunction()
 
-# qorv_test_folder(NAME DIR [TIMEOUT seconds] LIBS lib...)
-# One GoogleTest executable per test folder, every *.cpp below it.
+# qorv_test_folder(NAME DIR [TIMEOUT seconds] [SHARDS n] LIBS lib...)
+# One GoogleTest executable per test folder, every *.cpp below it, registered with CTest twice:
+# - label `case`: every test case in a process of its own, named Suite.Case, so that one case can be
+#   run by name (ctest -R) and no case sees what another left in its process (scripts/stress);
+# - label `program`: the whole program in SHARDS processes (GoogleTest's own sharding), which is how
+#   scripts/test runs it: each process pays the program's start once (the sanitizers' runtime, Qt,
+#   the fonts) instead of once per case, and the shards let a long program use more than one core.
+# Tests added beside these with add_test carry both labels (qorv_both_labels).
 function(qorv_test_folder name dir)
-  cmake_parse_arguments(Q "" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(Q "" "TIMEOUT;SHARDS" "LIBS" ${ARGN})
   if(NOT Q_TIMEOUT)
     set(Q_TIMEOUT 300)
+  endif()
+  if(NOT Q_SHARDS)
+    set(Q_SHARDS 1)
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
@@ -101,7 +113,22 @@ function(qorv_test_folder name dir)
   # NO_PRETTY_VALUES: a parameterised case keeps the name its generator gives it; otherwise
   # CMake glues gtest's printout of the parameter (raw bytes for a struct) onto the test name.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT ${Q_TIMEOUT})
+    PROPERTIES TIMEOUT ${Q_TIMEOUT} LABELS case)
+  # A shard holds about 1/SHARDS of the cases, and the long ones may fall together.
+  math(EXPR whole_timeout "${Q_TIMEOUT} * 3")
+  math(EXPR last "${Q_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    set(test ${name}.Shard${i}of${Q_SHARDS})
+    # --gtest_brief: a passing program prints one line, a failing one its failures in full.
+    add_test(NAME ${test} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${test} PROPERTIES LABELS program TIMEOUT ${whole_timeout}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${Q_SHARDS};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+endfunction()
+
+# qorv_both_labels(TEST...): a test registered by hand runs in both ways of running the suite.
+function(qorv_both_labels)
+  set_tests_properties(${ARGN} PROPERTIES LABELS "case;program")
 endfunction()
 
 # qorv_module(NAME DEFINE MACRO LOADER file SOURCES file... LIBS lib...)

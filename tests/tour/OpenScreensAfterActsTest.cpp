@@ -22,6 +22,7 @@
 #include "earnings/BalanceOutViewController.h"
 #include "earnings/WealthMainVC.h"
 #include "harness/Servers.h"
+#include "harness/Services.h"
 #include "harness/Ui.h"
 #include "platform/core/Application.h"
 #include "platform/lists/TableView.h"
@@ -37,9 +38,9 @@
 #include "property/pickers/NowPropertyViewController.h"
 #include "ui/PagedListBinder.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QMap>
-#include <QThread>
 #include <charconv>
 #include <gtest/gtest.h>
 
@@ -61,16 +62,22 @@ int changingRequests(const devserver::DevServer& server)
 
 std::vector<std::string> changingPaths() { return {std::begin(kChangingPaths), std::end(kChangingPaths)}; }
 
-// Until the server has had no request for a few looks in a row, and no spinner is up.
+// Until the work the last step started is done: every exchange the app began has been answered and
+// its answer handled, the server handles none, no spinner is up, and a turn that delivers every
+// posted event (a screen's request sent on its next turn, a list redrawn after its answer) starts
+// nothing new. A request on its way is the app's own reply still running, whether or not the server
+// has begun on it yet: on a busy machine the server may not see it for a long while.
 void settle(const devserver::DevServer& server)
 {
-    for (int quiet = 0; quiet < 4;) {
-        qorvtest::processEvents(5);
-        QThread::msleep(10);
-        quiet = server.activeRequests() == 0 ? quiet + 1 : 0;
-    }
-    qorvtest::waitFor([] { return platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner; }, 8000);
-    qorvtest::processEvents(10);
+    auto idle = [&] {
+        return qorvtest::networkIdle() && server.activeRequests() == 0
+               && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner;
+    };
+    do {
+        ASSERT_TRUE(qorvtest::waitFor(idle, 30000)) << "the app's requests were not answered in 30 s";
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (!idle());
 }
 
 // A number as the server's answer writes it, and the person reads it: its shortest decimal.
