@@ -87,6 +87,21 @@ PageOutcome PagingState::refresh(const RequestFields& filter)
     return out;
 }
 
+PageOutcome PagingState::reloadLoaded()
+{
+    const int loaded = m_page;
+    if (loaded <= 0 || m_settings.pageSize == 0) return refresh();
+    PageOutcome out = refresh();
+    out.send->upTo = loaded;
+    return out;
+}
+
+bool PagingState::continuesReload(const PageRequest& request, int itemCount) const
+{
+    if (request.page >= request.upTo || itemCount == 0) return false;
+    return !(m_settings.moreOnlyWhenLastFull && itemCount < m_settings.pageSize);
+}
+
 PageOutcome PagingState::loadMore()
 {
     PageOutcome out;
@@ -110,6 +125,8 @@ bool PagingState::isCurrent(const PageRequest& r) const
 {
     if (r.generation != m_generation) return false;
     if (r.loadMore) return m_loadingMore && r.page == m_page + 1;
+    // The pages asked again come one after the other in the same generation.
+    if (r.upTo > 0) return m_refreshing && r.page >= 1 && r.page <= r.upTo;
     return m_refreshing && r.page == 1;
 }
 

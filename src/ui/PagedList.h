@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
@@ -29,6 +30,9 @@ struct PageRequest {
     bool loadMore = false;
     // Whether "pageindex" and "pagesize" go with the request (a list loaded whole has none).
     bool paged = true;
+    // Part of asking again for the pages already loaded (reloadLoaded): pages 1 to upTo, one after
+    // the other, whose rows replace the list's at once when the last has come. 0: a plain page.
+    int upTo = 0;
 
     // What to send: the filter, then "pageindex" and "pagesize" over it.
     RequestFields fields() const;
@@ -96,6 +100,11 @@ public:
     // Supersedes everything still out.
     PageOutcome refresh();
     PageOutcome refresh(const RequestFields& filter);
+    // The pages loaded so far, asked again under the current filter (page 1 first): the rows stay
+    // as they are until the last of them has come, then are replaced all at once, so a list read
+    // far down stays as long and where it was. Supersedes everything still out; with no page
+    // loaded yet, a refresh.
+    PageOutcome reloadLoaded();
     // The next page, or why not: a refresh or another load-more is out (the footer ends; what is
     // out will answer), or paging has ended (the footer shows "no more data"). Before any page has
     // arrived it asks for page 1.
@@ -105,6 +114,9 @@ public:
     const RequestFields& filter() const { return m_filter; }
 
     bool isCurrent(const PageRequest& request) const;
+    // Whether a page asked again (reloadLoaded) that brought `itemCount` records is followed by
+    // the next: it is not the last loaded, and paging would go on after it.
+    bool continuesReload(const PageRequest& request, int itemCount) const;
     int page() const { return m_page; }
     bool isRefreshing() const { return m_refreshing; }
     bool isLoadingMore() const { return m_loadingMore; }
@@ -180,15 +192,35 @@ public:
 
     // A page arrived for `request`. items: the answer's list, or nothing when the answer had none
     // ("data" null, missing or not a list) — page 1 then empties the list.
-    PageOutcome pageArrived(const PageRequest& request, const std::optional<QJsonArray>& items)
+    PageOutcome pageArrived(const PageRequest& request, const std::optional<QJsonArray>& fresh)
     {
-        PageOutcome out = arrived(request, items ? int(items->size()) : 0);
+        std::optional<QJsonArray> items = fresh;
+        if (request.upTo > 0 && isCurrent(request)) {
+            // A page of the loaded ones asked again: held until the last has come.
+            if (request.page <= 1) m_held = QJsonArray();
+            const int count = fresh ? int(fresh->size()) : 0;
+            if (continuesReload(request, count)) {
+                if (fresh)
+                    for (const QJsonValue& v : *fresh) m_held.append(v);
+                PageOutcome out;
+                PageRequest next = request;
+                ++next.page;
+                out.send = next;
+                return out;
+            }
+            QJsonArray all = std::exchange(m_held, QJsonArray());
+            if (fresh)
+                for (const QJsonValue& v : *fresh) all.append(v);
+            items = all;
+        }
+        PageOutcome out = arrived(request, fresh ? int(fresh->size()) : 0);
         if (out.superseded) return out;
-        if (request.page <= 1 && m_settings.keepRowsWhenFirstPageEmpty && !hasParsableRow(items)) {
+        const bool replaces = request.page <= 1 || request.upTo > 0;
+        if (replaces && m_settings.keepRowsWhenFirstPageEmpty && !hasParsableRow(items)) {
             out.showEmptyPlaceholder = true;
             return out;
         }
-        if (request.page <= 1) {
+        if (replaces) {
             m_rows.clear();
             out.reloadTable = true;
         }
@@ -276,6 +308,8 @@ private:
 
     Settings m_settings;
     std::vector<Row> m_rows;
+    // The records of the pages asked again so far (reloadLoaded), until the last has come.
+    QJsonArray m_held;
 };
 
 QString pagedIdText(const QJsonValue& value);

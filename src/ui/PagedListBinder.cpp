@@ -148,6 +148,13 @@ void PagedListBinderBase::refresh(const RequestFields& filter, std::optional<QSt
     start(pagingState().refresh(filter), hud ? *hud : m_options.refreshHud);
 }
 
+void PagedListBinderBase::reloadLoaded(const RequestFields& filter, std::optional<QString> hud)
+{
+    PagingState& paging = pagingState();
+    const PageOutcome step = filter == paging.filter() ? paging.reloadLoaded() : paging.refresh(filter);
+    start(step, hud ? *hud : m_options.refreshHud);
+}
+
 void PagedListBinderBase::loadMore()
 {
     m_askedThisScroll = true;
@@ -195,7 +202,6 @@ void PagedListBinderBase::exchange(const PageRequest& request, platform::Progres
 void PagedListBinderBase::answered(const PageRequest& request, platform::ProgressHUD::Ticket hud, bool ok,
                                    const api::Answer& answer)
 {
-    platform::ProgressHUD::dismiss(hud);
     PageOutcome out;
     using Verdict = PagedListOptions::Verdict;
     Verdict verdict = Verdict::Failed;
@@ -226,6 +232,13 @@ void PagedListBinderBase::answered(const PageRequest& request, platform::Progres
             out = arrive(request, items);
         }
     }
+    if (out.send && !out.superseded) {
+        // The next of the pages asked again: the same indicator waits for it.
+        apply(request, out);
+        exchange(*out.send, hud);
+        return;
+    }
+    platform::ProgressHUD::dismiss(hud);
     apply(request, out);
     if (out.superseded || !ownerAlive()) return;
     if (out.refused && m_options.alertWhenRefused && (answer || m_options.alertWhenUnreadable)) {

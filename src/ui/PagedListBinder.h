@@ -129,6 +129,10 @@ public:
     // options' refreshHud may be given (a filter switch's own).
     void refresh();
     void refresh(const RequestFields& filter, std::optional<QString> hud = std::nullopt);
+    // After an act or on coming back: the pages loaded so far asked again under this filter, their
+    // rows replacing the list's at once when the last has come, the scroll position kept (a new
+    // filter, or nothing loaded yet: page 1, as refresh does). A null progress text: none.
+    void reloadLoaded(const RequestFields& filter, std::optional<QString> hud = std::nullopt);
     // The next page (as the footer asks).
     void loadMore();
     // Empties the list now (also the table) and supersedes whatever is out.

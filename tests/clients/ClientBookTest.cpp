@@ -447,6 +447,64 @@ TEST_F(ClientBookTest, PagesJoinTheirMonthsAndAnEmptyPageEndsThePaging)
     EXPECT_FALSE(platform::RefreshHeader::of(book->mainTablew())->isRefreshing());
 }
 
+// Read far down the book, the broker opens a client: back from it the pages loaded come again and
+// the book stays where it was; back from it edited, the same, and the edited row shows its new name.
+TEST_F(ClientBookTest, BackFromAClientFarDownTheBookStaysWhereItWasWithTheRowNew)
+{
+    open();
+    for (int page = 2; page <= 4; ++page) {
+        book->getMoreData();
+        settle(page);
+    }
+    ASSERT_EQ(book->rows().size(), 36u);
+    platform::TableView* table = book->mainTablew();
+    const platform::IndexPath far{table->numberOfSections() - 1, 0};
+    const clients::ClientListItem client = *book->list()->rowAt(far);
+    tapRow(table, far);  // scrolled to the top of the list, then opened
+    const QPointF offset = table->contentOffset();
+    ASSERT_GT(offset.y(), 600);
+    auto detail = std::dynamic_pointer_cast<clients::ClientDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(waitFor([&] { return detail->hasRecord() && hudDone(); }));
+
+    // Back from it unchanged: the four pages come again, the first without any indicator over them.
+    int lists = server.requestCount(kClientListPath);
+    nav->popViewController(false);
+    settle(lists + 4);
+    EXPECT_EQ(lastList().at("pageindex"), "4");
+    EXPECT_EQ(book->rows().size(), 36u);
+    EXPECT_EQ(book->list()->paging().page(), 4);
+    EXPECT_EQ(table->contentOffset(), offset);
+    EXPECT_EQ(book->segmentedControl()->selectedSegmentIndex(), 0);
+
+    // Edited and saved: back on the book, the same place, and the row with its new name.
+    tapRow(table, far);
+    detail = std::dynamic_pointer_cast<clients::ClientDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(waitFor([&] { return detail->hasRecord() && hudDone(); }));
+    const QPointF before = table->contentOffset();
+    auto form = std::make_shared<clients::NowRecommendViewController>(detail->record().raw);
+    form->setLIsadd(false);
+    form->setLcid(detail->lcid());
+    form->setAddClientDelegate(detail);
+    nav->pushViewController(form, false);
+    processEvents();
+    clientstest::enter(form->lnameField(), QStringLiteral("新"));
+    form->submitRecommendation();
+    ASSERT_TRUE(waitForRequests("customer/addcustomer", 1));
+    ASSERT_TRUE(waitFor([&] { return nav->topViewController() == detail && server.activeRequests() == 0; }));
+    lists = server.requestCount(kClientListPath);
+    nav->popViewController(false);
+    settle(lists + 4);
+    EXPECT_EQ(book->rows().size(), 36u);
+    EXPECT_EQ(table->contentOffset(), before);
+    const QString renamed = client.name + QStringLiteral("新");
+    bool drawn = false;
+    for (auto* cell : table->visibleCells())
+        if (auto* row = dynamic_cast<clients::ClientMain2Cell*>(cell)) drawn = drawn || row->userName()->text() == renamed;
+    EXPECT_TRUE(drawn) << renamed.toStdString();
+}
+
 // The book pages by the wheel and the keys alone; a refused page is asked for again.
 TEST_F(ClientBookTest, PagesByTheWheelAndTheKeys)
 {

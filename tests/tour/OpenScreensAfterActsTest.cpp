@@ -6,6 +6,12 @@
 // Each screen is brought to the top to be read, as the broker going back to it would see it: a
 // screen that asks again whenever it comes into view (the client book, the wallet) is read after
 // that answer.
+//
+// The converse, which a fresh copy cannot show: where the broker was on each screen (its lists'
+// scroll positions and loaded pages, its tabs) is where they are after the act, and again when
+// the screen comes back to the top. The model is the place recorded at the tour's last look
+// before the act.
+#include "FreshCopies.h"
 #include "TourRunner.h"
 
 #include "clients/book/ClientMainVC.h"
@@ -19,15 +25,18 @@
 #include "harness/Services.h"
 #include "harness/Ui.h"
 #include "platform/core/Application.h"
+#include "platform/lists/TableView.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
+#include "platform/views/SegmentedControl.h"
 #include "platform/views/TextField.h"
 #include "property/detail/BuldingDetailViewController.h"
 #include "property/feed/HomeMainVC.h"
 #include "property/pickers/NowPropertyViewController.h"
+#include "ui/PagedListBinder.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -35,7 +44,7 @@
 #include <charconv>
 #include <gtest/gtest.h>
 
-namespace {
+namespace tourcheck {
 
 // The requests that change what the server holds.
 const char* const kChangingPaths[] = {
@@ -50,6 +59,8 @@ int changingRequests(const devserver::DevServer& server)
     for (const char* path : kChangingPaths) n += server.requestCount(path);
     return n;
 }
+
+std::vector<std::string> changingPaths() { return {std::begin(kChangingPaths), std::end(kChangingPaths)}; }
 
 // Until the work the last step started is done: every exchange the app began has been answered and
 // its answer handled, the server handles none, no spinner is up, and a turn that delivers every
@@ -154,8 +165,145 @@ QStringList differences(const QString& screenName, const QMap<QString, QString>&
     return out;
 }
 
+namespace {
+
+std::vector<platform::TableView*> listsOf(platform::ViewController& screen)
+{
+    std::vector<platform::TableView*> out;
+    QWidget* root = screen.viewIfLoaded();
+    if (!root) return out;
+    for (auto* table : root->findChildren<platform::TableView*>())
+        if (table->isVisibleTo(root)) out.push_back(table);
+    return out;
+}
+
+const ui::PagedListBinderBase* pagedListOf(platform::TableView& table)
+{
+    return dynamic_cast<const ui::PagedListBinderBase*>(table.dataSource());
+}
+
+}  // namespace
+
+Place placeOf(platform::ViewController& screen)
+{
+    Place place;
+    for (platform::TableView* table : listsOf(screen)) {
+        ListPlace list;
+        list.offset = table->contentOffset();
+        list.maxOffset = table->maximumContentOffset();
+        if (const auto* paged = pagedListOf(*table)) list.pages = paged->paging().page();
+        for (int s = 0; s < table->numberOfSections(); ++s) list.rows += table->numberOfRowsInSection(s);
+        place.lists.push_back(list);
+    }
+    std::vector<platform::SegmentedControl*> tabs;
+    if (QWidget* bar = screen.navigationItem().titleView) {
+        if (auto* own = qobject_cast<platform::SegmentedControl*>(bar)) tabs.push_back(own);
+        for (auto* inner : bar->findChildren<platform::SegmentedControl*>()) tabs.push_back(inner);
+    }
+    if (QWidget* root = screen.viewIfLoaded())
+        for (auto* inner : root->findChildren<platform::SegmentedControl*>())
+            if (inner->isVisibleTo(root)) tabs.push_back(inner);
+    for (auto* tab : tabs) place.tabs.push_back(tab->selectedSegmentIndex());
+    return place;
+}
+
+QStringList placeDifferences(const QString& screenName, const QString& when, const Place& before, const Place& now)
+{
+    QStringList out;
+    const QString at = QStringLiteral("%1, %2").arg(screenName, when);
+    if (before.tabs != now.tabs) {
+        auto text = [](const std::vector<int>& tabs) {
+            QStringList t;
+            for (int i : tabs) t << QString::number(i);
+            return t.join(QStringLiteral(", "));
+        };
+        out << QStringLiteral("%1: tab(s) [%2] chosen before the act, [%3] now").arg(at, text(before.tabs), text(now.tabs));
+    }
+    if (before.lists.size() != now.lists.size()) {
+        out << QStringLiteral("%1: %2 lists before the act, %3 now").arg(at).arg(before.lists.size()).arg(now.lists.size());
+        return out;
+    }
+    for (size_t i = 0; i < before.lists.size(); ++i) {
+        const ListPlace& b = before.lists[i];
+        const ListPlace& n = now.lists[i];
+        if (b.pages != n.pages)
+            out << QStringLiteral("%1: list %2 had %3 pages loaded (%4 rows) before the act, %5 pages (%6 rows) now")
+                       .arg(at)
+                       .arg(i)
+                       .arg(b.pages)
+                       .arg(b.rows)
+                       .arg(n.pages)
+                       .arg(n.rows);
+        // A list that got shorter than where it was scrolled to stops at its new end.
+        const bool atNewEnd = n.offset.y() < b.offset.y() && qAbs(n.offset.y() - n.maxOffset.y()) < 1;
+        if (qAbs(b.offset.y() - n.offset.y()) >= 1 && !atNewEnd)
+            out << QStringLiteral("%1: list %2 was scrolled to y=%3 before the act, y=%4 now")
+                       .arg(at)
+                       .arg(i)
+                       .arg(b.offset.y())
+                       .arg(n.offset.y());
+    }
+    return out;
+}
+
+void Places::record()
+{
+    m_places.clear();
+    auto nav = std::dynamic_pointer_cast<platform::NavigationController>(
+        platform::Application::instance()->rootViewController());
+    if (!nav) return;
+    for (const auto& screen : nav->viewControllers()) m_places.emplace_back(screen, placeOf(*screen));
+}
+
+const Place* Places::of(const platform::ViewController& screen) const
+{
+    for (const auto& [weak, place] : m_places)
+        if (weak.lock().get() == &screen) return &place;
+    return nullptr;
+}
+
+QStringList Places::moved(const QString& stop, const QString& when) const
+{
+    QStringList out;
+    auto nav = std::dynamic_pointer_cast<platform::NavigationController>(
+        platform::Application::instance()->rootViewController());
+    if (!nav) return out;
+    for (const auto& screen : nav->viewControllers())
+        if (const Place* before = of(*screen))
+            out << placeDifferences(screenName(stop, *screen), when, *before, placeOf(*screen));
+    return out;
+}
+
+QString screenName(const QString& stop, platform::ViewController& screen)
+{
+    return QStringLiteral("%1: %2 (%3)").arg(stop, screen.title(), QString::fromLatin1(screen.metaObject()->className()));
+}
+
+namespace {
+
+// Brings a fresh copy to where the screen it copies is: as many pages loaded in each list and
+// each list scrolled alike, so that the same rows are compared.
+void bringToPlace(platform::ViewController& fresh, const Place& place, const devserver::DevServer& server)
+{
+    const auto lists = listsOf(fresh);
+    for (size_t i = 0; i < lists.size() && i < place.lists.size(); ++i) {
+        platform::TableView* table = lists[i];
+        const ListPlace& want = place.lists[i];
+        if (auto* paged = const_cast<ui::PagedListBinderBase*>(pagedListOf(*table))) {
+            for (int tries = 0; tries < 20 && paged->paging().page() < want.pages && paged->paging().hasMore(); ++tries) {
+                paged->loadMore();
+                settle(server);
+            }
+        }
+        table->setContentOffset(QPointF(want.offset.x(), std::min(want.offset.y(), table->maximumContentOffset().y())));
+    }
+    settle(server);
+}
+
+}  // namespace
+
 // Compares every screen of the window's stack with its fresh copy, leaving the stack as it was.
-QStringList staleScreens(const QString& stop, devserver::DevServer& server)
+QStringList staleScreens(const QString& stop, devserver::DevServer& server, const Places* before)
 {
     QStringList out;
     auto nav = std::dynamic_pointer_cast<platform::NavigationController>(
@@ -165,29 +313,42 @@ QStringList staleScreens(const QString& stop, devserver::DevServer& server)
     const auto stack = nav->viewControllers();
     for (size_t i = 0; i < stack.size(); ++i) {
         const auto& screen = stack[i];
+        const QString name = screenName(stop, *screen);
         auto fresh = freshCopy(*screen, server);
-        if (!fresh) continue;
+        const Place* was = before ? before->of(*screen) : nullptr;
+        if (!fresh && (!was || (was->lists.empty() && was->tabs.empty()))) continue;
         std::vector<std::shared_ptr<platform::ViewController>> upTo(stack.begin(), stack.begin() + qsizetype(i) + 1);
         nav->setViewControllers(upTo, false);
         settle(server);
         const auto shown = textsByPlace(*screen);
-        upTo.back() = fresh;
-        nav->setViewControllers(upTo, false);
-        settle(server);
-        const auto copy = textsByPlace(*fresh);
+        // Back on it, the broker is where they were.
+        const Place back = placeOf(*screen);
+        if (was) out << placeDifferences(name, QStringLiteral("back on it"), *was, back);
+        if (fresh) {
+            upTo.back() = fresh;
+            nav->setViewControllers(upTo, false);
+            settle(server);
+            bringToPlace(*fresh, back, server);
+            const auto copy = textsByPlace(*fresh);
+            out << differences(name, shown, copy);
+        }
         nav->setViewControllers(stack, false);
         settle(server);
         platform::AlertView::dismissAll();
-        const QString name = QStringLiteral("%1: %2 (%3)").arg(stop, screen->title(),
-                                                                QString::fromLatin1(screen->metaObject()->className()));
-        out << differences(name, shown, copy);
     }
     return out;
 }
 
+}  // namespace tourcheck
+
+namespace {
+
+using namespace tourcheck;
+
 TEST(TourScreens, AfterEachChangeEveryScreenOnTheStackShowsWhatAFreshCopyShows)
 {
     QStringList stale;
+    Places places;
     int compared = 0;
     int seen = 0;
     screens::TourRun run;
@@ -198,12 +359,19 @@ TEST(TourScreens, AfterEachChangeEveryScreenOnTheStackShowsWhatAFreshCopyShows)
     run.atScreen = [&](const screens::Stop& stop, const QString& screen, QWidget*) {
         devserver::DevServer& server = *screens::tourServer();
         const int now = changingRequests(server);
-        if (now == seen) return true;
+        if (now == seen) {
+            // The broker's place on each open screen, as it was before the next act.
+            places.record();
+            return true;
+        }
         seen = now;
         settle(server);
         ++compared;
-        const QStringList found = staleScreens(stop.name + QStringLiteral(" / ") + screen, server);
+        const QString at = stop.name + QStringLiteral(" / ") + screen;
+        QStringList found = places.moved(at, QStringLiteral("after the act"));
+        found << staleScreens(at, server, &places);
         seen = changingRequests(server);
+        places.record();
         stale << found;
         return found.isEmpty();
     };

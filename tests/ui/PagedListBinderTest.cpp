@@ -263,6 +263,63 @@ TEST_F(PagedListBinderTest, AFailureOverLoadedRowsKeepsThemInPlaceAndSaysItOnce)
     platform::AlertView::dismissAll();
 }
 
+// After an act the pages loaded come again without an indicator: the rows read so far stay, at
+// their place, until the last page has come; then only the texts change, the list as long as it
+// was and scrolled where it was.
+TEST_F(PagedListBinderTest, ThePagesLoadedAskedAgainKeepTheListWhereItWas)
+{
+    make();
+    const ui::RequestFields filter{{QStringLiteral("status"), QStringLiteral("1")}};
+    list->refresh(filter);
+    answer(0, 10);
+    list->loadMore();
+    answer(1, 10);
+    list->loadMore();
+    answer(2, 10);
+    table->setContentOffset(QPointF(0, 900));
+    processEvents(1);
+    const QString readRow = table->cellForRowAtIndexPath({0, 16})->textLabel()->text();
+    ASSERT_EQ(readRow, QStringLiteral("row 2-6"));
+
+    list->reloadLoaded(filter, QString());
+    EXPECT_FALSE(hudVisible());
+    // Page by page, each renamed by the act, the next asked when the one before came.
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_EQ(pending.size(), size_t(3 + page));
+        const PageRequest& r = pending.back().request;
+        EXPECT_EQ(r.fields().value("pageindex"), QString::number(page));
+        EXPECT_EQ(r.fields().value("status"), "1");
+        QJsonArray data;
+        for (int i = 0; i < 10; ++i) {
+            const QString id = QStringLiteral("%1-%2").arg(page).arg(i);
+            data.append(QJsonObject{{"id", id}, {"name", "renamed " + id}});
+        }
+        if (page < 3) EXPECT_EQ(table->cellForRowAtIndexPath({0, 16})->textLabel()->text(), readRow);
+        pending.back().relay->getwealthGetsharinglistWithStatus(true,
+                                                               QJsonObject{{"result", 1}, {"errcode", 0}, {"data", data}});
+        processEvents(1);
+    }
+    EXPECT_EQ(pending.size(), 6u);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 30);
+    EXPECT_EQ(table->contentOffset(), QPointF(0, 900));
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 16})->textLabel()->text(), QStringLiteral("renamed 2-6"));
+    EXPECT_EQ(list->paging().page(), 3);
+    EXPECT_FALSE(hudVisible());
+    EXPECT_FALSE(alertShown());
+    // Paging goes on after the pages loaded.
+    list->loadMore();
+    ASSERT_EQ(pending.size(), 7u);
+    EXPECT_EQ(pending.back().request.fields().value("pageindex"), "4");
+
+    // Under another filter it is page 1 of that one, as a segment switch.
+    list->reloadLoaded({{QStringLiteral("status"), QStringLiteral("2")}}, QString());
+    ASSERT_EQ(pending.size(), 8u);
+    EXPECT_EQ(pending.back().request.fields().value("pageindex"), "1");
+    answer(7, 4);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+}
+
 TEST_F(PagedListBinderTest, AScreenLeftWithAPageOutStillEndsItsIndicatorAndLeaksNothing)
 {
     make();

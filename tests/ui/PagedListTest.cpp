@@ -39,6 +39,7 @@ struct Screen {
     }
     PagedList<> list;
     std::vector<PageRequest> sent;
+    QString seen;  // the rows as the last step before an "=" left them
     bool headerSpins = false, footerSpins = false, noMore = false;
     int dropped = 0;
 
@@ -50,7 +51,8 @@ struct Screen {
         if (o.superseded) ++dropped;
         if (o.send) sent.push_back(*o.send);
     }
-    // R refresh, R:x refresh with segment x, M load-more, C:x clear with segment x,
+    // R refresh, R:x refresh with segment x, M load-more, C:x clear with segment x, L the pages
+    // loaded asked again (quietly: no header), = the rows as they stand must be the last rows seen,
     // A<k>:<n> request k answered with n rows, F<k> failed, X<k> refused,
     // f0 / h0: the footer / header is not spinning here.
     void run(const std::string& script)
@@ -59,6 +61,7 @@ struct Screen {
         std::string step;
         while (in >> step) {
             SCOPED_TRACE(step);
+            if (step != "=") seen = rows();
             const auto arg = [&] { return QString::fromStdString(step.substr(2)); };
             if (step == "R") {
                 headerSpins = true;
@@ -66,6 +69,10 @@ struct Screen {
             } else if (step.rfind("R:", 0) == 0) {
                 headerSpins = true;
                 take(list.refresh(RequestFields{{"seg", arg()}}));
+            } else if (step == "L") {
+                take(list.reloadLoaded());
+            } else if (step == "=") {
+                EXPECT_EQ(rows(), seen);
             } else if (step == "M") {
                 footerSpins = true;
                 take(list.loadMore());
@@ -156,6 +163,45 @@ TEST(PagedListTest, RulesOfRefreshLoadMoreAndLateAnswers)
         // Every outcome ended what it had to: nothing spins once all is answered.
         EXPECT_FALSE(s.headerSpins);
         EXPECT_FALSE(s.footerSpins);
+        EXPECT_FALSE(s.list.isRefreshing() || s.list.isLoadingMore());
+    }
+}
+
+// After an act, the pages loaded are asked again one after the other; the rows stay as they are
+// until the last has come, then are replaced at once, the list as long as it was.
+TEST(PagedListTest, ThePagesLoadedAskedAgainReplaceTheRowsAtOnce)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* asked;
+        const char* rows;
+        int dropped;
+        bool noMore;
+    };
+    const Case cases[] = {
+        {"three pages asked again, the rows kept until the third",
+         "R:a A0:10 M A1:10 M A2:10 L A3:10 = A4:10 = A5:7", "a1 a2 a3 a1 a2 a3", "a1x10 a2x10 a3x7", 0, false},
+        {"an empty last page asked again: paging stays ended", "R:a A0:10 M A1:10 M A2:0 L A3:10 A4:10 A5:0",
+         "a1 a2 a3 a1 a2 a3", "a1x10 a2x10", 0, true},
+        {"a list grown shorter ends the reload at its end", "R:a A0:10 M A1:10 M A2:10 L A3:10 A4:0",
+         "a1 a2 a3 a1 a2", "a1x10", 0, true},
+        {"nothing loaded yet: page 1, as a refresh", "R:a F0 L A1:10", "a1 a1", "a1x10", 0, false},
+        {"a page of the reload failing leaves the rows, and the next load-more goes on after them",
+         "R:a A0:10 M A1:10 L A2:10 = F3 = M A4:5", "a1 a2 a1 a2 a3", "a1x10 a2x10 a3x5", 0, false},
+        {"a refresh during the reload drops what it asked", "R:a A0:10 M A1:10 L A2:10 R A3:10 A4:4",
+         "a1 a2 a1 a2 a1", "a1x4", 1, false},
+        {"a load-more during the reload asks nothing and ends the footer", "R:a A0:10 L M f0 A1:10", "a1 a1",
+         "a1x10", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s(false);
+        s.run(c.script);
+        EXPECT_EQ(s.asked(), c.asked);
+        EXPECT_EQ(s.rows(), c.rows);
+        EXPECT_EQ(s.dropped, c.dropped);
+        EXPECT_EQ(s.noMore, c.noMore);
         EXPECT_FALSE(s.list.isRefreshing() || s.list.isLoadingMore());
     }
 }

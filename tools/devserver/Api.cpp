@@ -587,6 +587,16 @@ int Api::carBookingCount() const
     return int(sqlInt(sql_.scalar("SELECT COUNT(*) FROM carbookings")));
 }
 
+std::map<std::string, int> Api::actRowCounts() const
+{
+    std::lock_guard lock(mutex_);
+    std::map<std::string, int> out;
+    for (const char* table : {"brokers", "uploads", "collections", "clients", "recommendations", "updates",
+                              "carbookings", "transfers", "cards", "shares"})
+        out[table] = int(sqlInt(sql_.scalar(std::string("SELECT COUNT(*) FROM ") + table)));
+    return out;
+}
+
 std::string Api::lastSmsCode(const std::string& phone) const
 {
     std::lock_guard lock(mutex_);

@@ -45,6 +45,8 @@ public:
 
     // Car bookings made so far (no API path reads them back; tests check what was booked).
     int carBookingCount() const;
+    // The rows of each table the broker's acts add to, by table name.
+    std::map<std::string, int> actRowCounts() const;
 
     // Pictures and pages need to know what exists.
     bool knownImage(const std::string& path) const;

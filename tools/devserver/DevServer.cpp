@@ -634,6 +634,8 @@ std::string DevServer::lastSmsCode(const std::string& phone) const { return d->a
 
 int DevServer::carBookingCount() const { return d->api.carBookingCount(); }
 
+std::map<std::string, int> DevServer::actRowCounts() const { return d->api.actRowCounts(); }
+
 QJsonObject DevServer::readBack(const std::string& path, const std::map<std::string, std::string>& fields) const
 {
     return d->api.handle(path, fields, std::string(), d->baseUrl()).value_or(QJsonObject());

@@ -99,6 +99,9 @@ public:
     std::string lastSmsCode(const std::string& phone) const;
     // Car bookings made so far, of every broker (no API path reads them back).
     int carBookingCount() const;
+    // The rows of each table that the broker's acts add to (clients, recommendations, bookings,
+    // withdrawals, cards, shares...), by table name: a test counts what an act made.
+    std::map<std::string, int> actRowCounts() const;
     // The API's answer to a request, asked in-process: no fault or fuzzing applies and nothing is
     // counted or logged. For tests that read the server's state back; `fields` need "k", and the
     // broker's "username" and "password" where the path wants one.

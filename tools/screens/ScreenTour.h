@@ -21,6 +21,9 @@ struct TourContext {
     // Gives remote pictures and a page's first paint that long, in real time, to arrive, where
     // the run looks at pictures; a run that does not returns at once.
     std::function<void(int ms)> waitForPictures;
+    // Does one of the broker's acts that change the server's data: `act` presses and waits for
+    // what the press starts to end. A check may do it its own way (its answer lost, then again).
+    std::function<void(const QString& name, const std::function<void()>& act)> act;
 };
 
 struct Stop {

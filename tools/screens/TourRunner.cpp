@@ -126,6 +126,10 @@ TourResult runTour(const TourRun& run)
             context.waitForPictures = [&run](int ms) {
                 if (run.waitForPictures) qorvtest::waitFor([] { return false; }, ms);
             };
+            context.act = [&run, &stop](const QString& name, const std::function<void()>& act) {
+                if (run.act) run.act(stop, name, act);
+                else act();
+            };
             context.server = &server;
             context.serverUrl = base;
             context.shot = [&](const QString& name) {

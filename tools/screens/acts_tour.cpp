@@ -1,9 +1,12 @@
 // The broker's own acts, each made with the screens that lead to it still open below: a client
-// recommended from its details' picker and from a building, a client edited from the clients
-// recommended to a building, and a withdrawal whose answer was lost, applied for again. The last
-// stops of the tour: they change the devserver's data the earlier stops show.
+// recommended from its details' picker and from a building read far down the feed, a client edited
+// from the clients recommended to a building and from far down the client book, and a withdrawal
+// whose answer was lost, applied for again. Each act goes through TourContext::act, so a check may
+// make it its own way. The last stops of the tour: they change the devserver's data the earlier
+// stops show.
 #include "ScreenTour.h"
 
+#include "clients/book/ClientMainVC.h"
 #include "clients/detail/ClientDetailViewController.h"
 #include "clients/form/NowRecommendViewController.h"
 #include "clients/lists/MyRecommendViewController.h"
@@ -15,6 +18,7 @@
 #include "harness/Servers.h"
 #include "harness/Ui.h"
 #include "platform/core/Application.h"
+#include "platform/lists/TableView.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/ProgressHUD.h"
@@ -25,6 +29,7 @@
 #include "support/ValidateHelper.h"
 
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -77,18 +82,30 @@ screens::Register clientRecommends{95, "acts-client-recommends", [](screens::Tou
     pushed(c, nav, picker);
     c.shot("acts-picker");
     if (picker->rows().empty()) return;
-    picker->recommend(picker->rows().front().sid);
-    settle(c);
+    const QString sid = picker->rows().front().sid;
+    c.act(QStringLiteral("recommend from the client's property picker"), [&] {
+        picker->recommend(sid);
+        settle(c);
+    });
     c.shot("acts-client-recommended");
 }};
 
-// The feed → 楼盘详情 → 立即推荐: two clients ticked and recommended, back on the building.
+// The feed read down to its last page → 楼盘详情 of a building there → 立即推荐: two clients ticked
+// and recommended, back on the building (the feed below keeps its pages and its place).
 screens::Register buildingRecommends{96, "acts-building-recommends", [](screens::TourContext& c) {
     auto feed = std::make_shared<property::HomeMainVC>();
     auto nav = stack(feed);
     settle(c);
     if (!feed->list() || feed->list()->list().rowCount() == 0) return;
-    const property::HouseListItem row = *feed->list()->list().rowAt(0);
+    for (int i = 0; i < 8 && feed->list()->paging().hasMore(); ++i) {
+        feed->getMoreData();
+        settle(c);
+    }
+    const int far = feed->list()->list().rowCount() - 3;
+    if (far > 0) feed->mainTablew()->scrollToRow({0, far}, platform::TableViewScrollPosition::Middle, false);
+    qorvtest::processEvents(3);
+    c.shot("acts-feed-read-down");
+    const property::HouseListItem row = *feed->list()->list().rowAt(std::max(far, 0));
     auto building = pushed(c, nav, std::make_shared<property::BuldingDetailViewController>(row.sid));
     const auto& make = property::ClientScreenHooks::installed().recommendClients;
     if (!make || !building->record()) return;
@@ -100,8 +117,10 @@ screens::Register buildingRecommends{96, "acts-building-recommends", [](screens:
     recommend->resultnewBtn(0, 0);
     recommend->resultnewBtn(0, 1);
     c.shot("acts-clients-ticked");
-    recommend->submitAction();
-    settle(c);
+    c.act(QStringLiteral("recommend two clients to a building"), [&] {
+        recommend->submitAction();
+        settle(c);
+    });
     c.shot("acts-building-recommended");
 }};
 
@@ -121,9 +140,49 @@ screens::Register clientEdited{97, "acts-client-edited", [](screens::TourContext
     pushed(c, nav, form);
     qorvtest::tap(form->lnameField());
     form->lnameField()->typeText(QStringLiteral("改"));
-    form->submitRecommendation();
-    settle(c);
+    c.act(QStringLiteral("save a client edited"), [&] {
+        form->submitRecommendation();
+        settle(c);
+    });
     c.shot("acts-client-edited");
+}};
+
+// 客户 → 已推荐 read down to its last page → a client there → the client form: the client's name
+// changed and saved (the book below keeps its pages and its place, the row shows the new name).
+screens::Register bookClientEdited{97, "acts-book-client-edited", [](screens::TourContext& c) {
+    auto book = std::make_shared<clients::ClientMainVC>();
+    auto nav = stack(book);
+    settle(c);
+    auto* list = book->list();
+    if (!list || list->rows().empty()) return;
+    for (int i = 0; i < 8 && list->paging().hasMore(); ++i) {
+        book->getMoreData();
+        settle(c);
+    }
+    auto* table = book->mainTablew();
+    const int sections = table->numberOfSections();
+    if (sections == 0) return;
+    const platform::IndexPath far{sections - 1, 0};
+    table->scrollToRow(far, platform::TableViewScrollPosition::Top, false);
+    qorvtest::processEvents(3);
+    c.shot("acts-book-read-down");
+    const clients::ClientListItem* row = list->rowAt(far);
+    if (!row) return;
+    auto detail = pushed(c, nav, std::make_shared<clients::ClientDetailViewController>(row->cid));
+    if (!detail->hasRecord()) return;
+    auto form = std::make_shared<clients::NowRecommendViewController>(detail->record().raw);
+    form->setLIsadd(false);
+    form->setLcid(detail->lcid());
+    form->setAddClientDelegate(detail);
+    pushed(c, nav, form);
+    qorvtest::tap(form->lnameField());
+    form->lnameField()->typeText(QStringLiteral("新"));
+    c.shot("acts-book-client-form");
+    c.act(QStringLiteral("save a client of the book edited"), [&] {
+        form->submitRecommendation();
+        settle(c);
+    });
+    c.shot("acts-book-client-edited");
 }};
 
 // 我的钱包 → 账户详情 → 余额转出申请: an application whose answer is lost, applied for again and
@@ -154,8 +213,10 @@ screens::Register withdrawal{98, "acts-withdrawal", [](screens::TourContext& c) 
     platform::AlertView::dismissAll();
     if (form->rowCount() == 0) return;
     form->toggleRow(0);
-    form->balanceOkAction();
-    settle(c);
+    c.act(QStringLiteral("apply for a withdrawal"), [&] {
+        form->balanceOkAction();
+        settle(c);
+    });
     platform::AlertView::dismissAll();
     c.shot("acts-withdrawal-applied");
 }};

@@ -194,7 +194,7 @@ void ClientMainVC::viewWillAppear(bool animated)
     const bool backFromOwnScreen = std::exchange(m_ownScreenOpened, false);
     const platform::ProgressHUD::Kind hud = platform::ProgressHUD::kind();
     const bool outcomeOnShow = hud == platform::ProgressHUD::Kind::Success || hud == platform::ProgressHUD::Kind::Error;
-    headerRereshing(backFromOwnScreen && outcomeOnShow);
+    reloadInPlace(backFromOwnScreen && outcomeOnShow);
 }
 
 void ClientMainVC::buildBarButtons()
@@ -230,6 +230,15 @@ void ClientMainVC::headerRereshing(bool quietly)
 {
     if (m_segment == NotRecommended) m_filter = ClientStatus::Filter{};
     getData(quietly);
+}
+
+void ClientMainVC::reloadInPlace(bool quietly)
+{
+    if (m_segment == NotRecommended) m_filter = ClientStatus::Filter{};
+    if (!m_list) return;
+    // The pages the broker has scrolled through come again: the book stays where it was.
+    if (quietly) m_list->reloadLoaded(currentQuery().filterFields(), QString());
+    else m_list->reloadLoaded(currentQuery().filterFields());
 }
 
 ClientListQuery ClientMainVC::currentQuery() const
@@ -347,8 +356,8 @@ void ClientMainVC::clientMainNowRecommendWithTag(int tag)
 
 void ClientMainVC::addClientDelegateWithRefresh(bool)
 {
-    // The form's "添加成功" is on show: page 1 comes again without covering it.
-    headerRereshing(true);
+    // The form's "添加成功" is on show: the rows come again without covering it.
+    reloadInPlace(true);
 }
 
 void ClientMainVC::openClientDetail(const QString& cid)

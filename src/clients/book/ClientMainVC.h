@@ -46,9 +46,12 @@ public:
     void getData(bool quietly = false);
     // The next page.
     void getMoreData();
-    // The pull-to-refresh header's action (also the retry and every appearance): "未推荐" first
+    // Page 1 again, as after a segment switch (the list's own header and retry ask page 1 too): "未推荐" first
     // forgets the status filter.
     void headerRereshing(bool quietly = false);
+    // On coming back and after a client was saved: the pages loaded so far asked again, the rows
+    // replaced at once where they stand (the first time, page 1).
+    void reloadInPlace(bool quietly = false);
     void footerRereshing() { getMoreData(); }
     void segmentSelected();
 

@@ -107,7 +107,7 @@ void ClientListScreen::getData()
 
 void ClientListScreen::reloadQuietly()
 {
-    if (m_list) m_list->refresh(query(m_search).filterFields(), QString());
+    if (m_list) m_list->reloadLoaded(query(m_search).filterFields(), QString());
 }
 
 void ClientListScreen::getMoreData()

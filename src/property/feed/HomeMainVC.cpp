@@ -117,13 +117,14 @@ void HomeMainVC::viewDidLoad()
     initCustomNavationBarWithLeftBool(false, QStringLiteral("message_n.png"), QStringLiteral("message_p.png"), false,
                                       QString(), QString(), QString());
     // A row's "已有N人推荐" counts the broker's clients recommended to it: when a recommendation
-    // reaches a building listed here, page 1 is asked again without an indicator.
+    // reaches a building listed here, the pages loaded are asked again without an indicator: the
+    // feed stays as long and where it was, the broker's place in it kept.
     std::weak_ptr<HomeMainVC> weak = weakAs<HomeMainVC>();
     platform::NotificationCenter::defaultCenter().addObserver(
         weak, ui::acts::kClientsRecommended, [weak](const platform::Notification& note) {
             auto self = weak.lock();
             if (!self || !self->m_list || !self->m_list->list().rowWithId(ui::acts::Recommended::from(note).sid)) return;
-            self->m_list->refresh(feedFilter(), QString());
+            self->m_list->reloadLoaded(feedFilter(), QString());
         });
     nameBarButtons(ui::texts::messagesTitle(), QString());
     getData();

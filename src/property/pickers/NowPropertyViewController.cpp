@@ -27,7 +27,7 @@ void NowPropertyViewController::viewDidLoad()
         weak, ui::acts::kClientsRecommended, [weak](const platform::Notification& note) {
             auto self = weak.lock();
             if (!self || self->rows().empty() || !ui::acts::Recommended::from(note).cids.contains(self->m_lcid)) return;
-            if (auto rows = self->list()) rows->refresh(rows->paging().filter(), QString());
+            if (auto rows = self->list()) rows->reloadLoaded(rows->paging().filter(), QString());
         });
 }
 
