@@ -92,30 +92,21 @@ struct Change {
 };
 
 // Each line of the corpus the earlier reader took a number from and this one does not, or takes
-// another from; under both desktops alike.
+// another from; under both desktops alike. With "太平洋城" before them the earlier reader refused
+// the prices too, taking its "平" for ㎡, but where ㎡ was the field's own (an area).
 const Change kChanges[] = {
     {"1500000元/套", Field::UnitPrice, kPerFlat},
-    {"太平洋城 1500000元/套，可谈", Field::UnitPrice, kPerFlat},
     {"租金3000元/月", Field::UnitPrice, kPerMonth},
-    {"太平洋城 租金3000元/月，可谈", Field::UnitPrice, kPerMonth},
     {"25000元/人", Field::UnitPrice, kPerHead},
-    {"太平洋城 25000元/人，可谈", Field::UnitPrice, kPerHead},
     {"日租 300元/天", Field::UnitPrice, kPerDay},
-    {"太平洋城 日租 300元/天，可谈", Field::UnitPrice, kPerDay},
     {"80元/㎡/月", Field::UnitPrice, kPerAreaAndMonth},
-    {"太平洋城 80元/㎡/月，可谈", Field::UnitPrice, kPerAreaAndMonth},
     {"物业费 3.5元/㎡·月", Field::UnitPrice, kPerAreaAndMonth},
-    {"太平洋城 物业费 3.5元/㎡·月，可谈", Field::UnitPrice, kPerAreaAndMonth},
     {"月租：4500", Field::LoanAmount, kRent},
     {"月租：4500", Field::UnitPrice, kRent},
     {"月租：4500", Field::Area, kRent},
-    {"太平洋城 月租：4500，可谈", Field::LoanAmount, kRent},
-    {"太平洋城 月租：4500，可谈", Field::UnitPrice, kRent},
     {"太平洋城 月租：4500，可谈", Field::Area, kRent},
     {"月供 8000元", Field::UnitPrice, kRent},
-    {"太平洋城 月供 8000元，可谈", Field::UnitPrice, kRent},
     {"12万元/年", Field::LoanAmount, kPerYear},
-    {"太平洋城 12万元/年，可谈", Field::LoanAmount, kPerYear},
 };
 
 TEST(ListingCorpus, WhatTheEarlierReaderTookAndThisOneDoesNotIsEachAJustifiedChange)
