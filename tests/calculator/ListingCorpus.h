@@ -109,6 +109,7 @@ inline const Figure kFigures[] = {
 inline const Figure kPerOther[] = {
     {"1500000元/套", None, "", ""},
     {"租金3000元/月", None, "", ""},
+    {"3000元/月", None, "", ""},
     {"25000元/人", None, "", ""},
     {"日租 300元/天", None, "", ""},
     {"80元/㎡/月", None, "", ""},

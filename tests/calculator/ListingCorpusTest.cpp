@@ -97,6 +97,7 @@ struct Change {
 const Change kChanges[] = {
     {"1500000元/套", Field::UnitPrice, kPerFlat},
     {"租金3000元/月", Field::UnitPrice, kPerMonth},
+    {"3000元/月", Field::UnitPrice, kPerMonth},
     {"25000元/人", Field::UnitPrice, kPerHead},
     {"日租 300元/天", Field::UnitPrice, kPerDay},
     {"80元/㎡/月", Field::UnitPrice, kPerAreaAndMonth},

@@ -229,6 +229,7 @@ const Row kRows[] = {
      {"25000", "25000.00 元", nullptr}},
     {Target::UnitPrice, Pasted | Committed, "1500000元/套", refused(kNotPrice), refused(kNotPrice)},
     {Target::UnitPrice, Pasted | Committed, "租金3000元/月", refused(kNotPrice), refused(kNotPrice)},
+    {Target::UnitPrice, Pasted, "3000元/月", refused(kNotPrice), refused(kNotPrice)},
     {Target::UnitPrice, Pasted | Committed, "25000元/人", refused(kNotPrice), refused(kNotPrice)},
     // The sentence's comma after the number goes, and with it the message that was untrue of it.
     {Target::UnitPrice, Pasted | Committed, "单价：25000，可谈", {"25000", "25000.00 元", nullptr},
@@ -466,19 +467,20 @@ TEST_F(NumberRules, TypedPastedAndComposedNumbersReadAsTheDesktopsLocaleWritesTh
             ASSERT_TRUE(field);
             prepare(field, entry);
             offer(field, entry, QString::fromUtf8(row.offered));
+            // Compared as UTF-8, which a failure prints as text.
             if (expected.shown == kKept) {
                 // Refused whole: the field keeps its text and the indicator says why.
-                EXPECT_EQ(field->text(), QString::fromLatin1(kBefore));
+                EXPECT_EQ(field->text().toStdString(), kBefore);
                 EXPECT_TRUE(hudVisible());
-                EXPECT_EQ(hudStatus(), QString::fromUtf8(expected.message));
-                EXPECT_EQ(hudKind(), refusalKind(row.target));
+                EXPECT_EQ(hudStatus().toStdString(), expected.message);
+                EXPECT_EQ(hudKind().toStdString(), refusalKind(row.target).toStdString());
                 continue;
             }
             const QString shown = field->text();
-            EXPECT_EQ(shown, QString::fromUtf8(expected.shown));
-            EXPECT_EQ(hudStatus(), QString::fromUtf8(expected.message ? expected.message : ""));
+            EXPECT_EQ(shown.toStdString(), expected.shown);
+            EXPECT_EQ(hudStatus().toStdString(), expected.message ? expected.message : "");
             if (expected.message) {
-                EXPECT_EQ(hudKind(), refusalKind(row.target));
+                EXPECT_EQ(hudKind().toStdString(), refusalKind(row.target).toStdString());
             }
             if (!onCalculator(row.target)) continue;
 
@@ -486,21 +488,21 @@ TEST_F(NumberRules, TypedPastedAndComposedNumbersReadAsTheDesktopsLocaleWritesTh
             const QStringList values = start(alert);
             const QString used = QString::fromUtf8(expected.used);
             if (row.target != Target::LoanAmount) {
-                EXPECT_EQ(alert.isEmpty() ? values.value(0) : alert, used);
+                EXPECT_EQ((alert.isEmpty() ? values.value(0) : alert).toStdString(), used.toStdString());
                 continue;
             }
             if (used.isEmpty() || !used.front().isDigit()) {
-                EXPECT_EQ(alert, used);
+                EXPECT_EQ(alert.toStdString(), used.toStdString());
                 continue;
             }
             // The figures are those of the amount as read (1500 万元, not 1.5), beside the amount as typed.
-            ASSERT_EQ(alert, QString());
+            ASSERT_EQ(alert.toStdString(), "");
             LoanInputs asRead = calc->loanInputs();
             asRead.shangZong = used;
             QStringList figures = computeLoan(asRead, CalculatorOptions::shared(), TypedNumber::Decimal::Point).values;
             ASSERT_EQ(figures.size(), values.size());
             figures[1] = shown + QStringLiteral(" 万元");
-            EXPECT_EQ(values, figures);
+            EXPECT_EQ(values.join(u" | ").toStdString(), figures.join(u" | ").toStdString());
         }
     }
 }
