@@ -158,6 +158,8 @@ inline const Listed kListed[] = {
     {"150万 千岛湖", Cause::None, Cause::Unit, Cause::Unit, "150"},
     {"89平 万科城", Cause::Unit, Cause::Unit, Cause::None, "89"},
     {"89㎡ 米兰花园", Cause::Unit, Cause::Unit, Cause::None, "89"},
+    {"大坪 89㎡", Cause::Unit, Cause::Unit, Cause::None, "89"},
+    {"港币 150万", Cause::Unit, Cause::Unit, Cause::Unit},
     {"单价（万元/㎡）：3", Cause::Unit, Cause::Unit, Cause::Unit},
     {"单价（元/㎡）：25000", Cause::Unit, Cause::None, Cause::Unit, "25000"},
 };

@@ -187,6 +187,7 @@ const Row kRows[] = {
     {Target::LoanAmount, Pasted | Committed, "一百五十万", refused(kNoDigits), refused(kNoDigits)},
     {Target::UnitPrice, Pasted | Committed, "首付三成", refused(kNoDigits), refused(kNoDigits)},
     {Target::Area, Pasted | Committed, "八十九平", refused(kNoDigits), refused(kNoDigits)},
+    {Target::LoanAmount, Typed, "万", {"", "请输入贷款总额", nullptr}, {"", "请输入贷款总额", nullptr}},
     // A sentence's comma joins no digits: the full-width one never, the ASCII one among words only
     // before a group of three.
     {Target::LoanAmount, Pasted | Committed, "贷款100，30年", refused(kTwoNumbers), refused(kTwoNumbers)},
