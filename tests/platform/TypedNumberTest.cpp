@@ -163,6 +163,11 @@ const UnitCase kUnitCases[] = {
     {Unit::TenThousandYuan, "150（以千计）", nullptr},
     {Unit::TenThousandYuan, "150（以万元计）", "150"},
     {Unit::TenThousandYuan, "150万 千岛湖", "150"},
+    // A name's or a description's unit characters name nothing; a currency before a label's
+    // word is the label's, whatever stands before it.
+    {Unit::TenThousandYuan, "[平谷区]某某家园 总价: 300万", "300"},
+    {Unit::TenThousandYuan, "150万（十分划算）", "150"},
+    {Unit::TenThousandYuan, "以美元报价：150万", nullptr},
     {Unit::TenThousandYuan, "5号楼2单元 总价150万", nullptr},  // two numbers
     {Unit::TenThousandYuan, "平层 150万", "150"},
     {Unit::TenThousandYuan, "首付30%", nullptr},

@@ -433,6 +433,13 @@ public:
     {
         return nameLetter(end) && !countedAt(end) && !measured(start, end);
     }
+    // Whether the word from `start` to `end` is part of a name or a description. Before a word a
+    // label counts it is that label's, whatever stands before it ("以美元报价：").
+    bool inName(qsizetype start, qsizetype end) const
+    {
+        if (countedAt(end)) return false;
+        return gluedBefore(start, end) || gluedAfter(start, end);
+    }
 
 private:
     bool nameLetter(qsizetype i) const
@@ -527,7 +534,7 @@ std::vector<Named> namedUnits(const QString& text, const std::vector<Word>& word
         const bool ownBefore = tail.end == before;
         const bool nameEnd = ownBefore && !ownAfter && to - from == 1 && tail.end - head.start == 1 &&
                              places.gluedBefore(head.start, tail.end);
-        const bool glued = places.gluedBefore(head.start, tail.end) || places.gluedAfter(head.start, tail.end);
+        const bool glued = places.inName(head.start, tail.end);
         const bool inLabel = tail.end <= before && head.start >= labelStart;
         const bool unit = std::any_of(words.begin() + qsizetype(from), words.begin() + qsizetype(to),
                                       [](const Word& w) { return namesAUnit(w.names); });
