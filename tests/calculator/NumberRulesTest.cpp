@@ -4,6 +4,7 @@
 // the field shows at the end, the number the screen then works with, and the message of a refusal.
 // The table holds both readings, a desktop with a decimal point (zh_CN, en_US, C) and one with a
 // decimal comma (de_DE); ctest runs it once more under each (LC_ALL=zh_CN.UTF-8, de_DE.UTF-8).
+#include "ListingCorpus.h"
 #include "account/FindbackPwdViewController.h"
 #include "account/InfoDetailViewController.h"
 #include "calculator/FangDaiViewController.h"
@@ -69,6 +70,10 @@ const char* const kTwoNumbers = "有两个数字,请只填一个!";
 const char* const kNotWan = "单位不符,此处填写万元!";
 const char* const kNotPrice = "单位不符,此处填写元/㎡!";
 const char* const kNotArea = "单位不符,此处填写㎡!";
+const char* const kPercentWan = "这是百分比,此处填写万元!";
+const char* const kPercentPrice = "这是百分比,此处填写元/㎡!";
+const char* const kPercentArea = "这是百分比,此处填写㎡!";
+const char* const kNoDigits = "没有数字,请填写阿拉伯数字!";
 const char* const kPriceLength = "请输入正确的单价(5位数以下)!";
 const char* const kPriceDigits = "请输入数字!";
 // What a field holds, all of it selected, when a paste or an input method's commit comes.
@@ -166,10 +171,23 @@ const Row kRows[] = {
     {Target::LoanAmount, Pasted | Committed, "150万（以美元计）", refused(kNotWan), refused(kNotWan)},
     {Target::LoanAmount, Pasted, "150万日币", refused(kNotWan), refused(kNotWan)},
     {Target::LoanAmount, Pasted, "总价1,050,000元", refused(kNotWan), refused(kNotWan)},
-    // A percent is a rate or a share, never an amount.
-    {Target::LoanAmount, Pasted | Committed, "首付30%", refused(kNotWan), refused(kNotWan)},
-    {Target::LoanAmount, Pasted, "30％", refused(kNotWan), refused(kNotWan)},
-    {Target::LoanAmount, Pasted, "利率4.9%", refused(kNotWan), refused(kNotWan)},
+    // A percent is a rate or a share, never an amount, and is told as such.
+    {Target::LoanAmount, Pasted | Committed, "首付30%", refused(kPercentWan), refused(kPercentWan)},
+    {Target::LoanAmount, Pasted, "30％", refused(kPercentWan), refused(kPercentWan)},
+    {Target::LoanAmount, Pasted, "利率4.9%", refused(kPercentWan), refused(kPercentWan)},
+    // A place's name or a description holds a unit's character as any word does: it names no unit
+    // ("平" of 平谷, "坪" of 大坪, "十" of 十分, "千万" of 千万豪宅).
+    {Target::LoanAmount, Pasted | Committed, "[平谷区]某某家园 总价: 300万", shownAs("300"), shownAs("300")},
+    {Target::LoanAmount, Pasted | Committed, "大坪 总价150万", shownAs("150"), shownAs("150")},
+    {Target::LoanAmount, Pasted | Committed, "150万（十分划算）", shownAs("150"), shownAs("150")},
+    // A second number beside the amount is told as such, a percent with it or not.
+    {Target::LoanAmount, Pasted | Committed, "150万（首付30%）", refused(kTwoNumbers), refused(kTwoNumbers)},
+    {Target::LoanAmount, Pasted | Committed, "单价25000，总价150万", refused(kTwoNumbers), refused(kTwoNumbers)},
+    // Words without a digit are told so rather than only rung at; a typed letter stays silent.
+    {Target::LoanAmount, Pasted | Committed, "一百五十万", refused(kNoDigits), refused(kNoDigits)},
+    {Target::UnitPrice, Pasted | Committed, "首付三成", refused(kNoDigits), refused(kNoDigits)},
+    {Target::Area, Pasted | Committed, "八十九平", refused(kNoDigits), refused(kNoDigits)},
+    {Target::LoanAmount, Typed, "万", {"", "请输入贷款总额", nullptr}, {"", "请输入贷款总额", nullptr}},
     // A sentence's comma joins no digits: the full-width one never, the ASCII one among words only
     // before a group of three.
     {Target::LoanAmount, Pasted | Committed, "贷款100，30年", refused(kTwoNumbers), refused(kTwoNumbers)},
@@ -204,6 +222,16 @@ const Row kRows[] = {
     {Target::UnitPrice, Pasted | Committed, "港币单价：12000", refused(kNotPrice), refused(kNotPrice)},
     {Target::UnitPrice, Pasted, "呎价12000", refused(kNotPrice), refused(kNotPrice)},
     {Target::UnitPrice, Pasted, "平方英尺单价12000", refused(kNotPrice), refused(kNotPrice)},
+    // A name's characters are none of the price's unit; a price per flat, month or head is no
+    // price per ㎡.
+    {Target::UnitPrice, Pasted | Committed, "[昌平区]某某家园 均价: 25000元/㎡", {"25000", "25000.00 元", nullptr},
+     {"25000", "25000.00 元", nullptr}},
+    {Target::UnitPrice, Pasted | Committed, "太平洋城 25000元/㎡", {"25000", "25000.00 元", nullptr},
+     {"25000", "25000.00 元", nullptr}},
+    {Target::UnitPrice, Pasted | Committed, "1500000元/套", refused(kNotPrice), refused(kNotPrice)},
+    {Target::UnitPrice, Pasted | Committed, "租金3000元/月", refused(kNotPrice), refused(kNotPrice)},
+    {Target::UnitPrice, Pasted, "3000元/月", refused(kNotPrice), refused(kNotPrice)},
+    {Target::UnitPrice, Pasted | Committed, "25000元/人", refused(kNotPrice), refused(kNotPrice)},
     // The sentence's comma after the number goes, and with it the message that was untrue of it.
     {Target::UnitPrice, Pasted | Committed, "单价：25000，可谈", {"25000", "25000.00 元", nullptr},
      {"25000", "25000.00 元", nullptr}},
@@ -222,7 +250,13 @@ const Row kRows[] = {
     {Target::Area, Pasted | Committed, "89.5英亩", refused(kNotArea), refused(kNotArea)},
     {Target::Area, Pasted, "963平方英呎", refused(kNotArea), refused(kNotArea)},
     {Target::Area, Pasted | Committed, "坪数：30", refused(kNotArea), refused(kNotArea)},
-    {Target::Area, Pasted, "得房率80%", refused(kNotArea), refused(kNotArea)},
+    {Target::Area, Pasted, "得房率80%", refused(kPercentArea), refused(kPercentArea)},
+    // A district's or an estate's name before the area, a description after it.
+    {Target::Area, Pasted | Committed, "坪山区 89㎡", {"89", "89.00 元", nullptr}, {"89", "89.00 元", nullptr}},
+    {Target::Area, Pasted | Committed, "米兰花园 89㎡", {"89", "89.00 元", nullptr}, {"89", "89.00 元", nullptr}},
+    {Target::Area, Pasted | Committed, "89㎡【千万豪宅】", {"89", "89.00 元", nullptr}, {"89", "89.00 元", nullptr}},
+    {Target::Area, Pasted | Committed, "89㎡（南北通透，十分方正）", {"89", "89.00 元", nullptr},
+     {"89", "89.00 元", nullptr}},
     // The 万 or 千 of a place's name after the area names no scale.
     {Target::Area, Pasted | Committed, "89.5平 万科城", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
     {Target::Area, Pasted, "89.5㎡ 千岛湖", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
@@ -434,19 +468,20 @@ TEST_F(NumberRules, TypedPastedAndComposedNumbersReadAsTheDesktopsLocaleWritesTh
             ASSERT_TRUE(field);
             prepare(field, entry);
             offer(field, entry, QString::fromUtf8(row.offered));
+            // Compared as UTF-8, which a failure prints as text.
             if (expected.shown == kKept) {
                 // Refused whole: the field keeps its text and the indicator says why.
-                EXPECT_EQ(field->text(), QString::fromLatin1(kBefore));
+                EXPECT_EQ(field->text().toStdString(), kBefore);
                 EXPECT_TRUE(hudVisible());
-                EXPECT_EQ(hudStatus(), QString::fromUtf8(expected.message));
-                EXPECT_EQ(hudKind(), refusalKind(row.target));
+                EXPECT_EQ(hudStatus().toStdString(), expected.message);
+                EXPECT_EQ(hudKind().toStdString(), refusalKind(row.target).toStdString());
                 continue;
             }
             const QString shown = field->text();
-            EXPECT_EQ(shown, QString::fromUtf8(expected.shown));
-            EXPECT_EQ(hudStatus(), QString::fromUtf8(expected.message ? expected.message : ""));
+            EXPECT_EQ(shown.toStdString(), expected.shown);
+            EXPECT_EQ(hudStatus().toStdString(), expected.message ? expected.message : "");
             if (expected.message) {
-                EXPECT_EQ(hudKind(), refusalKind(row.target));
+                EXPECT_EQ(hudKind().toStdString(), refusalKind(row.target).toStdString());
             }
             if (!onCalculator(row.target)) continue;
 
@@ -454,21 +489,21 @@ TEST_F(NumberRules, TypedPastedAndComposedNumbersReadAsTheDesktopsLocaleWritesTh
             const QStringList values = start(alert);
             const QString used = QString::fromUtf8(expected.used);
             if (row.target != Target::LoanAmount) {
-                EXPECT_EQ(alert.isEmpty() ? values.value(0) : alert, used);
+                EXPECT_EQ((alert.isEmpty() ? values.value(0) : alert).toStdString(), used.toStdString());
                 continue;
             }
             if (used.isEmpty() || !used.front().isDigit()) {
-                EXPECT_EQ(alert, used);
+                EXPECT_EQ(alert.toStdString(), used.toStdString());
                 continue;
             }
             // The figures are those of the amount as read (1500 万元, not 1.5), beside the amount as typed.
-            ASSERT_EQ(alert, QString());
+            ASSERT_EQ(alert.toStdString(), "");
             LoanInputs asRead = calc->loanInputs();
             asRead.shangZong = used;
             QStringList figures = computeLoan(asRead, CalculatorOptions::shared(), TypedNumber::Decimal::Point).values;
             ASSERT_EQ(figures.size(), values.size());
             figures[1] = shown + QStringLiteral(" 万元");
-            EXPECT_EQ(values, figures);
+            EXPECT_EQ(values.join(u" | ").toStdString(), figures.join(u" | ").toStdString());
         }
     }
 }
@@ -751,12 +786,14 @@ TEST_F(GeneratedPastes, ANumberIsReadOnlyInTheUnitItsFieldCountsWhereverThePaste
         default: return false;
         }
     };
-    // The message a refusal for the unit gives: the unit the field counts in.
-    const auto notIn = [](Kind kind) {
+    // The message a refusal for the unit gives: the unit the field counts in, and for a percent
+    // that it is one.
+    const auto notIn = [](Kind kind, Unit unit = Unit::None) {
+        const bool percent = unit == Unit::Percent;
         switch (kind) {
-        case Kind::LoanAmount: return QString::fromUtf8(kNotWan);
-        case Kind::UnitPrice: return QString::fromUtf8(kNotPrice);
-        default: return QString::fromUtf8(kNotArea);
+        case Kind::LoanAmount: return QString::fromUtf8(percent ? kPercentWan : kNotWan);
+        case Kind::UnitPrice: return QString::fromUtf8(percent ? kPercentPrice : kNotPrice);
+        default: return QString::fromUtf8(percent ? kPercentArea : kNotArea);
         }
     };
     const QString number = QStringLiteral("150");
@@ -772,7 +809,7 @@ TEST_F(GeneratedPastes, ANumberIsReadOnlyInTheUnitItsFieldCountsWhereverThePaste
             const bool digitInWord = std::any_of(named.cbegin(), named.cend(), [](QChar c) { return c.isDigit(); });
             const Reading model = isDial(kind.kind) && digitInWord ? twoNumbers()
                                   : takes(kind.kind, unit)         ? Reading{read, {}}
-                                                                   : refusedHere;
+                                                                   : Reading{std::nullopt, notIn(kind.kind, unit)};
             // Where the paste names it: right after the number, after a blank, on the next line, in a
             // label before the number and, for a currency, as its sign.
             QStringList pastes = {number + named, number + u' ' + named, number + u'\n' + named,
@@ -801,6 +838,49 @@ TEST_F(GeneratedPastes, ANumberIsReadOnlyInTheUnitItsFieldCountsWhereverThePaste
         for (const char* text : {"150万 万科城", "150万 千岛湖"}) {
             const bool fits = isDial(kind.kind) || kind.kind == Kind::LoanAmount;
             paste(kind, field, QString::fromUtf8(text), fits ? Reading{read, {}} : refusedHere);
+        }
+    }
+}
+
+// The listing corpus pasted into the calculator's three fields under the desktop's locale: what a
+// person reads in each line is what the field shows and the screen works out, or the field as it
+// was with the message that says why nothing was taken.
+TEST_F(GeneratedPastes, ListingLinesPastedReadAsAPersonReadsThem)
+{
+    const std::pair<listingcorpus::Field, Kind> fields[] = {
+        {listingcorpus::Field::LoanAmount, Kind::LoanAmount},
+        {listingcorpus::Field::UnitPrice, Kind::UnitPrice},
+        {listingcorpus::Field::Area, Kind::Area},
+    };
+    const std::vector<listingcorpus::Line> lines = listingcorpus::corpus();
+    for (const auto& [corpusField, fieldKind] : fields) {
+        const KindOf& kind = *std::find_if(std::begin(kKinds), std::end(kKinds),
+                                           [fieldKind = fieldKind](const KindOf& k) { return k.kind == fieldKind; });
+        platform::TextField* field = openKind(kind);
+        ASSERT_TRUE(field) << kind.name;
+        for (const listingcorpus::Line& line : lines) {
+            const listingcorpus::Expected& expected =
+                (commaDesktop() ? line.comma : line.point)[listingcorpus::indexOf(corpusField)];
+            const bool price = fieldKind == Kind::UnitPrice;
+            const bool area = fieldKind == Kind::Area;
+            QString message;
+            switch (expected.cause) {
+            case listingcorpus::Cause::None: break;
+            case listingcorpus::Cause::TwoNumbers: message = QString::fromUtf8(kTwoNumbers); break;
+            case listingcorpus::Cause::Unit:
+                message = QString::fromUtf8(price ? kNotPrice : area ? kNotArea : kNotWan);
+                break;
+            case listingcorpus::Cause::Percent:
+                message = QString::fromUtf8(price ? kPercentPrice : area ? kPercentArea : kPercentWan);
+                break;
+            case listingcorpus::Cause::NoDigits: message = QString::fromUtf8(kNoDigits); break;
+            }
+            Reading model{std::nullopt, message};
+            if (expected.cause == listingcorpus::Cause::None) {
+                model = {Read{expected.shown, expected.plain}, {}};
+                if (const auto refusal = taxPageRefusal(fieldKind, expected.plain)) model = {std::nullopt, *refusal};
+            }
+            paste(kind, field, line.text, model);
         }
     }
 }

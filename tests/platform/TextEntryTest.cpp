@@ -171,7 +171,10 @@ TEST_F(TextEntryTest, EveryWayTextEntersTakesTheFieldsRules)
         {"amount in 港币", TextField::Keyboard::DecimalPad, false, false, "港币报价：150万", "",
          NumberReader::Unit::TenThousandYuan, "单位不符,此处填写万元!"},
         {"a percent", TextField::Keyboard::DecimalPad, false, false, "首付30%", "", NumberReader::Unit::TenThousandYuan,
-         "单位不符,此处填写万元!"},
+         "这是百分比,此处填写万元!"},
+        // Words without a digit are told so in an amount's field; a pad for digits only rings.
+        {"words without a digit", TextField::Keyboard::DecimalPad, false, false, "一百五十万", "",
+         NumberReader::Unit::TenThousandYuan, "没有数字,请填写阿拉伯数字!"},
         {"two numbers", TextField::Keyboard::DecimalPad, false, false, "贷款100，30年", "",
          NumberReader::Unit::TenThousandYuan, "有两个数字,请只填一个!"},
         // No line end enters a single-line field: a copied password's would make it wrong unseen.

@@ -163,6 +163,11 @@ const UnitCase kUnitCases[] = {
     {Unit::TenThousandYuan, "150（以千计）", nullptr},
     {Unit::TenThousandYuan, "150（以万元计）", "150"},
     {Unit::TenThousandYuan, "150万 千岛湖", "150"},
+    // A name's or a description's unit characters name nothing; a currency before a label's
+    // word is the label's, whatever stands before it.
+    {Unit::TenThousandYuan, "[平谷区]某某家园 总价: 300万", "300"},
+    {Unit::TenThousandYuan, "150万（十分划算）", "150"},
+    {Unit::TenThousandYuan, "以美元报价：150万", nullptr},
     {Unit::TenThousandYuan, "5号楼2单元 总价150万", nullptr},  // two numbers
     {Unit::TenThousandYuan, "平层 150万", "150"},
     {Unit::TenThousandYuan, "首付30%", nullptr},
@@ -220,7 +225,9 @@ const UnitCase kUnitCases[] = {
     {Unit::SquareMetre, "89.5平 万科城", "89.5"},
     {Unit::SquareMetre, "89.5㎡ 千岛湖", "89.5"},
     {Unit::SquareMetre, "万科城 89.5平", "89.5"},
-    {Unit::SquareMetre, "89.5平（万科城）", nullptr},  // a scale in brackets: refused rather than guessed
+    // A scale's character in a name is none, in brackets too; one standing alone there counts.
+    {Unit::SquareMetre, "89.5平（万科城）", "89.5"},
+    {Unit::SquareMetre, "89.5平（万）", nullptr},
     // A field that counts in no unit reads the number whatever the words around it say.
     {Unit::None, "150 USD", "150"},
     {Unit::None, "89.5坪", "89.5"},
@@ -264,8 +271,15 @@ TEST(NumberReader, ARefusalSaysWhetherTwoNumbersAUnitOrAnUnclearNumberWasOffered
         {"面积89,3室", Unit::SquareMetre, Refusal::TwoNumbers, Refusal::TwoNumbers},
         {"总价1,5000万", Unit::TenThousandYuan, Refusal::TwoNumbers, Refusal::TwoNumbers},
         {"150 30", Unit::None, Refusal::TwoNumbers, Refusal::TwoNumbers},
-        {"首付30%", Unit::TenThousandYuan, Refusal::Unit, Refusal::Unit},
-        {"利率4.9％", Unit::YuanPerSquareMetre, Refusal::Unit, Refusal::Unit},
+        {"首付30%", Unit::TenThousandYuan, Refusal::Percent, Refusal::Percent},
+        {"利率4.9％", Unit::YuanPerSquareMetre, Refusal::Percent, Refusal::Percent},
+        // Two numbers are told as such before a unit beside one of them.
+        {"150万（首付30%）", Unit::TenThousandYuan, Refusal::TwoNumbers, Refusal::TwoNumbers},
+        {"150万美元，首付45万", Unit::TenThousandYuan, Refusal::TwoNumbers, Refusal::TwoNumbers},
+        // A price per flat or per month is another unit than per ㎡; words without a digit give nothing.
+        {"1500000元/套", Unit::YuanPerSquareMetre, Refusal::Unit, Refusal::Unit},
+        {"3000元 / 月", Unit::YuanPerSquareMetre, Refusal::Unit, Refusal::Unit},
+        {"一百五十万", Unit::TenThousandYuan, Refusal::NoDigits, Refusal::NoDigits},
         {"总价1,050,000元", Unit::TenThousandYuan, Refusal::Unit, Refusal::Unit},
         {"-3", Unit::TenThousandYuan, Refusal::Unclear, Refusal::Unclear},
         {"1,5000", Unit::TenThousandYuan, Refusal::Unclear, Refusal::Unclear},
@@ -296,6 +310,9 @@ TEST(NumberReader, ARefusalSaysWhetherTwoNumbersAUnitOrAnUnclearNumberWasOffered
         {Refusal::Unit, Unit::TenThousandYuan, "单位不符,此处填写万元!"},
         {Refusal::Unit, Unit::YuanPerSquareMetre, "单位不符,此处填写元/㎡!"},
         {Refusal::Unit, Unit::SquareMetre, "单位不符,此处填写㎡!"},
+        {Refusal::Percent, Unit::TenThousandYuan, "这是百分比,此处填写万元!"},
+        {Refusal::Percent, Unit::SquareMetre, "这是百分比,此处填写㎡!"},
+        {Refusal::NoDigits, Unit::TenThousandYuan, "没有数字,请填写阿拉伯数字!"},
         {Refusal::Unclear, Unit::SquareMetre, "数字格式无法识别!"},
     };
     for (const auto& m : messages) EXPECT_EQ(NumberReader::refusalMessage(m.refusal, m.unit).toStdString(), m.message);

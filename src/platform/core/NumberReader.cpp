@@ -52,6 +52,9 @@ enum class Names {
     OtherMeasure,   // another area (坪, 亩, ft²…) or a length
     Percent,        // a share, not an amount: "%", "百分之"
     Per,            // what follows is per that unit: "元/㎡", "元每平米"
+    Flat,           // after a Per: per flat, a flat's whole price or size ("150万元/套")
+    Period,         // after a Per: per month, day, year, person…, a rent or a fee ("3000元/月")
+    Rent,           // a rent or a monthly payment, a figure per month ("租金", "月供")
     NoUnit,         // a common word that holds a unit's character and names none: "单元", "平层"
 };
 
@@ -137,8 +140,35 @@ constexpr UnitWord kUnitWords[] = {
     {u"平层", Names::NoUnit}, {u"平層", Names::NoUnit}, {u"平台", Names::NoUnit}, {u"平臺", Names::NoUnit},
     {u"平均", Names::NoUnit}, {u"平时", Names::NoUnit}, {u"水平", Names::NoUnit}, {u"公平", Names::NoUnit},
     {u"和平", Names::NoUnit}, {u"平安", Names::NoUnit}, {u"尺寸", Names::NoUnit}, {u"米色", Names::NoUnit},
+    {u"平价", Names::NoUnit}, {u"平價", Names::NoUnit},
+    // A rent or a monthly payment is a figure per month, whatever its currency.
+    {u"租金", Names::Rent}, {u"月租", Names::Rent}, {u"月租金", Names::Rent}, {u"房租", Names::Rent},
+    {u"日租", Names::Rent}, {u"年租", Names::Rent}, {u"月供", Names::Rent}, {u"月付", Names::Rent},
     // Per.
     {u"/", Names::Per}, {u"每", Names::Per},
+};
+
+// What a figure may be per, read only right after a Per word ("元/套", "元/㎡/月", "元每月"): a
+// flat, or a time or a head. Anywhere else these characters are a sentence's ("三居室一套").
+constexpr UnitWord kPerWords[] = {
+    {u"套", Names::Flat}, {u"户", Names::Flat}, {u"戶", Names::Flat}, {u"栋", Names::Flat},
+    {u"棟", Names::Flat}, {u"幢", Names::Flat},
+    {u"月", Names::Period}, {u"个月", Names::Period}, {u"個月", Names::Period}, {u"天", Names::Period},
+    {u"日", Names::Period}, {u"晚", Names::Period}, {u"夜", Names::Period}, {u"周", Names::Period},
+    {u"週", Names::Period}, {u"星期", Names::Period}, {u"年", Names::Period}, {u"季", Names::Period},
+    {u"季度", Names::Period}, {u"人", Names::Period}, {u"位", Names::Period}, {u"床", Names::Period},
+    {u"间", Names::Period}, {u"間", Names::Period}, {u"次", Names::Period}, {u"小时", Names::Period},
+    {u"小時", Names::Period}, {u"month", Names::Period}, {u"mo", Names::Period}, {u"day", Names::Period},
+    {u"night", Names::Period}, {u"week", Names::Period}, {u"year", Names::Period}, {u"yr", Names::Period},
+    {u"person", Names::Period},
+};
+
+// Words a unit's word stands right before when it names what a label counts ("港币报价", "美金总价",
+// "呎价", "坪数", "平方英尺单价"): the unit belongs to that label, not to a name.
+constexpr const char16_t* kCountedWords[] = {
+    u"价", u"價", u"单价", u"單價", u"总价", u"總價", u"报价", u"報價", u"均价", u"均價", u"售价", u"售價",
+    u"价格", u"價格", u"计价", u"計價", u"标价", u"標價", u"开价", u"開價", u"总额", u"總額", u"金额",
+    u"金額", u"贷款", u"貸款", u"房款", u"面积", u"面積", u"数", u"數",
 };
 
 // What the units a decimal field counts in take.
@@ -149,12 +179,14 @@ struct UnitRule {
     bool wan;      // counted in 万
     bool money;    // an amount of 人民币
     AreaUse area;  // ㎡: none, per ㎡ (a price), or the number itself (an area)
+    bool perFlat;  // a flat's figure is the field's own: a flat's price is a loan's amount, its size an area
 };
 
+// No field counts per month, day or head.
 constexpr UnitRule kUnitRules[] = {
-    {Unit::TenThousandYuan, true, true, AreaUse::None},
-    {Unit::YuanPerSquareMetre, false, true, AreaUse::Per},
-    {Unit::SquareMetre, false, false, AreaUse::Whole},
+    {Unit::TenThousandYuan, true, true, AreaUse::None, true},
+    {Unit::YuanPerSquareMetre, false, true, AreaUse::Per, false},
+    {Unit::SquareMetre, false, false, AreaUse::Whole, true},
 };
 
 // Where a label or a line stops: a line end, a tab, a bracket, a colon, the sentence's punctuation.
@@ -281,10 +313,11 @@ struct Word {
 
 // The unit word at `at`, the longest that matches: a Latin one whole, not a piece of a longer word
 // or number ("w" in "wifi", "m2" in "m25").
-std::optional<Word> unitWordAt(const QString& text, qsizetype at)
+template<size_t N>
+std::optional<Word> wordAt(const QString& text, qsizetype at, const UnitWord (&table)[N])
 {
     std::optional<Word> found;
-    for (const UnitWord& u : kUnitWords) {
+    for (const UnitWord& u : table) {
         const QStringView word(u.word);
         if (found && word.size() <= found->end - found->start) continue;
         if (!QStringView(text).mid(at).startsWith(word, Qt::CaseInsensitive)) continue;
@@ -297,12 +330,27 @@ std::optional<Word> unitWordAt(const QString& text, qsizetype at)
     return found;
 }
 
-// Every unit word of the text, read from its start on.
+// Every unit word of the text, read from its start on. Right after a Per word, blanks allowed
+// between, comes what the figure is per: a unit, a flat or a time ("元/㎡", "元/套", "元 / 月"); a
+// middle dot after an area is a Per too ("元/㎡·月").
 std::vector<Word> unitWords(const QString& text)
 {
     std::vector<Word> words;
     for (qsizetype i = 0; i < text.size();) {
-        if (const auto word = unitWordAt(text, i)) {
+        std::optional<Word> word = wordAt(text, i, kUnitWords);
+        if (!words.empty()) {
+            const Word& last = words.back();
+            bool onlyBlanksBetween = true;
+            for (qsizetype k = last.end; k < i; ++k)
+                if (!isBlank(text[k])) onlyBlanksBetween = false;
+            if (onlyBlanksBetween && last.names == Names::Per) {
+                if (const auto per = wordAt(text, i, kPerWords); per && (!word || per->end > word->end)) word = per;
+            }
+            const char16_t c = text[i].unicode();
+            if (!word && last.end == i && last.names == Names::SquareMetre && (c == 0x00B7 || c == 0x30FB || c == 0xFF65))
+                word = Word{i, i + 1, Names::Per};
+        }
+        if (word) {
             words.push_back(*word);
             i = word->end;
         } else {
@@ -320,17 +368,21 @@ struct Named {
     bool yuan = false;
     bool renminbi = false;
     bool otherCurrency = false;
-    bool area = false;     // ㎡ as the number's own unit
-    bool perArea = false;  // per ㎡
+    bool area = false;       // ㎡ as the number's own unit
+    bool perArea = false;    // per ㎡
+    bool perFlat = false;    // per flat
+    bool perPeriod = false;  // per month, day or head, or a rent
     bool otherMeasure = false;
     bool percent = false;
     bool any() const
     {
-        return wan || otherScale || yuan || renminbi || otherCurrency || area || perArea || otherMeasure || percent;
+        return wan || otherScale || yuan || renminbi || otherCurrency || area || perArea || perFlat || perPeriod ||
+               otherMeasure || percent;
     }
 };
 
-void add(Named& named, const std::vector<Word>& words, size_t from, size_t to)
+// Adds what words `from` to `to` name; a rent's word only where `rent` says it counts.
+void add(Named& named, const std::vector<Word>& words, size_t from, size_t to, bool rent)
 {
     bool per = false;
     for (size_t k = from; k < to; ++k) {
@@ -344,6 +396,9 @@ void add(Named& named, const std::vector<Word>& words, size_t from, size_t to)
         case Names::OtherMeasure: named.otherMeasure = true; break;
         case Names::Percent: named.percent = true; break;
         case Names::Per: per = true; break;
+        case Names::Flat: named.perFlat = named.perFlat || per; break;
+        case Names::Period: named.perPeriod = named.perPeriod || per; break;
+        case Names::Rent: named.perPeriod = named.perPeriod || rent; break;
         case Names::NoUnit: break;
         }
     }
@@ -351,7 +406,8 @@ void add(Named& named, const std::vector<Word>& words, size_t from, size_t to)
 
 bool isScale(Names names) { return names == Names::Wan || names == Names::OtherScale; }
 
-// Whether a word names a currency, a measure or a percent: what counts wherever the text names it.
+// Whether a word names a currency, a measure, a percent or what a figure is per: what counts
+// wherever the text names it, outside a name.
 bool namesAUnit(Names names) { return !isScale(names) && names != Names::Per && names != Names::NoUnit; }
 
 bool onlyBlanks(const QString& text, qsizetype from, qsizetype to)
@@ -361,14 +417,64 @@ bool onlyBlanks(const QString& text, qsizetype from, qsizetype to)
     return true;
 }
 
+// Where the text's unit words stand among its other letters. A unit's character that letters of no
+// unit word stand right against is part of a name or a description ("平谷区", "坪山", "米兰花园",
+// "太平洋城", "千万豪宅", "十分划算", "近地铁百米"), except before the word a label counts
+// ("港币报价", "呎价", "坪数") and between "以" and "计" ("以美元计").
+class Places {
+public:
+    Places(const QString& text, const std::vector<Word>& words) : m_text(text), m_inWord(size_t(text.size()), false)
+    {
+        for (const Word& w : words)
+            std::fill(m_inWord.begin() + w.start, m_inWord.begin() + w.end, true);
+    }
+    bool gluedBefore(qsizetype start, qsizetype end) const { return nameLetter(start - 1) && !measured(start, end); }
+    bool gluedAfter(qsizetype start, qsizetype end) const
+    {
+        return nameLetter(end) && !countedAt(end) && !measured(start, end);
+    }
+    // Whether the word from `start` to `end` is part of a name or a description. Before a word a
+    // label counts it is that label's, whatever stands before it ("以美元报价：").
+    bool inName(qsizetype start, qsizetype end) const
+    {
+        if (countedAt(end)) return false;
+        return gluedBefore(start, end) || gluedAfter(start, end);
+    }
+
+private:
+    bool nameLetter(qsizetype i) const
+    {
+        return i >= 0 && i < m_text.size() && m_text[i].isLetter() && !m_inWord[size_t(i)];
+    }
+    bool countedAt(qsizetype i) const
+    {
+        return std::any_of(std::begin(kCountedWords), std::end(kCountedWords),
+                           [&](const char16_t* word) { return QStringView(m_text).mid(i).startsWith(QStringView(word)); });
+    }
+    bool measured(qsizetype start, qsizetype end) const
+    {
+        static const QStringView as(u"以按"), counted(u"计計");
+        return start > 0 && as.contains(m_text[start - 1]) && end < m_text.size() && counted.contains(m_text[end]);
+    }
+
+    const QString& m_text;
+    std::vector<bool> m_inWord;
+};
+
 // Whether words `k` and `k + 1` belong to one naming: only blanks between them, and the second no
 // scale after a blank or after a currency or measure ("89.5平 万科城", "150万 千岛湖": a scale
-// comes before its unit, and the 万 or 千 of a place's name names nothing).
-bool together(const QString& text, const std::vector<Word>& words, size_t k)
+// comes before its unit, and the 万 or 千 of a place's name names nothing). A word a name's letters
+// follow begins that name after a blank or a whole unit ("89㎡ 米兰花园", "89㎡米兰花园"); after a
+// scale or a Per it ends the naming ("150万元可谈", "25000元/平米起").
+bool together(const QString& text, const std::vector<Word>& words, const Places& places, size_t k)
 {
-    if (!onlyBlanks(text, words[k].end, words[k + 1].start)) return false;
-    if (!isScale(words[k + 1].names)) return true;
-    return words[k].end == words[k + 1].start && isScale(words[k].names);
+    const Word& a = words[k];
+    const Word& b = words[k + 1];
+    if (!onlyBlanks(text, a.end, b.start)) return false;
+    const bool joins = a.end == b.start && (isScale(a.names) || a.names == Names::Per);
+    if (places.gluedAfter(b.start, b.end) && !joins) return false;
+    if (!isScale(b.names)) return true;
+    return a.end == b.start && isScale(a.names);
 }
 
 // Whether the text from `start` to `end` stands in brackets that hold no digit ("（以万计）"):
@@ -388,16 +494,19 @@ bool inBracketsWithoutDigits(const QString& text, qsizetype start, qsizetype end
     return open >= 0 && opening.contains(text[open]) && close < text.size() && closing.contains(text[close]);
 }
 
-// The units a text names around the number that runs from `first` to `last`. A naming that holds
-// a currency, a measure or a percent counts wherever it stands: after the number or before it, in
-// a label or a word of one ("港币报价：", "呎价"), in brackets or on a line of its own. A naming of
-// scales alone counts where it is the number's own (right after it, a line break allowed between,
-// or right before it), a label or a line of its own ("（万）：150") or words in brackets
-// ("150（以千计）"). The number's own words,
-// before and after it, count as one ("¥150万").
+// The units a text names around the number that runs from `first` to `last`. The number's own words,
+// right after it (a line break allowed between) or right before it, count as one ("¥150万"),
+// but for one character of a name that ends right before it ("大坪 89㎡"). Elsewhere a naming that
+// is part of a name or a description counts for nothing ("[平谷区]某某家园 总价: 300万", "150万
+// （十分划算）"). Any other naming that holds a currency, a measure or a percent counts wherever
+// it stands: in a label or a word of one ("港币报价：", "呎价"), in brackets or on a line of its
+// own. A naming of scales alone counts where it is a label or a line of its own ("（万）：150") or
+// words in brackets ("150（以千计）"). A rent's word counts on the number or in the label just
+// before it ("租金：3000"), not in another line's.
 std::vector<Named> namedUnits(const QString& text, const std::vector<Word>& words, qsizetype first, qsizetype last)
 {
     std::vector<Named> named(1);
+    const Places places(text, words);
     qsizetype before = first;
     while (before > 0 && (isBlank(text[before - 1]) || text[before - 1] == u':' || text[before - 1] == u'+')) --before;
     qsizetype after = last + 1;
@@ -412,19 +521,30 @@ std::vector<Named> namedUnits(const QString& text, const std::vector<Word>& word
         }
         return true;
     };
+    // The label just before the number begins after the line's or the sentence's last stop.
+    static const QStringView stops(u",，、;。|");
+    qsizetype labelStart = before;
+    while (labelStart > 0 && !endsLine(text[labelStart - 1]) && !stops.contains(text[labelStart - 1])) --labelStart;
     for (size_t from = 0; from < words.size();) {
         size_t to = from + 1;
-        while (to < words.size() && together(text, words, to - 1)) ++to;
-        const bool own = words[from].start == after || words[to - 1].end == before;
+        while (to < words.size() && together(text, words, places, to - 1)) ++to;
+        const Word& head = words[from];
+        const Word& tail = words[to - 1];
+        const bool ownAfter = head.start == after;
+        const bool ownBefore = tail.end == before;
+        const bool nameEnd = ownBefore && !ownAfter && to - from == 1 && tail.end - head.start == 1 &&
+                             places.gluedBefore(head.start, tail.end);
+        const bool glued = places.inName(head.start, tail.end);
+        const bool inLabel = tail.end <= before && head.start >= labelStart;
         const bool unit = std::any_of(words.begin() + qsizetype(from), words.begin() + qsizetype(to),
                                       [](const Word& w) { return namesAUnit(w.names); });
-        const bool label = (reachesEnd(words[from].start - 1, -1) && reachesEnd(words[to - 1].end, 1)) ||
-                           inBracketsWithoutDigits(text, words[from].start, words[to - 1].end);
-        if (own) {
-            add(named.front(), words, from, to);
-        } else if (unit || label) {
+        const bool label = (reachesEnd(head.start - 1, -1) && reachesEnd(tail.end, 1)) ||
+                           inBracketsWithoutDigits(text, head.start, tail.end);
+        if ((ownAfter || ownBefore) && !nameEnd) {
+            add(named.front(), words, from, to, true);
+        } else if (!glued && (unit || label)) {
             Named n;
-            add(n, words, from, to);
+            add(n, words, from, to, inLabel);
             if (n.any()) named.push_back(n);
         }
         from = to;
@@ -439,24 +559,28 @@ const UnitRule* ruleOf(Unit unit)
     return nullptr;
 }
 
-// Whether every unit the text names is the one the field counts in.
-bool unitsFit(const UnitRule& rule, const std::vector<Named>& named)
+// Whether every unit the text names is the one the field counts in: none when they all are, a
+// percent wherever one is named, else another unit.
+NumberReader::Refusal unitsFit(const UnitRule& rule, const std::vector<Named>& named)
 {
+    using Refusal = NumberReader::Refusal;
+    if (std::any_of(named.begin(), named.end(), [](const Named& n) { return n.percent; })) return Refusal::Percent;
     bool wan = false;
     bool money = false;
     for (const Named& n : named) {
-        if (n.otherScale || n.otherCurrency || n.otherMeasure || n.percent) return false;
-        if (n.wan && !rule.wan) return false;
-        if ((n.yuan || n.renminbi) && !rule.money) return false;
-        if (n.area && rule.area != AreaUse::Whole) return false;
-        if (n.perArea && rule.area != AreaUse::Per) return false;
+        if (n.otherScale || n.otherCurrency || n.otherMeasure || n.perPeriod) return Refusal::Unit;
+        if (n.perFlat && !rule.perFlat) return Refusal::Unit;
+        if (n.wan && !rule.wan) return Refusal::Unit;
+        if ((n.yuan || n.renminbi) && !rule.money) return Refusal::Unit;
+        if (n.area && rule.area != AreaUse::Whole) return Refusal::Unit;
+        if (n.perArea && rule.area != AreaUse::Per) return Refusal::Unit;
         // "元" without "万" beside it counts one by one.
-        if (rule.wan && n.yuan && !n.wan) return false;
+        if (rule.wan && n.yuan && !n.wan) return Refusal::Unit;
         wan = wan || n.wan;
         money = money || n.yuan || n.renminbi;
     }
     // 人民币 named with no 万 anywhere is counted in 元 ("¥1,050,000").
-    return !(rule.wan && money && !wan);
+    return rule.wan && money && !wan ? Refusal::Unit : Refusal::None;
 }
 
 // ---- Digits ----
@@ -536,7 +660,6 @@ NumberReader::Reading readNumber(const NumberReader::Field& field, QStringView o
     using Refusal = NumberReader::Refusal;
     const NumberReader::Reading unclear{Outcome::Refused, Refusal::Unclear, {}, {}};
     const NumberReader::Reading twoNumbers{Outcome::Refused, Refusal::TwoNumbers, {}, {}};
-    const NumberReader::Reading otherUnit{Outcome::Refused, Refusal::Unit, {}, {}};
     const KindRule* rule = &kKindRules[0];
     for (const KindRule& r : kKindRules)
         if (r.kind == field.kind) rule = &r;
@@ -575,10 +698,12 @@ NumberReader::Reading readNumber(const NumberReader::Field& field, QStringView o
     if (isDecimal && first < text.size() && minusBefore(text, first)) return unclear;
     qsizetype last = text.size() - 1;
     while (last >= first && !takes(last)) --last;
-    if (first > last) return {};
-    if (isDecimal && field.unit != Unit::None) {
-        const UnitRule* units = ruleOf(field.unit);
-        if (units && !unitsFit(*units, namedUnits(text, words, first, last))) return otherUnit;
+    if (first > last) {
+        // Words without a digit ("一百五十万", "首付三成") are told as such; a number written in
+        // words is not read.
+        const bool words = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+        const bool digits = std::any_of(text.cbegin(), text.cend(), isDigit);
+        return {Outcome::Nothing, words && !digits ? Refusal::NoDigits : Refusal::None, {}, {}};
     }
 
     // Every digit of the text must belong to the one number. Between two runs of them stands only
@@ -605,10 +730,17 @@ NumberReader::Reading readNumber(const NumberReader::Field& field, QStringView o
     }
     if (rule->maxDigits > 0 && std::count_if(out.cbegin(), out.cend(), isDigit) > rule->maxDigits) return twoNumbers;
     if (!isDecimal) return {Outcome::Number, Refusal::None, out, {}};
-    // Whether "1,500" is 1500 or 1.5 depends on the desktop's locale, and some texts are either
-    // ("1.234,5" under a decimal point): no guess is made.
     // A blank that groups no thousand stands between two numbers ("150 30").
     if (!blanksGroup(out, blanks)) return twoNumbers;
+    // Two numbers are told as such before the units around them are judged: a percent or a unit
+    // beside the second is no unit of the first ("150万（首付30%）").
+    if (field.unit != Unit::None) {
+        const UnitRule* units = ruleOf(field.unit);
+        const Refusal refusal = units ? unitsFit(*units, namedUnits(text, words, first, last)) : Refusal::None;
+        if (refusal != Refusal::None) return {Outcome::Refused, refusal, {}, {}};
+    }
+    // Whether "1,500" is 1500 or 1.5 depends on the desktop's locale, and some texts are either
+    // ("1.234,5" under a decimal point): no guess is made.
     const TypedNumber typed = TypedNumber::read(out, decimal);
     if (!typed.isNumber()) return unclear;
     return {Outcome::Number, Refusal::None, out, typed.plain()};
@@ -621,11 +753,13 @@ bool NumberReader::isBlank(QChar c) { return reading::isBlank(c); }
 QString NumberReader::refusalMessage(Refusal refusal, Unit unit)
 {
     if (refusal == Refusal::TwoNumbers) return QStringLiteral("有两个数字,请只填一个!");
-    if (refusal == Refusal::Unit) {
+    if (refusal == Refusal::NoDigits) return QStringLiteral("没有数字,请填写阿拉伯数字!");
+    if (refusal == Refusal::Unit || refusal == Refusal::Percent) {
+        const QString why = refusal == Refusal::Percent ? QStringLiteral("这是百分比") : QStringLiteral("单位不符");
         switch (unit) {
-        case Unit::TenThousandYuan: return QStringLiteral("单位不符,此处填写万元!");
-        case Unit::YuanPerSquareMetre: return QStringLiteral("单位不符,此处填写元/㎡!");
-        case Unit::SquareMetre: return QStringLiteral("单位不符,此处填写㎡!");
+        case Unit::TenThousandYuan: return why + QStringLiteral(",此处填写万元!");
+        case Unit::YuanPerSquareMetre: return why + QStringLiteral(",此处填写元/㎡!");
+        case Unit::SquareMetre: return why + QStringLiteral(",此处填写㎡!");
         case Unit::None: break;
         }
     }

@@ -26,15 +26,21 @@ namespace platform {
 // desktop's reading of its comma ("12,5"). A minus directly before a decimal refuses it.
 //
 // A decimal field counts in a unit, and a currency, a measure or a percent the text names must be
-// that unit, wherever the text names it: after the number ("150万", "89.5 ㎡", "150" with "元" on
-// the next line), before it ("¥150万", "HK$150"), in a label or a word of one ("贷款金额（元）：",
-// "港币报价：", "呎价", "坪数："), in brackets ("（以美元计）") or on a line of its own. A scale (万,
-// 千, 亿) names the number's unit only on the number itself ("150万", "150 万元"), before a
-// currency or a measure ("万元/㎡") or as a label of its own ("（万）："): the 万 of "万科城" after
-// "89.5平 " is a place's name. Any other (元 or ¥ without 万 where 万元 are counted, 万 or 千 where
-// 元 are, a currency other than 人民币, an area other than ㎡, a percent, any other scale or measure)
-// refuses the text whole: a number is never converted. "平", "m2", "sq.m." and "m^2" are ㎡ as
-// listings write them.
+// that unit where it names it of the number: after the number ("150万", "89.5 ㎡", "150" with "元"
+// on the next line), before it ("¥150万", "HK$150"), in a label or a word of one ("贷款金额（元）：",
+// "港币报价：", "呎价", "坪数："), in brackets ("（以美元计）") or on a line of its own. A unit's
+// character in a name or a description is none: letters of no unit word stand right against it
+// ("[平谷区]", "坪山区", "米兰花园", "太平洋城", "【千万豪宅】", "（十分划算）", "大坪 89㎡"). A
+// scale (万, 千, 亿) names the number's unit only on the number itself ("150万", "150 万元"), before
+// a currency or a measure ("万元/㎡") or as a label of its own ("（万）："): the 万 of "万科城" after
+// "89.5平 " is a place's name. What a figure is per counts with it: a unit price is per ㎡, and a
+// price per flat, month, day or head ("元/套", "元/月", "元/人", "元/㎡/月"), a rent's or a
+// monthly payment's ("租金", "月供") is no field's figure but a flat's price as a loan amount
+// ("150万元/套") and a flat's size as an area. Any other (元 or ¥ without 万 where 万元 are counted,
+// 万 or 千 where 元 are, a currency other than 人民币, an area other than ㎡, a percent, any other
+// scale or measure) refuses the text whole: a number is never converted. "平", "m2", "sq.m." and
+// "m^2" are ㎡ as listings write them. Two numbers are refused as such before their units are
+// judged ("150万（首付30%）").
 class NumberReader {
 public:
     enum class Kind {
@@ -57,7 +63,7 @@ public:
     };
     enum class Outcome {
         Number,   // one number
-        Nothing,  // no digit the field could take (letters offered to a number)
+        Nothing,  // no digit the field could take (letters offered to a number; see Refusal::NoDigits)
         Refused,  // two numbers, a negative one, one the desktop's separators leave unclear, or another unit
     };
     // Why a text was refused.
@@ -65,7 +71,9 @@ public:
         None,
         Unclear,     // a negative number, or one the desktop's separators leave unclear
         TwoNumbers,  // runs of digits that do not join into one number
-        Unit,        // another unit than the field's, or a percent
+        Unit,        // another unit than the field's
+        Percent,     // a percent: a rate or a share, never an amount or a size
+        NoDigits,    // with Outcome::Nothing: words without a digit ("一百五十万", "首付三成")
     };
     struct Reading {
         Outcome outcome = Outcome::Nothing;
@@ -79,8 +87,9 @@ public:
     };
 
     static Reading read(const Field& field, QStringView text, TypedNumber::Decimal decimal);
-    // What the person is told of a refusal: two numbers, or the unit a field counts in
-    // ("单位不符,此处填写万元!"), or that the number is unclear.
+    // What the person is told of a refusal: two numbers, the unit a field counts in
+    // ("单位不符,此处填写万元!", "这是百分比,此处填写万元!"), words without a digit, or that the
+    // number is unclear.
     static QString refusalMessage(Refusal refusal, Unit unit);
 
     // A decimal as its field holds it (digits, "." and "," and, where the person typed them, single

@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStyleHints>
 #include <QToolButton>
 
@@ -262,6 +263,11 @@ TextField::Input TextField::readInput(Keyboard keyboard, ContentType content, co
     else if (phone) field.kind = NumberReader::Kind::Phone;
     else if (content == ContentType::CardNumber) field.kind = NumberReader::Kind::Card;
     const NumberReader::Reading reading = NumberReader::read(field, offered, TypedNumber::desktopDecimal());
+    // An amount's or a size's field says why words without a digit gave it nothing ("一百五十万"):
+    // the bell alone tells nothing of it.
+    if (reading.outcome == NumberReader::Outcome::Nothing && reading.refusal == NumberReader::Refusal::NoDigits &&
+        field.kind == NumberReader::Kind::Decimal)
+        return {QString(), false, NumberReader::refusalMessage(reading.refusal, unit)};
     if (reading.outcome != NumberReader::Outcome::Refused) return {reading.text};
     return {QString(), true, NumberReader::refusalMessage(reading.refusal, unit)};
 }
@@ -319,7 +325,13 @@ TextField::Outcome TextField::change(int start, int length, const QString& offer
         sayRefused(input.refusal);
         return Outcome::Unclear;
     }
-    if (replacement.isEmpty() && !offered.isEmpty()) return Outcome::FieldRefused;
+    if (replacement.isEmpty() && !offered.isEmpty()) {
+        // A key the field takes no character of is refused without a word, as a pad has no such
+        // key; a paste's, a drop's or an input method's words are told why.
+        if (input.refusal.isEmpty() || m_typingKey) return Outcome::FieldRefused;
+        sayRefused(input.refusal);
+        return Outcome::Unclear;
+    }
     if (replacement.isEmpty() && length == 0) return Outcome::Unchanged;
     // A key that leaves a decimal field's number unclear ("1.500.000" under a decimal point) is
     // kept and shown as typed, as a phone's decimal pad keeps it: the screen refuses the number
@@ -388,6 +400,7 @@ void TextField::deleteSelectionOr(const std::function<void()>& select)
 
 void TextField::typeText(const QString& text)
 {
+    const QScopedValueRollback typing(m_typingKey, true);
     for (const QChar c : text) insertOffered(QString(c));
 }
 
@@ -437,6 +450,7 @@ void TextField::keyPressEvent(QKeyEvent* event)
         // locale's own, which no digits typed after it can make a thousands separator.
         insertOffered(QString(TypedNumber::pointOf(TypedNumber::desktopDecimal())));
     } else if (const QString typed = event->text(); typesText(typed) && !shortcut(*event)) {
+        const QScopedValueRollback typing(m_typingKey, true);
         insertOffered(typed);
     } else {
         // Cursor movement, selection, copy, undo and redo are the line edit's own. It would type

@@ -91,7 +91,7 @@ public:
     struct Input {
         QString text;          // what enters; empty when nothing of it can
         bool unclear = false;  // a number this field cannot read for sure: refused whole
-        QString refusal = {};  // what the person is told of it: two numbers, another unit…
+        QString refusal = {};  // what the person is told of it: two numbers, another unit, no digit…
     };
     // A single-line field takes no line end (those around the text go, those inside become a
     // blank). A pad keyboard or a telephone number takes the one number in the text, or none, as
@@ -184,6 +184,7 @@ private:
     ReturnKey m_return = ReturnKey::Default;
     bool m_editing = false;
     bool m_composing = false;  // a composition is drawn
+    bool m_typingKey = false;  // the change comes from a key typed, not a paste, a drop or a commit
     bool m_compositionEnded = false;  // the composition was ended while an input method's event was taken
 };
 

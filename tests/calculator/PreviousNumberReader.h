@@ -1,0 +1,106 @@
+#pragma once
+
+// The number reader as it was before names and descriptions stopped counting as units and a price
+// per flat or month stopped counting as one per ㎡: kept unchanged, so that what the new rules read
+// otherwise is found and each difference explained (ListingCorpusTest).
+
+#include "platform/core/TypedNumber.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+
+namespace previousreader {
+
+using platform::TypedNumber;
+
+// The one number in what a person types or pastes into a number field, or a refusal: the field's
+// kind and a text in, a number or none out. Pure: no widget, and no locale of its own (the caller
+// says how the desktop writes decimals). Its rules are data, in NumberReader.cpp: what each kind of
+// number holds and what may stand between two runs of its digits, the words that name a unit, and
+// the units each field counts in.
+//
+// Words and the sentence's punctuation around the number go ("总价：150万，可谈", "电话：138…"; a
+// comma no digit follows, a "。" after a word). Every digit of the text must belong to the one
+// number: two runs of digits join only across what the field's kind groups its digits with (in a
+// phone or card number, blanks and dashes within one line, up to its longest length; in a decimal,
+// its "." and "," as TypedNumber reads them and a single blank before a group of three). A comma
+// a sentence could be using joins nothing: "，" and "、" never, and where words stand around the
+// number ("贷款100,30年") "," joins only a group of exactly three digits; a number alone keeps the
+// desktop's reading of its comma ("12,5"). A minus directly before a decimal refuses it.
+//
+// A decimal field counts in a unit, and a currency, a measure or a percent the text names must be
+// that unit, wherever the text names it: after the number ("150万", "89.5 ㎡", "150" with "元" on
+// the next line), before it ("¥150万", "HK$150"), in a label or a word of one ("贷款金额（元）：",
+// "港币报价：", "呎价", "坪数："), in brackets ("（以美元计）") or on a line of its own. A scale (万,
+// 千, 亿) names the number's unit only on the number itself ("150万", "150 万元"), before a
+// currency or a measure ("万元/㎡") or as a label of its own ("（万）："): the 万 of "万科城" after
+// "89.5平 " is a place's name. Any other (元 or ¥ without 万 where 万元 are counted, 万 or 千 where
+// 元 are, a currency other than 人民币, an area other than ㎡, a percent, any other scale or measure)
+// refuses the text whole: a number is never converted. "平", "m2", "sq.m." and "m^2" are ㎡ as
+// listings write them.
+class NumberReader {
+public:
+    enum class Kind {
+        Digits,   // a number pad's digits
+        Phone,    // a telephone number: a country code before it goes; 11 digits at most
+        Card,     // a bank card's number: 19 digits at most
+        Decimal,  // an amount or a size: digits with "." and ","
+    };
+    // What a decimal field counts in.
+    enum class Unit {
+        None,                // nothing: the words around its number are not read
+        TenThousandYuan,     // 万元 of 人民币: a loan amount
+        YuanPerSquareMetre,  // 元 of 人民币 per ㎡: a unit price
+        SquareMetre,         // ㎡: an area
+    };
+    struct Field {
+        Kind kind = Kind::Digits;
+        Unit unit = Unit::None;
+        bool dialSigns = false;  // a phone pad's "+", "*" and "#" belong to its number
+    };
+    enum class Outcome {
+        Number,   // one number
+        Nothing,  // no digit the field could take (letters offered to a number)
+        Refused,  // two numbers, a negative one, one the desktop's separators leave unclear, or another unit
+    };
+    // Why a text was refused.
+    enum class Refusal {
+        None,
+        Unclear,     // a negative number, or one the desktop's separators leave unclear
+        TwoNumbers,  // runs of digits that do not join into one number
+        Unit,        // another unit than the field's, or a percent
+    };
+    struct Reading {
+        Outcome outcome = Outcome::Nothing;
+        Refusal refusal = Refusal::None;
+        // The number as the field keeps it: its digits (and a phone pad's signs), a decimal's "."
+        // and "," as written ("1,500"); empty unless it is a number.
+        QString text;
+        // A decimal's number in TypedNumber's plain form ("1500"); empty for the other kinds.
+        QString plain;
+        bool isNumber() const { return outcome == Outcome::Number; }
+    };
+
+    static Reading read(const Field& field, QStringView text, TypedNumber::Decimal decimal);
+    // What the person is told of a refusal: two numbers, or the unit a field counts in
+    // ("单位不符,此处填写万元!"), or that the number is unclear.
+    static QString refusalMessage(Refusal refusal, Unit unit);
+
+    // A decimal as its field holds it (digits, "." and "," and, where the person typed them, single
+    // blanks before groups of three: "1 500"): its plain form, or nothing where TypedNumber's rules
+    // find it unclear or unfinished, or a blank groups nothing ("150 30").
+    static std::optional<QString> readDecimal(QStringView number, TypedNumber::Decimal decimal);
+    // Whether such a text, or it with more typed after it, reads as a number whose plain form
+    // `takes` accepts (any number when none is given).
+    static bool mayBecome(QStringView number, TypedNumber::Decimal decimal,
+                          const std::function<bool(const QString& plain)>& takes = {});
+
+    // A blank within a line: the ASCII one, the no-break, thin, narrow and ideographic ones. A tab
+    // or a line break is none: it stands between two cells or lines.
+    static bool isBlank(QChar c);
+};
+
+}  // namespace previousreader
