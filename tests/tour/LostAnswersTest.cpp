@@ -17,14 +17,6 @@
 
 namespace {
 
-// Acts whose repeat is being mended in the app elsewhere, by the changing request they send: what
-// is found on them is listed and the test skips over it, until the entry is removed.
-const QMap<QString, QString> kMendedElsewhere = {
-    {QStringLiteral("customer/recommendcustomer"),
-     QStringLiteral("a recommendation made again after its answer was lost is refused as already made; the "
-                    "app's own handling of that refusal is being mended")},
-};
-
 std::map<std::string, int> requestCounts(const devserver::DevServer& server)
 {
     std::map<std::string, int> out;
@@ -80,7 +72,6 @@ QStringList rowDifferences(const QString& act, const std::map<std::string, int>&
 TEST(TourLostAnswers, AnActWhoseAnswerWasLostMadeAgainIsMadeOnceAndEveryScreenShowsWhatTheServerHolds)
 {
     QStringList problems;
-    QStringList mended;
     int acts = 0;
     screens::TourRun run;
     run.waitForWebFrames = false;
@@ -109,21 +100,13 @@ TEST(TourLostAnswers, AnActWhoseAnswerWasLostMadeAgainIsMadeOnceAndEveryScreenSh
         for (const QString& alert : failureAlerts())
             found << QStringLiteral("%1: made again, says \"%2\"").arg(at, alert);
         found << tourcheck::staleScreens(at, server);
-        QString reason;
-        for (const QString& path : paths)
-            if (kMendedElsewhere.contains(path)) reason = path + QStringLiteral(": ") + kMendedElsewhere.value(path);
-        if (reason.isEmpty()) {
-            problems << found;
-        } else if (!found.isEmpty()) {
-            mended << QStringLiteral("[skipped: %1]").arg(reason) << found;
-        }
+        problems << found;
     };
     const screens::TourResult result = screens::runTour(run);
     ASSERT_TRUE(result.serverStarted);
     // The acts' stops make the recommendations, the edits and the withdrawal: the check ran.
     if (run.filter.isEmpty()) EXPECT_GE(acts, 4);
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n" << problems.join('\n').toStdString();
-    if (!mended.isEmpty()) GTEST_SKIP() << mended.join('\n').toStdString();
 }
 
 }  // namespace
