@@ -325,7 +325,10 @@ QStringList treeMisses(QWidget* window, const QString& screen, const std::vector
         // Decoration (a line, an empty label, an unnamed picture, a mark) is not heard.
         const bool holder = role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Pane ||
                             role == QAccessible::EditableText || role == QAccessible::Window;
-        if (n.children.empty() && !holder && name.isEmpty() && value.isEmpty() && n.widget->focusPolicy() == Qt::NoFocus)
+        // (A part Qt makes inside a widget of its own, such as a text view's viewport, is that
+        // widget's to describe.)
+        if (n.children.empty() && !holder && name.isEmpty() && value.isEmpty() && n.widget->focusPolicy() == Qt::NoFocus &&
+            !n.widget->objectName().startsWith(QLatin1String("qt_")))
             miss(QStringLiteral("heard with nothing to say (role %1): decoration is not heard").arg(roleName(role)));
         // A press on it does nothing (it lets taps through, takes no keys, flips with no row):
         // it is no button.
@@ -432,6 +435,19 @@ QStringList rowLookMisses(QWidget* window, const QString& screen)
                             }
                             continue;
                         }
+                        // A picture on the line of a text of its row is that text's icon (a menu
+                        // row's 设置 beside its gear); one on a line of its own (a stage's dots)
+                        // says something no text says.
+                        auto besideText = [&](QWidget* pic, platform::TableViewCell* row) {
+                            const QRect p = inWindow(pic, window);
+                            for (auto* label : row->findChildren<QLabel*>())
+                                if (label->isVisible() && !label->text().trimmed().isEmpty()) {
+                                    const int mid = inWindow(label, window).center().y();
+                                    if (mid >= p.top() && mid <= p.bottom()) return true;
+                                }
+                            return false;
+                        };
+                        if (besideText(a, parts[i].second) || besideText(b, parts[j].second)) continue;
                         const QString na = ia->text(QAccessible::Name).simplified(), nb = ib->text(QAccessible::Name).simplified();
                         const QString rowName = QAccessible::queryAccessibleInterface(parts[i].second)->text(QAccessible::Name);
                         if (na.isEmpty() || na == nb || !rowName.contains(na)) {

@@ -89,13 +89,15 @@ void Button::setSelected(bool selected)
 bool Button::hasSelectedLook() const
 {
     // A selected look that only repeats the pressed one (a submit button's darker picture given
-    // to both) shows nothing a press does not: such a button is plain.
+    // to both) or the plain one (its title given again) shows nothing of its own: such a button
+    // is plain.
     auto own = [&](const auto& map) {
         for (int state : {int(Selected), int(Selected | Highlighted)}) {
             auto it = map.find(state);
             if (it == map.end()) continue;
             auto pressed = map.find(int(Highlighted));
-            if (pressed == map.end() || !(*pressed == *it)) return true;
+            auto plain = map.find(int(Normal));
+            if ((pressed == map.end() || !(*pressed == *it)) && (plain == map.end() || !(*plain == *it))) return true;
         }
         return false;
     };

@@ -16,6 +16,8 @@
 #include "platform/views/TextField.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QToolButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -187,17 +189,22 @@ bool heardView(QWidget* w)
 // so it is read before them.
 void sortForReading(std::vector<QWidget*>& views, const QWidget* within)
 {
-    std::stable_sort(views.begin(), views.end(), [&](const QWidget* a, const QWidget* b) {
-        return rectIn(a, within).top() < rectIn(b, within).top();
-    });
-    for (size_t start = 0; start < views.size();) {
-        const QRect first = rectIn(views[start], within);
-        size_t end = start + 1;
-        while (end < views.size() && rectIn(views[end], within).center().y() <= first.bottom()) ++end;
-        std::stable_sort(views.begin() + long(start), views.begin() + long(end), [&](const QWidget* a, const QWidget* b) {
-            return rectIn(a, within).left() < rectIn(b, within).left();
-        });
-        start = end;
+    // Where each is seen: the part of it within the view that holds it.
+    auto seen = [&](const QWidget* w) { return rectIn(w, within) & within->rect(); };
+    std::stable_sort(views.begin(), views.end(), [&](const QWidget* a, const QWidget* b) { return seen(a).top() < seen(b).top(); });
+    // Of two neighbours, one wholly above the other, or on its line (sharing half the height of
+    // the lower one) and wholly left of it, comes first.
+    auto first = [&](const QRect& a, const QRect& b) {
+        const int overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+        const bool sameLine = overlap * 2 >= std::min(a.height(), b.height());
+        return a.bottom() <= b.top() || (sameLine && a.right() <= b.left());
+    };
+    const size_t limit = views.size() * views.size();
+    for (size_t pass = 0; pass < limit; ++pass) {
+        bool moved = false;
+        for (size_t i = 0; i + 1 < views.size(); ++i)
+            if (first(seen(views[i + 1]), seen(views[i]))) std::swap(views[i], views[i + 1]), moved = true;
+        if (!moved) break;
     }
 }
 
@@ -298,11 +305,11 @@ public:
     }
 };
 
-class FieldAccess : public QAccessibleWidget,
+class FieldAccess : public OrderedAccess,
                     public QAccessibleTextInterface,
                     public QAccessibleEditableTextInterface {
 public:
-    explicit FieldAccess(QLineEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+    explicit FieldAccess(QLineEdit* field) : OrderedAccess(field, QAccessible::EditableText) {}
     QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
     void* interface_cast(QAccessible::InterfaceType t) override
     {
@@ -689,14 +696,28 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    // Each handle as the keys reach it, where the slider has its stops.
+    QAccessibleInterface* child(int index) const override
+    {
+        if (QWidget* stop = index >= 0 && index < 2 ? slider()->handleStop(index) : nullptr)
+            return QAccessible::queryAccessibleInterface(stop);
+        return WithParts::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < 2; ++i)
+            if (child && slider()->handleStop(i) && child->object() == slider()->handleStop(i)) return i;
+        return WithParts::indexOfChild(child);
+    }
+
 protected:
     QAccessibleInterface* makePart(int index) const override { return new HandleAccess(slider(), index == 1); }
 };
 
 // A map: a pane a finger drags, named as the phone names one.
-class MapAccess : public QAccessibleWidget {
+class MapAccess : public OrderedAccess {
 public:
-    explicit MapAccess(QWidget* map) : QAccessibleWidget(map, QAccessible::Pane) {}
+    explicit MapAccess(QWidget* map) : OrderedAccess(map, QAccessible::Pane) {}
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
@@ -705,9 +726,9 @@ public:
 };
 
 // A wheel of rows: a list, named by the caption over it or beside it.
-class WheelAccess : public QAccessibleWidget {
+class WheelAccess : public OrderedAccess {
 public:
-    explicit WheelAccess(QWidget* wheel) : QAccessibleWidget(wheel, QAccessible::List) {}
+    explicit WheelAccess(QWidget* wheel) : OrderedAccess(wheel, QAccessible::List) {}
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
@@ -756,9 +777,9 @@ private:
 // A list's side index of letters: the keys go over its letters and the list jumps with them.
 // Any other plain widget a list holds is left as Qt describes it. Asked each time: the interface can
 // be made before the index marks itself as the one that keeps its keys.
-class SectionIndexAccess : public QAccessibleWidget {
+class SectionIndexAccess : public OrderedAccess {
 public:
-    explicit SectionIndexAccess(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+    explicit SectionIndexAccess(QWidget* w) : OrderedAccess(w, QAccessible::Client) {}
     bool isIndex() const { return widget()->property(kKeepsItsKeys).toBool(); }
     QAccessible::Role role() const override { return isIndex() ? QAccessible::ScrollBar : QAccessibleWidget::role(); }
     QString text(QAccessible::Text t) const override
@@ -781,8 +802,43 @@ public:
     }
 };
 
+// A field's clear button draws only its cross: heard as 清除.
+class ClearButtonAccess : public QAccessibleWidget {
+public:
+    explicit ClearButtonAccess(QToolButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? QStringLiteral("清除") : QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && widget()->isEnabled()) return static_cast<QToolButton*>(widget())->click();
+        QAccessibleWidget::doAction(action);
+    }
+};
+
+// A field's picture for an action: its action's words, if it has any.
+class IconAccess : public QAccessibleWidget {
+public:
+    explicit IconAccess(QToolButton* b) : QAccessibleWidget(b, QAccessible::Graphic) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        const QAction* a = static_cast<QToolButton*>(widget())->defaultAction();
+        return a ? (a->text().isEmpty() ? a->toolTip() : a->text()) : QString();
+    }
+};
+
 QAccessibleInterface* controlInterface(const QString& className, QObject* object)
 {
+    // The line edit's own buttons for its actions (a Qt class, asked for by its name): its clear
+    // button, and a picture it shows (a magnifier) heard by its action's words, else not at all.
+    if (className == QLatin1String("QLineEditIconButton"))
+        if (auto* b = qobject_cast<QToolButton*>(object); b && b->defaultAction()) {
+            if (b->defaultAction()->objectName() == QLatin1String("_q_qlineeditclearaction")) return new ClearButtonAccess(b);
+            return new IconAccess(b);
+        }
     // The most derived class is asked first, then its bases: a screen's own button or cell
     // class reaches the platform's. Only our classes and plain widgets are looked at: an object of
     // another library (the web engine's own items) is not even cast, since its type may not be

@@ -162,8 +162,6 @@ void TextField::updateClearButton()
                         : nullptr;
     if (!clear) return;
     clear->setIcon(clearIcon());
-    // Its button draws only the cross: a screen reader hears it by the action's words.
-    clear->setText(QStringLiteral("清除"));
     // A changed action shows its button; beside an empty text the line edit keeps it hidden.
     if (!text().isEmpty()) return;
     for (auto* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
