@@ -47,6 +47,15 @@ inline QString expiredSuffix() { return QStringLiteral("(已过期)"); }
 inline QString houseTypeOther() { return QStringLiteral("其他"); }
 inline QString houseTypeAny() { return QStringLiteral("不限"); }
 inline QString bookCar() { return QStringLiteral("预约看房"); }
+// What a screen reader says for the stage picture: how many of the four steps are done, and
+// whether the picture is greyed (the recommendation no longer runs).
+inline QString stageSpoken(int stage, bool greyed)
+{
+    return QStringLiteral("进度：第 ") + QString::number(stage) + QStringLiteral(" 步，共 4 步") +
+           (greyed ? QStringLiteral("（已失效）") : QString());
+}
+// The address-book picture beside the client's name, which the row opens.
+inline QString contactBookName() { return QStringLiteral("通讯录"); }
 
 // SMS
 inline QString smsSent() { return QStringLiteral("发送成功"); }

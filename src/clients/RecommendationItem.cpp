@@ -62,6 +62,8 @@ RecommendationItem::Look RecommendationItem::look() const
     }
     if (stage > 0)
         look.stageImage = (colour ? QStringLiteral("jindu") : QStringLiteral("no_")) + ClientValues::integerText(stage);
+    look.stage = stage;
+    look.stageGreyed = !colour;
 
     look.borderRed = active || curstatus == 4;
     look.bookable = look.buttonActive && look.borderRed;

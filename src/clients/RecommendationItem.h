@@ -40,6 +40,8 @@ struct RecommendationItem {
         bool titleGrey = false;
         bool buttonActive = false;   // red title, "bg01_n", enabled; else grey, "bg01_p", disabled
         QString stageImage;   // "jindu1".."jindu4" active, "no_1".."no_4" greyed; empty: none
+        int stage = 0;        // the steps the stage picture shows done, 1 to 4; 0: none
+        bool stageGreyed = false;
         bool borderRed = false;      // the booking button's border: red, else light grey
         bool bookable = false;       // a tap on the booking button opens the booking form
     };

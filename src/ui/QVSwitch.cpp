@@ -32,8 +32,17 @@ public:
         s.checked = static_cast<QVSwitch*>(widget())->isOn();
         return s;
     }
+    // The words it draws are its value, not parts of their own: 男 or 女, whichever shows.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
+        auto* sw = static_cast<QVSwitch*>(widget());
+        if (t == QAccessible::Value) {
+            const QString shown = sw->isOn() ? sw->onTitle() : sw->offTitle();
+            return shown.simplified();
+        }
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
         if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
         using platform::ControlAccessibility;

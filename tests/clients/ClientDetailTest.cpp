@@ -16,6 +16,7 @@
 #include "property/pickers/NowPropertyViewController.h"
 #include "support/Dial.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QTest>
 #include <algorithm>
@@ -113,6 +114,14 @@ TEST_F(ClientDetailTest, EveryClientShowsEachRecommendationsProgress)
             ASSERT_TRUE(cell);
             EXPECT_EQ(cell->titleLab()->text(), look.title);
             EXPECT_EQ(cell->statusImage()->imageName(), look.stageImage);
+            // A screen reader hears the row with the steps its dots show done, read off the
+            // picture drawn ("jindu3", "no_3": three of four).
+            if (!look.stageImage.isEmpty()) {
+                const QString heardRow = QAccessible::queryAccessibleInterface(cell)->text(QAccessible::Name);
+                const QString steps = QStringLiteral("第 %1 步，共 4 步").arg(look.stageImage.right(1));
+                EXPECT_TRUE(heardRow.contains(look.title) && heardRow.contains(steps))
+                    << heardRow.toStdString() << " / " << look.stageImage.toStdString();
+            }
             EXPECT_EQ(cell->contBtn()->isEnabled(), look.buttonActive);
             EXPECT_EQ(cell->contBtn()->tag(), int(i) + 1 + 9);
             images.insert(look.stageImage);

@@ -15,6 +15,8 @@
 #include "platform/lists/TableViewCell.h"
 #include "platform/views/AlertView.h"
 
+#include <QAccessible>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -294,7 +296,26 @@ TEST_F(ClientFormTest, AddingSavesTheEntriesTellsTheOpenerAndCloses)
     enter(form->lphoneNumField(), "13698765432");
     enter(form->lareaField(), "88");
     form->lareaField()->clearFocus();
+    // A screen reader hears the word the switch shows, and the form top to bottom: the name's
+    // row before 保存.
+    QAccessibleInterface* sex = QAccessible::queryAccessibleInterface(form->lsexSwitch());
+    EXPECT_EQ(sex->text(QAccessible::Value), form->lsexSwitch()->isOn() ? "男" : "女");
     tap(form->lsexSwitch());
+    EXPECT_EQ(sex->text(QAccessible::Value), form->lsexSwitch()->isOn() ? "男" : "女");
+    {
+        QStringList heard;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* i) {
+            if (!i) return;
+            if (i->childCount() == 0) heard << i->text(QAccessible::Name);
+            for (int c = 0; c < i->childCount(); ++c) walk(i->child(c));
+        };
+        walk(QAccessible::queryAccessibleInterface(form->view()));
+        qsizetype name = -1;
+        for (qsizetype k = 0; k < heard.size() && name < 0; ++k)
+            if (heard[k].startsWith(QStringLiteral("客户姓名"))) name = k;
+        const qsizetype save = heard.indexOf(QStringLiteral("保存"));
+        EXPECT_TRUE(name >= 0 && save > name) << heard.join('|').toStdString();
+    }
     ASSERT_TRUE(tap(form->housetypeButton(3)));
     EXPECT_FALSE(form->housetypeButton(0)->isSelected());
     save(1);

@@ -17,6 +17,7 @@
 #include "platform/lists/RefreshFooter.h"
 #include "platform/views/AlertView.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -219,6 +220,17 @@ TEST_F(PropertyClientListsTest, RecommendingSeveralClientsSendsThemInTickOrder)
     auto* cell = dynamic_cast<clients::NewTableViewCell*>(s->mainTable()->cellForRowAtIndexPath({0, 3}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->limageView()->imageName(), "check_p");
+    // A screen reader hears the tick as the broker sees it: the client's name, ticked; an
+    // unticked row's tick says it is not.
+    QAccessibleInterface* heardTick = QAccessible::queryAccessibleInterface(cell->btn());
+    ASSERT_TRUE(heardTick);
+    EXPECT_EQ(heardTick->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(heardTick->state().checked);
+    EXPECT_TRUE(heardTick->text(QAccessible::Name).contains(cell->nameLab()->text())) << heardTick->text(QAccessible::Name).toStdString();
+    auto* unticked = dynamic_cast<clients::NewTableViewCell*>(s->mainTable()->cellForRowAtIndexPath({0, 4}));
+    ASSERT_TRUE(unticked);
+    EXPECT_EQ(unticked->limageView()->imageName(), "check_n");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(unticked->btn())->state().checked);
 
     ASSERT_TRUE(tapButton("提交推荐"));
     ASSERT_TRUE(waitForRequests(kRecommend, 1));
@@ -300,6 +312,7 @@ TEST_F(PropertyClientListsTest, ARowWithoutAClientIdCannotBeTicked)
     auto* cell = dynamic_cast<clients::NewTableViewCell*>(s->mainTable()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->limageView()->imageName(), "check_n");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(cell->btn())->state().checked);
 
     // The row with an id is ticked and goes out alone.
     tick(*s, 1);

@@ -31,6 +31,7 @@
 #include "ui/CustomTabBarController.h"
 #include "ui/HtmlViewController.h"
 
+#include <QAccessible>
 #include <QJsonDocument>
 #include <QUrlQuery>
 #include <cstdio>
@@ -555,10 +556,19 @@ TEST_F(BuildingDetailTest, RulesRowHasTwoTabsAndOnlyTheRulesTabOpensTheRulesScre
     ASSERT_TRUE(rules);
     EXPECT_FALSE(rules->sellPointLab()->isHidden());
     EXPECT_TRUE(rules->view1()->isHidden());
+    // A screen reader hears the tab whose text is shown as the chosen one.
+    auto chosen = [](QWidget* tab) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(tab);
+        return i && i->role() == QAccessible::PageTab && i->state().selected;
+    };
+    EXPECT_TRUE(chosen(rules->rightBtn()));
+    EXPECT_FALSE(chosen(rules->leftBtn()));
 
     // Back on the rules: the row opens "合作规则" for this building.
     rules->leftBtn()->click();
     EXPECT_EQ(d->rownumber(), 0);
+    EXPECT_TRUE(chosen(rules->leftBtn()));
+    EXPECT_FALSE(chosen(rules->rightBtn()));
     d->didSelectRowAtIndexPath(*table, {3, 0});
     processEvents();
     auto screen = std::dynamic_pointer_cast<property::DetailViewController>(nav->topViewController());

@@ -26,6 +26,7 @@
 #include "ui/wifiView.h"
 #include "ui/NoResurceView.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QJsonDocument>
 #include <algorithm>
@@ -288,6 +289,8 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
     EXPECT_EQ(asked("user/addcollectedhouse").back().at("sid"), row.sid.toStdString());
     EXPECT_TRUE(feed->list()->rows()[size_t(i)].iscollected);
     EXPECT_EQ(cell(i)->collectImageName(), "collect_p");
+    // The heart says it is filled.
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(cell(i)->collectButton())->state().checked);
 
     // A further page leaves the toggled row as it is; the next tap removes it.
     wheel(feed->mainTablew(), 100);
@@ -301,6 +304,7 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
     EXPECT_EQ(hudStatus(), "此楼盘已成功从您的店铺中移除!");
     EXPECT_EQ(asked("user/addcollectedhouse").back().at("addorrm"), "False");
     EXPECT_EQ(cell(i)->collectImageName(), "collect_n");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(cell(i)->collectButton())->state().checked);
 
     // A refused, failed or unreadable toggle says so and leaves the flag as it was on screen; a
     // refusal leaves it on the server too.

@@ -7,6 +7,7 @@
 #include "platform/lists/TableViewCell.h"
 #include "platform/views/Button.h"
 #include "platform/views/Image.h"
+#include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/OwnKeys.h"
 #include "platform/views/PageControl.h"
@@ -23,6 +24,12 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMap>
+
+#include <functional>
+#include <map>
 #include <set>
 
 namespace qorvtest::rules {
@@ -94,17 +101,39 @@ QStringList rowTexts(platform::TableViewCell* cell)
 }
 
 // Whether a button draws a look of its own while selected (a tick, a tab, a star): a grab of it
-// selected differs from one of it plain.
+// selected differs from one of it plain, and from one of it held down (a submit button that
+// shows its pressed picture while selected shows nothing a press does not: it is plain).
 bool drawsSelected(platform::Button* b)
 {
     if (b->size().isEmpty()) return false;
     const bool was = b->isSelected();
+    const QSignalBlocker quiet(b);
     b->setSelected(false);
     const QImage plain = b->grab().toImage();
+    b->setDown(true);
+    const QImage pressed = b->grab().toImage();
+    b->setDown(false);
     b->setSelected(true);
     const QImage chosen = b->grab().toImage();
     b->setSelected(was);
-    return plain != chosen;
+    return plain != chosen && pressed != chosen;
+}
+
+// The words a control draws by labels of its own: each label whose absence changes a grab of the
+// control (a switch's 男 drawn on its track; its 女, white on white, is not seen).
+QStringList wordsDrawnBy(QWidget* control)
+{
+    QStringList out;
+    if (control->size().isEmpty()) return out;
+    const QImage whole = control->grab().toImage();
+    for (QLabel* label : control->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(control) || label->text().simplified().isEmpty()) continue;
+        label->setVisible(false);
+        const QImage without = control->grab().toImage();
+        label->setVisible(true);
+        if (without != whole) out << label->text().simplified();
+    }
+    return out;
 }
 
 QString roleName(QAccessible::Role role)
@@ -153,8 +182,9 @@ enum class Kind { Press, Typing, Row, List, TwoState, Segments, PageDots, Slider
 struct Control {
     QWidget* widget = nullptr;
     Kind kind = Kind::Press;
-    QStringList drawn;  // texts the control draws, each of which its name must hold
-    bool on = false;    // a two-state control's value as drawn
+    QStringList drawn;       // texts the control draws, each of which its name must hold
+    QStringList shownWords;  // words it draws that change with it, each in its name or its value
+    bool on = false;         // a two-state control's value as drawn
 };
 
 std::vector<Control> controlsOnTop(QWidget* window)
@@ -186,6 +216,7 @@ std::vector<Control> controlsOnTop(QWidget* window)
             c.kind = Kind::TwoState, c.on = s->isOn();
         } else if (auto* s = qobject_cast<ui::QVSwitch*>(w)) {
             c.kind = Kind::TwoState, c.on = s->isOn();
+            c.shownWords = wordsDrawnBy(w);
         } else if (auto* s = qobject_cast<platform::SegmentedControl*>(w)) {
             c.kind = Kind::Segments;
             for (int i = 0; i < s->numberOfSegments(); ++i) c.drawn << s->titleForSegment(i);
@@ -216,6 +247,288 @@ std::vector<Control> controlsOnTop(QWidget* window)
     return out;
 }
 
+// ---- The tree as a screen reader walks it ----
+
+// Whether the widget shows a part of itself in the window (hidden, or scrolled or clipped out of
+// its ancestors, it does not).
+bool drawnInWindow(QWidget* w, QWidget* window)
+{
+    return w->isVisible() && !visiblePart(w, window).isEmpty();
+}
+
+struct Walked {
+    QAccessibleInterface* iface = nullptr;
+    QWidget* widget = nullptr;  // null for a part drawn inside a control (a segment, a handle)
+    std::vector<int> children;  // indexes into the walk
+};
+
+// Every node reached from the window by child(), depth first, each object once.
+std::vector<Walked> walkTree(QWidget* window)
+{
+    std::vector<Walked> nodes;
+    std::set<QObject*> seen;
+    std::function<int(QAccessibleInterface*, int)> visit = [&](QAccessibleInterface* iface, int depth) -> int {
+        if (!iface || !iface->isValid() || depth > 64) return -1;
+        if (QObject* o = iface->object(); o && !seen.insert(o).second) return -1;
+        const int at = int(nodes.size());
+        nodes.push_back({iface, qobject_cast<QWidget*>(iface->object()), {}});
+        if (nodes[size_t(at)].widget && insideWebPage(nodes[size_t(at)].widget)) return at;
+        const int count = iface->childCount();
+        for (int i = 0; i < count; ++i)
+            if (const int child = visit(iface->child(i), depth + 1); child >= 0) nodes[size_t(at)].children.push_back(child);
+        return at;
+    };
+    visit(QAccessible::queryAccessibleInterface(window), 0);
+    return nodes;
+}
+
+QRect drawnRect(const Walked& n, QWidget* window)
+{
+    if (n.widget) return visiblePart(n.widget, window);
+    const QRect global = n.iface->rect();
+    return QRect(window->mapFromGlobal(global.topLeft()), global.size()) & window->rect();
+}
+
+QString describeNode(const Walked& n, QWidget* window)
+{
+    if (n.widget) return describe(n.widget, window, n.iface->text(QAccessible::Name));
+    const QRect r = drawnRect(n, window);
+    return QStringLiteral("%1 '%2' at %3,%4").arg(roleName(n.iface->role()), n.iface->text(QAccessible::Name)).arg(r.x()).arg(r.y());
+}
+
+// Takes a press: not let through to what lies under it, and enabled.
+bool takesPress(QWidget* w) { return !w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->isEnabled(); }
+
+QStringList treeMisses(QWidget* window, const QString& screen, const std::vector<Control>& controls)
+{
+    QStringList misses;
+    const std::vector<Walked> nodes = walkTree(window);
+    std::set<QWidget*> reached;
+    for (const Walked& n : nodes)
+        if (n.widget) reached.insert(n.widget);
+    // A control found by what it does that the walk never reaches is never heard.
+    for (const Control& c : controls)
+        if (!reached.count(c.widget))
+            misses << QStringLiteral("%1: %2: not in the tree a screen reader walks").arg(screen, describe(c.widget, window, c.drawn.join(' ')));
+    for (const Walked& n : nodes) {
+        if (!n.widget || n.widget == window) continue;
+        const QString what = describeNode(n, window);
+        auto miss = [&](const QString& why) { misses << QStringLiteral("%1: %2: %3").arg(screen, what, why); };
+        const QAccessible::State state = n.iface->state();
+        // What is not drawn is not heard as shown: a pull header above a list's top.
+        if (!drawnInWindow(n.widget, window)) {
+            if (!state.invisible && !state.offscreen) miss(QStringLiteral("heard as shown though not drawn"));
+            continue;
+        }
+        const QAccessible::Role role = n.iface->role();
+        const QString name = n.iface->text(QAccessible::Name).trimmed(), value = n.iface->text(QAccessible::Value).trimmed();
+        // Decoration (a line, an empty label, an unnamed picture, a mark) is not heard.
+        const bool holder = role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Pane ||
+                            role == QAccessible::EditableText || role == QAccessible::Window;
+        // (A part Qt makes inside a widget of its own, such as a text view's viewport, is that
+        // widget's to describe.)
+        if (n.children.empty() && !holder && name.isEmpty() && value.isEmpty() && n.widget->focusPolicy() == Qt::NoFocus &&
+            !n.widget->objectName().startsWith(QLatin1String("qt_")))
+            miss(QStringLiteral("heard with nothing to say (role %1): decoration is not heard").arg(roleName(role)));
+        // A press on it does nothing (it lets taps through, takes no keys, flips with no row):
+        // it is no button.
+        const bool pressRole = role == QAccessible::Button || role == QAccessible::CheckBox ||
+                               role == QAccessible::RadioButton || role == QAccessible::PageTab;
+        if (pressRole && !takesPress(n.widget) && n.widget->focusPolicy() == Qt::NoFocus && !rowOf(n.widget) &&
+            n.widget->isEnabled())
+            miss(QStringLiteral("does nothing when pressed, heard as a %1").arg(roleName(role)));
+    }
+    // The tree's order is the reading order: of two parts of one node drawn one above the other,
+    // the upper is heard first; on one line, the left one.
+    for (const Walked& n : nodes) {
+        const Walked* before = nullptr;
+        QRect beforeRect;
+        for (int index : n.children) {
+            const Walked& child = nodes[size_t(index)];
+            const QRect r = drawnRect(child, window);
+            if (r.isEmpty() || (child.widget && !drawnInWindow(child.widget, window))) continue;
+            if (before) {
+                const int overlap = std::min(r.bottom(), beforeRect.bottom()) - std::max(r.top(), beforeRect.top());
+                const bool sameLine = overlap * 2 >= std::min(r.height(), beforeRect.height());
+                if (r.bottom() <= beforeRect.top() || (sameLine && r.right() <= beforeRect.left()))
+                    misses << QStringLiteral("%1: %2: heard after %3, drawn %4 it")
+                                  .arg(screen, describeNode(child, window), describeNode(*before, window),
+                                       r.bottom() <= beforeRect.top() ? QStringLiteral("above") : QStringLiteral("left of"));
+            }
+            before = &child;
+            beforeRect = r;
+        }
+    }
+    return misses;
+}
+
+// ---- What the rows of one list show differently ----
+
+// The key of a part of a row: its class and its place and size in the row, so that the same part
+// of two rows is compared.
+QString partKey(QWidget* part, platform::TableViewCell* row)
+{
+    const QRect r = inWindow(part, row);
+    return QStringLiteral("%1@%2,%3,%4x%5")
+        .arg(QString::fromLatin1(part->metaObject()->className()))
+        .arg(r.x() - inWindow(row, row).x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
+// The same part of two rows of a list drawn differently says so differently: a control (a tick,
+// a heart) by its state, a picture of the app's own (stage dots, a status icon) by a name that
+// differs and that its row's name holds. A remote photograph is the row's own and is left out.
+QStringList rowLookMisses(QWidget* window, const QString& screen)
+{
+    QStringList misses;
+    for (auto* list : window->findChildren<platform::TableView*>()) {
+        if (!showsOnTop(list, window) || insideWebPage(list)) continue;
+        std::map<QString, std::vector<std::pair<QWidget*, platform::TableViewCell*>>> groups;
+        for (auto* row : list->findChildren<platform::TableViewCell*>()) {
+            if (!showsOnTop(row, window)) continue;
+            for (QWidget* part : row->findChildren<QWidget*>()) {
+                if (rowOf(part) != row || !part->isVisibleTo(row) || visiblePart(part, window).size() != part->size()) continue;
+                auto* picture = qobject_cast<platform::ImageView*>(part);
+                const bool control = qobject_cast<platform::Button*>(part) && (part->focusPolicy() != Qt::NoFocus || takesPress(part));
+                if (picture && platform::Image::nameOf(picture->image()).isEmpty()) continue;
+                if (!picture && !control) continue;
+                groups[partKey(part, row)].push_back({part, row});
+            }
+        }
+        for (auto& [key, parts] : groups) {
+            if (parts.size() < 2) continue;
+            std::vector<QImage> looks;
+            for (auto& [part, row] : parts) looks.push_back(part->grab().toImage());
+            bool reported = false;
+            for (size_t i = 0; i < parts.size() && !reported; ++i)
+                for (size_t j = i + 1; j < parts.size() && !reported; ++j) {
+                    if (looks[i] == looks[j]) continue;
+                    QWidget* a = parts[i].first;
+                    QWidget* b = parts[j].first;
+                    QAccessibleInterface* ia = QAccessible::queryAccessibleInterface(a);
+                    QAccessibleInterface* ib = QAccessible::queryAccessibleInterface(b);
+                    if (!ia || !ib) continue;
+                    if (auto* picture = qobject_cast<platform::ImageView*>(a)) {
+                        // A picture under a control of the row (a tick under the row's button)
+                        // is said by that control's state.
+                        auto over = [&](QWidget* pic, platform::TableViewCell* row) -> QWidget* {
+                            for (auto* button : row->findChildren<platform::Button*>())
+                                if (rowOf(button) == row && button->isVisibleTo(row) && takesPress(button) &&
+                                    inWindow(button, window).contains(inWindow(pic, window).center()))
+                                    return button;
+                            return nullptr;
+                        };
+                        QWidget* ca = over(a, parts[i].second);
+                        QWidget* cb = over(b, parts[j].second);
+                        if (ca && cb) {
+                            QAccessibleInterface* sa = QAccessible::queryAccessibleInterface(ca);
+                            QAccessibleInterface* sb = QAccessible::queryAccessibleInterface(cb);
+                            if (sa && sb && sa->state().checked == sb->state().checked && sa->state().selected == sb->state().selected) {
+                                misses << QStringLiteral("%1: %2: ticks a picture drawn differently in two rows (%3) but says the same state (%4)")
+                                              .arg(screen, describe(ca, window, sa->text(QAccessible::Name)),
+                                                   platform::Image::nameOf(picture->image()) + " / " +
+                                                       platform::Image::nameOf(static_cast<platform::ImageView*>(b)->image()),
+                                                   sa->state().checked ? "checked" : "not checked");
+                                reported = true;
+                            }
+                            continue;
+                        }
+                        // A picture on the line of a text of its row is that text's icon (a menu
+                        // row's 设置 beside its gear); one on a line of its own (a stage's dots)
+                        // says something no text says.
+                        auto besideText = [&](QWidget* pic, platform::TableViewCell* row) {
+                            const QRect p = inWindow(pic, window);
+                            for (auto* label : row->findChildren<QLabel*>())
+                                if (label->isVisible() && !label->text().trimmed().isEmpty()) {
+                                    const int mid = inWindow(label, window).center().y();
+                                    if (mid >= p.top() && mid <= p.bottom()) return true;
+                                }
+                            return false;
+                        };
+                        if (besideText(a, parts[i].second) || besideText(b, parts[j].second)) continue;
+                        const QString na = ia->text(QAccessible::Name).simplified(), nb = ib->text(QAccessible::Name).simplified();
+                        const QString rowName = QAccessible::queryAccessibleInterface(parts[i].second)->text(QAccessible::Name);
+                        if (na.isEmpty() || na == nb || !rowName.contains(na)) {
+                            misses << QStringLiteral("%1: %2: drawn differently in two rows (%3 / %4) but heard as '%5' and '%6'%7")
+                                          .arg(screen, describe(a, window, na), platform::Image::nameOf(picture->image()),
+                                               platform::Image::nameOf(static_cast<platform::ImageView*>(b)->image()), na, nb,
+                                               !na.isEmpty() && !rowName.contains(na) ? QStringLiteral(", which its row leaves out") : QString());
+                            reported = true;
+                        }
+                        continue;
+                    }
+                    // Two controls: their states, enabled-ness or drawn titles tell them apart.
+                    auto* ba = static_cast<platform::Button*>(a);
+                    auto* bb = static_cast<platform::Button*>(b);
+                    const QAccessible::State sa = ia->state(), sb = ib->state();
+                    if (sa.checked == sb.checked && sa.selected == sb.selected && sa.disabled == sb.disabled &&
+                        ba->currentTitle() == bb->currentTitle()) {
+                        misses << QStringLiteral("%1: %2: drawn differently in two rows but says the same state (%3)")
+                                      .arg(screen, describe(a, window, ia->text(QAccessible::Name)),
+                                           sa.checkable ? (sa.checked ? "checked" : "not checked") : "no checked state");
+                        reported = true;
+                    }
+                }
+        }
+    }
+    return misses;
+}
+
+// ---- Words that change with a control ----
+
+QMap<QLabel*, QString> shownLabels(QWidget* window)
+{
+    QMap<QLabel*, QString> out;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->isVisible() && !insideWebPage(label)) out.insert(label, label->text().simplified());
+    return out;
+}
+
+void press(QWidget* w, Qt::Key key)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &down);
+    QCoreApplication::sendEvent(w, &up);
+}
+
+// A slider moved by the keys on a handle changes the words drawn with it (its caption's figures,
+// the value riding on the handle): each changed text is in the slider's name or value, or the
+// moved handle's. The handle goes back after.
+QStringList sliderWordMisses(QWidget* window, const QString& screen)
+{
+    QStringList misses;
+    for (auto* slider : window->findChildren<platform::RangeSlider*>()) {
+        if (!showsOnTop(slider, window) || insideWebPage(slider)) continue;
+        for (int which : {0, 1}) {
+            QWidget* stop = slider->handleStop(which);
+            if (!stop) continue;
+            const double lower = slider->lowerValue(), upper = slider->upperValue();
+            const QMap<QLabel*, QString> before = shownLabels(window);
+            Qt::Key forth = which == 0 ? Qt::Key_Right : Qt::Key_Left, back = which == 0 ? Qt::Key_Left : Qt::Key_Right;
+            press(stop, forth);
+            if (slider->lowerValue() == lower && slider->upperValue() == upper) std::swap(forth, back), press(stop, forth);
+            if (slider->lowerValue() == lower && slider->upperValue() == upper) continue;
+            QAccessibleInterface* s = QAccessible::queryAccessibleInterface(slider);
+            QAccessibleInterface* h = QAccessible::queryAccessibleInterface(stop);
+            const QString said = (s ? s->text(QAccessible::Name) + ' ' + s->text(QAccessible::Value) : QString()) + ' ' +
+                                 (h ? h->text(QAccessible::Name) + ' ' + h->text(QAccessible::Value) : QString());
+            for (auto it = before.cbegin(); it != before.cend(); ++it) {
+                QLabel* label = it.key();
+                if (!label || !label->isVisible() || label->text().simplified() == it.value()) continue;
+                const QString now = label->text().simplified();
+                if (!said.simplified().contains(now))
+                    misses << QStringLiteral("%1: %2: the handle moved, '%3' drawn with it became '%4', heard '%5'")
+                                  .arg(screen, describe(slider, window, QString()), it.value(), now, said.simplified());
+            }
+            press(stop, back);
+        }
+    }
+    return misses;
+}
+
 bool isTwoStateRole(QAccessible::Role r)
 {
     return r == QAccessible::CheckBox || r == QAccessible::RadioButton || r == QAccessible::Button || r == QAccessible::PageTab;
@@ -227,7 +540,8 @@ QStringList accessibleMisses(QWidget* window, const QString& screen)
 {
     QStringList misses;
     if (!window || !window->isVisible()) return misses;
-    for (const Control& c : controlsOnTop(window)) {
+    const std::vector<Control> controls = controlsOnTop(window);
+    for (const Control& c : controls) {
         QWidget* w = c.widget;
         const QString what = describe(w, window, c.drawn.join(' '));
         auto miss = [&](const QString& why) { misses << QStringLiteral("%1: %2: %3").arg(screen, what, why); };
@@ -248,10 +562,17 @@ QStringList accessibleMisses(QWidget* window, const QString& screen)
         for (const QString& text : c.drawn)
             if (c.kind != Kind::Segments && !name.isEmpty() && !name.contains(text))
                 miss(QStringLiteral("name '%1' leaves out '%2'").arg(name, text));
+        const QString said = name + QLatin1Char(' ') + iface->text(QAccessible::Value).simplified();
+        for (const QString& word : c.shownWords)
+            if (!said.contains(word)) miss(QStringLiteral("shows '%1', heard as '%2'").arg(word, said.trimmed()));
         switch (c.kind) {
         case Kind::Press:
             roleIs({QAccessible::Button, QAccessible::Link, QAccessible::ComboBox, QAccessible::MenuItem,
-                    QAccessible::ButtonMenu, QAccessible::ButtonDropDown, QAccessible::PageTab});
+                    QAccessible::ButtonMenu, QAccessible::ButtonDropDown, QAccessible::PageTab, QAccessible::CheckBox});
+            // A button whose look has no state of its own is not a toggle.
+            if (state.checkable && !(role == QAccessible::CheckBox && qobject_cast<platform::Button*>(w) &&
+                                     static_cast<platform::Button*>(w)->currentTitle().trimmed().isEmpty() && rowOf(w)))
+                miss(QStringLiteral("a plain button heard as checkable"));
             break;
         case Kind::Wheel:
             roleIs({QAccessible::List, QAccessible::SpinBox, QAccessible::ComboBox, QAccessible::Slider});
@@ -344,6 +665,9 @@ QStringList accessibleMisses(QWidget* window, const QString& screen)
         }
         }
     }
+    misses << treeMisses(window, screen, controls);
+    misses << rowLookMisses(window, screen);
+    misses << sliderWordMisses(window, screen);
     return misses;
 }
 

@@ -41,6 +41,8 @@ void ClientDetails3Cell::initWIthDict(const RecommendationItem& item)
     m_xiangBtn->setTag(10);
     if (look.stageImage.isEmpty()) m_statusImage->setImage(QImage());
     else m_statusImage->setImageNamed(look.stageImage + QStringLiteral(".png"));
+    // The dots say nothing in words: the picture is named by the steps they show done.
+    m_statusImage->setAccessibleName(look.stage > 0 ? texts::stageSpoken(look.stage, look.stageGreyed) : QString());
 }
 
 void ClientDetails3Cell::layoutSubviews()

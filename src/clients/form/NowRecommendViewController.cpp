@@ -208,6 +208,7 @@ platform::TableViewCell* NowRecommendViewController::cellForRowAtIndexPath(platf
         cell->contentView()->addSubview(m_lnameField);
         auto* book = new platform::ImageView(QRectF(8, 8, 27, 27));
         book->setImageNamed(QStringLiteral("telephonebook_n"));
+        book->setAccessibleName(texts::contactBookName());
         cell->setAccessoryView(book);
     } else if (path.section == 0 && path.row == 1) {
         cell->textLabel()->setText(texts::formPhoneCaption());

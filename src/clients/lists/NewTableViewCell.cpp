@@ -13,6 +13,8 @@ NewTableViewCell::NewTableViewCell()
     m_limageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The whole left edge ticks the client, the image only shows it.
     m_btn = new platform::Button(content);
+    // The button is what a screen reader ticks: it says whether the picture under it is ticked.
+    m_btn->setTicks(true);
     QPointer<NewTableViewCell> self = this;
     m_btn->addTarget([self] { if (self) self->btnAction(); });
 }
@@ -21,6 +23,7 @@ void NewTableViewCell::fill(const ClientListItem& item, bool checked)
 {
     m_lines.fill(item, item.createdtime);
     m_limageView->setImageNamed(checked ? QStringLiteral("check_p") : QStringLiteral("check_n"));
+    m_btn->setSelected(checked);
 }
 
 void NewTableViewCell::btnAction()

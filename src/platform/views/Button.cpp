@@ -76,7 +76,7 @@ void Button::setSelected(bool selected)
 {
     const bool changed = selected != m_selected;
     m_selected = selected;
-    if (changed && QAccessible::isActive() && hasSelectedLook()) {
+    if (changed && QAccessible::isActive() && (hasSelectedLook() || m_ticks)) {
         QAccessible::State what;
         if (m_actsAsTab) what.selected = true;
         else what.checked = true;
@@ -88,10 +88,20 @@ void Button::setSelected(bool selected)
 
 bool Button::hasSelectedLook() const
 {
-    for (int state : {int(Selected), int(Selected | Highlighted)})
-        if (m_titles.contains(state) || m_titleColors.contains(state) || m_images.contains(state) || m_backgrounds.contains(state))
-            return true;
-    return false;
+    // A selected look that only repeats the pressed one (a submit button's darker picture given
+    // to both) or the plain one (its title given again) shows nothing of its own: such a button
+    // is plain.
+    auto own = [&](const auto& map) {
+        for (int state : {int(Selected), int(Selected | Highlighted)}) {
+            auto it = map.find(state);
+            if (it == map.end()) continue;
+            auto pressed = map.find(int(Highlighted));
+            auto plain = map.find(int(Normal));
+            if ((pressed == map.end() || !(*pressed == *it)) && (plain == map.end() || !(*plain == *it))) return true;
+        }
+        return false;
+    };
+    return own(m_titles) || own(m_titleColors) || own(m_images) || own(m_backgrounds);
 }
 
 void Button::setTag(int tag) { setTagOf(this, tag); }

@@ -57,11 +57,16 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     // Whether the button looks different while selected (its own title, colour or picture for
-    // it): a screen reader hears such a button as checked or not (a tick, a star), or as a tab.
+    // it, other than its pressed one): a screen reader hears such a button as checked or not (a
+    // tick, a star), or as a tab. One whose selected look is its pressed look is a plain button.
     bool hasSelectedLook() const;
     // One of a row of tabs: heard as a tab, chosen while selected, rather than as a toggle.
     void setActsAsTab(bool on) { m_actsAsTab = on; }
     bool actsAsTab() const { return m_actsAsTab; }
+    // A button that ticks what a picture under it shows (a row's whole left edge over its tick):
+    // heard as a check box, checked while selected, though it draws nothing itself.
+    void setTicks(bool on) { m_ticks = on; }
+    bool ticks() const { return m_ticks; }
     void setEnabled(bool enabled) { QAbstractButton::setEnabled(enabled); update(); }
     void setTag(int tag);
     int tag() const;
@@ -98,6 +103,7 @@ private:
     bool m_imageAbove = false;
     bool m_selected = false;
     bool m_actsAsTab = false;
+    bool m_ticks = false;
     std::vector<std::function<void()>> m_targets;
 };
 

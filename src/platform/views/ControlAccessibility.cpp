@@ -6,6 +6,7 @@
 #include "platform/lists/TableViewCell.h"
 #include "platform/views/Button.h"
 #include "platform/views/Image.h"
+#include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/OwnKeys.h"
 #include "platform/views/PageControl.h"
@@ -15,6 +16,8 @@
 #include "platform/views/TextField.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QToolButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -99,7 +102,7 @@ QString buttonName(const Button* b)
         if (!words.isEmpty()) return words;
     }
     // A tick of a row says which row it ticks.
-    if (b->hasSelectedLook())
+    if (b->hasSelectedLook() || b->ticks())
         if (TableViewCell* row = rowHolding(b)) {
             const QStringList texts = ControlAccessibility::textsShownIn(row);
             if (!texts.isEmpty()) return texts.join(kJoin);
@@ -142,6 +145,117 @@ void sendKey(QWidget* w, Qt::Key key)
     QCoreApplication::sendEvent(w, &release);
 }
 
+// Whether a view shows any of itself in its window: a hidden one, or one scrolled or clipped out
+// of its ancestors' bounds (a list's pull header above its top), is not seen and so not heard.
+bool drawnInWindow(const QWidget* w)
+{
+    if (!w->isVisible()) return false;
+    const QWidget* window = w->window();
+    QRect r = rectIn(w, window);
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) r &= rectIn(p, window);
+    return !(r & window->rect()).isEmpty();
+}
+
+// A button that takes neither a press nor the keys, outside a row that flips it, does nothing: a
+// mark drawn as a button (an underline under the chosen kind) is decoration.
+bool doesNothing(const Button* b)
+{
+    return b->testAttribute(Qt::WA_TransparentForMouseEvents) && b->focusPolicy() == Qt::NoFocus && !rowHolding(b);
+}
+
+// Whether a screen reader is to hear a view among its parent's: shown, and either a stop of the
+// keys or saying something (a name, a value, parts of its own). A view that says nothing (an
+// empty label, a line, an unnamed picture, a mark) is decoration.
+bool heardView(QWidget* w)
+{
+    if (w->isWindow() || !drawnInWindow(w)) return false;
+    if (w->focusPolicy() != Qt::NoFocus && w->isEnabled()) return true;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    if (!iface || !iface->isValid()) return false;
+    if (iface->childCount() > 0) return true;
+    switch (iface->role()) {
+    case QAccessible::EditableText:
+    case QAccessible::List:
+    case QAccessible::Slider:
+    case QAccessible::Table:
+        return true;
+    default: break;
+    }
+    return !iface->text(QAccessible::Name).trimmed().isEmpty() || !iface->text(QAccessible::Value).trimmed().isEmpty();
+}
+
+// Reading order: line by line, top to bottom (a view whose middle lies within the first view of
+// a line is on that line), left to right within a line. A section's header is above its rows,
+// so it is read before them.
+void sortForReading(std::vector<QWidget*>& views, const QWidget* within)
+{
+    // Where each is seen: the part of it within the view that holds it.
+    auto seen = [&](const QWidget* w) { return rectIn(w, within) & within->rect(); };
+    std::stable_sort(views.begin(), views.end(), [&](const QWidget* a, const QWidget* b) { return seen(a).top() < seen(b).top(); });
+    // Of two neighbours, one wholly above the other, or on its line (sharing half the height of
+    // the lower one) and wholly left of it, comes first.
+    auto first = [&](const QRect& a, const QRect& b) {
+        const int overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+        const bool sameLine = overlap * 2 >= std::min(a.height(), b.height());
+        return a.bottom() <= b.top() || (sameLine && a.right() <= b.left());
+    };
+    const size_t limit = views.size() * views.size();
+    for (size_t pass = 0; pass < limit; ++pass) {
+        bool moved = false;
+        for (size_t i = 0; i + 1 < views.size(); ++i)
+            if (first(seen(views[i + 1]), seen(views[i]))) std::swap(views[i], views[i + 1]), moved = true;
+        if (!moved) break;
+    }
+}
+
+// A view whose parts are heard in reading order, decoration and what is not seen left out: Qt
+// gives the children in the order they were made (a list's rows bottom up, a form's button
+// before its fields).
+class OrderedAccess : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    std::vector<QWidget*> heardChildren() const
+    {
+        std::vector<QWidget*> out;
+        for (QObject* o : widget()->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && heardView(w)) out.push_back(w);
+        sortForReading(out, widget());
+        return out;
+    }
+    int childCount() const override { return int(heardChildren().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const std::vector<QWidget*> children = heardChildren();
+        if (index < 0 || index >= int(children.size())) return nullptr;
+        return QAccessible::queryAccessibleInterface(children[size_t(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child) return -1;
+        const std::vector<QWidget*> children = heardChildren();
+        const auto it = std::find(children.begin(), children.end(), child->object());
+        return it == children.end() ? -1 : int(it - children.begin());
+    }
+};
+
+// A plain view: its parts in reading order.
+class ViewAccess : public OrderedAccess {
+public:
+    explicit ViewAccess(QWidget* w) : OrderedAccess(w, w->isWindow() ? QAccessible::Window : QAccessible::Client) {}
+};
+
+// A picture: heard by the name a screen gives it or the words it draws, else decoration.
+class ImageAccess : public OrderedAccess {
+public:
+    explicit ImageAccess(ImageView* image) : OrderedAccess(image, QAccessible::Graphic) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+        return Image::wordsOf(static_cast<ImageView*>(widget())->image());
+    }
+};
+
 class ButtonAccess : public QAccessibleWidget {
 public:
     explicit ButtonAccess(Button* b) : QAccessibleWidget(b, QAccessible::Button) {}
@@ -150,10 +264,12 @@ public:
     bool isTick() const
     {
         const Button* b = button();
+        if (b->ticks()) return true;
         return b->hasSelectedLook() && b->currentTitle().trimmed().isEmpty() && rowHolding(b);
     }
     QAccessible::Role role() const override
     {
+        if (doesNothing(button())) return QAccessible::Graphic;
         if (button()->actsAsTab()) return QAccessible::PageTab;
         return isTick() ? QAccessible::CheckBox : QAccessible::Button;
     }
@@ -165,7 +281,7 @@ public:
         if (b->actsAsTab()) {
             s.selectable = true;
             s.selected = b->isSelected();
-        } else if (b->hasSelectedLook()) {
+        } else if ((b->hasSelectedLook() || b->ticks()) && !doesNothing(b)) {
             s.checkable = true;
             s.checked = b->isSelected();
         }
@@ -173,13 +289,13 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name) return buttonName(button());
+        if (t == QAccessible::Name) return doesNothing(button()) ? button()->accessibleName() : buttonName(button());
         return QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        names.prepend(button()->hasSelectedLook() && !button()->actsAsTab() ? toggleAction() : pressAction());
+        names.prepend((button()->hasSelectedLook() || button()->ticks()) && !button()->actsAsTab() ? toggleAction() : pressAction());
         return names;
     }
     void doAction(const QString& action) override
@@ -189,11 +305,11 @@ public:
     }
 };
 
-class FieldAccess : public QAccessibleWidget,
+class FieldAccess : public OrderedAccess,
                     public QAccessibleTextInterface,
                     public QAccessibleEditableTextInterface {
 public:
-    explicit FieldAccess(QLineEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+    explicit FieldAccess(QLineEdit* field) : OrderedAccess(field, QAccessible::EditableText) {}
     QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
     void* interface_cast(QAccessible::InterfaceType t) override
     {
@@ -296,9 +412,9 @@ public:
     }
 };
 
-class RowAccess : public QAccessibleWidget {
+class RowAccess : public OrderedAccess {
 public:
-    explicit RowAccess(TableViewCell* cell) : QAccessibleWidget(cell, QAccessible::ListItem) {}
+    explicit RowAccess(TableViewCell* cell) : OrderedAccess(cell, QAccessible::ListItem) {}
     TableViewCell* cell() const { return static_cast<TableViewCell*>(widget()); }
     QAccessible::State state() const override
     {
@@ -328,9 +444,9 @@ public:
     }
 };
 
-class ListAccess : public QAccessibleWidget {
+class ListAccess : public OrderedAccess {
 public:
-    explicit ListAccess(ScrollView* list) : QAccessibleWidget(list, qobject_cast<TableView*>(list) ? QAccessible::List : QAccessible::Pane) {}
+    explicit ListAccess(ScrollView* list) : OrderedAccess(list, qobject_cast<TableView*>(list) ? QAccessible::List : QAccessible::Pane) {}
 };
 
 class SwitchAccess : public QAccessibleWidget {
@@ -542,6 +658,32 @@ private:
     bool m_upper;
 };
 
+// A range slider's caption: a name given by hand, the caption on its line, else the nearest label
+// over it that does not ride on a handle (a label that moves with a handle shows that handle's
+// value, which the handle says). The caption of a budget shows both values with its words.
+QString sliderCaption(const RangeSlider* slider)
+{
+    if (!slider->accessibleName().isEmpty()) return slider->accessibleName();
+    const QString left = ControlAccessibility::labelNear(slider, ControlAccessibility::Left);
+    if (!left.isEmpty()) return left;
+    const QWidget* area = slider->parentWidget();
+    if (!area) return {};
+    const QRect c = rectIn(slider, area);
+    const qreal handles[] = {c.left() + slider->lowerCenter().x(), c.left() + slider->upperCenter().x()};
+    const QLabel* best = nullptr;
+    int bestDistance = 0;
+    for (const QLabel* label : area->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->isVisibleTo(area) || labelText(label).isEmpty()) continue;
+        const QRect l = rectIn(label, area);
+        if (l.bottom() > c.top() + 4 || c.top() - l.bottom() > 60) continue;
+        if (std::any_of(std::begin(handles), std::end(handles), [&](qreal x) { return std::abs(l.center().x() - x) <= 4; }))
+            continue;
+        const int distance = c.top() - l.bottom();
+        if (!best || distance < bestDistance) best = label, bestDistance = distance;
+    }
+    return best ? caption(labelText(best)) : captionedName(slider);
+}
+
 class RangeSliderAccess : public WithParts {
 public:
     explicit RangeSliderAccess(RangeSlider* s) : WithParts(s, QAccessible::Slider) {}
@@ -549,9 +691,23 @@ public:
     int childCount() const override { return 2; }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name) return captionedName(slider());
+        if (t == QAccessible::Name) return sliderCaption(slider());
         if (t == QAccessible::Value) return number(slider()->lowerValue()) + QStringLiteral(" – ") + number(slider()->upperValue());
         return QAccessibleWidget::text(t);
+    }
+
+    // Each handle as the keys reach it, where the slider has its stops.
+    QAccessibleInterface* child(int index) const override
+    {
+        if (QWidget* stop = index >= 0 && index < 2 ? slider()->handleStop(index) : nullptr)
+            return QAccessible::queryAccessibleInterface(stop);
+        return WithParts::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < 2; ++i)
+            if (child && slider()->handleStop(i) && child->object() == slider()->handleStop(i)) return i;
+        return WithParts::indexOfChild(child);
     }
 
 protected:
@@ -559,9 +715,9 @@ protected:
 };
 
 // A map: a pane a finger drags, named as the phone names one.
-class MapAccess : public QAccessibleWidget {
+class MapAccess : public OrderedAccess {
 public:
-    explicit MapAccess(QWidget* map) : QAccessibleWidget(map, QAccessible::Pane) {}
+    explicit MapAccess(QWidget* map) : OrderedAccess(map, QAccessible::Pane) {}
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
@@ -570,9 +726,9 @@ public:
 };
 
 // A wheel of rows: a list, named by the caption over it or beside it.
-class WheelAccess : public QAccessibleWidget {
+class WheelAccess : public OrderedAccess {
 public:
-    explicit WheelAccess(QWidget* wheel) : QAccessibleWidget(wheel, QAccessible::List) {}
+    explicit WheelAccess(QWidget* wheel) : OrderedAccess(wheel, QAccessible::List) {}
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
@@ -596,7 +752,7 @@ public:
         if (!m_slider) return QAccessibleWidget::text(t);
         if (t == QAccessible::Name) {
             const QString end = QString::fromUtf8(upper() ? kUpperHandle : kLowerHandle);
-            const QString of = captionedName(m_slider.data());
+            const QString of = sliderCaption(m_slider.data());
             return of.isEmpty() ? end : of + kJoin + end;
         }
         if (t == QAccessible::Value) return number(currentValue().toDouble());
@@ -621,9 +777,9 @@ private:
 // A list's side index of letters: the keys go over its letters and the list jumps with them.
 // Any other plain widget a list holds is left as Qt describes it. Asked each time: the interface can
 // be made before the index marks itself as the one that keeps its keys.
-class SectionIndexAccess : public QAccessibleWidget {
+class SectionIndexAccess : public OrderedAccess {
 public:
-    explicit SectionIndexAccess(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+    explicit SectionIndexAccess(QWidget* w) : OrderedAccess(w, QAccessible::Client) {}
     bool isIndex() const { return widget()->property(kKeepsItsKeys).toBool(); }
     QAccessible::Role role() const override { return isIndex() ? QAccessible::ScrollBar : QAccessibleWidget::role(); }
     QString text(QAccessible::Text t) const override
@@ -646,8 +802,43 @@ public:
     }
 };
 
+// A field's clear button draws only its cross: heard as 清除.
+class ClearButtonAccess : public QAccessibleWidget {
+public:
+    explicit ClearButtonAccess(QToolButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? QStringLiteral("清除") : QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && widget()->isEnabled()) return static_cast<QToolButton*>(widget())->click();
+        QAccessibleWidget::doAction(action);
+    }
+};
+
+// A field's picture for an action: its action's words, if it has any.
+class IconAccess : public QAccessibleWidget {
+public:
+    explicit IconAccess(QToolButton* b) : QAccessibleWidget(b, QAccessible::Graphic) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        const QAction* a = static_cast<QToolButton*>(widget())->defaultAction();
+        return a ? (a->text().isEmpty() ? a->toolTip() : a->text()) : QString();
+    }
+};
+
 QAccessibleInterface* controlInterface(const QString& className, QObject* object)
 {
+    // The line edit's own buttons for its actions (a Qt class, asked for by its name): its clear
+    // button, and a picture it shows (a magnifier) heard by its action's words, else not at all.
+    if (className == QLatin1String("QLineEditIconButton"))
+        if (auto* b = qobject_cast<QToolButton*>(object); b && b->defaultAction()) {
+            if (b->defaultAction()->objectName() == QLatin1String("_q_qlineeditclearaction")) return new ClearButtonAccess(b);
+            return new IconAccess(b);
+        }
     // The most derived class is asked first, then its bases: a screen's own button or cell
     // class reaches the platform's. Only our classes and plain widgets are looked at: an object of
     // another library (the web engine's own items) is not even cast, since its type may not be
@@ -667,10 +858,17 @@ QAccessibleInterface* controlInterface(const QString& className, QObject* object
     if (className == QLatin1String("platform::MapView")) return new MapAccess(w);
     if (className == QLatin1String("platform::PickerView")) return new WheelAccess(w);
     if (className == QLatin1String("platform::AnnotationView")) return new PinAccess(static_cast<AnnotationView*>(w));
+    if (className == QLatin1String("platform::ImageView")) return new ImageAccess(static_cast<ImageView*>(w));
+    if (className == QLatin1String("platform::View")) return new ViewAccess(w);
     // Plain widgets that take the keys for a control they belong to.
     if (className == QLatin1String("QWidget")) {
         if (auto* slider = qobject_cast<RangeSlider*>(w->parentWidget())) return new HandleStopAccess(w, slider);
         if (qobject_cast<TableView*>(w->parentWidget())) return new SectionIndexAccess(w);
+        // A plain widget, or a view of this app's own that no other interface describes: its parts
+        // in reading order. Qt's own classes (and the web engine's) keep theirs.
+        const QString own = QString::fromLatin1(w->metaObject()->className());
+        if (own == QLatin1String("QWidget") || (own.contains(QLatin1String("::")) && !own.startsWith(QLatin1String("Qt"))))
+            return new ViewAccess(w);
     }
     return nullptr;
 }
@@ -742,6 +940,12 @@ QStringList ControlAccessibility::textsShownIn(const QWidget* view)
         if (!label->isVisibleTo(view) || spoken::onAControl(label, view)) continue;
         const QString text = spoken::labelText(label);
         if (!text.isEmpty()) found.push_back({spoken::rectIn(label, view), text});
+    }
+    // A picture the screen names (a row's stage dots) says what it shows with the texts.
+    for (const ImageView* picture : view->findChildren<ImageView*>()) {
+        if (!picture->isVisibleTo(view) || spoken::onAControl(picture, view)) continue;
+        const QString name = picture->accessibleName().simplified();
+        if (!name.isEmpty()) found.push_back({spoken::rectIn(picture, view), name});
     }
     // Reading order: line by line (a label whose middle lies within the first label of a line
     // is on that line), left to right.

@@ -12,12 +12,19 @@ namespace platform {
 // asked for from what the screen draws, so they stay true as texts change:
 // - a button: its title; where it shows only a picture, the words drawn in the picture or the
 //   label shown with it (under it, over it, just right of it); a tick in a row, the row's texts.
-//   A button with a selected look of its own is checkable (a tick: a check box), or a tab chosen
-//   while selected (Button::setActsAsTab);
+//   A button with a selected look of its own (not merely its pressed look) is checkable (a tick:
+//   a check box), or a tab chosen while selected (Button::setActsAsTab); one over a row's tick
+//   picture says its state (Button::setTicks);
 // - a field: the caption on its line to its left, else its placeholder (which is also its
 //   description); its text as its value, hidden for a password;
-// - a row: the texts it shows; selected, and focused while it is its list's current row;
-// - a switch: the caption on its line, checked while on;
+// - a row: the texts it shows (a named picture's name among them); selected, and focused while it
+//   is its list's current row;
+// - a view: its parts in reading order (top to bottom, left to right), leaving out what is not
+//   seen (hidden, scrolled out of its list) and what says nothing (an empty label, an unnamed
+//   picture, a mark drawn as a button that takes no press): decoration is not heard;
+// - a picture: the name the screen gives it, else the words it draws;
+// - a switch: the caption on its line, checked while on; one that draws its words (男, 女) has
+//   the word shown as its value;
 // - segments: each segment a tab with its title, the selected one chosen;
 // - page dots: the page shown, of how many;
 // - a range slider: each handle a slider with its value.
@@ -33,8 +40,9 @@ public:
     // The nearest visible label shown with the control at one of the places, its caption's colon
     // left off; empty when none.
     static QString labelNear(const QWidget* control, int places);
-    // The texts a view shows as its own, in reading order: its visible labels, leaving out those
-    // on a control it holds (a button's own label).
+    // The texts a view shows as its own, in reading order: its visible labels and the names of
+    // the pictures the screen named, leaving out those on a control it holds (a button's own
+    // label).
     static QStringList textsShownIn(const QWidget* view);
     // The name a screen reader says for a control of the platform.
     static QString nameOf(const QWidget* control);

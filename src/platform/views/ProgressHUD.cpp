@@ -48,6 +48,8 @@ public:
     HudBox(QWidget* parent, ProgressHUD::Kind kind, const QString& text) : QWidget(parent), m_kind(kind), m_text(text)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The box paints its words itself: a screen reader hears them by its name.
+        setAccessibleName(text.simplified());
         const QFont f = Label::systemFont(15);
         QFontMetricsF fm(f);
         // Measure on one line first; wrap only past the widest box the screen allows.

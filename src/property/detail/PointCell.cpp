@@ -55,6 +55,8 @@ PointCell::PointCell(const QString& reuseIdentifier, QWidget* parent)
     for (platform::Button* tab : {m_leftBtn.data(), m_rightBtn.data()}) {
         tab->setFontSize(14);
         tab->setBackgroundColor(Qt::white);
+        // Two tabs: a screen reader hears which one is shown.
+        tab->setActsAsTab(true);
     }
     showTab(0);
     QPointer<PointCell> self = this;
@@ -103,6 +105,8 @@ void PointCell::showTab(int tab)
     m_rightBtn->setImageNamed(tab == 1 ? QStringLiteral("selling_p") : QStringLiteral("selling_n"));
     m_leftBtn->setTitleColor(tab == 0 ? kRed : kCaption);
     m_rightBtn->setTitleColor(tab == 1 ? kRed : kCaption);
+    m_leftBtn->setSelected(tab == 0);
+    m_rightBtn->setSelected(tab == 1);
 }
 
 void PointCell::leftBtnAction()

@@ -65,7 +65,10 @@ void HomeMainCell::fill(const FeedRow& row)
         ui::RemoteImage::setImageWithURL(m_picture, QUrl(row.pictureUrl), m_picture.data());
     m_newBadge->setVisible(row.showNewBadge);
     m_collectImage = row.collectImage;
-    m_collectButton->setBackgroundImageNamed(row.collectImage);
+    // The filled heart is the selected look, so that the heart says whether it is saved.
+    m_collectButton->setBackgroundImageNamed(QStringLiteral("collect_n"));
+    m_collectButton->setBackgroundImageNamed(QStringLiteral("collect_p"), platform::Button::Selected);
+    m_collectButton->setSelected(row.collectImage == QStringLiteral("collect_p"));
     m_propertyName->setText(row.nameLine);
     m_propertyPrice->setText(row.priceLine);
     m_propertyTitle->setText(row.commissionLine);

@@ -69,6 +69,9 @@ void SurroundInfoViewController::viewDidLoad()
         button->setTitle(names[i], platform::Button::Selected);
         button->setFontSize(15);
         button->setTitleColor(i == 0 ? kSelectedRed : kDarkGrey);
+        // One of a row of kinds: a screen reader hears which one the map shows.
+        button->setActsAsTab(true);
+        button->setSelected(i == 0);
         button->setTag(kFirstTag + i);
         button->addTarget([self, i] {
             if (self) self->settingsClick(i);
@@ -130,6 +133,7 @@ void SurroundInfoViewController::highlight(int index)
 {
     for (platform::Button* button : m_scrollView->contentView()->findChildren<platform::Button*>()) {
         button->setTitleColor(button->tag() == kFirstTag + index ? kSelectedRed : kDarkGrey);
+        button->setSelected(button->tag() == kFirstTag + index);
     }
     const qreal W = m_scrollView->width();
     m_selectLabel->setFrame(QRectF(W / 6 * index, 48, W / 6, 1));
