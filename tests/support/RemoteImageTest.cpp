@@ -178,7 +178,6 @@ TEST(UrlImageViews, LoadThroughTheManagerAndKeepTheirDefaults)
     const QImage defaultImage = carousel.currentBackgroundImage();
     EXPECT_FALSE(defaultImage.isNull());
     // The failure has come: no download left and what it posted has run.
-    support::LumagrabManager& manager = ui::UrlImageView::manager();
     ASSERT_TRUE(qorvtest::waitFor([&] { return manager.runningDownloads() == 0 && manager.loadsInFlight() == 0; }));
     ASSERT_TRUE(qorvtest::waitForPostedEvents());
     EXPECT_EQ(carousel.currentBackgroundImage(), defaultImage);  // kept after the failure
