@@ -132,6 +132,8 @@ TourResult runTour(const TourRun& run)
             context.serverUrl = base;
             context.shot = [&](const QString& name) {
                 waitForRest();
+                // A run that looks at pictures sees every screen with its pictures in.
+                context.waitForPictures();
                 if (run.waitForWebFrames) waitForWebFrames(application.window());
                 qorvtest::waitForFieldFades(application.window());
                 ++result.screens;
