@@ -215,9 +215,15 @@ struct Settle {
                 if (web->isVisible() && web->isLoading()) return true;
             return server && server->activeRequests() > 0;
         };
-        // Every request answered at both ends and every page loaded, and still so once what the
-        // answers posted has run; capMs is the limit for an answer past the client's timeout.
-        waitForRest([&] { return !busy(); }, capMs);
+        QElapsedTimer t;
+        t.start();
+        int quiet = 0;
+        while (t.elapsed() < capMs && quiet < 3) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            quiet = busy() ? 0 : quiet + 1;
+        }
+        processEvents(2);
     }
 };
 
