@@ -131,8 +131,10 @@ TourResult runTour(const TourRun& run)
             context.server = &server;
             context.serverUrl = base;
             context.shot = [&](const QString& name) {
-                waitForRest();
-                // A run that looks at pictures sees every screen with its pictures in.
+                // Every check sees the screen at rest, its pictures in: one arriving between two
+                // looks of a check would read as the check's own doing.
+                qorvtest::waitForRest([] { return appIdle() && qorvtest::picturesIdle(); }, 20000);
+                // A run that looks at pictures sees its pages drawn too.
                 context.waitForPictures();
                 if (run.waitForWebFrames) waitForWebFrames(application.window());
                 qorvtest::waitForFieldFades(application.window());
