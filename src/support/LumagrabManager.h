@@ -63,6 +63,9 @@ public:
 
     bool isFailedURL(const QUrl& url) const { return m_failedURLs.contains(url.toString()); }
     int runningDownloads() const { return int(m_downloaderForURL.size()); }
+    // Views waiting for an image: for the cache's answer, for a download, or about to be told of
+    // one that finished. None once every view that asked has its image or its failure.
+    int loadsInFlight() const { return int(m_cacheDelegates.size() + m_downloads.size() + m_notifying.size()); }
     ZephImageCache& cache() { return m_cache; }
 
     // Called by every delegate that goes away.

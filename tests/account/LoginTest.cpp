@@ -708,12 +708,14 @@ TEST_F(KeyringSilentAtStartTest, ARefusedKeyringIsAskedAgainOnlyAtTheNextSignIn)
         }
         processEvents();
         const int asked = keyring->questionCount();
+        // Kept: the keyring store retries on a real QTimer, and no event marks that it will not ask again.
         QTest::qWait(400);
         EXPECT_EQ(keyring->questionCount(), asked);
 
         // This time the person gives the keyring its password.
         keyring->setRefusing(false);
         signOutFromSettings();
+        // Kept: as above, no event marks that the store's real-time retry will not ask again.
         QTest::qWait(200);
         EXPECT_EQ(keyring->questionCount(), asked);
         ASSERT_TRUE(qorvtest::signIn(*login, kDemoPhone, kDemoPassword));

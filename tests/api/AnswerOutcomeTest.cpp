@@ -1,6 +1,7 @@
 // How each kind of answer reaches a delegate callback and the generic request's blocks.
 
 #include "ApiTestSupport.h"
+#include "harness/Ui.h"
 
 #include <QJsonDocument>
 
@@ -100,7 +101,9 @@ TEST_F(AnswerOutcomeTest, GenericRequestRunsExactlyOneBlock)
             [&](const api::Answer& a) { ++successes; answer = a; },
             [&](const api::HttpError& e) { ++failures; error = e; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return successes + failures > 0; }, 30000));
-        QTest::qWait(20);
+        // The exchange has ended and what it posted has run: a second block would have come.
+        ASSERT_TRUE(QTest::qWaitFor([] { return qorvtest::networkIdle(); }, 30000));
+        ASSERT_TRUE(qorvtest::waitForPostedEvents());
         EXPECT_EQ(successes + failures, 1);
         EXPECT_EQ(successes == 1, row.status);
         EXPECT_EQ(answer, row.answer);

@@ -66,6 +66,9 @@ TEST_F(KeptConnectionTest, RequestAfterTheIdleConnectionDiedGetsThroughOnce)
         api::HttpClient::setConnectionIdleLimitMs(150);
 
         ASSERT_TRUE(listRequestSucceeds());
+        // Kept in real time: the pause is the case itself, no work ends in it (the connection
+        // stands idle past the server's real idle time and the app's limit on the monotonic
+        // clock, which no fake clock moves).
         QTest::qWait(row.pauseMs);
         clock->advance(row.sleptMs);
         EXPECT_TRUE(listRequestSucceeds());
@@ -111,10 +114,12 @@ TEST_F(KeptConnectionTest, RequestsThroughAProxyThatAsksForAPasswordGetThroughOn
     platform::Config::setCurrent(platform::Config(
         QJsonObject{{"apiBaseUrl", "http://api.qorv-origin.test/app/v1/"}, {"requestKey", kTestRequestKey}}));
     api::HttpClient::setConnectionIdleLimitMs(150);
+    auto clock = std::make_shared<platform::FakeClock>();
+    platform::Clock::install(clock);
 
     EXPECT_TRUE(listRequestSucceeds());
-    // Past the idle limit the next request opens a new connection to the proxy.
-    QTest::qWait(300);
+    // Past the idle limit (by the app's clock) the next request opens a new connection to the proxy.
+    clock->advance(300);
     EXPECT_TRUE(listRequestSucceeds());
     ASSERT_EQ(proxy.requests().size(), 2);
     EXPECT_EQ(proxy.requests().last().target, "http://api.qorv-origin.test/app/v1/home/houselist");

@@ -189,8 +189,13 @@ TEST_F(WireFormatTest, ShortValueListSendsNothingAndFailsOnTheNextTurn)
         EXPECT_FALSE(call.status);
         EXPECT_FALSE(call.answer.has_value());
     }
-    QTest::qWait(50);
-    EXPECT_TRUE(server.requests().isEmpty());
+    // A request sent after them is answered, and every exchange the app started has ended: one
+    // they sent would have reached the server by now.
+    client->postHomeHouselistWithareaid("", "0", "0", "1", "10", "", "1");
+    ASSERT_TRUE(waitForCalls(3));
+    ASSERT_TRUE(QTest::qWaitFor([] { return qorvtest::networkIdle(); }, 30000));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(server.requests().first().target.endsWith("home/houselist"));
 }
 
 }  // namespace

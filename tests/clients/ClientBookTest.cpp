@@ -522,8 +522,9 @@ TEST_F(ClientBookTest, ALateAnswerOfTheOtherSegmentIsDropped)
     chooseSegment(1);
     ASSERT_TRUE(waitForRequests(kClientListPath, 2));
     ASSERT_TRUE(waitFor([&] { return book->rows().size() == 6; }));
-    // Give the first answer every chance to land.
-    waitFor([] { return false; }, 600);
+    // Both answers are in and what they posted has run: the first one would have landed.
+    ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0 && qorvtest::networkIdle(); }));
+    ASSERT_TRUE(qorvtest::waitForPostedEvents());
     EXPECT_EQ(book->rows().size(), 6u);
     for (const auto& r : book->rows()) EXPECT_FALSE(r.hasLatestStatus);
     EXPECT_FALSE(hudVisible());

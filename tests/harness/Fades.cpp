@@ -1,14 +1,13 @@
 #include "harness/Fades.h"
 
+#include "harness/Ui.h"
 #include "platform/views/TextField.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QLineEdit>
-#include <QThread>
 #include <QToolButton>
 
 namespace qorvtest {
@@ -33,14 +32,9 @@ bool fading(QWidget* root)
 
 bool waitForFieldFades(QWidget* root)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (fading(root)) {
-        if (waited.elapsed() > 5000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
+    // The fade's end is the button's opacity reaching the field's state; the loop sleeps on the
+    // animation's own timer events meanwhile.
+    return waitFor([root] { return !fading(root); }, 5000);
 }
 
 bool drawsClearButton(platform::TextField* field)
@@ -63,7 +57,7 @@ QPoint clearButtonPoint(const platform::TextField* field)
     twin.setText(QStringLiteral("1"));
     twin.setClearButtonAlways(true);
     twin.show();
-    QCoreApplication::processEvents();
+    waitForPostedEvents();
     const auto* clear = twin.findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
     for (const QToolButton* button : twin.findChildren<QToolButton*>())
         if (clear && button->defaultAction() == clear) return button->geometry().center();

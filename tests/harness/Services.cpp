@@ -12,6 +12,7 @@
 #include "platform/kits/PushClient.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/lists/RefreshHeader.h"
+#include "platform/web/WebView.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
@@ -27,6 +28,7 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QWidget>
 
 namespace qorvtest {
 
@@ -77,6 +79,20 @@ bool networkIdle()
     for (const QNetworkAccessManager* manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager*>())
         for (const QNetworkReply* reply : manager->findChildren<QNetworkReply*>())
             if (!reply->isFinished()) return false;
+    return true;
+}
+
+bool picturesIdle()
+{
+    return support::LumagrabManager::sharedManager().loadsInFlight() == 0
+           && ui::UrlImageView::manager().loadsInFlight() == 0;
+}
+
+bool pagesIdle(QWidget* root)
+{
+    if (!root) return true;
+    for (const platform::WebView* web : root->findChildren<platform::WebView*>())
+        if (web->isVisible() && (web->isLoading() || web->awaitsPage())) return false;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace qorvtest {
 
 // Puts every process-wide service back to how a fresh process has it: the API's network (every
@@ -19,5 +21,13 @@ void setApiTransferTimeoutMs(int ms);
 // finished (answered, failed or given up on). A screen that shows nothing when a request fails
 // can be asked afterwards how often the request went out.
 bool networkIdle();
+
+// No view waits for a remote picture: every image the app's image managers were asked for has
+// reached its view, or failed.
+bool picturesIdle();
+
+// No visible web view under `root` waits for its page: each has loaded its page and drawn the
+// page's first frame, or its load failed.
+bool pagesIdle(QWidget* root);
 
 }  // namespace qorvtest

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 namespace qorvtest {
@@ -68,6 +69,49 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+namespace {
+constexpr int kLastPriority = std::numeric_limits<int>::min();
+const QEvent::Type kMarkerEvent = QEvent::Type(QEvent::registerEventType());
+}  // namespace
+
+class PostedMarker::Receiver final : public QObject {
+public:
+    bool arrived = false;
+    bool event(QEvent* e) override
+    {
+        if (e->type() != kMarkerEvent) return QObject::event(e);
+        arrived = true;
+        return true;
+    }
+};
+
+PostedMarker::PostedMarker() : m_receiver(new Receiver)
+{
+    QCoreApplication::postEvent(m_receiver, new QEvent(kMarkerEvent), kLastPriority);
+}
+
+PostedMarker::~PostedMarker() { delete m_receiver; }
+
+bool PostedMarker::arrived() const { return m_receiver->arrived; }
+
+bool waitForPostedEvents(int timeoutMs)
+{
+    PostedMarker marker;
+    return waitFor([&] { return marker.arrived(); }, timeoutMs);
+}
+
+bool waitForRest(const std::function<bool()>& idle, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    auto left = [&] { return int(std::max<qint64>(0, timeoutMs - t.elapsed())); };
+    for (;;) {
+        if (!waitFor(idle, left())) return false;
+        if (!waitForPostedEvents(left())) return false;
+        if (idle()) return true;
+    }
 }
 
 QWidget* window()
@@ -213,7 +257,7 @@ bool tapAt(QWidget* widget, QPoint point, Qt::MouseButton button)
     QTest::mousePress(l.target, button, Qt::NoModifier, l.local);
     // The release goes where the press went, as the mouse is grabbed by the pressed widget.
     if (l.target) QTest::mouseRelease(l.target, button, Qt::NoModifier, l.local);
-    processEvents(1);
+    waitForPostedEvents();
     if (!l.reachesWidget) reportCoveredTap(meant, l);
     return l.reachesWidget;
 }
@@ -237,7 +281,7 @@ bool drag(QWidget* widget, QPoint from, QPoint to, int steps, bool fling, Qt::Mo
     for (int i = 1; i <= steps && l.target && top; ++i)
         QTest::mouseMove(l.target, in(start + (end - start) * i / std::max(1, steps)), 16);
     if (l.target && top) QTest::mouseRelease(l.target, button, Qt::NoModifier, in(end), fling ? 10 : 400);
-    processEvents(1);
+    waitForPostedEvents();
     return l.reachesWidget;
 }
 
@@ -265,7 +309,7 @@ bool wheel(QWidget* widget, int notches, bool hold)
     // The pointer stays where it is while the content moves under it: each notch goes to whatever
     // lies there at that moment. A mouse's notch carries no pixel delta.
     for (int i = 0; i < std::abs(notches) && top; ++i) sendWheel(top, at, QPoint(0, notches > 0 ? -120 : 120), QPoint());
-    processEvents(1);
+    waitForPostedEvents();
     if (!hold) endWheelTurn();
     return reaches;
 }
@@ -278,7 +322,7 @@ bool wheelAt(QWidget* widget, QPoint point, QPoint angleDelta, int events, Qt::S
     const bool reaches = landingAt(widget, point).reachesWidget;
     // A touchpad reports pixels too: about 15 to a notch.
     for (int i = 0; i < events && top; ++i) sendWheel(top, at, angleDelta, angleDelta / 8, phase);
-    processEvents(1);
+    waitForPostedEvents();
     return reaches;
 }
 
@@ -304,8 +348,10 @@ static bool clicksAt(QWidget* widget, QPoint point, Qt::MouseButton button, int 
         if (handle)
             qt_handleMouseEvent(handle, QPointF(at), global, Qt::NoButton, button, QEvent::MouseButtonRelease,
                                 Qt::NoModifier, time);
-        processEvents(1);
+        waitForPostedEvents();
         if (i + 1 < clicks && pauseMs > 0) {
+            // Kept in real time: the pause is the hand's, not the end of some work (the second
+            // click does not wait for what the first one started); no event marks it.
             QElapsedTimer between;
             between.start();
             waitFor([&] { return between.elapsed() >= pauseMs; }, pauseMs + 1000);
@@ -347,7 +393,7 @@ bool dropText(QWidget* widget, QPoint point, const QString& text)
     if (!move.isAccepted()) return false;
     QDropEvent drop(local, actions, &data, Qt::NoButton, Qt::NoModifier);
     qApp->notify(target, &drop);
-    processEvents(1);
+    waitForPostedEvents();
     return drop.isAccepted();
 }
 
@@ -414,7 +460,7 @@ bool clickMenuItem(const QString& title)
         const QPointer<QWidget> under = menu->parentWidget() ? menu->parentWidget()->window() : nullptr;
         const QPoint at = menu->actionGeometry(action).center();
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
-        processEvents(1);
+        waitForPostedEvents();
         // The menu gone, a desktop's window system gives the keys back to the window under it; the
         // offscreen one leaves no window active when the action showed something meanwhile (the
         // indicator's message), and an input method would then find nothing to type into.
@@ -504,7 +550,7 @@ std::vector<MenuItemLook> openMenuLook()
     if (!menu) return ::testing::AssertionFailure() << "no menu opened";
     ::testing::AssertionResult readable = openMenuIsReadable();
     menu->close();
-    processEvents(1);
+    waitForPostedEvents();
     return readable;
 }
 
@@ -515,9 +561,15 @@ void endWheelTurn()
         advance(pause);
         return;
     }
-    QElapsedTimer t;
-    t.start();
-    waitFor([&] { return t.elapsed() > qint64(pause * 1000); }, int(pause * 1000) + 1000);
+    // On the real clock the turn ends when the hand's pause has passed: every list has let go.
+    auto turning = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (const platform::ScrollView* view : top->findChildren<platform::ScrollView*>())
+                if (view->isWheeling()) return true;
+        return false;
+    };
+    waitFor([&] { return !turning(); }, int(pause * 1000) + 5000);
+    waitForPostedEvents();
 }
 
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -526,7 +578,7 @@ void key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     if (!top) top = QApplication::activeWindow();
     if (!top || !top->windowHandle()) return;
     QTest::keyClick(top->windowHandle(), key, modifiers);
-    processEvents(1);
+    waitForPostedEvents();
 }
 
 void typeKeys(const QString& text)
@@ -539,7 +591,7 @@ void typeKeys(const QString& text)
         if (c.unicode() < 128) QTest::keyClick(handle, char(c.unicode()));
         else QTest::sendKeyEvent(QTest::Click, handle, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-    processEvents(1);
+    waitForPostedEvents();
 }
 
 bool inputMethod(QInputMethodEvent& event)
@@ -550,7 +602,7 @@ bool inputMethod(QInputMethodEvent& event)
     QCoreApplication::sendEvent(focus, &query);
     if (!query.value(Qt::ImEnabled).toBool()) return false;
     QCoreApplication::sendEvent(focus, &event);
-    processEvents(1);
+    waitForPostedEvents();
     return true;
 }
 
@@ -663,14 +715,14 @@ QString hudKind()
 void advance(double seconds)
 {
     if (auto* fake = dynamic_cast<platform::FakeClock*>(&platform::Clock::current())) fake->advanceSeconds(seconds);
-    processEvents(1);
+    waitForPostedEvents();
 }
 
 bool savePng(const QString& path)
 {
     QWidget* w = window();
     if (!w) return false;
-    processEvents(2);
+    waitForPostedEvents();
     return w->grab().save(path, "PNG");
 }
 

@@ -23,6 +23,29 @@ namespace qorvtest {
 void processEvents(int rounds = 3);
 // Runs the event loop until `done` is true or `timeoutMs` of real time passed (network answers).
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000);
+// An event posted, as it is made, behind every event in the queue (the lowest priority there is):
+// once it has arrived, every event posted before it, and every one posted meanwhile at any other
+// priority, has been delivered. A marker that goes away unarrived takes its event with it.
+class PostedMarker {
+public:
+    PostedMarker();
+    ~PostedMarker();
+    PostedMarker(const PostedMarker&) = delete;
+    PostedMarker& operator=(const PostedMarker&) = delete;
+    bool arrived() const;
+
+private:
+    class Receiver;
+    Receiver* m_receiver;
+};
+// Runs the event loop until every event posted so far, and every one posted meanwhile, has been
+// delivered (a marker posted behind all of them has arrived): the answers' handlers queued for
+// later, the layouts and paints they asked for. False when that took over `timeoutMs`.
+bool waitForPostedEvents(int timeoutMs = 30000);
+// Runs the event loop until `idle` holds, and still holds once the events posted by then have
+// been delivered: the work started, and the work its ends started in turn, is over (e.g. idle =
+// no request in flight and no picture on its way). False when that took over `timeoutMs`.
+bool waitForRest(const std::function<bool()>& idle, int timeoutMs = 30000);
 
 // The visible widgets of the app's window (overlays included), searched front to back.
 QWidget* window();

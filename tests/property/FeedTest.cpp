@@ -434,8 +434,10 @@ TEST_F(FeedTest, MessageBadgeStaysAsItWasAfterANoughtARefusalOrAFailure)
         nav->pushViewController(std::make_shared<platform::ViewController>(), false);
         nav->popViewController(false);
         ASSERT_TRUE(waitFor([&] { return asked("home/getnewmsgno").size() > counted; }));
-        // Long enough for the answer, or for the client to give up on a late one.
-        waitFor([] { return false; }, f.delayMs ? 1500 : 300);
+        // Until the exchange has ended (answered, or given up on by the client when late) and
+        // what it posted has run.
+        ASSERT_TRUE(waitFor([] { return qorvtest::networkIdle(); }));
+        ASSERT_TRUE(qorvtest::waitForPostedEvents());
         if (!f.delayMs) {
             EXPECT_EQ(asked("home/getnewmsgno").size(), counted + 1);
         }

@@ -2,6 +2,7 @@
 #include "TinyHttpServer.h"
 
 #include "harness/FileSizeLimit.h"
+#include "harness/Ui.h"
 #include "platform/core/Clock.h"
 #include "platform/core/NotificationCenter.h"
 #include "support/LumagrabManager.h"
@@ -184,7 +185,9 @@ TEST_F(ImageCacheTest, AnswersForADelegateThatWentAwayAreDropped)
     QueryRecorder later;
     cache.queryDiskCacheForKey(key(1), &later);
     ASSERT_TRUE(QTest::qWaitFor([&] { return later.found.size() == 1; }, 30000));
-    QTest::qWait(20);
+    // Both reads have run and their answers, posted in turn, have been delivered.
+    cache.waitForDiskWork();
+    ASSERT_TRUE(qorvtest::waitForPostedEvents());
     EXPECT_EQ(later.found.size(), 1);
 }
 
@@ -379,7 +382,11 @@ TEST_F(ImageManagerTest, DownloadsOnceForEveryWaitingViewAndTellsTheLastFirst)
     manager.downloadWithURL(server.url("/a.png"), &first);
     manager.downloadWithURL(server.url("/a.png"), &second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/a.png") == 1; }, 30000));
-    QTest::qWait(20);
+    // Both views have had the cache's answer and wait on the one download.
+    cache.waitForDiskWork();
+    ASSERT_TRUE(qorvtest::waitForPostedEvents());
+    EXPECT_EQ(manager.runningDownloads(), 1);
+    EXPECT_EQ(manager.loadsInFlight(), 2);
     server.release("/a.png");
     ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 30000));
     EXPECT_EQ(order, (QList<View*>{&second, &first}));
@@ -430,8 +437,10 @@ TEST_F(ImageManagerTest, CancelConnectionNotificationStopsEveryWait)
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/a.png") == 1; }, 30000));
     platform::NotificationCenter::defaultCenter().post("cancelConnection");
     EXPECT_EQ(manager.runningDownloads(), 0);
+    // The download's connection closed from the app's side: no answer can reach it any more.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldOpen("/a.png") == 0; }, 30000));
     server.release("/a.png");
-    QTest::qWait(50);
+    ASSERT_TRUE(qorvtest::waitForPostedEvents());
     EXPECT_EQ(view.answers(), 0);
 }
 
@@ -449,7 +458,9 @@ TEST_F(ImageManagerTest, OnlyAnImagelessSuccessMarksTheUrlFailed)
     EXPECT_TRUE(manager.isFailedURL(server.url("/page")));
     View again;
     manager.downloadWithURL(server.url("/page"), &again);
-    QTest::qWait(50);
+    // Nothing waits, and nothing was posted to tell it later.
+    EXPECT_EQ(manager.loadsInFlight(), 0);
+    ASSERT_TRUE(qorvtest::waitForPostedEvents());
     EXPECT_EQ(again.answers(), 0);  // refused silently
     EXPECT_EQ(server.hits("/page"), 1);
 

@@ -1,6 +1,7 @@
 #include "TestImages.h"
 #include "TinyHttpServer.h"
 #include "harness/Services.h"
+#include "harness/Ui.h"
 
 #include "support/LumagrabManager.h"
 #include "support/ZephImageCache.h"
@@ -76,7 +77,11 @@ TEST_F(RemoteImageTest, ASecondUrlCancelsTheFirst)
     RemoteImage::setImageWithURL(&view, server.url("/blue.png"), &placeholder);
     server.release("/red.png");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(view) == qRgb(0, 0, 255); }, 30000));
-    QTest::qWait(30);
+    // Every download has ended and what it posted has run: a red answer that still reached the
+    // view would have by now.
+    support::LumagrabManager& manager = support::LumagrabManager::sharedManager();
+    ASSERT_TRUE(qorvtest::waitFor([&] { return manager.runningDownloads() == 0 && manager.loadsInFlight() == 0; }));
+    ASSERT_TRUE(qorvtest::waitForPostedEvents());
     EXPECT_EQ(shown(view), qRgb(0, 0, 255));
 }
 
@@ -172,7 +177,9 @@ TEST(UrlImageViews, LoadThroughTheManagerAndKeepTheirDefaults)
     carousel.setBackgroundImageFromUrl(false, server.url("/missing").toString());
     const QImage defaultImage = carousel.currentBackgroundImage();
     EXPECT_FALSE(defaultImage.isNull());
-    QTest::qWait(100);
+    // The failure has come: no download left and what it posted has run.
+    ASSERT_TRUE(qorvtest::waitFor([&] { return manager.runningDownloads() == 0 && manager.loadsInFlight() == 0; }));
+    ASSERT_TRUE(qorvtest::waitForPostedEvents());
     EXPECT_EQ(carousel.currentBackgroundImage(), defaultImage);  // kept after the failure
 
     wide.setImageFromUrl(false, server.url("/red.png").toString());

@@ -8,6 +8,7 @@
 
 #include "api/HttpClient.h"
 #include "harness/Servers.h"
+#include "harness/Services.h"
 #include "harness/Ui.h"
 
 #include "platform/core/Application.h"
@@ -36,6 +37,7 @@
 #include "platform/web/WebView.h"
 #include "ui/QVSwitch.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -50,6 +52,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -1463,30 +1466,41 @@ void Walker::settle()
 {
     auto appBusy = [] {
         // The API's network manager belongs to the application object, and so do its replies.
+        if (!qorvtest::networkIdle()) return true;
         for (auto* reply : QCoreApplication::instance()->findChildren<QNetworkReply*>())
             if (reply->isRunning()) return true;
         // A page loads in the browser's own process, in real time: app time must not run past
         // the page's spinner while the page is still on its way.
-        if (QWidget* win = appWindow())
-            for (auto* web : win->findChildren<platform::WebView*>())
-                if (web->isVisible() && web->isLoading()) return true;
-        return false;
+        return !qorvtest::pagesIdle(appWindow());
     };
+    // The walk's limit for one step: long enough for a slow answer past the client's timeout.
+    const qint64 cap = 3 * (m_options.apiTimeoutMs + 300) + 2000;
     QElapsedTimer t;
     t.start();
-    int quiet = 0;
+    // Each turn sleeps until an event comes; the ticks wake it for the server's count, which its
+    // own thread keeps.
+    QTimer tick;
+    tick.start(5);
+    // Every request answered at both ends and every page loaded, and still so once the events
+    // posted meanwhile have run (an answer that sends the next request, a layout that asks for
+    // a page): a marker posted behind them all has arrived.
+    // A request the server took and answered between two looks counts as work too.
+    std::optional<qorvtest::PostedMarker> marker;
     size_t seen = m_server.requests().size();
-    // Long enough for a slow answer past the client's timeout.
-    const qint64 cap = 3 * (m_options.apiTimeoutMs + 300) + 2000;
-    while (t.elapsed() < cap && quiet < 3) {
+    while (t.elapsed() < cap) {
+        const size_t now = m_server.requests().size();
+        const bool busy = m_server.activeRequests() != 0 || now != seen || appBusy();
+        seen = now;
+        if (busy) marker.reset();
+        else if (!marker) marker.emplace();
+        else if (marker->arrived()) break;
         timed(QStringLiteral("the event loop"), [] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (auto* dispatcher = QAbstractEventDispatcher::instance())
+                dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
-        const size_t now = m_server.requests().size();
-        if (m_server.activeRequests() == 0 && now == seen && !appBusy()) ++quiet;
-        else quiet = 0;
-        seen = now;
     }
     noteServerChanges();
 }

@@ -18,13 +18,19 @@ struct TourContext {
     devserver::DevServer* server = nullptr;
     QString serverUrl;                                 // "http://127.0.0.1:PORT"
     std::function<void(const QString& name)> shot;     // saves "<order>-<name>.png"
-    // Gives remote pictures and a page's first paint that long, in real time, to arrive, where
-    // the run looks at pictures; a run that does not returns at once.
-    std::function<void(int ms)> waitForPictures;
+    // Where the run looks at pictures, waits until every remote picture the screen asked for has
+    // reached its view (or failed) and every page on it has loaded and drawn its first frame, as
+    // well as the answers of the requests on their way; a run that does not returns at once.
+    std::function<void()> waitForPictures;
     // Does one of the broker's acts that change the server's data: `act` presses and waits for
     // what the press starts to end. A check may do it its own way (its answer lost, then again).
     std::function<void(const QString& name, const std::function<void()>& act)> act;
 };
+
+// Waits until the app is at rest: no request of the app on its way or in the tour's server's
+// hands, and every event posted meanwhile delivered (an answer drawn, a request it led to sent and
+// answered in turn). Up to 20 s, for an answer past the client's own timeout.
+void waitForRest();
 
 struct Stop {
     int order;  // stops run in this order (then by name)

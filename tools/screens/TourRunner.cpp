@@ -3,6 +3,7 @@
 #include "app/FeatureRoutes.h"
 #include "devserver/DevServer.h"
 #include "harness/Fades.h"
+#include "harness/Services.h"
 #include "harness/Ui.h"
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
@@ -12,14 +13,13 @@
 #include "platform/views/AlertView.h"
 #include "platform/views/Animation.h"
 #include "platform/views/ProgressHUD.h"
+#include "platform/web/WebView.h"
 #include "support/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 
 namespace screens {
@@ -44,34 +44,23 @@ bool hasContent(const QImage& image)
 }
 
 // Web pages are drawn by the browser engine on its own threads and reach the window as frames of
-// a Qt Quick surface some time after the load finished: give every visible page up to a few
-// seconds of real time to deliver its first frame before the window is grabbed.
+// a Qt Quick surface: every visible page has loaded and told of its first frame after the load
+// (WebView::awaitsPage), and that frame shows on its surface, before the window is grabbed. A page
+// that failed has no frame to wait for.
 void waitForWebFrames(QWidget* window)
 {
+    qorvtest::waitFor([window] { return qorvtest::pagesIdle(window); }, 20000);
     std::vector<QPointer<QWidget>> surfaces;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible() || qstrcmp(w->metaObject()->className(), "QWebEngineView") != 0) continue;
-        for (QWidget* child : w->findChildren<QWidget*>())
+    for (const platform::WebView* web : window->findChildren<platform::WebView*>()) {
+        if (!web->isVisible() || !web->hasPaintedPage()) continue;
+        for (QWidget* child : web->findChildren<QWidget*>())
             if (child->isVisible() && child->inherits("QQuickWidget")) surfaces.emplace_back(child);
     }
-    if (surfaces.empty()) return;
-    QElapsedTimer waited;
-    waited.start();
-    auto allDrawn = [&] {
+    qorvtest::waitFor([&] {
         for (const auto& s : surfaces)
             if (s && !hasContent(s->grab().toImage())) return false;
         return true;
-    };
-    while (waited.elapsed() < 4000 && !allDrawn()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(25);
-    }
-    // One more moment for the frame after the first to settle (fonts, images).
-    for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 300;) {
-        if (!settle.isValid()) settle.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(25);
-    }
+    }, 4000);
 }
 
 devserver::DevServer* g_server = nullptr;
@@ -79,6 +68,15 @@ devserver::DevServer* g_server = nullptr;
 }  // namespace
 
 devserver::DevServer* tourServer() { return g_server; }
+
+namespace {
+bool appIdle()
+{
+    return qorvtest::networkIdle() && (!g_server || g_server->activeRequests() == 0);
+}
+}  // namespace
+
+void waitForRest() { qorvtest::waitForRest(appIdle, 20000); }
 
 TourResult runTour(const TourRun& run)
 {
@@ -123,8 +121,12 @@ TourResult runTour(const TourRun& run)
             app::installFeatureRoutes();
             application.window()->show();
             TourContext context;
-            context.waitForPictures = [&run](int ms) {
-                if (run.waitForPictures) qorvtest::waitFor([] { return false; }, ms);
+            context.waitForPictures = [&run, &application] {
+                if (!run.waitForPictures) return;
+                QWidget* window = application.window();
+                qorvtest::waitForRest([window] {
+                    return appIdle() && qorvtest::picturesIdle() && qorvtest::pagesIdle(window);
+                }, 20000);
             };
             context.act = [&run, &stop](const QString& name, const std::function<void()>& act) {
                 if (run.act) run.act(stop, name, act);
@@ -133,7 +135,11 @@ TourResult runTour(const TourRun& run)
             context.server = &server;
             context.serverUrl = base;
             context.shot = [&](const QString& name) {
-                qorvtest::processEvents(5);
+                // Every check sees the screen at rest, its pictures in: one arriving between two
+                // looks of a check would read as the check's own doing.
+                qorvtest::waitForRest([] { return appIdle() && qorvtest::picturesIdle(); }, 20000);
+                // A run that looks at pictures sees its pages drawn too.
+                context.waitForPictures();
                 if (run.waitForWebFrames) waitForWebFrames(application.window());
                 qorvtest::waitForFieldFades(application.window());
                 ++result.screens;
@@ -145,7 +151,7 @@ TourResult runTour(const TourRun& run)
             platform::ProgressHUD::reset();
         }
         platform::TimerScheduler::reset();
-        qorvtest::processEvents(3);
+        qorvtest::waitForPostedEvents();
         platform::Clock::install(nullptr);
     };
     for (const auto& stop : all) {

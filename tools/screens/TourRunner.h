@@ -22,8 +22,9 @@ struct TourRun {
     // Waits for the web pages on screen to deliver their first frames before atScreen (the
     // pictures need them; checks that do not look at web pages save the wait).
     bool waitForWebFrames = true;
-    // Gives the pictures of a screen their time to arrive (TourContext::waitForPictures); checks
-    // that look at neither pictures nor pages save the wait.
+    // Waits, at each screen and where a stop asks (TourContext::waitForPictures), for its pages
+    // to load and draw as well as its pictures (which every screen waits for); checks that look
+    // at no page save that wait.
     bool waitForPictures = true;
     // Called once the tour's devserver runs, before the first stop.
     std::function<void(devserver::DevServer& server)> serverStarted;

@@ -40,9 +40,9 @@ std::shared_ptr<account::LoginViewController> showLogin(std::shared_ptr<platform
     auto login = std::make_shared<account::LoginViewController>();
     nav = platform::NavigationController::create(login);
     platform::Application::instance()->setRootViewController(nav);
-    qorvtest::processEvents();
+    screens::waitForRest();
     qorvtest::waitFor([&] { return login->isUpdateCheckDone(); }, 12000);
-    qorvtest::processEvents();
+    screens::waitForRest();
     platform::AlertView::dismissAll();
     platform::ProgressHUD::reset();
     return login;
@@ -59,12 +59,12 @@ std::shared_ptr<platform::NavigationController> signInToMe(std::shared_ptr<accou
     qorvtest::waitFor([&] { return login->customTabBarCtrl() != nullptr; }, 12000);
     if (!login->customTabBarCtrl()) return nullptr;
     login->customTabBarCtrl()->setSelectedIndex(2);
-    qorvtest::processEvents();
+    screens::waitForRest();
     auto me = std::dynamic_pointer_cast<platform::NavigationController>(
         login->customTabBarCtrl()->viewControllers().at(2));
     auto page = std::dynamic_pointer_cast<account::MyMainViewController>(me->viewControllers().front());
     qorvtest::waitFor([&] { return !page->userInfoDic().isEmpty(); }, 8000);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     return me;
 }
 
@@ -72,7 +72,7 @@ template <class T>
 std::shared_ptr<T> pushed(const std::shared_ptr<platform::NavigationController>& nav, std::shared_ptr<T> screen)
 {
     nav->pushViewController(screen, false);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     return screen;
 }
 
@@ -86,7 +86,7 @@ screens::Register registerStop{31, "account-register", [](screens::TourContext& 
     std::shared_ptr<platform::NavigationController> nav;
     auto login = showLogin(nav);
     login->registAction();
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     auto step = std::dynamic_pointer_cast<account::RegistViewController>(nav->topViewController());
     if (!step) return;
     c.shot("account-register-step");
@@ -94,13 +94,13 @@ screens::Register registerStop{31, "account-register", [](screens::TourContext& 
     step->reUserNameField()->setText(phone);
     step->sendPhoneCodeAction();
     qorvtest::waitFor([&] { return step->isCountingDown(); }, 8000);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     platform::ProgressHUD::reset();
     step->reValiCodeField()->setText(QString::fromStdString(c.server->lastSmsCode(phone.toStdString())));
     c.shot("account-code-step");
     step->rightBarBtnAction();
     qorvtest::waitFor([&] { return nav->topViewController() != step; }, 8000);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("account-register-form");
 }};
 
@@ -108,7 +108,7 @@ screens::Register recoveryStop{32, "account-recovery", [](screens::TourContext& 
     std::shared_ptr<platform::NavigationController> nav;
     auto login = showLogin(nav);
     login->findbackPwdAction();
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("account-recovery-step");
     auto form = std::make_shared<account::FPwdSetViewController>();
     form->setFindPwdType(1);
@@ -123,25 +123,25 @@ screens::Register meStop{33, "account-me", [](screens::TourContext& c) {
     std::shared_ptr<platform::NavigationController> nav;
     auto me = signInToMe(login, nav);
     if (!me) return;
-    c.waitForPictures(300);  // the avatar download
+    c.waitForPictures();  // the avatar download
     c.shot("account-me");
     auto page = std::dynamic_pointer_cast<account::MyMainViewController>(me->viewControllers().front());
     page->didSelectProfile();
-    qorvtest::processEvents(10);
-    c.waitForPictures(300);  // the avatar download
+    screens::waitForRest();
+    c.waitForPictures();  // the avatar download
     // The broker picks a new photo from the album (the picker's stand-in hands one back), to be
     // uploaded with the profile.
     QImage photo(900, 600, QImage::Format_RGB32);
     photo.fill(QColor(70, 130, 180));
     platform::ImagePicker::setTestImage(photo);
     if (auto* row = qorvtest::findLabel(QStringLiteral("照片"))) qorvtest::tap(row);
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     qorvtest::tapButton(QStringLiteral("从本地相册选取"));
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     platform::ImagePicker::setTestImage(std::nullopt);
     c.shot("account-profile");
     me->popViewController(false);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
 
     auto settings = pushed(me, std::make_shared<account::SystemSettingsMainViewController>());
     c.shot("account-settings");
@@ -151,7 +151,7 @@ screens::Register meStop{33, "account-me", [](screens::TourContext& c) {
     c.shot("account-password-change");
     me->popViewController(false);
     security->didSelectRow(0);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("account-reset-step");
     pushed(me, account::ResultViewController::initWithTitle(QStringLiteral("重置登录密码"), 10000,
                                                             QStringLiteral("13800138000"), QStringLiteral("123456")));
@@ -164,12 +164,12 @@ screens::Register qrStop{34, "account-qr", [](screens::TourContext& c) {
     signInToMe(login, nav);  // stores the shop code
     auto root = platform::NavigationController::create(std::make_shared<account::QrScanningViewController>());
     platform::Application::instance()->setRootViewController(root);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     qorvtest::advance(0.5);
     c.shot("account-scanner");
     auto scanner = std::dynamic_pointer_cast<account::QrScanningViewController>(root->topViewController());
     scanner->myButtonAction();
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("account-my-qr");
 }};
 
@@ -178,11 +178,11 @@ screens::Register aboutStop{35, "account-about", [](screens::TourContext& c) {
     auto about = std::make_shared<account::About>();
     auto nav = platform::NavigationController::create(std::make_shared<account::RecAppsViewController>());
     platform::Application::instance()->setRootViewController(nav);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("account-recommended-apps");
     pushed(nav, about);
     if (about->webView()) qorvtest::waitFor([&] { return !about->webView()->isLoading(); }, 8000);
-    c.waitForPictures(500);  // the page's first paint
+    c.waitForPictures();  // the page's first paint
     c.shot("account-about");
 }};
 

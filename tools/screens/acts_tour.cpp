@@ -48,19 +48,15 @@ std::shared_ptr<platform::NavigationController> stack(std::shared_ptr<platform::
     return nav;
 }
 
-// Until the server has had no request for a few looks in a row: an answer that asks again (a
-// screen told of an act) has been sent and answered too. The success marks are let go.
-void settle(screens::TourContext& c)
+// Until every request is answered and what the answers posted has run: an answer that asks
+// again (a screen told of an act) has been sent and answered too. The success marks are let go.
+void settle(screens::TourContext&)
 {
-    for (int quiet = 0; quiet < 4;) {
-        qorvtest::processEvents(5);
-        QThread::msleep(10);
-        quiet = c.server->activeRequests() == 0 ? quiet + 1 : 0;
-    }
+    screens::waitForRest();
     qorvtest::waitFor([] { return platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner; }, 8000);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     platform::ProgressHUD::reset();
-    qorvtest::processEvents(3);
+    qorvtest::waitForPostedEvents();
 }
 
 template <class Screen>

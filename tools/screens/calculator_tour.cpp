@@ -16,7 +16,7 @@ std::shared_ptr<calculator::FangDaiViewController> openCalculator()
     platform::Application::instance()->setRootViewController(nav);
     auto calc = calculator::FangDaiViewController::init();
     nav->pushViewController(calc, false);
-    qorvtest::processEvents();
+    screens::waitForRest();
     return calc;
 }
 
@@ -25,7 +25,7 @@ void back()
     auto nav = std::dynamic_pointer_cast<platform::NavigationController>(
         platform::Application::instance()->rootViewController());
     if (nav) nav->popViewController(false);
-    qorvtest::processEvents();
+    screens::waitForRest();
 }
 
 screens::Register loans{80, "calculator-loans", [](screens::TourContext& c) {

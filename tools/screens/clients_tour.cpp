@@ -34,7 +34,7 @@ void signIn()
 void settle(const std::shared_ptr<clients::ClientMainVC>& book)
 {
     qorvtest::waitFor([&] { return !book->isLoading() && !platform::ProgressHUD::isVisible(); }, 8000);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
 }
 
 screens::Register book50{50, "clients-book", [](screens::TourContext& c) {
@@ -45,14 +45,14 @@ screens::Register book50{50, "clients-book", [](screens::TourContext& c) {
     settle(book);
     c.shot("clients-book-recommended");
     book->rightBarBtnAction(nullptr);
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     c.shot("clients-book-menu");
     book->openStatusFilter();
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     c.shot("clients-book-filter");
     if (auto* sheet = platform::Application::instance()->window()->findChild<clients::actionSheetView*>())
         sheet->didSelectRowAtIndexPath(*sheet->table(), {0, 7});
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     book->segmentedControl()->setSelectedSegmentIndex(1);
     book->segmentSelected();
     settle(book);
@@ -68,23 +68,23 @@ screens::Register detail51{51, "clients-detail", [](screens::TourContext& c) {
     auto detail = std::make_shared<clients::ClientDetailViewController>(QStringLiteral("2"));
     nav->pushViewController(detail, false);
     qorvtest::waitFor([&] { return detail->hasRecord(); }, 8000);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("clients-detail");
     detail->didSelectRowAtIndexPath(*detail->mainTable(), {1, 0});
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     c.shot("clients-detail-updates");
     detail->phoneTag(0);
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     c.shot("clients-detail-call");
     platform::AlertView::dismissAll();
     platform::MessageComposeViewController::setTestSendResult(platform::MessageComposeViewController::Result::Sent);
     detail->messageTag(0);
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     c.shot("clients-detail-sms");
     if (auto composer = std::dynamic_pointer_cast<platform::MessageComposeViewController>(
             detail->presentedViewController()))
         composer->send();
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     c.shot("clients-detail-sms-sent");
     platform::MessageComposeViewController::setTestSendResult(std::nullopt);
     platform::ProgressHUD::reset();
@@ -100,7 +100,7 @@ screens::Register detailExpired51{51, "clients-detail-expired", [](screens::Tour
     nav->pushViewController(detail, false);
     qorvtest::waitFor([&] { return detail->hasRecord(); }, 8000);
     detail->mainTable()->scrollToRow({2, 0}, platform::TableViewScrollPosition::Top, false);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("clients-detail-expired");
     platform::Application::instance()->setRootViewController(nullptr);
 }};
@@ -110,7 +110,7 @@ void settleList(clients::ClientListScreen& screen)
     qorvtest::waitFor([&] {
         return !screen.list()->paging().isRefreshing() && !platform::ProgressHUD::isVisible();
     }, 8000);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
 }
 
 std::shared_ptr<platform::NavigationController> emptyStack()
@@ -124,7 +124,7 @@ screens::Register form52{52, "clients-form", [](screens::TourContext& c) {
     signIn();
     auto nav = emptyStack();
     nav->pushViewController(std::make_shared<clients::NowRecommendViewController>(), false);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("clients-form-add");
     auto detail = std::make_shared<clients::ClientDetailViewController>(QStringLiteral("3"));
     nav->pushViewController(detail, false);
@@ -132,7 +132,7 @@ screens::Register form52{52, "clients-form", [](screens::TourContext& c) {
     auto edit = std::make_shared<clients::NowRecommendViewController>(detail->record().raw);
     edit->setLIsadd(false);
     nav->pushViewController(edit, false);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("clients-form-edit");
     platform::Application::instance()->setRootViewController(nullptr);
 }};
@@ -146,33 +146,33 @@ screens::Register booking53{53, "clients-booking", [](screens::TourContext& c) {
     form->setLhname(QStringLiteral("玉林公馆"));
     form->setHid(QStringLiteral("1001"));
     nav->pushViewController(form, false);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("clients-booking");
     form->didSelectRowAtIndexPath(*form->mainTablew(), {2, 1});
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("clients-booking-time");
     form->datecancelActioin();
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     form->didSelectRowAtIndexPath(*form->mainTablew(), {0, 0});
     if (auto picker = std::dynamic_pointer_cast<clients::SelectClientViewController>(nav->topViewController())) {
         settleList(*picker);
         c.shot("clients-booking-picker");
         // The broker picks the first client, types where to meet and sets a time in working hours.
         picker->mainTable()->scrollToRow({0, 0}, platform::TableViewScrollPosition::Top, false);
-        qorvtest::processEvents(5);
+        screens::waitForRest();
         if (auto* row = picker->mainTable()->cellForRowAtIndexPath({0, 0})) qorvtest::tap(row);
-        qorvtest::processEvents(10);
+        screens::waitForRest();
     }
     if (nav->topViewController() == form && !form->lnameField()->text().isEmpty()) {
         qorvtest::tap(form->laddressField());
         qorvtest::commitComposition(QStringLiteral("春熙路地铁站C口"));
         form->didSelectRowAtIndexPath(*form->mainTablew(), {2, 1});
-        qorvtest::processEvents(5);
+        screens::waitForRest();
         QDateTime at = form->datePicker()->date();
         at.setTime(QTime(10, 30));
         form->datePicker()->setDate(at.addDays(1));
         form->dateokAction();
-        qorvtest::processEvents(10);
+        screens::waitForRest();
         c.shot("clients-booking-filled");
     }
     platform::Application::instance()->setRootViewController(nullptr);
@@ -188,7 +188,7 @@ screens::Register recommend54{54, "clients-recommend", [](screens::TourContext& 
     settleList(*recommend);
     recommend->resultnewBtn(0, 0);
     recommend->resultnewBtn(0, 2);
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     c.shot("clients-recommend");
     auto listed = std::make_shared<clients::MyRecommendViewController>();
     listed->setLhid(QStringLiteral("1001"));
@@ -236,7 +236,7 @@ protected:
 screens::Register checkRow55{55, "clients-check-row", [](screens::TourContext& c) {
     auto nav = emptyStack();
     nav->pushViewController(std::make_shared<CheckRows>(), false);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("clients-check-row");
     platform::Application::instance()->setRootViewController(nullptr);
 }};

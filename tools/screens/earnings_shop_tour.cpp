@@ -38,9 +38,9 @@ std::shared_ptr<platform::NavigationController> shopStack()
 
 void settle()
 {
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     qorvtest::waitFor([] { return !platform::ProgressHUD::isVisible(); }, 8000);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
 }
 
 template <class T>
@@ -64,16 +64,16 @@ screens::Register shopStop{73, "earnings-shop", [](screens::TourContext& c) {
     settle();
     c.shot("shop-page");
     shop->btnClick();
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("shop-qr-card");
     if (auto* window = platform::Application::instance()->window())
         if (QWidget* card = window->childAt(window->width() / 2, window->height() / 2)) qorvtest::tap(card);
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     shop->rightBarBtnAction(nullptr);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("shop-share-sheet");
     platform::ShareKit::cancelSheet();
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     auto preview = shown(nav, earnings::WebViewController::initWithUrl(earnings::shopLink(QStringLiteral("QV138000"))));
     loaded(preview->webView());
     c.shot("shop-preview");

@@ -41,9 +41,9 @@ template <class T>
 std::shared_ptr<T> shown(const std::shared_ptr<platform::NavigationController>& nav, std::shared_ptr<T> screen)
 {
     nav->pushViewController(screen, false);
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     qorvtest::waitFor([] { return !platform::ProgressHUD::isVisible(); }, 8000);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     return screen;
 }
 
@@ -76,17 +76,17 @@ screens::Register withdrawalStop{70, "earnings-withdrawal", [](screens::TourCont
     shown(nav, withdrawal);
     withdrawal->toggleRow(0);
     withdrawal->toggleRow(2);
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     c.shot("withdrawal");
     // The total and the button stand under the last income.
     auto* table = withdrawal->mainTable();
     table->setContentOffset(QPointF(0, std::max<qreal>(0, table->contentSize().height() - table->height())));
-    qorvtest::processEvents(5);
+    screens::waitForRest();
     c.shot("withdrawal-total");
     withdrawal->balanceOkAction();
     qorvtest::waitFor([] { return platform::AlertView::topAlert() != nullptr; }, 8000);
     qorvtest::waitFor([] { return !platform::ProgressHUD::isVisible(); }, 8000);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("withdrawal-accepted");
     platform::AlertView::dismissAll();
     shown(nav, earnings::TransferRecordViewController::init());
@@ -98,11 +98,11 @@ screens::Register cardStop{71, "earnings-card", [](screens::TourContext& c) {
     auto card = shown(nav, earnings::MyAccountsViewController::init());
     c.shot("bank-card");
     card->rightBarBtnAction(nullptr);
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     c.shot("bank-card-form");
     if (auto form = std::dynamic_pointer_cast<earnings::UpdateAccountsViewController>(nav->topViewController())) {
         form->openBankList();
-        qorvtest::processEvents(10);
+        screens::waitForRest();
         c.shot("bank-list");
     }
     nav->popToRootViewController(false);
@@ -118,7 +118,7 @@ screens::Register rankingStop{72, "earnings-leaderboard", [](screens::TourContex
     board->segmentSelected();
     qorvtest::waitFor([&] { return !board->list()->rows().empty(); }, 8000);
     qorvtest::waitFor([] { return !platform::ProgressHUD::isVisible(); }, 8000);
-    qorvtest::processEvents(20);
+    screens::waitForRest();
     c.shot("leaderboard-viewings");
 }};
 

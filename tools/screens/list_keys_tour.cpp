@@ -25,17 +25,17 @@ template <class Screen>
 std::shared_ptr<Screen> shown(screens::TourContext& c, std::shared_ptr<Screen> screen)
 {
     platform::Application::instance()->setRootViewController(platform::NavigationController::create(screen));
-    qorvtest::processEvents(10);
+    screens::waitForRest();
     qorvtest::waitFor([] { return !platform::ProgressHUD::isVisible(); }, 8000);
-    c.waitForPictures(300);  // the pictures
-    qorvtest::processEvents(10);
+    c.waitForPictures();  // the pictures
+    screens::waitForRest();
     return screen;
 }
 
 void press(Qt::Key key, int times = 1)
 {
     for (int i = 0; i < times; ++i) qorvtest::key(key);
-    qorvtest::processEvents(5);
+    screens::waitForRest();
 }
 
 screens::Register listKeys{90, "list-keys", [](screens::TourContext& c) {

@@ -179,23 +179,23 @@ private:
 screens::Register lists{60, "lists-table", [](screens::TourContext& c) {
     auto root = std::make_shared<CityList>();
     Application::instance()->setRootViewController(NavigationController::create(root));
-    qorvtest::processEvents();
+    screens::waitForRest();
     c.shot("lists-table");
     root->table->scrollToRow({4, 0}, TableViewScrollPosition::Top, false);
-    qorvtest::processEvents();
+    screens::waitForRest();
     c.shot("lists-table-scrolled");
     root->table->setContentOffset(QPointF(0, 0));
     if (auto* header = RefreshHeader::of(root->table)) {
         header->setRefreshingText(QStringLiteral("正在努力加载中..."));
         header->beginRefreshing();
     }
-    qorvtest::processEvents();
+    screens::waitForRest();
     c.shot("lists-table-refreshing");
 }};
 
 screens::Register controls{61, "lists-controls", [](screens::TourContext& c) {
     Application::instance()->setRootViewController(NavigationController::create(std::make_shared<Controls>()));
-    qorvtest::processEvents();
+    screens::waitForRest();
     c.shot("lists-controls");
 }};
 
@@ -204,7 +204,7 @@ screens::Register web{62, "lists-webview", [](screens::TourContext& c) {
     Application::instance()->setRootViewController(NavigationController::create(page));
     qorvtest::waitFor([&] { return page->finished > 0 || page->failed > 0; }, 20000);
     // Let the page paint.
-    c.waitForPictures(1500);
+    c.waitForPictures();
     c.shot("lists-webview");
 }};
 

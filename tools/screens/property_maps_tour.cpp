@@ -28,7 +28,7 @@ std::shared_ptr<platform::NavigationController> pushed(const std::shared_ptr<pla
     auto nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
     platform::Application::instance()->setRootViewController(nav);
     nav->pushViewController(screen, false);
-    qorvtest::processEvents();
+    screens::waitForRest();
     return nav;
 }
 
@@ -58,11 +58,11 @@ screens::Register news{42, "property-news", [](screens::TourContext& c) {
     screen->setLnid(QStringLiteral("1001"));
     auto nav = pushed(screen);
     qorvtest::waitFor([&] { return screen->list()->list().rowCount() > 0 && !platform::ProgressHUD::isVisible(); });
-    c.waitForPictures(300);  // the pictures
+    c.waitForPictures();  // the pictures
     c.shot("property-news");
     if (screen->list()->list().rowCount() > 0)
         screen->openArticle(property::BuildingNewsItem::fromJson(screen->list()->rows()[0]));
-    c.waitForPictures(1500);  // the article page
+    c.waitForPictures();  // the article page
     c.shot("property-news-article");
 }};
 
@@ -71,7 +71,7 @@ screens::Register newsPage{43, "property-news-page", [](screens::TourContext& c)
                                                                    property::DetailLinks::newsPage("10"));
     auto nav = pushed(page);
     qorvtest::waitFor([&] { return !page->webView()->isLoading() && !platform::ProgressHUD::isVisible(); }, 15000);
-    c.waitForPictures(500);
+    c.waitForPictures();
     c.shot("property-news-page");
 }};
 

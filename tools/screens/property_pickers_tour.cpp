@@ -35,8 +35,8 @@ void waitForList(screens::TourContext& c, Screen& vc)
         return l && vc.filter().hasDistricts() && !l->paging().isRefreshing()
                && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner;
     }, 12000);
-    c.waitForPictures(300);  // pictures
-    qorvtest::processEvents();
+    c.waitForPictures();  // pictures
+    screens::waitForRest();
 }
 
 screens::Register recommendPicker{40, "property-recommend-picker", [](screens::TourContext& c) {
@@ -49,13 +49,13 @@ screens::Register recommendPicker{40, "property-recommend-picker", [](screens::T
     c.shot("recommend-picker");
     if (auto* bar = vc->filterBar()) {
         bar->showChooseListViewInSection(0, 0);
-        qorvtest::processEvents();
+        screens::waitForRest();
         c.shot("recommend-picker-districts");
         bar->hideExtendedChooseView();
     }
     if (!vc->rows().empty()) {
         vc->selectRow(vc->rows().front());
-        qorvtest::processEvents();
+        screens::waitForRest();
         c.shot("recommend-picker-question");
         platform::AlertView::dismissAll();
     }
@@ -69,7 +69,7 @@ screens::Register shopPicker{41, "property-shop-picker", [](screens::TourContext
     c.shot("shop-picker");
     if (auto* bar = vc->filterBar()) {
         bar->showChooseListViewInSection(1, 0);
-        qorvtest::processEvents();
+        screens::waitForRest();
         c.shot("shop-picker-types");
         bar->hideExtendedChooseView();
     }
@@ -80,15 +80,15 @@ screens::Register olderDetail{42, "property-older-detail", [](screens::TourConte
     auto vc = property::PropertyDetailsViewController::initWithValuesDic(QJsonObject{{"sid", "3"}});
     nav->pushViewController(vc, false);
     qorvtest::waitFor([&] { return vc->lrefresh(); }, 12000);
-    c.waitForPictures(300);  // pictures
-    qorvtest::processEvents();
+    c.waitForPictures();  // pictures
+    screens::waitForRest();
     c.shot("older-detail-top");
     if (auto* table = vc->mainTable()) {
         table->scrollToRow(platform::IndexPath{4, 0}, platform::TableViewScrollPosition::Top, false);
-        qorvtest::processEvents();
+        screens::waitForRest();
         c.shot("older-detail-news");
         table->scrollToRow(platform::IndexPath{6, 1}, platform::TableViewScrollPosition::Bottom, false);
-        qorvtest::processEvents();
+        screens::waitForRest();
         c.shot("older-detail-house-types");
     }
 }};

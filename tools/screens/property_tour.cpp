@@ -25,7 +25,7 @@ std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
     auto nav = platform::NavigationController::create(std::make_shared<platform::ViewController>());
     platform::Application::instance()->setRootViewController(nav);
     nav->pushViewController(screen, false);
-    qorvtest::processEvents();
+    screens::waitForRest();
     return screen;
 }
 
@@ -39,10 +39,10 @@ void feedStop(screens::TourContext& c, const QString& name)
     auto nav = platform::NavigationController::create(feed);
     platform::Application::instance()->setRootViewController(nav);
     qorvtest::waitFor([&] { return feed->list() && feed->list()->list().rowCount() > 0 && !platform::ProgressHUD::isVisible(); });
-    c.waitForPictures(300);  // the row pictures
+    c.waitForPictures();  // the row pictures
     c.shot(name);
     feed->mainTablew()->scrollToRow(platform::IndexPath{0, 3}, platform::TableViewScrollPosition::Top, false);
-    c.waitForPictures(300);
+    c.waitForPictures();
     c.shot(name + "-scrolled");
 }
 
@@ -53,11 +53,11 @@ screens::Register feedWide{59, "property-feed-375", [](screens::TourContext& c) 
 screens::Register cityPicker{60, "property-city", [](screens::TourContext& c) {
     auto picker = push(std::make_shared<property::CitySelectViewController>());
     qorvtest::waitFor([&] { return !picker->groups().isEmpty(); });
-    qorvtest::processEvents();
+    screens::waitForRest();
     c.shot("city-picker");
     picker->searchBar()->setText(QStringLiteral("市"));
     picker->searchBarTextDidChange(*picker->searchBar(), QStringLiteral("市"));
-    qorvtest::processEvents();
+    screens::waitForRest();
     c.shot("city-picker-search");
     auto fixed = push(std::make_shared<property::CitySelectVC>());
     c.shot("city-picker-fixed-list");
@@ -67,11 +67,11 @@ screens::Register detail{61, "property-detail", [](screens::TourContext& c) {
     for (const char* sid : {"2", "33"}) {
         auto d = push(std::make_shared<property::BuldingDetailViewController>(QString::fromLatin1(sid)));
         qorvtest::waitFor([&] { return d->record().has_value(); });
-        qorvtest::processEvents();
+        screens::waitForRest();
         auto* table = d->mainTableView();
         for (int section = 0; section < 7; section += 2) {
             table->scrollToRow(platform::IndexPath{section, 0}, platform::TableViewScrollPosition::Top, false);
-            qorvtest::processEvents();
+            screens::waitForRest();
             c.shot(QStringLiteral("building-%1-section-%2").arg(QString::fromLatin1(sid)).arg(section));
         }
     }

@@ -54,7 +54,7 @@ screens::Register guide{10, "shell-guide", [](screens::TourContext& c) {
         auto guide = delegate->guideViewCtrl();
         return guide && !guide->webView()->isLoading() && !guide->waitingForPage() && !guide->animating();
     }, 15000);
-    qorvtest::processEvents(20);
+    screens::waitForRest();
     // The login screen's update alert lies under the guide on a phone; keep the guide in view.
     platform::AlertView::dismissAll();
     c.shot("shell-guide");
@@ -105,7 +105,7 @@ screens::Register web{13, "shell-web", [](screens::TourContext& c) {
     page->setUrlString(c.serverUrl + "/qorvagent/html/aboutus.html");
     nav->pushViewController(page, false);
     qorvtest::waitFor([&] { return !page->webView()->isLoading() && !page->webView()->title().isEmpty(); }, 15000);
-    qorvtest::processEvents(20);
+    screens::waitForRest();
     c.shot("shell-web");
     auto failing = std::make_shared<ui::HtmlViewController>();
     failing->setTitle(QStringLiteral("使用帮助"));

@@ -31,7 +31,7 @@ std::shared_ptr<platform::ViewController> screen(const QString& title)
     auto nav = platform::NavigationController::create(root);
     platform::Application::instance()->setRootViewController(nav);
     root->view()->setBackgroundColor(Qt::white);
-    qorvtest::processEvents(3);
+    screens::waitForRest();
     return root;
 }
 

@@ -30,6 +30,7 @@ WebView::WebView(QWidget* parent) : QWidget(parent)
         hooks.painted = [this] {
             if (m_loading || m_pagePainted) return;
             m_pagePainted = true;
+            m_awaitingPage = false;
             if (m_delegate) m_delegate->webViewDidPaintPage(*this);
         };
         m_page = e->createPage(this, std::move(hooks));
@@ -88,6 +89,7 @@ bool WebView::isAllowedUrl(const QUrl& url)
 void WebView::fail(const QString& error)
 {
     m_loading = false;
+    m_awaitingPage = false;
     if (m_timeout) m_timeout->invalidate();
     if (m_delegate) m_delegate->didFailLoadWithError(*this, error);
 }
@@ -118,6 +120,7 @@ void WebView::loadRequest(const QUrl& url, double timeoutSeconds)
         return;
     }
     startTimeout(timeoutSeconds);
+    m_awaitingPage = true;
     m_page->load(url);
 }
 
@@ -133,6 +136,7 @@ void WebView::loadHTMLString(const QString& html, const QUrl& baseUrl)
     }
     m_htmlPending = true;
     startTimeout(m_lastTimeout);
+    m_awaitingPage = true;
     m_page->setHtml(html, baseUrl);
 }
 
@@ -140,6 +144,7 @@ void WebView::reload()
 {
     if (!m_page) return;
     startTimeout(m_lastTimeout);
+    m_awaitingPage = true;
     m_page->reloadBypassingCache();
 }
 
@@ -193,13 +198,18 @@ bool WebView::decide(const QUrl& url, WebViewNavigationType type, bool isMainFra
 void WebView::onLoadingChanged(const WebLoadChange& change)
 {
     if (m_refused.contains(change.url)) {
-        if (change.status != WebLoadChange::Started) m_refused.remove(change.url);
+        if (change.status != WebLoadChange::Started) {
+            m_refused.remove(change.url);
+            // The refused page never comes; the one shown before stays.
+            m_awaitingPage = m_loading;
+        }
         return;
     }
     switch (change.status) {
     case WebLoadChange::Started:
         m_loading = true;
         m_pagePainted = false;
+        m_awaitingPage = true;
         if (m_delegate) m_delegate->webViewDidStartLoad(*this);
         break;
     case WebLoadChange::Succeeded:
@@ -208,6 +218,8 @@ void WebView::onLoadingChanged(const WebLoadChange& change)
         if (m_delegate) m_delegate->webViewDidFinishLoad(*this);
         break;
     case WebLoadChange::Failed: {
+        // A load asked for that failed before it started (not one another took the place of).
+        if (!m_loading && !change.aborted) m_awaitingPage = false;
         if (!m_loading) break;
         QString error = change.error;
         if (error.isEmpty()) error = QStringLiteral("无法载入网页。");

@@ -54,6 +54,9 @@ public:
     bool isLoading() const { return m_loading; }
     // True once the page that last finished loading has drawn its first frame.
     bool hasPaintedPage() const { return m_pagePainted; }
+    // True from a load asked for (or a navigation the page started) until the page has loaded and
+    // drawn its first frame, or the load failed or was stopped.
+    bool awaitsPage() const { return m_awaitingPage; }
     bool canGoBack() const;
     void goBack();
     bool canGoForward() const;
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<WebPage> m_page;
     bool m_loading = false;
     bool m_pagePainted = false;
+    bool m_awaitingPage = false;
     bool m_htmlPending = false;
     bool m_scalesToFit = false;
     std::shared_ptr<Timer> m_timeout;

@@ -725,8 +725,9 @@ TEST_F(PickerScreens, ShopStarAnswerReachesOnlyItsOwnBuilding)
     vc.reset();
     qorvtest::processEvents();
     EXPECT_TRUE(qorvtest::waitFor([&] { return server.requestCount("user/addcollectedhouse") >= 2; }));
-    // Let the delayed answer arrive.
-    qorvtest::waitFor([] { return false; }, 1200);
+    // The delayed answer has arrived and what it posted has run.
+    ASSERT_TRUE(qorvtest::waitFor([&] { return server.activeRequests() == 0 && qorvtest::networkIdle(); }));
+    ASSERT_TRUE(qorvtest::waitForPostedEvents());
 }
 
 TEST_F(PickerScreens, RowCellLoadsTheSizedPictureAndForgetsItOnReuse)
@@ -753,7 +754,9 @@ TEST_F(PickerScreens, RowCellLoadsTheSizedPictureAndForgetsItOnReuse)
     EXPECT_EQ(cell.photoImageView()->imageName(), "default_image2");
     EXPECT_EQ(cell.detailLabl()->text(), "待定");
     EXPECT_TRUE(cell.pictureUrl().isEmpty());
-    qorvtest::waitFor([] { return false; }, 200);
+    // Every picture asked for has come or failed, and what it posted has run.
+    ASSERT_TRUE(qorvtest::waitFor([&] { return qorvtest::picturesIdle() && server.activeRequests() == 0; }));
+    ASSERT_TRUE(qorvtest::waitForPostedEvents());
     EXPECT_EQ(cell.photoImageView()->imageName(), "default_image2");
 }
 
