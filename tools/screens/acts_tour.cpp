@@ -28,7 +28,6 @@
 #include "property/pickers/NowPropertyViewController.h"
 #include "support/ValidateHelper.h"
 
-#include <QThread>
 #include <algorithm>
 
 namespace {
@@ -99,7 +98,7 @@ screens::Register buildingRecommends{96, "acts-building-recommends", [](screens:
     }
     const int far = feed->list()->list().rowCount() - 3;
     if (far > 0) feed->mainTablew()->scrollToRow({0, far}, platform::TableViewScrollPosition::Middle, false);
-    qorvtest::processEvents(3);
+    qorvtest::waitForPostedEvents();
     c.shot("acts-feed-read-down");
     const property::HouseListItem row = *feed->list()->list().rowAt(std::max(far, 0));
     auto building = pushed(c, nav, std::make_shared<property::BuldingDetailViewController>(row.sid));
@@ -160,7 +159,7 @@ screens::Register bookClientEdited{97, "acts-book-client-edited", [](screens::To
     if (sections == 0) return;
     const platform::IndexPath far{sections - 1, 0};
     table->scrollToRow(far, platform::TableViewScrollPosition::Top, false);
-    qorvtest::processEvents(3);
+    qorvtest::waitForPostedEvents();
     c.shot("acts-book-read-down");
     const clients::ClientListItem* row = list->rowAt(far);
     if (!row) return;
