@@ -3,6 +3,7 @@
 // one copy runs per data folder, and a configuration it cannot use stops it before it talks to
 // any server.
 #include "devserver/DevServer.h"
+#include "platform/web/WebEngine.h"
 #include "harness/Ui.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,8 @@ protected:
     {
         const QString base = QString::fromStdString(server->baseUrl());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The app as a broker starts it, with its own Chromium switches, not the test program's.
+        env.insert("QTWEBENGINE_CHROMIUM_FLAGS", platform::kChromiumFlags);
         env.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
         if (!display.isEmpty()) env.insert("DISPLAY", display);
         // The X11 keyboard library copies a counted string of the server's with strndup, which

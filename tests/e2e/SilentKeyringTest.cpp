@@ -2,6 +2,7 @@
 // of the keyring starts the service, which never replies. The login screen must come up at once,
 // not after the keyring's own timeout.
 #include "devserver/DevServer.h"
+#include "platform/web/WebEngine.h"
 #include "harness/Ui.h"
 
 #include <QDir>
@@ -91,6 +92,8 @@ TEST(SilentKeyringTest, TheLoginScreenComesAtOnceWhileTheKeyringNeverAnswers)
 
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The app as a broker starts it, with its own Chromium switches, not the test program's.
+    env.insert("QTWEBENGINE_CHROMIUM_FLAGS", platform::kChromiumFlags);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", home.path());
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
