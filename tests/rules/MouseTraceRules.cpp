@@ -8,6 +8,8 @@
 #include "rules/KeyboardRules.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 
 #include <QHash>
 #include <algorithm>
@@ -300,6 +302,32 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
     }
     if (covered > std::max(2, drawn / 50))
         faults << QStringLiteral("the ring covers what it shows (%1 of %2 pixels)").arg(covered).arg(drawn);
+
+    // What other views show round the control and over its edges (a badge, a count, a label
+    // beside it): where the ring reaches, what they draw apart from the page must stay as it was.
+    if (overlaid) {
+        const int out = int(std::ceil(kOut * dpr));
+        const QRect reachable = c.adjusted(-out, -out, out, out) & with.rect() & without.rect();
+        // The page round the control: the most common colour of its surroundings without the keys.
+        QHash<QRgb, int> counts;
+        for (int y = reachable.top(); y <= reachable.bottom(); ++y)
+            for (int x = reachable.left(); x <= reachable.right(); ++x)
+                if (!c.contains(x, y)) ++counts[at(without, x, y)];
+        QRgb pageColour = fill;
+        int most = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) pageColour = it.key(), most = it.value();
+        int shown = 0, hiddenByRing = 0;
+        for (int y = reachable.top(); y <= reachable.bottom(); ++y)
+            for (int x = reachable.left(); x <= reachable.right(); ++x) {
+                const QRgb was = at(without, x, y);
+                if (distance(was, pageColour) < kChanged || !overlaid(QPoint(x, y))) continue;
+                ++shown;
+                if (distance(at(with, x, y), was) >= kChanged) ++hiddenByRing;
+            }
+        if (hiddenByRing > std::max(2, shown / 50))
+            faults << QStringLiteral("the ring covers what another view shows next to it (%1 of %2 pixels)").arg(hiddenByRing).arg(shown);
+    }
     if (!faults.isEmpty() && qEnvironmentVariableIsSet("QORV_RING_DUMP")) {
         static int n = 0;
         const QString base = qEnvironmentVariable("QORV_RING_DUMP") + QStringLiteral("/ring%1").arg(++n, 3, 10, QLatin1Char('0'));
@@ -348,6 +376,41 @@ QStringList traceAfterClick(QWidget* window, const QImage& before, const ClickTa
     if (faults.isEmpty() || !undo || !undo()) return faults;
     const QStringList again = traceFaults(before, grab(), traceRegions(window, target), dpr);
     return again.isEmpty() ? again : faults;
+}
+
+std::function<bool(QPoint)> otherViewsAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr)
+{
+    if (!window || !focused) return {};
+    const auto mine = [focused](const QWidget* w) { return w && (w == focused || focused->isAncestorOf(w) || w->isAncestorOf(focused)); };
+    const auto shownPart = [window](const QWidget* w) {
+        QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+        return r & window->rect();
+    };
+    const QRect control(focused->mapTo(window, QPoint(0, 0)), focused->size());
+    // What a hit test passes through: a press on a badge is a press on its button, and the
+    // progress indicator's box takes no touches; both lie over what is under them all the same.
+    std::vector<QRect> through;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || mine(w) || w->objectName() == QLatin1String("focusMark")) continue;
+        if (!w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+        const QRect r = shownPart(w);
+        if (r.intersects(region) && !r.contains(control)) through.push_back(r);
+    }
+    QPointer<QWidget> keyed = focused;
+    return [window, keyed, region, dpr, through, mine](QPoint p) {
+        const QPoint inWindow = region.topLeft() + p / dpr;
+        for (const QRect& r : through)
+            if (r.contains(inWindow)) return true;
+        for (QWidget* hud : window->findChildren<QWidget*>(QStringLiteral("progressHUD")))
+            if (hud->isVisible())
+                for (QWidget* box : hud->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (box->isVisible() && QRect(box->mapTo(window, QPoint(0, 0)), box->size()).contains(inWindow)) return true;
+        if (!keyed) return false;
+        QWidget* hit = window->childAt(inWindow);
+        return hit && !mine(hit);
+    };
 }
 
 std::vector<std::pair<QString, QRect>> traceRegions(QWidget* window, const ClickTarget& target)

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -85,7 +86,14 @@ protected:
             // The letter the keys are on stands out; the ring goes round the index.
             const int at = std::clamp(m_keyed, 0, int(m_table->m_indexTitles.size()) - 1);
             p.setRenderHint(QPainter::Antialiasing);
-            p.fillRect(QRectF(1, firstTop() + at * kIndexItemHeight, width() - 2, kIndexItemHeight), QColor(0, 0, 0, 30));
+            // The letter with the keys is drawn white on the ring's blue, which stands well off the
+            // page as the ring does; the ring goes round the index.
+            const QRectF letter(2, firstTop() + at * kIndexItemHeight, width() - 4, kIndexItemHeight);
+            QPainterPath box;
+            box.addRoundedRect(letter, 3, 3);
+            p.fillPath(box, focusMarkColor());
+            p.setPen(Qt::white);
+            p.drawText(letter, Qt::AlignCenter, m_table->m_indexTitles.at(at));
             paintFocusMark(p, QRectF(rect()), 3);
         }
     }
@@ -1150,6 +1158,13 @@ void TableView::setCurrentRow(const IndexPath& path)
     if (!hasRow(path)) return;
     m_current = path;
     if (isScrollEnabled()) setContentOffset(QPointF(contentOffset().x(), offsetShowing(path)));
+    showCurrentRow();
+}
+
+void TableView::clearCurrentRow()
+{
+    m_current.reset();
+    m_currentRecord.clear();
     showCurrentRow();
 }
 

@@ -153,6 +153,9 @@ void Rings::place()
     }
     if (!host) return hide();
     watched.emplace_back(host);
+    // What shows of the ring is cut to its host's ancestors: one that moves (a menu sliding in, a
+    // list scrolling) shows more or less of it.
+    for (QWidget* a = host->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget()) watched.emplace_back(a);
     const QPointF offset = ring->inside ? QPointF(0, 0) : QPointF(around->mapTo(host, QPoint(0, 0)));
     // Where the host has no room on a side, or what shows of it ends there (a carousel's page
     // beside the next one, a list's row past its edge), the ring comes inside the control there.
@@ -172,10 +175,14 @@ void Rings::place()
     view->control = control;
     view->around = around;
     // Within a view that keeps it (a row, a list, a screen) just above the control, or the view
-    // that holds it, under whatever lies above that (a bar, a pinned header); within a view of the
-    // control's own making, over its parts (a badge on its edge).
+    // that holds it, under whatever lies above that (a bar, a pinned header); elsewhere above the
+    // control and under what lies over its edge or beside it (a badge on its corner, a count): the
+    // ring never hides what another view shows. Within the control itself (it has no room round
+    // it), over its parts.
     view->raise();
-    if (under != host && keepsItsRing(host)) {
+    if (under != host) {
+        const bool keeps = keepsItsRing(host);
+        const QRect control = QRect(under->mapTo(host, QPoint(0, 0)), under->size());
         const QObjectList& siblings = host->children();
         bool after = false;
         for (QObject* o : siblings) {
@@ -183,8 +190,12 @@ void Rings::place()
                 after = true;
                 continue;
             }
-            if (after && o != view && o->isWidgetType()) {
-                view->stackUnder(static_cast<QWidget*>(o));
+            if (!after || o == view || !o->isWidgetType()) continue;
+            auto* w = static_cast<QWidget*>(o);
+            // A view over the whole control (a see-through layer) would hide the ring with it.
+            const bool over = w->isVisibleTo(host) && w->geometry().intersects(geometry) && !w->geometry().contains(control);
+            if (keeps || over) {
+                view->stackUnder(w);
                 break;
             }
         }
