@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainterPath>
 #include <QJsonDocument>
 #include <algorithm>
 #include <functional>
@@ -420,12 +421,25 @@ TEST_F(FeedTest, TheMessageCountReadsWholeWithTheKeysOnItsButton)
         processEvents(1);
         return window->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
     };
+    // What the badge draws: its pill (round its corners, what lies under it shows through).
+    const auto pill = [&](const QImage& shot) {
+        QPainterPath shape;
+        const QRectF r = QRectF(shot.rect()).adjusted(1, 1, -1, -1);
+        shape.addRoundedRect(r, r.height() / 2, r.height() / 2);
+        QList<QRgb> out;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shape.contains(QRectF(x, y, 1, 1))) out << shot.pixel(x, y);
+        return out;
+    };
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     const QImage badgeBare = drawn(badgeInWindow), roomBare = drawn(room);
     button->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(platform::shownFocusRing());
     EXPECT_NE(drawn(room), roomBare) << "the ring shows round 消息";
-    EXPECT_EQ(drawn(badgeInWindow), badgeBare) << "the count reads as without the keys";
+    const QList<QRgb> bare = pill(badgeBare);
+    ASSERT_GT(bare.size(), 100);
+    EXPECT_TRUE(pill(drawn(badgeInWindow)) == bare) << "the count reads as without the keys";
 }
 
 TEST_F(FeedTest, MessageBadgeStaysAsItWasAfterANoughtARefusalOrAFailure)
