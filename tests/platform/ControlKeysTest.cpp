@@ -500,14 +500,15 @@ TEST_F(ControlKeysTest, TheRingLeavesABadgeOnItsControlsCornerReadable)
     EXPECT_NE(with, without) << "the ring shows";
     EXPECT_EQ(badgeDrawn(), badgeBare) << "the badge reads as without the keys";
     const auto others = rules::otherViewsAt(window, button, around(button), 1);
-    QStringList faults = rules::ringFaults(with, without, inside(button), 1, others);
+    const auto beside = rules::viewsBesideAt(window, button, around(button), 1);
+    QStringList faults = rules::ringFaults(with, without, inside(button), 1, others, beside);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 
     // Laid over the badge, the same ring is a fault of the check.
     shownFocusRing()->raise();
     processEvents();
     EXPECT_NE(badgeDrawn(), badgeBare);
-    faults = rules::ringFaults(drawn(button), without, inside(button), 1, others);
+    faults = rules::ringFaults(drawn(button), without, inside(button), 1, others, beside);
     EXPECT_TRUE(faults.join('\n').contains(QStringLiteral("covers what another view shows"))) << faults.join('\n').toStdString();
 }
 

@@ -794,7 +794,8 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         const QRect inGrab((control.topLeft() - region.topLeft()) * dpr, control.size() * dpr);
         const auto overlaid = otherViewsAt(window, focused, region, dpr);
         if (shown)
-            for (const QString& fault : ringFaults(with, without, inGrab, dpr, overlaid)) miss(what, fault);
+            for (const QString& fault : ringFaults(with, without, inGrab, dpr, overlaid, viewsBesideAt(window, focused, region, dpr)))
+                miss(what, fault);
         return shown;
     };
     auto noteFocus = [&](QWidget* w) {

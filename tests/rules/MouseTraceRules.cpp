@@ -163,7 +163,7 @@ QRgb mostCommon(const QImage& image, const QRect& r)
 }  // namespace
 
 QStringList ringFaults(const QImage& with, const QImage& without, const QRect& control, qreal dpr,
-                       const std::function<bool(QPoint)>& overlaid)
+                       const std::function<bool(QPoint)>& overlaid, const std::function<bool(QPoint)>& beside)
 {
     QStringList faults;
     const QRect c = control & with.rect() & without.rect();
@@ -305,7 +305,7 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
 
     // What other views show round the control and over its edges (a badge, a count, a label
     // beside it): where the ring reaches, what they draw apart from the page must stay as it was.
-    if (overlaid) {
+    if (beside) {
         const int out = int(std::ceil(kOut * dpr));
         const QRect reachable = c.adjusted(-out, -out, out, out) & with.rect() & without.rect();
         // The page round the control: the most common colour of its surroundings without the keys.
@@ -321,7 +321,7 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
         for (int y = reachable.top(); y <= reachable.bottom(); ++y)
             for (int x = reachable.left(); x <= reachable.right(); ++x) {
                 const QRgb was = at(without, x, y);
-                if (distance(was, pageColour) < kChanged || !overlaid(QPoint(x, y))) continue;
+                if (distance(was, pageColour) < kChanged || !beside(QPoint(x, y))) continue;
                 ++shown;
                 if (distance(at(with, x, y), was) >= kChanged) ++hiddenByRing;
             }
@@ -410,6 +410,40 @@ std::function<bool(QPoint)> otherViewsAt(QWidget* window, QWidget* focused, cons
         if (!keyed) return false;
         QWidget* hit = window->childAt(inWindow);
         return hit && !mine(hit);
+    };
+}
+
+std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr)
+{
+    if (!window || !focused) return {};
+    const QRect control(focused->mapTo(window, QPoint(0, 0)), focused->size());
+    const auto mine = [focused](const QWidget* w) { return w && (w == focused || focused->isAncestorOf(w) || w->isAncestorOf(focused)); };
+    const auto shownPart = [window](const QWidget* w) {
+        QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+        return r & window->rect();
+    };
+    // Each view drawn over the control's edge (a badge on its corner, a count) that neither holds it
+    // nor lies under all of it: the ring round the control must leave what it shows alone.
+    std::vector<QRect> near;
+    const QRect reach = region & window->rect();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || mine(w) || w->objectName() == QLatin1String("focusMark")) continue;
+        const QRect r = shownPart(w);
+        if (!r.intersects(reach) || !r.intersects(control) || r.contains(control)) continue;
+        // Only what draws: a view of its own fill, a text, a picture; a bare holder draws nothing.
+        const bool draws = w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent) ||
+                           w->inherits("QLabel") || w->inherits("platform::Label") || w->inherits("QAbstractButton") ||
+                           w->inherits("platform::ImageView");
+        if (draws) near.push_back(r);
+    }
+    const auto overlaid = otherViewsAt(window, focused, region, dpr);
+    return [region, dpr, near, overlaid](QPoint p) {
+        const QPoint inWindow = region.topLeft() + p / dpr;
+        bool in = false;
+        for (const QRect& r : near) in = in || r.contains(inWindow);
+        return in && overlaid(p);
     };
 }
 

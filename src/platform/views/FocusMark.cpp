@@ -175,26 +175,26 @@ void Rings::place()
     view->control = control;
     view->around = around;
     // Within a view that keeps it (a row, a list, a screen) just above the control, or the view
-    // that holds it, under whatever lies above that (a bar, a pinned header); elsewhere above the
-    // control and under what lies over its edge or beside it (a badge on its corner, a count): the
-    // ring never hides what another view shows. Within the control itself (it has no room round
-    // it), over its parts.
+    // that holds it, under whatever lies above that (a bar, a pinned header); wherever it lies,
+    // under what lies above the control over its edge (a badge on its corner, a count): the ring
+    // never hides what such a view shows. Within the control itself (it has no room round it),
+    // over its parts.
     view->raise();
     if (under != host) {
         const bool keeps = keepsItsRing(host);
         const QRect control = QRect(under->mapTo(host, QPoint(0, 0)), under->size());
-        const QObjectList& siblings = host->children();
         bool after = false;
-        for (QObject* o : siblings) {
+        for (QObject* o : host->children()) {
             if (o == under) {
                 after = true;
                 continue;
             }
-            if (!after || o == view || !o->isWidgetType()) continue;
+            if (o == view || !o->isWidgetType()) continue;
             auto* w = static_cast<QWidget*>(o);
-            // A view over the whole control (a see-through layer) would hide the ring with it.
-            const bool over = w->isVisibleTo(host) && w->geometry().intersects(geometry) && !w->geometry().contains(control);
-            if (keeps || over) {
+            // A view over the whole control (a see-through layer) is not on its edge.
+            const bool onEdge = after && w->isVisibleTo(host) && w->geometry().intersects(geometry) &&
+                                w->geometry().intersects(control) && !w->geometry().contains(control);
+            if ((after && keeps) || onEdge) {
                 view->stackUnder(w);
                 break;
             }
