@@ -5,6 +5,7 @@
 
 #include "platform/lists/TableView.h"
 #include "platform/views/KeyOrder.h"
+#include "platform/views/View.h"
 #include "rules/KeyboardRules.h"
 
 #include <QApplication>
@@ -394,7 +395,7 @@ std::function<bool(QPoint)> otherViewsAt(QWidget* window, QWidget* focused, cons
     std::vector<QRect> through;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || mine(w) || w->objectName() == QLatin1String("focusMark")) continue;
-        if (!w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+        if (!w->testAttribute(Qt::WA_TransparentForMouseEvents) || platform::isCovered(w)) continue;
         const QRect r = shownPart(w);
         if (r.intersects(region) && !r.contains(control)) through.push_back(r);
     }
@@ -412,6 +413,16 @@ std::function<bool(QPoint)> otherViewsAt(QWidget* window, QWidget* focused, cons
         return hit && !mine(hit);
     };
 }
+
+namespace {
+// The layer over the screen that holds the widget (an alert, a sheet, a panel), if any.
+const QWidget* layerOf(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p->property("qorvGivesKeysBack").toBool()) return p;
+    return nullptr;
+}
+}  // namespace
 
 std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr)
 {
@@ -432,6 +443,8 @@ std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, con
         if (!w->isVisible() || mine(w) || w->objectName() == QLatin1String("focusMark")) continue;
         const QRect r = shownPart(w);
         if (!r.intersects(reach) || !r.intersects(control) || r.contains(control)) continue;
+        // Nor what lies under a layer or a screen over it, or under the control's own layer.
+        if (platform::isCovered(w) || layerOf(w) != layerOf(focused)) continue;
         // Only what draws: a view of its own fill, a text, a picture; a bare holder draws nothing.
         const bool draws = w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent) ||
                            w->inherits("QLabel") || w->inherits("platform::Label") || w->inherits("QAbstractButton") ||
