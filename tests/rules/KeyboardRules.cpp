@@ -858,6 +858,11 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
             placed.push_back(at);
         }
         noteFocus(w);
+        // A control that fills its row stands for the row as Tab's stop: its list's rows are
+        // gone through by Down from it all the same.
+        if (insideRow(w))
+            if (platform::TableView* list = listOf(cellHolding(w)); list && std::find(lists.begin(), lists.end(), list) == lists.end())
+                lists.emplace_back(list);
         if (QApplication::focusWidget() != w) break;  // noting it moved the keys for good
     }
     if (layered && inLayer)
@@ -984,11 +989,12 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         if (!t.widget || check.compared.contains(key_) || !reachedTarget[i] || !t.notCompared.isEmpty()) continue;
         // Each control from the same start, whatever the one before left: the keys nowhere (a
         // value put back by the keys leaves them on its control, whose ring would count as a
-        // change the next key made), no list's row current, the keys' marks as the keys show them.
+        // change the next key made), no list's row current, the keys' marks hidden as a click
+        // leaves them (the keys' own act shows them again).
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
         for (auto* list : window->findChildren<platform::TableView*>())
             if (list->currentRow()) list->clearCurrentRow();
-        platform::KeysMarks::instance()->setShown(true);
+        platform::KeysMarks::instance()->setShown(false);
         processEvents(1);
         const Snapshot before = snapshot(window);
         // A control that no longer shows where the walk found it is compared where it does: the

@@ -435,21 +435,33 @@ std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, con
             r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
         return r & window->rect();
     };
-    // Each view drawn over the control's edge (a badge on its corner, a count) that neither holds it
-    // nor lies under all of it: the ring round the control must leave what it shows alone.
+    // Each view laid over the control's edge (a badge on its corner, a count): drawn above the
+    // control, a press going through it to the control, neither holding the control nor under a
+    // layer or a screen. The ring round the control must leave what it shows alone.
+    const auto above = [focused](const QWidget* w) {
+        // At the nearest view holding both, w's branch comes after the control's.
+        const QWidget* a = w;
+        for (; a; a = a->parentWidget()) {
+            const QWidget* parent = a->parentWidget();
+            if (parent && parent->isAncestorOf(focused)) {
+                const QWidget* b = focused;
+                while (b->parentWidget() != parent) b = b->parentWidget();
+                const QObjectList& order = parent->children();
+                return order.indexOf(const_cast<QWidget*>(a)) > order.indexOf(const_cast<QWidget*>(b));
+            }
+        }
+        return false;
+    };
     std::vector<QRect> near;
     const QRect reach = region & window->rect();
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || mine(w) || w->objectName() == QLatin1String("focusMark")) continue;
+        if (!w->testAttribute(Qt::WA_TransparentForMouseEvents) || platform::isCovered(w)) continue;
         const QRect r = shownPart(w);
-        if (!r.intersects(reach) || !r.intersects(control) || r.contains(control)) continue;
-        // Nor what lies under a layer or a screen over it, or under the control's own layer.
-        if (platform::isCovered(w) || layerOf(w) != layerOf(focused)) continue;
-        // Only what draws: a view of its own fill, a text, a picture; a bare holder draws nothing.
-        const bool draws = w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent) ||
-                           w->inherits("QLabel") || w->inherits("platform::Label") || w->inherits("QAbstractButton") ||
-                           w->inherits("platform::ImageView");
-        if (draws) near.push_back(r);
+        // Over the edge: partly on the control, partly beyond it, as a badge stands on a corner.
+        if (!r.intersects(reach) || !r.intersects(control) || control.contains(r) || r.contains(control)) continue;
+        if (layerOf(w) != layerOf(focused) || !above(w)) continue;
+        near.push_back(r);
     }
     const auto overlaid = otherViewsAt(window, focused, region, dpr);
     return [region, dpr, near, overlaid](QPoint p) {

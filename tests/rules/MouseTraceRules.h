@@ -40,9 +40,8 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
 // press goes through included (a badge, the progress indicator's box), but for the keys' ring
 // itself and views that hold the whole control (a screen, a see-through layer).
 std::function<bool(QPoint)> otherViewsAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr);
-// For ringFaults' `beside`: the views drawn over the control's edge (a badge on its corner, a
-// count), but for those the control lies on as a whole (a picture under a heart, a row's fill),
-// which a ring round the control must cross.
+// For ringFaults' `beside`: the views laid over the control's edge, partly on it and partly beyond
+// it, drawn above it with a press going through them to it (a badge on its corner, a count).
 std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr);
 
 // After a click and the way back from it (the screen it opened closed, the value put back), the

@@ -86,13 +86,13 @@ protected:
             // The letter the keys are on stands out; the ring goes round the index.
             const int at = std::clamp(m_keyed, 0, int(m_table->m_indexTitles.size()) - 1);
             p.setRenderHint(QPainter::Antialiasing);
-            // The letter with the keys is drawn white on the ring's blue, which stands well off the
-            // page as the ring does; the ring goes round the index.
+            // The letter with the keys lies on the ring's deep blue, which stands well off the page
+            // as the ring does, and reads on it in its own blue; the ring goes round the index.
             const QRectF letter(2, firstTop() + at * kIndexItemHeight, width() - 4, kIndexItemHeight);
             QPainterPath box;
             box.addRoundedRect(letter, 3, 3);
             p.fillPath(box, focusMarkColor());
-            p.setPen(Qt::white);
+            p.setPen(m_table->m_indexColor);
             p.drawText(letter, Qt::AlignCenter, m_table->m_indexTitles.at(at));
             paintFocusMark(p, QRectF(rect()), 3);
         }
