@@ -811,18 +811,21 @@ TEST_F(ListKeysTest, TheLetterWithTheKeysIsMarkedAt3To1)
     key(Qt::Key_Down);
     processEvents(1);
     const QImage with = grab();
-    // The mark's colour: the most common one in the letter's box with the keys.
-    std::map<QRgb, int> counts;
-    const QRect inner = letter.adjusted(3, 1, -3, -1);
-    for (int y = inner.top(); y <= inner.bottom(); ++y)
-        for (int x = inner.left(); x <= inner.right(); ++x) ++counts[with.pixel(x, y)];
-    const QRgb mark = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    const QRgb plain = without.pixel(inner.left(), inner.top());
-    EXPECT_GE(rules::contrastRatio(mark, plain), 3.0) << "mark " << std::hex << mark << " on " << plain;
-    int letterPixels = 0;
-    for (int y = inner.top(); y <= inner.bottom(); ++y)
-        for (int x = inner.left(); x <= inner.right(); ++x) letterPixels += rules::contrastRatio(with.pixel(x, y), mark) >= 3;
-    EXPECT_GT(letterPixels, 4) << "the letter reads on its mark";
+    // The mark: what changed in the letter's place, beside the ring's bands along the index's
+    // sides, standing 3:1 or more off the index as drawn without the keys; the letter's own ink
+    // stays as it was.
+    const QRect middle(5, letter.top(), index->width() - 10, letter.height());
+    int mark = 0, inkChanged = 0;
+    const QRgb page = without.pixel(middle.left(), 8);  // above the titles, which stand centred
+    for (int y = middle.top(); y <= middle.bottom(); ++y)
+        for (int x = middle.left(); x <= middle.right(); ++x) {
+            const QRgb was = without.pixel(x, y), now = with.pixel(x, y);
+            const bool ink = rules::contrastRatio(was, page) >= 3;
+            if (ink && now != was) ++inkChanged;
+            if (!ink && now != was && rules::contrastRatio(now, page) >= 3) ++mark;
+        }
+    EXPECT_GE(mark, 2 * 2 * middle.width()) << "a bar above the letter and one below, 2 points each";
+    EXPECT_EQ(inkChanged, 0) << "the letter reads as without the keys";
     // A letter the keys are not on carries no mark.
     const QRect other = table->rectForSectionIndexTitle(3).toAlignedRect().translated(-index->pos()).adjusted(5, 0, -5, 0);
     EXPECT_EQ(with.copy(other), without.copy(other));

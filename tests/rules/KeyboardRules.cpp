@@ -989,12 +989,8 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         if (!t.widget || check.compared.contains(key_) || !reachedTarget[i] || !t.notCompared.isEmpty()) continue;
         // Each control from the same start, whatever the one before left: the keys nowhere (a
         // value put back by the keys leaves them on its control, whose ring would count as a
-        // change the next key made), no list's row current, the keys' marks hidden as a click
-        // leaves them (the keys' own act shows them again).
+        // change the next key made).
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
-        for (auto* list : window->findChildren<platform::TableView*>())
-            if (list->currentRow()) list->clearCurrentRow();
-        platform::KeysMarks::instance()->setShown(false);
         processEvents(1);
         const Snapshot before = snapshot(window);
         // A control that no longer shows where the walk found it is compared where it does: the

@@ -9,6 +9,7 @@
 #include "rules/KeyboardRules.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -461,6 +462,9 @@ std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, con
         // Over the edge: partly on the control, partly beyond it, as a badge stands on a corner.
         if (!r.intersects(reach) || !r.intersects(control) || control.contains(r) || r.contains(control)) continue;
         if (layerOf(w) != layerOf(focused) || !above(w)) continue;
+        // What it shows is a text (a count): a picture laid there is the control's decoration.
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || label->text().trimmed().isEmpty()) continue;
         near.push_back(r);
     }
     const auto overlaid = otherViewsAt(window, focused, region, dpr);

@@ -41,7 +41,7 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
 // itself and views that hold the whole control (a screen, a see-through layer).
 std::function<bool(QPoint)> otherViewsAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr);
 // For ringFaults' `beside`: the views laid over the control's edge, partly on it and partly beyond
-// it, drawn above it with a press going through them to it (a badge on its corner, a count).
+// it, drawn above it with a press going through them to it, that show a text (a badge's count).
 std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr);
 
 // After a click and the way back from it (the screen it opened closed, the value put back), the

@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -86,14 +85,12 @@ protected:
             // The letter the keys are on stands out; the ring goes round the index.
             const int at = std::clamp(m_keyed, 0, int(m_table->m_indexTitles.size()) - 1);
             p.setRenderHint(QPainter::Antialiasing);
-            // The letter with the keys lies on the ring's deep blue, which stands well off the page
-            // as the ring does, and reads on it in its own blue; the ring goes round the index.
-            const QRectF letter(2, firstTop() + at * kIndexItemHeight, width() - 4, kIndexItemHeight);
-            QPainterPath box;
-            box.addRoundedRect(letter, 3, 3);
-            p.fillPath(box, focusMarkColor());
-            p.setPen(m_table->m_indexColor);
-            p.drawText(letter, Qt::AlignCenter, m_table->m_indexTitles.at(at));
+            // The letter with the keys is boxed in the ring's deep blue, which stands off the page
+            // as the ring does: a bar above it and one below, the ring's sides closing the box,
+            // clear of the letter itself; the ring goes round the index.
+            const qreal top = firstTop() + at * kIndexItemHeight;
+            p.fillRect(QRectF(2, top, width() - 4, 2), focusMarkColor());
+            p.fillRect(QRectF(2, top + kIndexItemHeight - 2, width() - 4, 2), focusMarkColor());
             paintFocusMark(p, QRectF(rect()), 3);
         }
     }
