@@ -465,6 +465,9 @@ std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, con
         // What it shows is a text (a count): a picture laid there is the control's decoration.
         auto* label = qobject_cast<QLabel*>(w);
         if (!label || label->text().trimmed().isEmpty()) continue;
+        // A badge's size: within the control with its ring round it (a caption across the screen
+        // that a control's edge reaches into is the screen's, not the control's).
+        if (r.width() > control.width() + 2 * int(std::ceil(kOut)) || r.height() > control.height() + 2 * int(std::ceil(kOut))) continue;
         near.push_back(r);
     }
     const auto overlaid = otherViewsAt(window, focused, region, dpr);
