@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 
 #include "platform/lists/TableView.h"
+#include "platform/views/Animation.h"
 #include "platform/views/KeyOrder.h"
 #include "platform/views/View.h"
 #include "rules/KeyboardRules.h"
@@ -364,7 +365,13 @@ QStringList traceFaults(const QImage& before, const QImage& after, const std::ve
 QStringList traceAfterClick(QWidget* window, const QImage& before, const ClickTarget& target, const std::function<bool()>& undo)
 {
     const qreal dpr = window->devicePixelRatioF();
-    const auto grab = [window] { return window->grab(window->rect()).toImage().convertToFormat(QImage::Format_RGB32); };
+    // What the window shows at rest: a row clicked fades out of its grey as it is let go, and a
+    // fade still under way (on the app's clock, which only a person's time moves) is no trace.
+    const auto grab = [window] {
+        platform::Animation::finishAll();
+        QCoreApplication::processEvents();
+        return window->grab(window->rect()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
     QStringList faults = traceFaults(before, grab(), traceRegions(window, target), dpr);
     // A screen that asks again as it comes back shows its rows' pictures a moment later: what
     // settles by itself is not the click's trace.
