@@ -248,6 +248,31 @@ TEST_F(OptionPickerWheel, OpensWithThePreselectedRowInTheBand)
     }
 }
 
+// The term's wheel opened and turned by clicks shows no mark of the keys (no light-blue band over
+// its column), and the keys that turn it leave none on it either: its panel's keys are the marks.
+TEST_F(OptionPickerWheel, TheWheelOpenedByAClickShowsNoKeysBand)
+{
+    const auto tinted = [&] {
+        processEvents(1);
+        const QImage shot = wheelView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb c = shot.pixel(x, y);
+                n += qBlue(c) > 200 && qBlue(c) - qRed(c) >= 16;
+            }
+        return n;
+    };
+    ASSERT_TRUE(tapButtonWithTag(kTermTag));
+    ASSERT_TRUE(wheelView());
+    EXPECT_EQ(tinted(), 0) << "opened by a click";
+    const int start = calc->picker()->selectedRow();
+    ASSERT_TRUE(clickAt(wheelView(), rowPoint(wheelView(), start + 1), Qt::LeftButton));
+    EXPECT_EQ(tinted(), 0) << "turned by a click";
+    key(Qt::Key_Down);
+    EXPECT_EQ(tinted(), 0) << "turned by the keys";
+}
+
 // A wheel let go while it still moves, or still held, is confirmed on the row its band shows at
 // that moment; nothing the wheel would have done afterwards reaches the form.
 TEST_F(OptionPickerWheel, AConfirmWhileTheWheelMovesTakesTheRowInTheBand)

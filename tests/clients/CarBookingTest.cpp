@@ -279,6 +279,38 @@ TEST_F(CarBookingTest, TheTimePickerTurnsARowPerNotchAndTakesUpAndDownButNotOthe
     EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:19");
 }
 
+// The time picker opened by a click shows no mark of the keys: no light-blue band over a column,
+// also once a click turned it; the first key that turns it shows the band on its column.
+TEST_F(CarBookingTest, TheTimePickerOpenedByAClickShowsNoKeysBand)
+{
+    openForClient();
+    enter(form->laddressField(), "天府广场");
+    ASSERT_TRUE(tap(form->mainTablew()->cellForRowAtIndexPath({2, 1})));
+    processEvents();
+    ASSERT_FALSE(form->dateView()->isHidden());
+    platform::PickerView* picker = form->datePicker()->pickerView();
+    // The band's tint: light pixels plainly bluer than they are red.
+    const auto tinted = [&] {
+        processEvents(1);
+        const QImage shot = picker->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb c = shot.pixel(x, y);
+                n += qBlue(c) > 200 && qBlue(c) - qRed(c) >= 16;
+            }
+        return n;
+    };
+    EXPECT_TRUE(picker->hasFocus()) << "the open panel's picker has the keys";
+    EXPECT_EQ(tinted(), 0) << "opened by a click";
+    const int minutes = form->datePicker()->componentFor(platform::DatePicker::Column::Minute);
+    const int shown = picker->selectedRowInComponent(minutes);
+    ASSERT_TRUE(clickAt(picker, picker->rectForRow(shown + 1, minutes).center().toPoint(), Qt::LeftButton));
+    EXPECT_EQ(tinted(), 0) << "turned by a click";
+    key(Qt::Key_Down);
+    EXPECT_GT(tinted(), 100) << "a key that turns it shows the band";
+}
+
 TEST_F(CarBookingTest, FromAPropertyTheClientIsPickedFromItsRecommendedClients)
 {
     openForProperty();

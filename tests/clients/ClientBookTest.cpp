@@ -396,6 +396,78 @@ TEST_F(ClientBookTest, TheOpenMenuHasTheKeys)
     EXPECT_TRUE(more->hasFocus());
 }
 
+// The menu opened again by the keys, after a row chosen and its filter put away by Escape, opens
+// as the first time: no row kept grey from the last choice, Down comes to its first row with the
+// ring round it, and Return there adds a client.
+TEST_F(ClientBookTest, TheMenuOpensAgainAsTheFirstTime)
+{
+    open();
+    QWidget* more = book->rightCustomItem()->buttonView();
+    auto openByKeys = [&] {
+        more->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        processEvents();
+        return book->isMenuShown();
+    };
+    ASSERT_TRUE(openByKeys());
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    processEvents();
+    ASSERT_TRUE(app().window()->findChild<clients::actionSheetView*>());
+    key(Qt::Key_Escape);
+    processEvents();
+
+    ASSERT_TRUE(openByKeys());
+    platform::TableView* menu = book->menuTable();
+    EXPECT_FALSE(menu->currentRow().has_value()) << "no row kept from the last choice";
+    ASSERT_TRUE(waitFor([&] { return menu->mapTo(app().window(), QPoint(0, 0)).y() >= 0 && platform::Animation::runningCount() == 0; }));
+    key(Qt::Key_Down);
+    ASSERT_EQ(menu->currentRow(), std::optional<platform::IndexPath>(platform::IndexPath{0, 0}));
+    QWidget* first = menu->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(first);
+    QWidget* ring = platform::shownFocusRing();
+    ASSERT_TRUE(ring) << "the ring shows on the first row";
+    const QRect firstInWindow(first->mapTo(app().window(), QPoint(0, 0)), first->size());
+    const QRect ringInWindow(ring->mapTo(app().window(), QPoint(0, 0)), ring->size());
+    EXPECT_EQ(ringInWindow, firstInWindow) << "round the whole first row, as it shows";
+    key(Qt::Key_Return);
+    processEvents();
+    EXPECT_TRUE(std::dynamic_pointer_cast<clients::NowRecommendViewController>(nav->topViewController()))
+        << "Return, Down, Return adds a client";
+}
+
+// The segments chosen by the keys keep them: the ring stays on the segment chosen (the bar's
+// other button changes under it), and Tab goes on from there to the bar's button beside it.
+TEST_F(ClientBookTest, TheSegmentChosenByTheKeysKeepsThem)
+{
+    open();
+    auto* segments = book->segmentedControl();
+    segments->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    processEvents();
+    settle(2);
+    EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+    EXPECT_TRUE(segments->hasFocus()) << "the keys stay on the segments";
+    EXPECT_EQ(segments->focusedSegmentIndex(), 1);
+    QWidget* ring = platform::shownFocusRing();
+    ASSERT_TRUE(ring) << "the ring stays";
+    const QRectF chosen = segments->rectForSegment(1);
+    const QRect chosenInWindow(segments->mapTo(app().window(), chosen.topLeft().toPoint()), chosen.size().toSize());
+    EXPECT_TRUE(QRect(ring->mapTo(app().window(), QPoint(0, 0)), ring->size()).contains(chosenInWindow));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), book->rightCustomItem()->buttonView()) << "Tab goes on to the bar's next button";
+    // Back by the keys to the first segment, as the leaderboard's keep theirs.
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(segments->hasFocus());
+    key(Qt::Key_Left);
+    key(Qt::Key_Return);
+    settle(3);
+    EXPECT_EQ(segments->selectedSegmentIndex(), 0);
+    EXPECT_TRUE(segments->hasFocus());
+}
+
 // Escape answers what is on top: an alert over the open menu first, then the menu.
 TEST_F(ClientBookTest, EscapeAnswersAnAlertOverTheMenuBeforeTheMenu)
 {

@@ -5,9 +5,11 @@
 #include "harness/Ui.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/AlertView.h"
+#include "platform/lists/PickerView.h"
 #include "platform/lists/ScrollView.h"
 #include "platform/views/Button.h"
 #include "platform/views/FocusMark.h"
+#include "platform/views/Label.h"
 #include "platform/views/PageControl.h"
 #include "platform/views/SegmentedControl.h"
 #include "platform/views/Switch.h"
@@ -460,6 +462,90 @@ TEST_F(ControlKeysTest, TheRingKeepsToWhatShowsOfItsList)
     processEvents();
     EXPECT_EQ(shot(underBar), barBare) << "a ring over the bar";
     EXPECT_NE(drawn(low), lowBare) << "no ring on what shows of it";
+}
+
+// A count on a control's corner (the red badge over a bar's message button) reads whole while the
+// control has the keys: the ring goes round the control under the badge. The ring's check tells
+// a ring laid over the badge, naming what it hides.
+TEST_F(ControlKeysTest, TheRingLeavesABadgeOnItsControlsCornerReadable)
+{
+    QWidget* window = app().window();
+    auto* bar = new View(QRectF(0, 0, 320, 64), host);
+    bar->setBackgroundColor(Qt::white);
+    // The bar holds the button in a holder of its size, and the badge beside it, over its corner.
+    auto* holder = new View(QRectF(12, 27, 20, 30), bar);
+    auto* button = new Button(QRectF(0, 0, 20, 30), holder);
+    button->setBackgroundColor(rgb(239, 101, 26));
+    auto* badge = new Label(QRectF(21, 18, 18, 18), bar);
+    badge->setText(QStringLiteral("6"));
+    badge->setTextColor(Qt::white);
+    badge->setBackgroundColor(Qt::red);
+    badge->setTextAlignment(Qt::AlignCenter);
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bar->show();
+    holder->show();
+    button->show();
+    badge->show();
+    badge->raise();
+    processEvents();
+    const QRect badgeInWindow(badge->mapTo(window, QPoint(0, 0)), badge->size());
+    const auto badgeDrawn = [&] { return window->grab(badgeInWindow).toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage badgeBare = badgeDrawn();
+    const QImage without = drawn(button);
+
+    button->setFocus(Qt::TabFocusReason);
+    processEvents();
+    ASSERT_TRUE(shownFocusRing());
+    const QImage with = drawn(button);
+    EXPECT_NE(with, without) << "the ring shows";
+    EXPECT_EQ(badgeDrawn(), badgeBare) << "the badge reads as without the keys";
+    const auto others = rules::otherViewsAt(window, button, around(button), 1);
+    const auto beside = rules::viewsBesideAt(window, button, around(button), 1);
+    QStringList faults = rules::ringFaults(with, without, inside(button), 1, others, beside);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+
+    // Laid over the badge, the same ring is a fault of the check.
+    shownFocusRing()->raise();
+    processEvents();
+    EXPECT_NE(badgeDrawn(), badgeBare);
+    faults = rules::ringFaults(drawn(button), without, inside(button), 1, others, beside);
+    EXPECT_TRUE(faults.join('\n').contains(QStringLiteral("covers what another view shows"))) << faults.join('\n').toStdString();
+}
+
+// A picker's column band is the keys' mark: it shows while the keys are in use, and a click on the
+// picker (which opened it, or turns it) hides it as it hides the ring; the next moving key shows it.
+TEST_F(ControlKeysTest, APickersKeysBandGoesWithAClick)
+{
+    struct Months : PickerViewDataSource, PickerViewDelegate {
+        int numberOfComponentsInPickerView(PickerView&) override { return 2; }
+        int numberOfRowsInComponent(PickerView&, int) override { return 12; }
+        QString titleForRow(PickerView&, int row, int) override { return QString::number(row + 1); }
+    } months;
+    auto* picker = new PickerView(QRectF(0, 300, 320, 216), host);
+    picker->setDataSource(&months);
+    picker->setDelegate(&months);
+    picker->reloadAllComponents();
+    picker->show();
+    processEvents();
+    const auto look = [&] { return picker->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage bare = look();
+
+    picker->setFocus(Qt::TabFocusReason);
+    processEvents();
+    EXPECT_NE(look(), bare) << "the keys' band with the keys";
+    // A click on the chosen row: nothing turns, and no mark of the keys stays.
+    const QPoint chosen = picker->rectForRow(picker->selectedRowInComponent(0), 0).center().toPoint();
+    QTest::mouseClick(picker, Qt::LeftButton, {}, chosen);
+    processEvents();
+    EXPECT_EQ(look(), bare) << "a click leaves no band";
+    picker->setFocus(Qt::OtherFocusReason);
+    processEvents();
+    EXPECT_EQ(look(), bare) << "the keys handed over after a click show none";
+    key(Qt::Key_Right);
+    EXPECT_NE(look(), bare) << "a moving key shows the band again";
+    picker->setDataSource(nullptr);
+    picker->setDelegate(nullptr);
+    delete picker;
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include "platform/views/Switch.h"
 #include "platform/views/TextField.h"
 #include "platform/views/View.h"
+#include "rules/MouseTraceRules.h"
 
 #include <QApplication>
 #include <QKeySequence>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -731,6 +733,102 @@ TEST_F(ListKeysTest, TabReachesTheControlsBelowTheRowsInTheirPlace)
     table->reloadData();
     processEvents(1);
     EXPECT_TRUE(old.isNull());
+}
+
+// A row that a control fills (a strip of pictures, the page shown) has one ring, the row's: the
+// row and its control are one stop of Tab and of Shift+Tab, the control, from which Down goes on
+// through the rows as from the list.
+TEST_F(ListKeysTest, ARowAControlFillsIsOneStopWithIt)
+{
+    rows.sizes = {6};
+    rows.controls = [](const IndexPath& p) { return p.row == 0; };
+    std::unique_ptr<Button> before(new Button(QRectF(10, 2, 100, 36), app().window()));
+    before->show();
+    std::unique_ptr<Button> after(new Button(QRectF(10, 530, 100, 36), app().window()));
+    after->show();
+    table = make(nullptr, QRectF(0, 40, 320, 480));
+    auto* cell = dynamic_cast<KeyCell*>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    // The first row becomes a page of pictures: one button over the whole row.
+    cell->showControls(false);
+    auto* page = new Button(QRectF(0, 0, cell->width(), cell->height()), cell->contentView());
+    page->setTitle(QStringLiteral("图片 1/3"));
+    page->show();
+    processEvents(1);
+    before->setFocus(Qt::OtherFocusReason);
+    const auto focused = [] { return QApplication::focusWidget(); };
+
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), page) << "Tab into the list lands on the row's page itself";
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r0");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), after.get()) << "and goes on out of the list, not to the same ring again";
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), page) << "Shift+Tab comes back to the page";
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), before.get()) << "and on before the list, not to its row";
+
+    // From the page, Down goes through the rows; back up on the filled row, Tab leaves the list.
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), page);
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused(), table);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r1");
+    key(Qt::Key_Up);
+    EXPECT_EQ(nameOf(table->currentRow()), "s0r0");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), after.get());
+    // A row whose controls fill only part of it keeps its own stop and theirs.
+    key(Qt::Key_Tab);
+    table->setCurrentRow({0, 2});
+    table->setFocus(Qt::OtherFocusReason);
+    cell = dynamic_cast<KeyCell*>(table->cellForRowAtIndexPath({0, 2}));
+    ASSERT_TRUE(cell);
+    cell->showControls(true);
+    processEvents(1);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), cell->sms);
+}
+
+// The side index's letter with the keys is marked as plainly as the ring: its mark stands 3:1 or
+// more off the index as it is drawn without the keys, and the letter reads on it.
+TEST_F(ListKeysTest, TheLetterWithTheKeysIsMarkedAt3To1)
+{
+    struct Indexed : KeyRows {
+        QStringList sectionIndexTitlesForTableView(TableView&) override { return {"A", "B", "C", "D"}; }
+    };
+    auto indexed = std::make_shared<Indexed>();
+    indexed->sizes = {5, 5, 5, 5};
+    rowsHeld = indexed;
+    table = make();
+    QWidget* index = table->sectionIndexView();
+    ASSERT_TRUE(index);
+    const QRect letter = table->rectForSectionIndexTitle(1).toAlignedRect().translated(-index->pos());
+    // As the list shows the index (its own fill is see-through).
+    const auto grab = [&] { return table->grab(index->geometry()).toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage without = grab();
+    index->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Down);
+    processEvents(1);
+    const QImage with = grab();
+    // The mark: what changed in the letter's place, beside the ring's bands along the index's
+    // sides, standing 3:1 or more off the index as drawn without the keys; the letter's own ink
+    // stays as it was.
+    const QRect middle(5, letter.top(), index->width() - 10, letter.height());
+    int mark = 0, inkChanged = 0;
+    const QRgb page = without.pixel(middle.left(), 8);  // above the titles, which stand centred
+    for (int y = middle.top(); y <= middle.bottom(); ++y)
+        for (int x = middle.left(); x <= middle.right(); ++x) {
+            const QRgb was = without.pixel(x, y), now = with.pixel(x, y);
+            const bool ink = rules::contrastRatio(was, page) >= 3;
+            if (ink && now != was) ++inkChanged;
+            if (!ink && now != was && rules::contrastRatio(now, page) >= 3) ++mark;
+        }
+    EXPECT_GE(mark, 2 * 2 * middle.width()) << "a bar above the letter and one below, 2 points each";
+    EXPECT_EQ(inkChanged, 0) << "the letter reads as without the keys";
+    // A letter the keys are not on carries no mark.
+    const QRect other = table->rectForSectionIndexTitle(3).toAlignedRect().translated(-index->pos()).adjusted(5, 0, -5, 0);
+    EXPECT_EQ(with.copy(other), without.copy(other));
 }
 
 }  // namespace

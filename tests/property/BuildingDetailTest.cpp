@@ -20,6 +20,8 @@
 #include "property/detail/NewMovingViewController.h"
 #include "property/detail/PointCell.h"
 #include "property/detail/RuleTexts.h"
+#include "property/detail/TtPicTableViewCell.h"
+#include "platform/views/FocusMark.h"
 #include "support/Dial.h"
 #include "property/RecordValues.h"
 #include "property/detail/ShopHtmlViewController.h"
@@ -32,6 +34,7 @@
 #include "ui/HtmlViewController.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QJsonDocument>
 #include <QUrlQuery>
 #include <cstdio>
@@ -132,6 +135,40 @@ bool showsWhole(const platform::Label& label)
     all.setText(label.text());
     const qreal needed = all.sizeThatFits(QSizeF(label.width(), 0)).height();
     return needed <= label.height() && label.sizeThatFits(QSizeF(label.width(), 0)).height() == needed;
+}
+
+// The pictures are one stop of the keys: Tab from nowhere comes to the page shown, whose ring goes
+// round the picture row, and on to a stop with a ring of its own, never the same ring twice in a
+// row; Shift+Tab comes back the same way.
+TEST_F(BuildingDetailTest, ThePicturesAreOneStopOfTheKeys)
+{
+    auto d = open("1");
+    ASSERT_TRUE(d->record());
+    QWidget* window = app().window();
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    const auto ringNow = [&]() -> QRect {
+        QWidget* ring = platform::shownFocusRing();
+        return ring ? QRect(ring->mapTo(window, QPoint(0, 0)), ring->size()) : QRect();
+    };
+    auto* pictures = dynamic_cast<property::TtPicTableViewCell*>(d->mainTableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(pictures);
+    std::vector<QRect> rings;
+    std::vector<QWidget*> stops;
+    bool onPictures = false;
+    for (int i = 0; i < 12; ++i) {
+        key(Qt::Key_Tab);
+        stops.push_back(QApplication::focusWidget());
+        rings.push_back(ringNow());
+        onPictures = onPictures || (stops.back() && pictures->isAncestorOf(stops.back()));
+        if (i > 0 && !rings.back().isEmpty())
+            EXPECT_NE(rings.back(), rings[size_t(i) - 1]) << "Tab " << i + 1 << " shows the same ring as the one before";
+    }
+    EXPECT_TRUE(onPictures) << "the page shown is a stop";
+    // Back: the same stops the other way.
+    for (size_t i = stops.size() - 1; i > 0; --i) {
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), stops[i - 1]) << "Shift+Tab " << stops.size() - i;
+    }
 }
 
 }  // namespace

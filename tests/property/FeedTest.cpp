@@ -11,6 +11,9 @@
 #include "platform/lists/RefreshHeader.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/AlertView.h"
+#include "platform/views/Animation.h"
+#include "platform/views/FocusMark.h"
+#include "platform/views/Label.h"
 #include "platform/views/Button.h"
 #include "platform/views/ProgressHUD.h"
 #include "property/ClientScreenHooks.h"
@@ -27,7 +30,9 @@
 #include "ui/NoResurceView.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QImage>
+#include <QPainterPath>
 #include <QJsonDocument>
 #include <algorithm>
 #include <functional>
@@ -400,6 +405,45 @@ TEST_F(FeedTest, MessageBadgeCountsNewMessagesAndOpeningTheListClearsIt)
     processEvents(10);
     EXPECT_EQ(asked("home/getnewmsgno").back().at("lasttime"), "2099-01-01T00:00:00");
     EXPECT_EQ(item->badgeValue(), QString());
+}
+
+// Tab onto 消息 with its count on show: the ring goes round the button and the count reads whole
+// (the ring lies under the red badge, never through it).
+TEST_F(FeedTest, TheMessageCountReadsWholeWithTheKeysOnItsButton)
+{
+    open();
+    ASSERT_TRUE(loaded(10));
+    auto item = feed->leftCustomItem();
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(waitFor([&] { return item->badge() && platform::Animation::runningCount() == 0; }));
+    QWidget* window = app().window();
+    platform::Label* badge = item->badge();
+    const QRect badgeInWindow(badge->mapTo(window, QPoint(0, 0)), badge->size());
+    platform::Button* button = item->buttonView();
+    const QRect room = QRect(button->mapTo(window, QPoint(0, 0)), button->size()).adjusted(-6, -6, 6, 6);
+    const auto drawn = [&](const QRect& r) {
+        processEvents(1);
+        return window->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // What the badge draws: its pill (round its corners, what lies under it shows through).
+    const auto pill = [&](const QImage& shot) {
+        QPainterPath shape;
+        const QRectF r = QRectF(shot.rect()).adjusted(1, 1, -1, -1);
+        shape.addRoundedRect(r, r.height() / 2, r.height() / 2);
+        QList<QRgb> out;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shape.contains(QRectF(x, y, 1, 1))) out << shot.pixel(x, y);
+        return out;
+    };
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    const QImage badgeBare = drawn(badgeInWindow), roomBare = drawn(room);
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(platform::shownFocusRing());
+    EXPECT_NE(drawn(room), roomBare) << "the ring shows round 消息";
+    const QList<QRgb> bare = pill(badgeBare);
+    ASSERT_GT(bare.size(), 100);
+    EXPECT_TRUE(pill(drawn(badgeInWindow)) == bare) << "the count reads as without the keys";
 }
 
 TEST_F(FeedTest, MessageBadgeStaysAsItWasAfterANoughtARefusalOrAFailure)

@@ -523,8 +523,23 @@ bool typesIn(const QWidget* w)
 
 bool within(const QWidget* w, const QWidget* around) { return w && around && (w == around || around->isAncestorOf(w)); }
 
+platform::TableViewCell* cellHolding(const QWidget* w)
+{
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* cell = qobject_cast<platform::TableViewCell*>(p)) return cell;
+    return nullptr;
+}
+
 QString probeKey(const QString& top, QWidget* w, QWidget* window)
 {
+    // The rows of a list are alike: a widget in one is known by its kind of row and its place in
+    // it, not by what it shows, so that it is tried once for all the rows.
+    if (platform::TableViewCell* cell = cellHolding(w)) {
+        const QPoint at = w->mapTo(cell, QPoint(0, 0));
+        return top + QStringLiteral("|row %1|").arg(QString::fromLatin1(cell->metaObject()->className())) +
+               QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('|') + w->objectName() +
+               QStringLiteral("|%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+    }
     return top + QLatin1Char('|') + QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('|') +
            w->objectName() + QLatin1Char('|') + describe(w, window).section(QLatin1String(" at "), 0, 0) +
            QStringLiteral("|%1x%2").arg(w->width()).arg(w->height());
@@ -532,8 +547,9 @@ QString probeKey(const QString& top, QWidget* w, QWidget* window)
 
 // The widgets of no known kind on top whose click, or else drag, changes what a person can tell:
 // each widget that lies on top somewhere on a grid over the window, unless it lies in a known
-// control, a row (its list's rows are known), a field or a web page, and unless the widget that
-// took a press over it was tried already. Each is put back after its try; when that fails, the
+// control, a field or a web page, and unless the widget that took a press over it was tried
+// already. Within a list's rows, each place of each kind of row is tried once, and a press the row
+// takes (it opens the row) is the row's, known already. Each is put back after its try; when that fails, the
 // rest waits for the stop to run again.
 std::vector<ClickTarget> controlsByEffect(QWidget* window, const std::vector<ClickTarget>& known, KeyboardCheck& check,
                                           const Settle& settle)
@@ -543,21 +559,32 @@ std::vector<ClickTarget> controlsByEffect(QWidget* window, const std::vector<Cli
     auto isKnown = [&](QWidget* hit) {
         for (const ClickTarget& t : known)
             if (t.widget && t.kind != ClickTarget::Kind::Row && within(hit, t.widget)) return true;
-        if (insideRow(hit)) return true;
+        // A row's own caption and fill: a press there is the row's, which is known.
+        if (platform::TableViewCell* cell = cellHolding(hit); cell && hit == cell->contentView()) return true;
         for (QWidget* p = hit; p; p = p->parentWidget())
             if (typesIn(p) || qobject_cast<platform::WebView*>(p) || p->inherits("QWebEngineView")) return true;
         return false;
     };
     // Each widget on top, with the grid's points that land on it.
     std::vector<std::pair<QPointer<QWidget>, std::vector<QPoint>>> hits;
+    QStringList rowPlaces;
     for (int y = 4; y < window->height(); y += 12)
         for (int x = 4; x < window->width(); x += 12) {
             const QPoint at(x, y);
             QWidget* hit = window->childAt(at);
             if (!hit || isKnown(hit)) continue;
             auto it = std::find_if(hits.begin(), hits.end(), [&](const auto& h) { return h.first == hit; });
-            if (it == hits.end()) hits.push_back({hit, {at}});
-            else it->second.push_back(at);
+            if (it != hits.end()) {
+                it->second.push_back(at);
+                continue;
+            }
+            // Within the rows, one widget for each place in each kind of row.
+            if (insideRow(hit)) {
+                const QString place = probeKey(top, hit, window);
+                if (std::find(rowPlaces.begin(), rowPlaces.end(), place) != rowPlaces.end()) continue;
+                rowPlaces.push_back(place);
+            }
+            hits.push_back({hit, {at}});
         }
     std::vector<QPointer<QWidget>> tried;  // the widgets that took a press, tried already here
     for (const auto& [hit, points] : hits) {
@@ -620,7 +647,10 @@ std::vector<ClickTarget> controlsByEffect(QWidget* window, const std::vector<Cli
             foundHere = std::max(foundHere, found);
             const bool itself = taker == hit;
             // A press a list takes is a press on its rows (known already) or a drag of it.
-            if (found && taker && !qobject_cast<platform::TableView*>(taker.data()) &&
+            // A press a row takes (its cell, or the list) is the row's own, known already.
+            const bool rowsOwn = taker && (qobject_cast<platform::TableViewCell*>(taker.data()) ||
+                                           (cellHolding(taker) && taker == cellHolding(taker)->contentView()));
+            if (found && taker && !rowsOwn && !qobject_cast<platform::TableView*>(taker.data()) &&
                 !(found == 2 && qobject_cast<platform::ScrollView*>(taker.data()))) {
                 // (A list that moves under a drag is moved by the keys through its rows, or by the
                 // arrows and the Page keys from the controls in it: not a stop of its own.)
@@ -762,20 +792,10 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         }
         const bool shown = markShows(with, without, QRect(QPoint(0, 0), region.size()), dpr);
         const QRect inGrab((control.topLeft() - region.topLeft()) * dpr, control.size() * dpr);
-        const auto overlaid = [&](QPoint p) {
-            const QPoint inWindow = region.topLeft() + p / dpr;
-            // The progress indicator's box takes no touches, so a hit test passes through it; it
-            // lies over everything while it shows.
-            for (QWidget* hud : window->findChildren<QWidget*>(QStringLiteral("progressHUD")))
-                if (hud->isVisible())
-                    for (QWidget* box : hud->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                        if (box->isVisible() && QRect(box->mapTo(window, QPoint(0, 0)), box->size()).contains(inWindow)) return true;
-            QWidget* hit = window->childAt(inWindow);
-            const auto mine = [&](QWidget* w) { return w && (w == focused || focused->isAncestorOf(w) || w->isAncestorOf(focused)); };
-            return hit && !mine(hit);
-        };
+        const auto overlaid = otherViewsAt(window, focused, region, dpr);
         if (shown)
-            for (const QString& fault : ringFaults(with, without, inGrab, dpr, overlaid)) miss(what, fault);
+            for (const QString& fault : ringFaults(with, without, inGrab, dpr, overlaid, viewsBesideAt(window, focused, region, dpr)))
+                miss(what, fault);
         return shown;
     };
     auto noteFocus = [&](QWidget* w) {
@@ -838,6 +858,11 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
             placed.push_back(at);
         }
         noteFocus(w);
+        // A control that fills its row stands for the row as Tab's stop: its list's rows are
+        // gone through by Down from it all the same.
+        if (insideRow(w))
+            if (platform::TableView* list = listOf(cellHolding(w)); list && std::find(lists.begin(), lists.end(), list) == lists.end())
+                lists.emplace_back(list);
         if (QApplication::focusWidget() != w) break;  // noting it moved the keys for good
     }
     if (layered && inLayer)
@@ -962,6 +987,11 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         if (!t.widget && !check.compared.contains(key_) && !check.reasons.contains(key_))
             check.reasons.insert(key_, QStringLiteral("gone from the screen, built anew, while the others were tried"));
         if (!t.widget || check.compared.contains(key_) || !reachedTarget[i] || !t.notCompared.isEmpty()) continue;
+        // Each control from the same start, whatever the one before left: the keys nowhere (a
+        // value put back by the keys leaves them on its control, whose ring would count as a
+        // change the next key made).
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+        processEvents(1);
         const Snapshot before = snapshot(window);
         // A control that no longer shows where the walk found it is compared where it does: the
         // keys moving through the book's rows put its menu away, as a drag does.
@@ -1082,9 +1112,15 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         const bool back = restore(window, before, settle);
         // A drag and its way back need not land on the very value it left (a handle moves by
         // steps); what a press leaves is compared.
+        // A second click that cannot be put back leaves the window otherwise for the controls after.
+        bool undoneBack = true;
         if (back && !undoneByKeys && !dragged) {
             settle(window);
-            const auto undo = [&] { return clickAt(window, point, Qt::LeftButton), settle(window), restore(window, before, settle); };
+            const auto undo = [&] {
+                clickAt(window, point, Qt::LeftButton);
+                settle(window);
+                return undoneBack = restore(window, before, settle);
+            };
             for (const QString& fault : traceAfterClick(window, beforeClick, t, undo)) miss(t.what, fault);
         }
         // A control whose value the screen keeps (a segment, a switch) may have what the second
@@ -1098,7 +1134,7 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         if (c && !k.sameAs(*c, valued || t.kind == ClickTarget::Kind::Clicked))
             miss(t.what, QStringLiteral("Return: %1 — a click: %2").arg(byKey->text(), byClick->text()));
         if (c) check.compared.insert(key_);
-        if (!back) {
+        if (!back || !undoneBack) {
             check.spoiled = true;
             noteUnrestored(i, t.what);
             break;

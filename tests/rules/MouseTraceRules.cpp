@@ -4,10 +4,15 @@
 #include <QElapsedTimer>
 
 #include "platform/lists/TableView.h"
+#include "platform/views/Animation.h"
 #include "platform/views/KeyOrder.h"
+#include "platform/views/View.h"
 #include "rules/KeyboardRules.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
 
 #include <QHash>
 #include <algorithm>
@@ -161,7 +166,7 @@ QRgb mostCommon(const QImage& image, const QRect& r)
 }  // namespace
 
 QStringList ringFaults(const QImage& with, const QImage& without, const QRect& control, qreal dpr,
-                       const std::function<bool(QPoint)>& overlaid)
+                       const std::function<bool(QPoint)>& overlaid, const std::function<bool(QPoint)>& beside)
 {
     QStringList faults;
     const QRect c = control & with.rect() & without.rect();
@@ -300,6 +305,32 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
     }
     if (covered > std::max(2, drawn / 50))
         faults << QStringLiteral("the ring covers what it shows (%1 of %2 pixels)").arg(covered).arg(drawn);
+
+    // What other views show round the control and over its edges (a badge, a count, a label
+    // beside it): where the ring reaches, what they draw apart from the page must stay as it was.
+    if (beside) {
+        const int out = int(std::ceil(kOut * dpr));
+        const QRect reachable = c.adjusted(-out, -out, out, out) & with.rect() & without.rect();
+        // The page round the control: the most common colour of its surroundings without the keys.
+        QHash<QRgb, int> counts;
+        for (int y = reachable.top(); y <= reachable.bottom(); ++y)
+            for (int x = reachable.left(); x <= reachable.right(); ++x)
+                if (!c.contains(x, y)) ++counts[at(without, x, y)];
+        QRgb pageColour = fill;
+        int most = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) pageColour = it.key(), most = it.value();
+        int shown = 0, hiddenByRing = 0;
+        for (int y = reachable.top(); y <= reachable.bottom(); ++y)
+            for (int x = reachable.left(); x <= reachable.right(); ++x) {
+                const QRgb was = at(without, x, y);
+                if (distance(was, pageColour) < kChanged || !beside(QPoint(x, y))) continue;
+                ++shown;
+                if (distance(at(with, x, y), was) >= kChanged) ++hiddenByRing;
+            }
+        if (hiddenByRing > std::max(2, shown / 50))
+            faults << QStringLiteral("the ring covers what another view shows next to it (%1 of %2 pixels)").arg(hiddenByRing).arg(shown);
+    }
     if (!faults.isEmpty() && qEnvironmentVariableIsSet("QORV_RING_DUMP")) {
         static int n = 0;
         const QString base = qEnvironmentVariable("QORV_RING_DUMP") + QStringLiteral("/ring%1").arg(++n, 3, 10, QLatin1Char('0'));
@@ -334,7 +365,13 @@ QStringList traceFaults(const QImage& before, const QImage& after, const std::ve
 QStringList traceAfterClick(QWidget* window, const QImage& before, const ClickTarget& target, const std::function<bool()>& undo)
 {
     const qreal dpr = window->devicePixelRatioF();
-    const auto grab = [window] { return window->grab(window->rect()).toImage().convertToFormat(QImage::Format_RGB32); };
+    // What the window shows at rest: a row clicked fades out of its grey as it is let go, and a
+    // fade still under way (on the app's clock, which only a person's time moves) is no trace.
+    const auto grab = [window] {
+        platform::Animation::finishAll();
+        QCoreApplication::processEvents();
+        return window->grab(window->rect()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
     QStringList faults = traceFaults(before, grab(), traceRegions(window, target), dpr);
     // A screen that asks again as it comes back shows its rows' pictures a moment later: what
     // settles by itself is not the click's trace.
@@ -348,6 +385,105 @@ QStringList traceAfterClick(QWidget* window, const QImage& before, const ClickTa
     if (faults.isEmpty() || !undo || !undo()) return faults;
     const QStringList again = traceFaults(before, grab(), traceRegions(window, target), dpr);
     return again.isEmpty() ? again : faults;
+}
+
+std::function<bool(QPoint)> otherViewsAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr)
+{
+    if (!window || !focused) return {};
+    const auto mine = [focused](const QWidget* w) { return w && (w == focused || focused->isAncestorOf(w) || w->isAncestorOf(focused)); };
+    const auto shownPart = [window](const QWidget* w) {
+        QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+        return r & window->rect();
+    };
+    const QRect control(focused->mapTo(window, QPoint(0, 0)), focused->size());
+    // What a hit test passes through: a press on a badge is a press on its button, and the
+    // progress indicator's box takes no touches; both lie over what is under them all the same.
+    std::vector<QRect> through;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || mine(w) || w->objectName() == QLatin1String("focusMark")) continue;
+        if (!w->testAttribute(Qt::WA_TransparentForMouseEvents) || platform::isCovered(w)) continue;
+        const QRect r = shownPart(w);
+        if (r.intersects(region) && !r.contains(control)) through.push_back(r);
+    }
+    QPointer<QWidget> keyed = focused;
+    return [window, keyed, region, dpr, through, mine](QPoint p) {
+        const QPoint inWindow = region.topLeft() + p / dpr;
+        for (const QRect& r : through)
+            if (r.contains(inWindow)) return true;
+        for (QWidget* hud : window->findChildren<QWidget*>(QStringLiteral("progressHUD")))
+            if (hud->isVisible())
+                for (QWidget* box : hud->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (box->isVisible() && QRect(box->mapTo(window, QPoint(0, 0)), box->size()).contains(inWindow)) return true;
+        if (!keyed) return false;
+        QWidget* hit = window->childAt(inWindow);
+        return hit && !mine(hit);
+    };
+}
+
+namespace {
+// The layer over the screen that holds the widget (an alert, a sheet, a panel), if any.
+const QWidget* layerOf(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p->property("qorvGivesKeysBack").toBool()) return p;
+    return nullptr;
+}
+}  // namespace
+
+std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr)
+{
+    if (!window || !focused) return {};
+    const QRect control(focused->mapTo(window, QPoint(0, 0)), focused->size());
+    const auto mine = [focused](const QWidget* w) { return w && (w == focused || focused->isAncestorOf(w) || w->isAncestorOf(focused)); };
+    const auto shownPart = [window](const QWidget* w) {
+        QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+        return r & window->rect();
+    };
+    // Each view laid over the control's edge (a badge on its corner, a count): drawn above the
+    // control, a press going through it to the control, neither holding the control nor under a
+    // layer or a screen. The ring round the control must leave what it shows alone.
+    const auto above = [focused](const QWidget* w) {
+        // At the nearest view holding both, w's branch comes after the control's.
+        const QWidget* a = w;
+        for (; a; a = a->parentWidget()) {
+            const QWidget* parent = a->parentWidget();
+            if (parent && parent->isAncestorOf(focused)) {
+                const QWidget* b = focused;
+                while (b->parentWidget() != parent) b = b->parentWidget();
+                const QObjectList& order = parent->children();
+                return order.indexOf(const_cast<QWidget*>(a)) > order.indexOf(const_cast<QWidget*>(b));
+            }
+        }
+        return false;
+    };
+    std::vector<QRect> near;
+    const QRect reach = region & window->rect();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || mine(w) || w->objectName() == QLatin1String("focusMark")) continue;
+        if (!w->testAttribute(Qt::WA_TransparentForMouseEvents) || platform::isCovered(w)) continue;
+        const QRect r = shownPart(w);
+        // Over the edge: partly on the control, partly beyond it, as a badge stands on a corner.
+        if (!r.intersects(reach) || !r.intersects(control) || control.contains(r) || r.contains(control)) continue;
+        if (layerOf(w) != layerOf(focused) || !above(w)) continue;
+        // What it shows is a text (a count): a picture laid there is the control's decoration.
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || label->text().trimmed().isEmpty()) continue;
+        // A badge's size: within the control with its ring round it (a caption across the screen
+        // that a control's edge reaches into is the screen's, not the control's).
+        if (r.width() > control.width() + 2 * int(std::ceil(kOut)) || r.height() > control.height() + 2 * int(std::ceil(kOut))) continue;
+        near.push_back(r);
+    }
+    const auto overlaid = otherViewsAt(window, focused, region, dpr);
+    return [region, dpr, near, overlaid](QPoint p) {
+        const QPoint inWindow = region.topLeft() + p / dpr;
+        bool in = false;
+        for (const QRect& r : near) in = in || r.contains(inWindow);
+        return in && overlaid(p);
+    };
 }
 
 std::vector<std::pair<QString, QRect>> traceRegions(QWidget* window, const ClickTarget& target)

@@ -29,8 +29,20 @@ QRect ringRegion(const QRect& control);
 // without the keys. One line per fault, naming the edge.
 // `overlaid` tells a point of the grabs where another view lies over the control's surroundings;
 // the ring is not looked for there.
+// What lies round the control is checked too: where `beside` says another view is drawn beside
+// the control or over its edge (a badge on its corner, a count, a label), the ring must leave what
+// that view shows as it was (the ring lies under it, or clear of it).
 QStringList ringFaults(const QImage& with, const QImage& without, const QRect& control, qreal dpr,
-                       const std::function<bool(QPoint)>& overlaid = {});
+                       const std::function<bool(QPoint)>& overlaid = {}, const std::function<bool(QPoint)>& beside = {});
+
+// For ringFaults: whether a point of a grab of `region` (window coordinates, grabbed at `dpr`)
+// shows another view than `focused` and what holds it: any widget drawn there on top, those a
+// press goes through included (a badge, the progress indicator's box), but for the keys' ring
+// itself and views that hold the whole control (a screen, a see-through layer).
+std::function<bool(QPoint)> otherViewsAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr);
+// For ringFaults' `beside`: the views laid over the control's edge, partly on it and partly beyond
+// it, drawn above it with a press going through them to it, that show a text (a badge's count).
+std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr);
 
 // After a click and the way back from it (the screen it opened closed, the value put back), the
 // regions where a keys' mark would show (the control clicked, what has the keys now) must look as

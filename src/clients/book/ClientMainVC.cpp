@@ -303,6 +303,8 @@ void ClientMainVC::showMenu(bool shown)
         m_keysBeforeMenu = QApplication::focusWidget();
         menu->show();
         menu->raise();
+        // Each opening is as the first: no row kept from the last choice, Down starts at the top.
+        if (m_menuTable) m_menuTable->clearCurrentRow();
         if (m_menuTable) m_menuTable->setFocus(Qt::OtherFocusReason);
     } else if (QWidget* focus = QApplication::focusWidget(); focus && menu->isAncestorOf(focus)) {
         // Back at once, not when the menu has slid away.

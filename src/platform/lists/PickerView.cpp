@@ -4,6 +4,7 @@
 #include "platform/core/Timer.h"
 #include "platform/lists/Fling.h"
 #include "platform/views/Animation.h"
+#include "platform/views/FocusMark.h"
 #include "platform/views/Label.h"
 #include "platform/views/Overlay.h"
 
@@ -475,8 +476,9 @@ void PickerView::paintEvent(QPaintEvent*)
         const qreal h = rowHeight(0);
         p.fillRect(QRectF(0, height() / 2.0 - h / 2, width(), h), m_bandColor);
     }
-    // With the keys, the column they turn shows a light band.
-    if (hasFocus() && valid(m_keyComponent)) p.fillRect(bandRect(m_keyComponent), QColor(0, 122, 255, 28));
+    // With the keys, the column they turn shows a light band; only while the keys' marks show,
+    // so a picker opened or turned by a click or a touch shows none.
+    if (hasFocus() && keysMarksShown() && valid(m_keyComponent)) p.fillRect(bandRect(m_keyComponent), QColor(0, 122, 255, 28));
     for (int c = 0; c < int(m_columns.size()); ++c) {
         const Column& col = m_columns[c];
         const qreal h = rowHeight(c);

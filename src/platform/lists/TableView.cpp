@@ -85,7 +85,12 @@ protected:
             // The letter the keys are on stands out; the ring goes round the index.
             const int at = std::clamp(m_keyed, 0, int(m_table->m_indexTitles.size()) - 1);
             p.setRenderHint(QPainter::Antialiasing);
-            p.fillRect(QRectF(1, firstTop() + at * kIndexItemHeight, width() - 2, kIndexItemHeight), QColor(0, 0, 0, 30));
+            // The letter with the keys is boxed in the ring's deep blue, which stands off the page
+            // as the ring does: a bar above it and one below, the ring's sides closing the box,
+            // clear of the letter itself; the ring goes round the index.
+            const qreal top = firstTop() + at * kIndexItemHeight;
+            p.fillRect(QRectF(2, top, width() - 4, 2), focusMarkColor());
+            p.fillRect(QRectF(2, top + kIndexItemHeight - 2, width() - 4, 2), focusMarkColor());
             paintFocusMark(p, QRectF(rect()), 3);
         }
     }
@@ -1150,6 +1155,13 @@ void TableView::setCurrentRow(const IndexPath& path)
     if (!hasRow(path)) return;
     m_current = path;
     if (isScrollEnabled()) setContentOffset(QPointF(contentOffset().x(), offsetShowing(path)));
+    showCurrentRow();
+}
+
+void TableView::clearCurrentRow()
+{
+    m_current.reset();
+    m_currentRecord.clear();
     showCurrentRow();
 }
 

@@ -205,6 +205,8 @@ public:
     std::optional<IndexPath> currentRow() const { return m_current; }
     // Makes a row current and scrolls it into view; a path the list does not have is ignored.
     void setCurrentRow(const IndexPath& path);
+    // No row current, as before the first key: the next Down starts from the first row in view.
+    void clearCurrentRow();
     // The controls a press reaches in a row on screen (buttons, switches, segments; not its
     // fields), visible and enabled, in reading order.
     std::vector<QWidget*> controlsOfRow(const IndexPath& path) const;

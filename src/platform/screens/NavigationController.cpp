@@ -124,14 +124,17 @@ void NavigationController::updateBar()
             child->setParent(nullptr);
         }
     }
-    if (m_shownTitleView) {
+    auto top = topViewController();
+    // The title view the screen on top keeps (its segments, which changed its bar items) stays
+    // where it is: taken out and put back, it would lose the keys it holds.
+    QWidget* keptTitleView = top ? top->navigationItem().titleView.data() : nullptr;
+    if (m_shownTitleView && m_shownTitleView != keptTitleView) {
         m_shownTitleView->hide();
         m_shownTitleView->setParent(nullptr);
         m_shownTitleView = nullptr;
     }
     if (m_defaultBack) delete m_defaultBack.data();
 
-    auto top = topViewController();
     m_barHiddenByScreen = top && top->prefersNavigationBarHidden();
     if (!top) {
         m_titleLabel->setText(QString());
@@ -141,7 +144,7 @@ void NavigationController::updateBar()
     NavigationItem& item = top->navigationItem();
     m_titleLabel->setText(item.title.isEmpty() ? top->title() : item.title);
     m_titleLabel->setVisible(!item.titleView);
-    if (item.titleView) {
+    if (item.titleView && (m_shownTitleView != item.titleView || item.titleView->parentWidget() != m_bar)) {
         m_shownTitleView = item.titleView;
         m_shownTitleView->setParent(m_bar);
         m_shownTitleView->show();

@@ -153,6 +153,9 @@ void Rings::place()
     }
     if (!host) return hide();
     watched.emplace_back(host);
+    // What shows of the ring is cut to its host's ancestors: one that moves (a menu sliding in, a
+    // list scrolling) shows more or less of it.
+    for (QWidget* a = host->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget()) watched.emplace_back(a);
     const QPointF offset = ring->inside ? QPointF(0, 0) : QPointF(around->mapTo(host, QPoint(0, 0)));
     // Where the host has no room on a side, or what shows of it ends there (a carousel's page
     // beside the next one, a list's row past its edge), the ring comes inside the control there.
@@ -172,19 +175,27 @@ void Rings::place()
     view->control = control;
     view->around = around;
     // Within a view that keeps it (a row, a list, a screen) just above the control, or the view
-    // that holds it, under whatever lies above that (a bar, a pinned header); within a view of the
-    // control's own making, over its parts (a badge on its edge).
+    // that holds it, under whatever lies above that (a bar, a pinned header); wherever it lies,
+    // under what lies above the control over its edge (a badge on its corner, a count): the ring
+    // never hides what such a view shows. Within the control itself (it has no room round it),
+    // over its parts.
     view->raise();
-    if (under != host && keepsItsRing(host)) {
-        const QObjectList& siblings = host->children();
+    if (under != host) {
+        const bool keeps = keepsItsRing(host);
+        const QRect control = QRect(under->mapTo(host, QPoint(0, 0)), under->size());
         bool after = false;
-        for (QObject* o : siblings) {
+        for (QObject* o : host->children()) {
             if (o == under) {
                 after = true;
                 continue;
             }
-            if (after && o != view && o->isWidgetType()) {
-                view->stackUnder(static_cast<QWidget*>(o));
+            if (o == view || !o->isWidgetType()) continue;
+            auto* w = static_cast<QWidget*>(o);
+            // A view over the whole control (a see-through layer) is not on its edge.
+            const bool onEdge = after && w->isVisibleTo(host) && w->geometry().intersects(geometry) &&
+                                w->geometry().intersects(control) && !w->geometry().contains(control);
+            if ((after && keeps) || onEdge) {
+                view->stackUnder(w);
                 break;
             }
         }

@@ -262,6 +262,20 @@ std::vector<QWidget*> rowControls(TableView* list)
     return row ? list->controlsOfRow(*row) : std::vector<QWidget*>{};
 }
 
+// Whether the control fills what shows of its row (a row of pictures, the page shown): its ring
+// is the row's, so the row and the control are one stop, the control.
+bool fillsItsRow(TableView* list, QWidget* control)
+{
+    const auto row = list->currentRow();
+    TableViewCell* cell = row ? list->cellForRowAtIndexPath(*row) : nullptr;
+    if (!cell || !control || !cell->isAncestorOf(control)) return false;
+    const QWidget* window = list->window();
+    const QRect rowShown = shownRect(cell, window);
+    const QRect controlShown = shownRect(control, window) & rowShown;
+    const auto area = [](const QRect& r) { return qint64(std::max(0, r.width())) * std::max(0, r.height()); };
+    return area(rowShown) > 0 && area(controlShown) * 10 >= area(rowShown) * 9;
+}
+
 }  // namespace keyorder
 
 using namespace keyorder;
@@ -285,10 +299,13 @@ void moveKeys(QWidget* window, bool next)
         if (list && list->focusPolicy() & Qt::TabFocus) {
             const std::vector<QWidget*> controls = rowControls(list);
             const auto at = std::find(controls.begin(), controls.end(), from);
+            // A control that fills its row stands for the row: the two are one stop.
+            const bool rowIsFirst = !controls.empty() && fillsItsRow(list, controls.front());
             if (next) {
-                if (from == list && !controls.empty()) return giveKeys(controls.front(), true);
+                if (from == list && controls.size() > (rowIsFirst ? 1u : 0u))
+                    return giveKeys(controls[rowIsFirst ? 1 : 0], true);
                 if (at != controls.end() && at + 1 != controls.end()) return giveKeys(*(at + 1), true);
-            } else if (at != controls.end()) {
+            } else if (at != controls.end() && !(at == controls.begin() && rowIsFirst)) {
                 return giveKeys(at == controls.begin() ? static_cast<QWidget*>(list) : *(at - 1), false);
             }
             anchor = list;
@@ -325,6 +342,11 @@ void moveKeys(QWidget* window, bool next)
         }
     }
     giveKeys(target, next);
+    // Into a list whose row the keys land on is filled by a control: on to the control at once.
+    if (auto* list = qobject_cast<TableView*>(target); list && next && list->hasFocus()) {
+        const std::vector<QWidget*> controls = rowControls(list);
+        if (!controls.empty() && fillsItsRow(list, controls.front())) giveKeys(controls.front(), true);
+    }
 }
 
 void settleKeysOnTop()
