@@ -259,6 +259,7 @@ struct Effect {
     QStringList alerts;
     QStringList layers;
     QStringList requests;
+    QString firstRequest;  // the one the act itself sent: every other follows an answer
     QStringList opened;
     QString field;
     bool valueChanged = false;
@@ -279,7 +280,7 @@ struct Effect {
     // follows that answer); otherwise what shows must be the same.
     bool sameAs(const Effect& o, bool withValue) const
     {
-        if (!requests.isEmpty() && !o.requests.isEmpty() && requests.front() == o.requests.front()) return true;
+        if (!firstRequest.isEmpty() && firstRequest == o.firstRequest) return true;
         return top == o.top && alerts == o.alerts && layers == o.layers && requests == o.requests &&
                opened == o.opened && field == o.field && (!withValue || valueChanged == o.valueChanged);
     }
@@ -1021,6 +1022,7 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
             if (check.server) {
                 const auto requests = check.server->requests();
                 for (const auto& r : requests) e.requests << QString::fromStdString(r.path);
+                if (!e.requests.isEmpty()) e.firstRequest = e.requests.front();
                 e.requests.sort();  // answers come in any order, and the requests they lead to
             }
             if (auto* app = platform::Application::instance()) {

@@ -1,7 +1,9 @@
 #include "rules/MouseTraceRules.h"
 
+#include "harness/Services.h"
+#include "harness/Ui.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include "platform/lists/TableView.h"
 #include "platform/views/Animation.h"
@@ -373,13 +375,12 @@ QStringList traceAfterClick(QWidget* window, const QImage& before, const ClickTa
         return window->grab(window->rect()).toImage().convertToFormat(QImage::Format_RGB32);
     };
     QStringList faults = traceFaults(before, grab(), traceRegions(window, target), dpr);
-    // A screen that asks again as it comes back shows its rows' pictures a moment later: what
-    // settles by itself is not the click's trace.
-    QElapsedTimer waited;
-    waited.start();
-    while (!faults.isEmpty() && waited.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A screen that asks again as it comes back shows its rows and their pictures once the answers
+    // are in: what the app is still fetching, and draws when it arrives, is not the click's trace.
+    if (!faults.isEmpty()) {
+        qorvtest::waitForRest([window] {
+            return qorvtest::networkIdle() && qorvtest::picturesIdle() && qorvtest::pagesIdle(window);
+        });
         faults = traceFaults(before, grab(), traceRegions(window, target), dpr);
     }
     if (faults.isEmpty() || !undo || !undo()) return faults;
