@@ -636,6 +636,9 @@ bool runChild(const char* mode, const QString& dir, const char* test, QString* o
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kLauncherChild, mode);
     env.insert("QORV_LAUNCHER_CHILD_DIR", dir);
+    // The child starts the app as a broker does, pages in Chromium's own processes: in one process
+    // with the test, a page's writes on a full file system can hold the child's exit for good.
+    env.insert("QORV_TEST_CHROMIUM_FLAGS", "");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(unshare, {"-rm", QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + test});
