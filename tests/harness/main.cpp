@@ -18,16 +18,12 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QORV_BINARY_DIR")) qputenv("QORV_BINARY_DIR", QORV_BINARY_DIR_DEFAULT);
     // Chromium refuses to start its sandbox as root (CI runs as root).
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The app's own Chromium switches, and one process for the pages: a renderer, a network and a
-    // storage process started for every test program (and again after each program's pages close)
-    // cost more processor time than all the checks together. What the checks look at, our web
-    // view's signals, frames and keys, is the same either way; the app itself keeps Chromium's
-    // usual processes, as the end-to-end tests that start it do. QORV_TEST_CHROMIUM_FLAGS replaces
-    // the addition ("--no-zygote" to run the pages as the app does).
+    // The app's own Chromium switches, with any a run adds (QORV_TEST_CHROMIUM_FLAGS). Chromium's
+    // renderer and service processes cost most of the suite's processor time, but its
+    // "--single-process" is no way out: on a crowded machine a child test's exit could hang on a
+    // full file system, and LeakSanitizer's check at a program's exit could crash on its threads.
     QByteArray flags(platform::kChromiumFlags);
-    const QByteArray more = qEnvironmentVariableIsSet("QORV_TEST_CHROMIUM_FLAGS") ? qgetenv("QORV_TEST_CHROMIUM_FLAGS")
-                                                                                 : QByteArray("--single-process");
-    if (!more.isEmpty()) flags += ' ' + more;
+    if (const QByteArray more = qgetenv("QORV_TEST_CHROMIUM_FLAGS"); !more.isEmpty()) flags += ' ' + more;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
