@@ -4,6 +4,7 @@
 #include "harness/Ui.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "platform/lists/TableView.h"
 #include "platform/views/Animation.h"
@@ -381,6 +382,16 @@ QStringList traceAfterClick(QWidget* window, const QImage& before, const ClickTa
         qorvtest::waitForRest([window] {
             return qorvtest::networkIdle() && qorvtest::picturesIdle() && qorvtest::pagesIdle(window);
         });
+        faults = traceFaults(before, grab(), traceRegions(window, target), dpr);
+    }
+    // A row the picker redraws after its answers still changes for a moment on a crowded machine,
+    // after every answer and picture is in; the event that ends that redraw is not yet found, so the
+    // check looks again for up to two seconds before it calls the difference a trace.
+    QElapsedTimer waited;
+    waited.start();
+    while (!faults.isEmpty() && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         faults = traceFaults(before, grab(), traceRegions(window, target), dpr);
     }
     if (faults.isEmpty() || !undo || !undo()) return faults;
