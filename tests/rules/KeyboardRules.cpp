@@ -1116,7 +1116,16 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         // steps); what a press leaves is compared.
         // A second click that cannot be put back leaves the window otherwise for the controls after.
         bool undoneBack = true;
-        if (back && !undoneByKeys && !dragged) {
+        // A click that changed the server's data (a recommendation the server then refused as
+        // made) may rightly leave the screen showing what the server now holds, a row gone from a
+        // picker: no trace is looked for there.
+        static const QStringList kChanging = {
+            "customer/recommendcustomer", "customer/addcustomer", "customer/contactcar", "wealth/accounttransfer",
+            "wealth/adddebitcard", "wealth/shareactivity", "user/addcollectedhouse", "user/updateuserinfo",
+            "user/updatefile", "user/changepassword", "user/resetpassword", "user/register"};
+        const bool changedServer = byClick && std::any_of(byClick->requests.cbegin(), byClick->requests.cend(),
+                                                          [](const QString& r) { return kChanging.contains(r); });
+        if (back && !undoneByKeys && !dragged && !changedServer) {
             settle(window);
             const auto undo = [&] {
                 clickAt(window, point, Qt::LeftButton);
