@@ -706,17 +706,17 @@ TEST_F(KeyringSilentAtStartTest, ARefusedKeyringIsAskedAgainOnlyAtTheNextSignIn)
             ASSERT_TRUE(waitFor([&] { return store->hasUndeliveredChanges(); }));
             keyring->answerAgain(qorvtest::FakeKeyring::Held::Answered);
         }
-        processEvents();
+        // The store asks again only on its retry timer: with none armed once what the sign-in
+        // posted has run, nothing will ask before the next sign-in.
+        ASSERT_TRUE(qorvtest::waitForPostedEvents());
         const int asked = keyring->questionCount();
-        // Kept: the keyring store retries on a real QTimer, and no event marks that it will not ask again.
-        QTest::qWait(400);
-        EXPECT_EQ(keyring->questionCount(), asked);
+        EXPECT_FALSE(store->retryScheduled());
 
         // This time the person gives the keyring its password.
         keyring->setRefusing(false);
         signOutFromSettings();
-        // Kept: as above, no event marks that the store's real-time retry will not ask again.
-        QTest::qWait(200);
+        ASSERT_TRUE(qorvtest::waitForPostedEvents());
+        EXPECT_FALSE(store->retryScheduled());
         EXPECT_EQ(keyring->questionCount(), asked);
         ASSERT_TRUE(qorvtest::signIn(*login, kDemoPhone, kDemoPassword));
         ASSERT_TRUE(waitFor([&] { return inTabs(); }));

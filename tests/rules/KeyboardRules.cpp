@@ -2,6 +2,7 @@
 #include "rules/MouseTraceRules.h"
 
 #include "devserver/DevServer.h"
+#include "harness/Services.h"
 #include "harness/Ui.h"
 #include "platform/core/Application.h"
 #include "platform/lists/ScrollView.h"
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <cxxabi.h>
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -203,26 +205,20 @@ void scrollBack(const Snapshot& s)
     processEvents(1);
 }
 
+// Waits until what a key or a click set going has ended: the app's requests answered and the
+// server done with them, the pictures and pages drawn, and what their answers posted handled.
 struct Settle {
     devserver::DevServer* server;
     int capMs;
     void operator()(QWidget* window) const
     {
-        auto busy = [&] {
-            for (auto* reply : QCoreApplication::instance()->findChildren<QNetworkReply*>())
-                if (reply->isRunning()) return true;
-            for (auto* web : window->findChildren<platform::WebView*>())
-                if (web->isVisible() && web->isLoading()) return true;
-            return server && server->activeRequests() > 0;
+        const auto idle = [&] {
+            return networkIdle() && (!server || server->activeRequests() == 0) && picturesIdle() && pagesIdle(window);
         };
-        QElapsedTimer t;
-        t.start();
-        int quiet = 0;
-        while (t.elapsed() < capMs && quiet < 3) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            quiet = busy() ? 0 : quiet + 1;
-        }
+        if (!waitForRest(idle, capMs))
+            std::fprintf(stderr, "keyboard check: the app was still busy after %d ms (network %d, server %d, pictures %d, pages %d)\n",
+                         capMs, int(networkIdle()), int(!server || server->activeRequests() == 0), int(picturesIdle()),
+                         int(pagesIdle(window)));
         processEvents(2);
     }
 };
@@ -1082,7 +1078,7 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
         // What the screen shows at rest (no picture still on its way) is what the click must leave.
         settle(window);
-        const QImage beforeClick = grabRegion(window, window->rect());
+        const QImage beforeClick = restingGrab(window);
         const std::optional<Effect> byClick = effectOf([&] {
             if (!dragged) return clickAt(window, point, Qt::LeftButton), true;
             // Either way, as the keys went, and at points along it: a handle at its end goes only
@@ -1119,12 +1115,10 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         // A click that changed the server's data (a recommendation the server then refused as
         // made) may rightly leave the screen showing what the server now holds, a row gone from a
         // picker: no trace is looked for there.
-        static const QStringList kChanging = {
-            "customer/recommendcustomer", "customer/addcustomer", "customer/contactcar", "wealth/accounttransfer",
-            "wealth/adddebitcard", "wealth/shareactivity", "user/addcollectedhouse", "user/updateuserinfo",
-            "user/updatefile", "user/changepassword", "user/resetpassword", "user/register"};
-        const bool changedServer = byClick && std::any_of(byClick->requests.cbegin(), byClick->requests.cend(),
-                                                          [](const QString& r) { return kChanging.contains(r); });
+        static const std::vector<std::string> kChanging = devserver::DevServer::changingPaths();
+        const bool changedServer = byClick && std::any_of(byClick->requests.cbegin(), byClick->requests.cend(), [](const QString& r) {
+                                       return std::find(kChanging.cbegin(), kChanging.cend(), r.toStdString()) != kChanging.cend();
+                                   });
         if (back && !undoneByKeys && !dragged && !changedServer) {
             settle(window);
             const auto undo = [&] {

@@ -46,8 +46,9 @@ struct KeyboardCheck {
     // of the controls compared already are kept here.
     bool compareWithClicks = true;
     QSet<QString> compared;
-    // Real time for the app to settle after a key or a click (requests, pages).
-    int settleMs = 3000;
+    // How long the app may take to come to rest after a key or a click (its requests answered,
+    // its pictures and pages drawn) before the check goes on all the same and says so.
+    int settleMs = 30000;
     // With compareWithClicks: widgets of no known kind are clicked (or dragged) to learn whether
     // they are controls. What a probe found, by screen and widget, so each is probed once.
     QHash<QString, int> probed;  // 0 nothing, 1 a click changes something, 2 a drag does, 3 not put back

@@ -4,7 +4,6 @@
 #include "harness/Ui.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include "platform/lists/TableView.h"
 #include "platform/views/Animation.h"
@@ -365,38 +364,40 @@ QStringList traceFaults(const QImage& before, const QImage& after, const std::ve
     return faults;
 }
 
+QImage restingGrab(QWidget* window)
+{
+    // A row clicked fades out of its grey as it is let go, and a fade still under way (on the
+    // app's clock, which only a person's time moves) is no trace: fades are taken to their end.
+    platform::Animation::finishAll();
+    QCoreApplication::processEvents();
+    return window->grab(window->rect()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 QStringList traceAfterClick(QWidget* window, const QImage& before, const ClickTarget& target, const std::function<bool()>& undo)
 {
     const qreal dpr = window->devicePixelRatioF();
-    // What the window shows at rest: a row clicked fades out of its grey as it is let go, and a
-    // fade still under way (on the app's clock, which only a person's time moves) is no trace.
-    const auto grab = [window] {
-        platform::Animation::finishAll();
-        QCoreApplication::processEvents();
-        return window->grab(window->rect()).toImage().convertToFormat(QImage::Format_RGB32);
-    };
+    const auto grab = [window] { return restingGrab(window); };
+    // What the app is still fetching, and draws when it arrives (a screen that asks again as it
+    // comes back), is not the click's trace: the window is compared once the answers and the
+    // pictures are in, as `before` was.
+    qorvtest::waitForRest([window] { return qorvtest::networkIdle() && qorvtest::picturesIdle() && qorvtest::pagesIdle(window); });
     QStringList faults = traceFaults(before, grab(), traceRegions(window, target), dpr);
-    // A screen that asks again as it comes back shows its rows and their pictures once the answers
-    // are in: what the app is still fetching, and draws when it arrives, is not the click's trace.
-    if (!faults.isEmpty()) {
-        qorvtest::waitForRest([window] {
-            return qorvtest::networkIdle() && qorvtest::picturesIdle() && qorvtest::pagesIdle(window);
-        });
-        faults = traceFaults(before, grab(), traceRegions(window, target), dpr);
-    }
-    // A row the picker redraws after its answers still changes for a moment on a crowded machine,
-    // after every answer and picture is in; the event that ends that redraw is not yet found, so the
-    // check looks again for up to two seconds before it calls the difference a trace.
-    QElapsedTimer waited;
-    waited.start();
-    while (!faults.isEmpty() && waited.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        faults = traceFaults(before, grab(), traceRegions(window, target), dpr);
-    }
-    if (faults.isEmpty() || !undo || !undo()) return faults;
+    const auto dumped = [&](QStringList found) {
+        if (!found.isEmpty() && qEnvironmentVariableIsSet("QORV_TRACE_DUMP")) {
+            static int n = 0;
+            const QString base = qEnvironmentVariable("QORV_TRACE_DUMP") + QStringLiteral("/trace%1").arg(++n, 3, 10, QLatin1Char('0'));
+            before.save(base + QStringLiteral("-before.png"));
+            grab().save(base + QStringLiteral("-after.png"));
+            found.last() += QStringLiteral(" [%1]").arg(base);
+        }
+        return found;
+    };
+    if (faults.isEmpty() || !undo || !undo()) return dumped(faults);
+    // What still differs may be a choice the click made (a tick): undone, the window must show
+    // as before.
+    qorvtest::waitForRest([window] { return qorvtest::networkIdle() && qorvtest::picturesIdle() && qorvtest::pagesIdle(window); });
     const QStringList again = traceFaults(before, grab(), traceRegions(window, target), dpr);
-    return again.isEmpty() ? again : faults;
+    return again.isEmpty() ? again : dumped(faults);
 }
 
 std::function<bool(QPoint)> otherViewsAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr)

@@ -44,6 +44,10 @@ std::function<bool(QPoint)> otherViewsAt(QWidget* window, QWidget* focused, cons
 // it, drawn above it with a press going through them to it, that show a text (a badge's count).
 std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr);
 
+// The whole window as it shows at rest: fades under way taken to their end. A grab to compare with
+// one taken after a click.
+QImage restingGrab(QWidget* window);
+
 // After a click and the way back from it (the screen it opened closed, the value put back), the
 // regions where a keys' mark would show (the control clicked, what has the keys now) must look as
 // before the click: no ring, no grey row. `before` and `after` are grabs of the whole window;
@@ -59,7 +63,8 @@ std::vector<std::pair<QString, QRect>> traceRegions(QWidget* window, const Click
 
 // The window, back after a click on the target, against `before`, a grab from just before the
 // click. What still differs may be a choice the click made (a tick): `undo` clicks once more and
-// comes back, and the window is grabbed again; a mark of the keys stays through it.
+// comes back, and the window is grabbed again; a mark of the keys stays through it. `before` is a
+// restingGrab taken with the app at rest (answers, pictures and pages in), as this waits for.
 QStringList traceAfterClick(QWidget* window, const QImage& before, const ClickTarget& target,
                             const std::function<bool()>& undo);
 

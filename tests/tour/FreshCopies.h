@@ -23,7 +23,6 @@ class ViewController;
 namespace tourcheck {
 
 // The API paths of the requests that change what the server holds.
-std::vector<std::string> changingPaths();
 int changingRequests(const devserver::DevServer& server);
 // Until what an act started has ended, and no spinner is up.
 void settle(const devserver::DevServer& server);

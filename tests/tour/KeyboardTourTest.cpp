@@ -15,7 +15,8 @@ TEST(TourScreens, EveryControlAClickReachesAKeyReachesAndDoesTheSame)
     qorvtest::rules::KeyboardCheck check;
     screens::TourRun run;
     run.waitForWebFrames = false;
-    run.waitForPictures = false;  // no rule here looks at them
+    // The check waits for the pictures itself, before each grab it compares with another.
+    run.waitForPictures = false;
     if (qEnvironmentVariableIsSet("QORV_TOUR_FILTER")) run.filter = qEnvironmentVariable("QORV_TOUR_FILTER");
     // A screen that could not be put back after a try spoils the rest of its stop: the stop runs
     // again in a fresh app, where what was compared already is passed over; again only while each

@@ -20,7 +20,7 @@ namespace {
 std::map<std::string, int> requestCounts(const devserver::DevServer& server)
 {
     std::map<std::string, int> out;
-    for (const std::string& path : tourcheck::changingPaths()) out[path] = server.requestCount(path);
+    for (const std::string& path : devserver::DevServer::changingPaths()) out[path] = server.requestCount(path);
     return out;
 }
 
@@ -36,7 +36,7 @@ void setLost(devserver::DevServer& server, bool lost)
 {
     devserver::Fault fault;
     fault.dropAnswer = lost;
-    for (const std::string& path : tourcheck::changingPaths()) server.setFault(path, fault);
+    for (const std::string& path : devserver::DevServer::changingPaths()) server.setFault(path, fault);
 }
 
 // The alerts up now that say an act failed: their title and message.

@@ -46,21 +46,12 @@
 
 namespace tourcheck {
 
-// The requests that change what the server holds.
-const char* const kChangingPaths[] = {
-    "customer/recommendcustomer", "customer/addcustomer",  "customer/contactcar",  "wealth/accounttransfer",
-    "wealth/adddebitcard",        "wealth/shareactivity",  "user/addcollectedhouse", "user/updateuserinfo",
-    "user/updatefile",            "user/changepassword",   "user/resetpassword",   "user/register",
-};
-
 int changingRequests(const devserver::DevServer& server)
 {
     int n = 0;
-    for (const char* path : kChangingPaths) n += server.requestCount(path);
+    for (const std::string& path : devserver::DevServer::changingPaths()) n += server.requestCount(path);
     return n;
 }
-
-std::vector<std::string> changingPaths() { return {std::begin(kChangingPaths), std::end(kChangingPaths)}; }
 
 // Until the work the last step started is done: every exchange the app began has been answered and
 // its answer handled, the server handles none, no spinner is up, and a turn that delivers every

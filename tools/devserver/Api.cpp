@@ -607,6 +607,7 @@ struct Api::Route {
     const char* path;
     QJsonObject (Api::*fn)(Ctx&);
     bool needsBroker;
+    bool changesData = false;  // an act: what it takes changes what the server holds for the broker
 };
 
 const std::vector<Api::Route>& Api::routes()
@@ -617,9 +618,9 @@ const std::vector<Api::Route>& Api::routes()
         {"identify/getvericode", &Api::getVericode, false},
         {"identify/checkvericode", &Api::checkVericode, false},
         {"identify/email", &Api::email, false},
-        {"user/register", &Api::registerBroker, false},
-        {"user/changepassword", &Api::changePassword, true},
-        {"user/resetpassword", &Api::resetPassword, false},
+        {"user/register", &Api::registerBroker, false, true},
+        {"user/changepassword", &Api::changePassword, true, true},
+        {"user/resetpassword", &Api::resetPassword, false, true},
         {"home/houselist", &Api::houseList, true},
         {"home/newslist", &Api::newsList, false},
         {"home/arealist", &Api::areaList, false},
@@ -627,24 +628,24 @@ const std::vector<Api::Route>& Api::routes()
         {"home/activityrule", &Api::activityRule, false},
         {"home/msglist", &Api::msgList, true},
         {"home/getnewmsgno", &Api::newMsgNo, true},
-        {"user/addcollectedhouse", &Api::collect, true},
-        {"customer/contactcar", &Api::contactCar, true},
+        {"user/addcollectedhouse", &Api::collect, true, true},
+        {"customer/contactcar", &Api::contactCar, true, true},
         {"customer/getcustomerlist", &Api::customerList, true},
-        {"customer/addcustomer", &Api::addCustomer, true},
+        {"customer/addcustomer", &Api::addCustomer, true, true},
         {"customer/getcustomerdetail", &Api::customerDetail, true},
-        {"customer/recommendcustomer", &Api::recommend, true},
+        {"customer/recommendcustomer", &Api::recommend, true, true},
         {"wealth/getwallet", &Api::wallet, true},
-        {"wealth/accounttransfer", &Api::transfer, true},
+        {"wealth/accounttransfer", &Api::transfer, true, true},
         {"wealth/getincomelist", &Api::incomeList, true},
         {"wealth/gettransferlist", &Api::transferList, true},
         {"wealth/getdebitcardinfo", &Api::cardInfo, true},
-        {"wealth/adddebitcard", &Api::addCard, true},
+        {"wealth/adddebitcard", &Api::addCard, true, true},
         {"wealth/getsharinglist", &Api::sharingList, true},
-        {"wealth/shareactivity", &Api::shareActivity, true},
+        {"wealth/shareactivity", &Api::shareActivity, true, true},
         {"wealth/getrankinglist", &Api::rankingList, true},
         {"user/getuserinfo", &Api::userInfo, true},
-        {"user/updateuserinfo", &Api::updateUserInfo, true},
-        {"user/updatefile", &Api::updateFile, true},
+        {"user/updateuserinfo", &Api::updateUserInfo, true, true},
+        {"user/updatefile", &Api::updateFile, true, true},
         {"common/updateapp", &Api::updateApp, false},
     };
     return all;
@@ -664,6 +665,15 @@ std::vector<std::string> Api::paths()
     for (const auto& r : routes())
         all.emplace_back(r.path);
     return all;
+}
+
+std::vector<std::string> Api::changingPaths()
+{
+    std::vector<std::string> out;
+    for (const auto& r : routes())
+        if (r.changesData)
+            out.emplace_back(r.path);
+    return out;
 }
 
 bool Api::knows(const std::string& path) { return findRoute(path) != nullptr; }

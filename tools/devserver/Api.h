@@ -30,6 +30,8 @@ public:
     static bool knows(const std::string& path);
     // Every path it answers, in the order of its catalogue.
     static std::vector<std::string> paths();
+    // The paths of the acts: those whose request changes what the server holds for the broker.
+    static std::vector<std::string> changingPaths();
 
     std::string lastSmsCode(const std::string& phone) const;
     // Forgets a number's failed logins and lifts its lock (tests that keep signing in).

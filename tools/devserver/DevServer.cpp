@@ -575,6 +575,7 @@ int DevServer::port() const { return d->boundPort; }
 std::string DevServer::baseUrl() const { return d->baseUrl(); }
 
 std::vector<std::string> DevServer::apiPaths() { return Api::paths(); }
+std::vector<std::string> DevServer::changingPaths() { return Api::changingPaths(); }
 
 void DevServer::setFault(const std::string& path, Fault fault)
 {

@@ -79,6 +79,8 @@ public:
     std::string baseUrl() const;   // "http://127.0.0.1:PORT"
     // Every API path it answers (without the "/app/v1/" prefix).
     static std::vector<std::string> apiPaths();
+    // The paths of the acts among them: a request there changes what the server holds.
+    static std::vector<std::string> changingPaths();
     // A default Fault removes the path's fault. Answers already held stay held (a later request
     // can pass while an earlier one waits) until releaseHeld() or clearFaults().
     void setFault(const std::string& path, Fault fault);
