@@ -138,7 +138,8 @@ void AccountsBalanceViewController::cardChecked(bool status, const api::Answer& 
     switch (check.kind) {
     case CardCheck::Failed:
     case CardCheck::Unreadable:
-        popScreen(*this);
+        // The list stays where the broker has it (its pages and scroll): the incomes are still
+        // true, and the button can be tapped again.
         showNetworkError();
         return;
     case CardCheck::Refused: showTip(check.message); return;

@@ -67,10 +67,23 @@ QString formatCents(qint64 cents)
     return QString::fromLatin1(buf);
 }
 
+namespace {
+// An amount as the answer gives it, in the two-decimal text the broker sees; one that overflows a
+// double or is not a number (as a JSON number or as a text) is no figure and reads "--".
+QString amountText(const QJsonValue& value)
+{
+    if (value.isDouble() && !std::isfinite(value.toDouble())) return support::SeenFigures::unknown();
+    if (value.isString() && support::SeenFigures::figure(value.toString()) != value.toString())
+        return support::SeenFigures::unknown();
+    return support::SeenFigures::figure(ValidateHelper::judgeisNSStringNull(value, 2));
+}
+}  // namespace
+
 Amount amountOf(const QJsonValue& value)
 {
     Amount a;
-    a.text = ValidateHelper::judgeisNSStringNull(value, 2);
+    // An amount that is no figure counts as none.
+    a.text = amountText(value);
     a.cents = centsFromText(a.text).value_or(0);
     return a;
 }
@@ -114,9 +127,7 @@ std::optional<WalletFigures> walletFigures(const QJsonValue& data)
     if (!data.isObject() && !data.isUndefined()) return std::nullopt;
     const QJsonObject o = data.toObject();
     // A figure that is not a finite number is none: "--", as for a failed load.
-    const auto figure = [&o](const char* key) {
-        return support::SeenFigures::figure(ValidateHelper::judgeisNSStringNull(o.value(QLatin1String(key)), 2));
-    };
+    const auto figure = [&o](const char* key) { return amountText(o.value(QLatin1String(key))); };
     return WalletFigures{figure("balance"), figure("gross")};
 }
 

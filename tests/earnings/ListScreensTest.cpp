@@ -260,13 +260,20 @@ TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
     EXPECT_EQ(top<AccountsBalanceViewController>(), list);
     platform::AlertView::dismissAll();
 
-    // A failed check closes the list and says so.
+    // A failed check says so and leaves the broker where they were in the list.
+    ASSERT_TRUE(wheel(list->mainTable(), 3));
+    ASSERT_TRUE(qorvtest::waitForRest([] { return qorvtest::networkIdle(); }));
+    const QPointF scrolled = list->mainTable()->contentOffset();
+    const size_t rows = list->list()->rows().size();
+    ASSERT_GT(scrolled.y(), 0);
     server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.drop = true; return f; }());
     ASSERT_TRUE(tap(list->balanceOut()));
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 2, checked(list)));
     EXPECT_EQ(count("wealth/getdebitcardinfo"), 3);  // once, though its connection closed unanswered
     EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_EQ(top<AccountsBalanceViewController>(), list);
+    EXPECT_EQ(list->mainTable()->contentOffset(), scrolled);
+    EXPECT_EQ(list->list()->rows().size(), rows);
 }
 
 TEST_F(IncomeListTest, WithoutACardTheAlertOffersToAddOne)

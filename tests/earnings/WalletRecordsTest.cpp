@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace earnings;
 
 namespace {
@@ -47,6 +49,13 @@ TEST(WalletMoneyTest, AmountTextsReadAsExactCentsAndFormatBack)
     EXPECT_EQ(amountOf(QJsonValue(QJsonValue::Null)).text, "0");
     EXPECT_EQ(amountOf(QJsonValue(QJsonValue::Null)).cents, 0);
     EXPECT_EQ(amountOf(QJsonValue(QStringLiteral("0.1"))).cents, 10);
+    // An amount past what a double holds, or no number, is no figure: "--", and nothing to add up.
+    for (const QJsonValue& v : {QJsonValue(std::numeric_limits<double>::infinity()), QJsonValue(QStringLiteral("1e999")),
+                                QJsonValue(QStringLiteral("NaN"))}) {
+        SCOPED_TRACE(v.toVariant().toString().toStdString());
+        EXPECT_EQ(amountOf(v).text, "--");
+        EXPECT_EQ(amountOf(v).cents, 0);
+    }
 }
 
 TEST(WalletMoneyTest, TheWithdrawalTotalIsExactWhateverIsTickedAndUnticked)
@@ -150,6 +159,11 @@ TEST(WalletAnswersTest, WalletFiguresKeepTwoDecimalsAndNullDataChangesNothing)
     const auto missing = walletFigures(QJsonValue(QJsonValue::Undefined));
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->balance, "0");
+    // A figure past what a double holds is none.
+    const auto overflow = walletFigures(object(R"({"data":{"balance":"1e999","gross":"-1e999"}})").value("data"));
+    ASSERT_TRUE(overflow);
+    EXPECT_EQ(overflow->balance, "--");
+    EXPECT_EQ(overflow->gross, "--");
 }
 
 TEST(WalletRowsTest, DatesStatesAndIncomeRows)

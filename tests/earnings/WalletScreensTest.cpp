@@ -543,7 +543,6 @@ struct CardCheckSite {
     // Where a bound card leads.
     std::function<bool(const std::shared_ptr<platform::ViewController>&)> opened;
     bool failedCheckShowsError;  // the indicator's error (else the network alert)
-    bool failedCheckCloses;      // a failed check closes the screen (the income list's Part)
 };
 std::vector<CardCheckSite> cardCheckSites()
 {
@@ -556,14 +555,14 @@ std::vector<CardCheckSite> cardCheckSites()
          [](const std::shared_ptr<platform::ViewController>& s) {
              return std::dynamic_pointer_cast<MyAccountsViewController>(s) != nullptr;
          },
-         true, false},
+         true},
         {"income list",
          [](EarningsPageTest& t) -> std::shared_ptr<platform::ViewController> { return t.openIncomesForTest(); },
          [](platform::ViewController& s) { return tap(dynamic_cast<AccountsBalanceViewController&>(s).balanceOut()); },
          [](const std::shared_ptr<platform::ViewController>& s) {
              return std::dynamic_pointer_cast<BalanceOutViewController>(s) != nullptr;
          },
-         false, true},
+         false},
     };
 }
 
@@ -620,8 +619,8 @@ TEST_F(EarningsPageTest, EveryFaultOfTheCardChecks)
                 EXPECT_EQ(nav->topViewController(), screen);
                 EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
             } else {
-                // No answer that can be read: it says why; the income list closes, the wallet stays.
-                EXPECT_EQ(nav->topViewController() != screen, site.failedCheckCloses);
+                // No answer that can be read: it says why, and the broker stays where they were.
+                EXPECT_EQ(nav->topViewController(), screen);
                 if (site.failedCheckShowsError) EXPECT_EQ(hudStatus(), "获取银行卡信息失败,请稍后重试!");
                 else EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
             }

@@ -1151,7 +1151,7 @@ bool Walker::failEachRequestHere()
             if (!home || m_failure) break;
             if (sent) {
                 m_quietWith.remove(t.key);
-                // A failure may drop, as the screen's Part wants, what made the request (a picked
+                // A failure may drop, as the screen is meant to, what made the request (a picked
                 // photo goes back when its upload fails): the next failure then asks something
                 // else. The stop sets the screen up again for it, once.
                 const auto firstBefore = m_firstPathOf.constFind(t.key);

@@ -3,6 +3,7 @@
 #include "platform/core/InputGate.h"
 #include "platform/screens/BackKeys.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/views/ControlAccessibility.h"
 #include "platform/views/FocusMark.h"
 #include "platform/views/Image.h"
 #include "platform/views/KeyOrder.h"
@@ -98,6 +99,9 @@ void installQtTranslations()
 Application::Application(Options options) : m_options(std::move(options))
 {
     g_app = this;
+    // The controls' interfaces for a screen reader go ahead of the widgets' own before any widget
+    // is made, whichever comes first (a plain view, a slider's handle): not only with the first button.
+    ControlAccessibility::install();
     installQtTranslations();
     Config::setCurrent(m_options.config);
     m_bundleId = m_options.bundleIdentifier.isEmpty() ? m_options.config.value("bundleId")

@@ -49,6 +49,8 @@ private:
 
 RangeSlider::RangeSlider(QWidget* parent) : QWidget(parent)
 {
+    // Its handles are plain widgets: they are heard through the controls' interfaces.
+    ControlAccessibility::install();
     m_lowerStop = new HandleStop(this, 0);
     m_upperStop = new HandleStop(this, 1);
     resize(200, 34);
