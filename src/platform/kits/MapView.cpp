@@ -75,6 +75,14 @@ void AnnotationView::paintEvent(QPaintEvent*)
     if (showsFocusMark(this)) paintFocusMark(p, QRectF(rect()), 4);
 }
 
+void AnnotationView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // A pin the keys reach lies wholly in sight, its ring with it, as a list brings its current
+    // row into view.
+    if (auto* map = qobject_cast<MapView*>(parentWidget())) map->showPinWhole(this);
+}
+
 // Presses of every button stop at the pin, so none reaches the map under it; only the primary
 // button's tap selects it.
 void AnnotationView::mousePressEvent(QMouseEvent* event) { event->accept(); }
@@ -120,6 +128,19 @@ void MapView::setCenterCoordinate(const Coordinate& center, bool)
     m_center = center;
     layoutPins();
     update();
+}
+
+void MapView::showPinWhole(const QWidget* pin)
+{
+    if (!pin || pin->parentWidget() != this) return;
+    const QRect r = pin->geometry();
+    QPointF shift;
+    if (r.left() < 0) shift.rx() = r.left();
+    else if (r.right() >= width()) shift.rx() = std::min(r.right() - width() + 1, r.left());
+    if (r.top() < 0) shift.ry() = r.top();
+    else if (r.bottom() >= height()) shift.ry() = std::min(r.bottom() - height() + 1, r.top());
+    if (shift.isNull()) return;
+    setCenterCoordinate(coordinateForPoint(QPointF(width() / 2.0, height() / 2.0) + shift));
 }
 
 void MapView::setZoomLevel(double level)

@@ -49,6 +49,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     std::weak_ptr<PointAnnotation> m_annotation;
@@ -112,6 +113,9 @@ public:
     void selectAnnotation(const std::shared_ptr<PointAnnotation>& annotation);
     std::shared_ptr<PointAnnotation> selectedAnnotation() const { return m_selected.lock(); }
     QString calloutText() const;
+
+    // Pans the map, if need be, so that the pin (one of its own) lies wholly in it.
+    void showPinWhole(const QWidget* pin);
 
     // Where a coordinate lies in the view, in points.
     QPointF pointForCoordinate(const Coordinate& c) const;
