@@ -380,7 +380,8 @@ QStringList traceAfterClick(QWidget* window, const QImage& before, const ClickTa
     // What the app is still fetching, and draws when it arrives (a screen that asks again as it
     // comes back), is not the click's trace: the window is compared once the answers and the
     // pictures are in, as `before` was.
-    qorvtest::waitForRest([window] { return qorvtest::networkIdle() && qorvtest::picturesIdle() && qorvtest::pagesIdle(window); });
+    const auto atRest = [window] { return qorvtest::networkIdle() && qorvtest::picturesIdle() && qorvtest::pagesIdle(window); };
+    qorvtest::waitForRest(atRest);
     QStringList faults = traceFaults(before, grab(), traceRegions(window, target), dpr);
     const auto dumped = [&](QStringList found) {
         if (!found.isEmpty() && qEnvironmentVariableIsSet("QORV_TRACE_DUMP")) {
@@ -395,7 +396,7 @@ QStringList traceAfterClick(QWidget* window, const QImage& before, const ClickTa
     if (faults.isEmpty() || !undo || !undo()) return dumped(faults);
     // What still differs may be a choice the click made (a tick): undone, the window must show
     // as before.
-    qorvtest::waitForRest([window] { return qorvtest::networkIdle() && qorvtest::picturesIdle() && qorvtest::pagesIdle(window); });
+    qorvtest::waitForRest(atRest);
     const QStringList again = traceFaults(before, grab(), traceRegions(window, target), dpr);
     return again.isEmpty() ? again : dumped(faults);
 }
