@@ -49,3 +49,22 @@ check_test_names() {
     return 1
   fi
 }
+
+# A red run's own output is long (every failing program's whole log), and a reader often sees only
+# its tail. So after a red run, run inside its build folder, the lines that say why each failed
+# program failed are printed again, last.
+why_failed() {
+  local log=Testing/Temporary/LastTest.log failed=Testing/Temporary/LastTestsFailed.log
+  [ -f "$log" ] && [ -f "$failed" ] || return 0
+  echo "== why they failed"
+  awk -F'\n' '
+    FNR == NR { sub(/^[0-9]+:/, ""); bad[$0] = 1; next }
+    /^[0-9]+\/[0-9]+ Testing: / { name = $0; sub(/^[0-9]+\/[0-9]+ Testing: /, "", name); inside = 0; next }
+    /^Output:$/ { inside = 1; shown = 0; next }
+    /^<end of output>$/ { inside = 0; next }
+    inside && (name in bad) && shown < 40 &&
+    /Failure$|^\[  FAILED  \]|Expected|Which is|Value of|Actual|looks otherwise|check:|ERROR: AddressSanitizer|runtime error|^SUMMARY:|LeakSanitizer|Segmentation|Aborted|terminate called/ {
+      if (shown == 0) print "-- " name
+      print "   " substr($0, 1, 400); shown++
+    }' "$failed" "$log"
+}

@@ -62,7 +62,7 @@ protected:
     }
     bool guideOnPage(int page)
     {
-        return waitFor([&] { return guidePage() == page; }, 5000);
+        return waitFor([&] { return guidePage() == page; });
     }
     template <class T>
     std::shared_ptr<T> top(int tab)

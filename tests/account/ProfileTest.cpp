@@ -747,7 +747,7 @@ TEST_F(ProfileFormInputTest, ThePhotoLibraryOpensInThePicturesFolderInChinese)
     const QImage before = form->logoView()->image();
     ASSERT_TRUE(tap(form->settingTable()->cellForRowAtIndexPath({0, 0})));
     ASSERT_TRUE(tapButton(QStringLiteral("从本地相册选取")));
-    ASSERT_TRUE(waitFor([&] { return seen && !QApplication::activeModalWidget(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return seen && !QApplication::activeModalWidget(); }));
     reader.stop();
     EXPECT_EQ(folder, QDir(pictures).absolutePath());
     const QString all = words.join(" | ");

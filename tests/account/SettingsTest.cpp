@@ -7,6 +7,7 @@
 #include "account/AccountsOrSecurityMainViewController.h"
 #include "account/SystemSettingsMainViewController.h"
 #include "harness/DecimalComma.h"
+#include "harness/Services.h"
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/lists/TableView.h"
@@ -170,7 +171,8 @@ TEST_F(SettingsTest, UpdateCheckWithTheCurrentVersionRefusalAndFailure)
         const int before = server().requestCount("common/updateapp");
         settings->didSelectRow(0, 3);
         ASSERT_TRUE(waitFor([&] { return server().requestCount("common/updateapp") > before; }));
-        waitFor([] { return hudKind() != "hidden"; }, c.hudKind == "hidden" ? 500 : 8000);
+        // The answer, or the closed connection, has reached the app and what it posted has run.
+        ASSERT_TRUE(waitForRest([] { return networkIdle(); }));
         // Asked once, also over a connection closed unanswered.
         EXPECT_EQ(server().requestCount("common/updateapp"), before + 1);
         EXPECT_EQ(hudKind(), c.hudKind);

@@ -452,7 +452,7 @@ TEST_F(ShareReportTest, ALoadThatEndsWithNothingToShowEndsItsIndicator)
     ASSERT_TRUE(waitFor([&] { return count("/qorv/html/share-detail.html") > before; }));
     ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading(); }));
     processEvents(10);
-    EXPECT_TRUE(waitFor([] { return !hudVisible(); }, 5000)) << hudStatus().toStdString();
+    EXPECT_TRUE(waitFor([] { return !hudVisible(); })) << hudStatus().toStdString();
     EXPECT_EQ(top<ActivityDetailViewController>(), detail);
 }
 

@@ -34,7 +34,7 @@ bool waitForFieldFades(QWidget* root)
 {
     // The fade's end is the button's opacity reaching the field's state; the loop sleeps on the
     // animation's own timer events meanwhile.
-    return waitFor([root] { return !fading(root); }, 5000);
+    return waitFor([root] { return !fading(root); });
 }
 
 bool drawsClearButton(platform::TextField* field)

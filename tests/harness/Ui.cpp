@@ -245,7 +245,7 @@ static bool readyToTouch(QWidget* widget, QPoint point)
             if (w->objectName() == QLatin1String("progressHUD")) return !l.reachesWidget;
         return false;
     };
-    if (covered()) waitFor([&] { return !covered(); }, 10000);
+    if (covered()) waitFor([&] { return !covered(); });
     return meant && shown(meant);
 }
 
@@ -466,7 +466,7 @@ bool clickMenuItem(const QString& title)
         // indicator's message), and an input method would then find nothing to type into.
         if (!QGuiApplication::focusWindow() && under && under->isVisible()) {
             under->activateWindow();
-            waitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 5000);
+            waitFor([] { return QGuiApplication::focusWindow() != nullptr; });
         }
         return true;
     }
@@ -636,7 +636,7 @@ bool visitAnotherWindow(const std::function<void()>& meanwhile)
     if (!app) return false;
     const auto activate = [](QWidget* w) {
         w->activateWindow();
-        return waitFor([w] { return QApplication::activeWindow() == w; }, 5000);
+        return waitFor([w] { return QApplication::activeWindow() == w; });
     };
     if (!activate(app)) return false;
     QWidget other;

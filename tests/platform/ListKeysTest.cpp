@@ -199,7 +199,7 @@ TEST_F(ListKeysTest, TheScrollingKeysMoveTheCurrentRowIntoView)
     auto* back = new Button(QRectF(0, 0, 60, 40), app().window());
     back->show();
     back->setFocus();
-    ASSERT_TRUE(waitFor([&] { return back->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return back->hasFocus(); }));
     key(Qt::Key_Down);
     EXPECT_TRUE(table->hasFocus());
     EXPECT_EQ(nameOf(table->currentRow()), "s0r6");  // the first whose top shows at 240, below the header
@@ -346,7 +346,7 @@ TEST_F(ListKeysTest, ReturnAndSpaceOpenTheCurrentRowAsATapDoes)
     auto* field = new TextField(QRectF(10, 2, 200, 40));
     table->addSubview(field);
     field->setFocus();
-    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }));
     key(Qt::Key_Return);
     EXPECT_EQ(rows.selected.size(), opened);
     EXPECT_TRUE(field->hasFocus());
@@ -460,7 +460,7 @@ TEST_F(ListKeysTest, TabShowsWhereTheKeysArriveAndAClickLeavesThemInTheField)
     TableView* list = make(&top, QRectF(0, 40, 320, 528));
     top.show();
     top.activateWindow();
-    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &top; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &top; }));
     ASSERT_TRUE(wheel(list, 2));
 
     list->setFocus(Qt::OtherFocusReason);

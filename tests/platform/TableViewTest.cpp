@@ -482,7 +482,7 @@ TEST_F(TableViewTest, KeysScrollAPlainViewAndAFieldsListByPoints)
     back->show();
     app().window()->activateWindow();
     back->setFocus();
-    ASSERT_TRUE(waitFor([&] { return back->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return back->hasFocus(); }));
     key(Qt::Key_Down);
     EXPECT_EQ(page->contentOffset().y(), ScrollView::kKeyStep);
     EXPECT_TRUE(back->hasFocus());
@@ -502,7 +502,7 @@ TEST_F(TableViewTest, KeysScrollAPlainViewAndAFieldsListByPoints)
     field->setText(QStringLiteral("张三"));
     app().window()->activateWindow();
     field->setFocus();
-    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }));
     field->setCursorPosition(0);
     key(Qt::Key_End);
     EXPECT_EQ(field->cursorPosition(), 2);

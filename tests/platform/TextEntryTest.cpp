@@ -65,7 +65,7 @@ protected:
         f->setFocus();
         fields.emplace_back(f);
         // The keys go where the focus is once the window is active.
-        EXPECT_TRUE(waitFor([f] { return f->hasFocus(); }, 5000));
+        EXPECT_TRUE(waitFor([f] { return f->hasFocus(); }));
         return f;
     }
     // The text a middle click pastes: the desktop's selection clipboard where it has one.

@@ -200,7 +200,7 @@ TEST_F(WebViewTest, ThePageIsOneStopThatTheKeysScroll)
             y = v.toDouble();
             done = true;
         });
-        waitFor([&] { return done; }, 5000);
+        waitFor([&] { return done; });
         return y;
     };
     struct Step {
@@ -219,7 +219,7 @@ TEST_F(WebViewTest, ThePageIsOneStopThatTheKeysScroll)
         const double before = scrolled();
         key(s.key, s.modifiers);
         double after = before;
-        waitFor([&] { return (after = scrolled()) != before; }, 3000);
+        waitFor([&] { return (after = scrolled()) != before; });
         EXPECT_EQ(after > before, s.down) << "key " << s.key << ": " << before << " -> " << after;
         EXPECT_NE(after, before) << "key " << s.key;
     }

@@ -354,7 +354,7 @@ TEST_F(BuildingDetailTest, AnAnswerAfterTheBrokerLeftChangesNothingAndCrashesNot
     processEvents();
     // The next screen's own indicator is up when the late answer comes.
     const platform::ProgressHUD::Ticket other = platform::ProgressHUD::show("请稍候...");
-    ASSERT_TRUE(waitFor([&] { return weak.expired(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return weak.expired(); }));
     processEvents();
     EXPECT_GE(server.requestCount("home/housedetail"), before);
     EXPECT_EQ(nav->viewControllers().size(), 1u);

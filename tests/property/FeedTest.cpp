@@ -357,7 +357,7 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
         platform::AlertView::dismissAll();
         server.clearFaults();
         // The server finishes what a late answer left behind: the toggle starts from its state.
-        if (c.fault.delayMs) waitFor([&] { return qorvtest::shopHolds(server, row.sid); }, 5000);
+        if (c.fault.delayMs) waitFor([&] { return qorvtest::shopHolds(server, row.sid); });
         if (qorvtest::shopHolds(server, row.sid)) {
             open();
             ASSERT_TRUE(loaded(10));

@@ -121,7 +121,7 @@ TEST_F(RulesScreenTest, EveryFaultLeavesTheScreenCalmAndNeverShowsNull)
         waitForRequest(before);
         const bool failed = !c.alert && c.text.isEmpty();
         if (failed)
-            ASSERT_TRUE(waitFor([&] { return findLabel(QStringLiteral("网络异常，请检查网络")) != nullptr; }, 5000));
+            ASSERT_TRUE(waitFor([&] { return findLabel(QStringLiteral("网络异常，请检查网络")) != nullptr; }));
         else
             ASSERT_TRUE(waitFor([&] { return c.alert ? alertShown() : !screen->label()->text().isEmpty(); }));
         // Asked once, also over a connection closed unanswered.

@@ -206,7 +206,7 @@ TEST_F(SettingsStoreTest, WritesOfOneTurnAreSavedTogetherAndNeverLost)
     store.write("lcity", QJsonValue("b"));
     store.remove("lname");
     EXPECT_FALSE(savedBytes().contains("lcity"));  // nothing rewritten in the middle of the burst
-    EXPECT_TRUE(qorvtest::waitFor([&] { return savedBytes().contains("lcity"); }, 5000));
+    EXPECT_TRUE(qorvtest::waitFor([&] { return savedBytes().contains("lcity"); }));
     EXPECT_FALSE(savedBytes().contains("lname"));
 
     // Pending writes reach the file whichever way the store is left.

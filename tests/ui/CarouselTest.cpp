@@ -232,7 +232,7 @@ TEST_F(CarouselTest, ViewerPutsTheImageHostAndOneSlashBeforeAPath)
     ASSERT_EQ(viewer->imageViews().size(), 2u);
     const QImage placeholder = platform::Image::named(QStringLiteral("default_image1"));
     for (const auto& image : viewer->imageViews())
-        EXPECT_TRUE(waitFor([&] { return image && !image->image().isNull() && image->image() != placeholder; }, 5000));
+        EXPECT_TRUE(waitFor([&] { return image && !image->image().isNull() && image->image() != placeholder; }));
     delete viewer;
 }
 

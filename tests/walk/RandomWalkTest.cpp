@@ -99,10 +99,10 @@ protected:
         ASSERT_TRUE(nav);
         login = std::dynamic_pointer_cast<account::LoginViewController>(nav->viewControllers().front());
         ASSERT_TRUE(login);
-        ASSERT_TRUE(waitFor([&] { return login->isUpdateCheckDone(); }, 12000));
+        ASSERT_TRUE(waitFor([&] { return login->isUpdateCheckDone(); }));
         setApiTransferTimeoutMs(apiTimeoutMs);
         signIn();
-        ASSERT_TRUE(waitFor([&] { return signedIn(); }, 12000)) << "the demo broker could not sign in";
+        ASSERT_TRUE(waitFor([&] { return signedIn(); })) << "the demo broker could not sign in";
         processEvents();
     }
 

@@ -520,7 +520,7 @@ TEST_F(PickerScreens, EveryFaultOfARecommendationSaysItFailedAndARefusalChangesN
         // The server still makes a recommendation whose answer came too late; the next case
         // starts once it has, on a building still offered.
         if (c.fault.delayMs) {
-            EXPECT_TRUE(qorvtest::waitFor([&] { return !offeredToClient7(sid); }, 5000));
+            EXPECT_TRUE(qorvtest::waitFor([&] { return !offeredToClient7(sid); }));
         }
         nav->popViewController(false);
         qorvtest::processEvents();
@@ -619,7 +619,7 @@ TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
     }
     // The server still made the change whose answer came too late: the list learns it with page 1.
     server.clearFaults();
-    ASSERT_TRUE(qorvtest::waitFor([&] { return qorvtest::shopHolds(server, sid); }, 5000));
+    ASSERT_TRUE(qorvtest::waitFor([&] { return qorvtest::shopHolds(server, sid); }));
     vc->getData();
     ASSERT_TRUE(idle(*vc));
     cell = starCell(*vc, row);
@@ -678,7 +678,7 @@ TEST_F(PickerScreens, ShopStarIsKeyedByItsBuildingAndItsAnswerAlwaysReachesItsRo
     // the broker is told.
     server.setFault("home/houselist", fault([](Fault& f) { f.delayMs = 4000; }));
     ASSERT_TRUE(chooseByFinger(*vc, 1, "所有"));
-    ASSERT_TRUE(qorvtest::waitFor([&] { return qorvtest::hudKind() == "success"; }, 10000));
+    ASSERT_TRUE(qorvtest::waitFor([&] { return qorvtest::hudKind() == "success"; }));
     EXPECT_EQ(qorvtest::hudStatus(), "收藏成功");
     EXPECT_EQ(server.requestCount("user/addcollectedhouse"), before + 1);
     EXPECT_TRUE(vc->list()->list().rowWithId(sid)->iscollected);
