@@ -248,7 +248,9 @@ public:
     {
         const qreal ch = m_owner->contentSize().height();
         const qreal h = m_owner->height();
-        if (!m_owner->showsVerticalScrollIndicator() || ch <= h || h <= 0) {
+        // With movements made at once (tests, the screens tour) nothing moves for the bar to
+        // follow, and a bar left on a wall-clock timer would show or not by how busy the machine is.
+        if (!m_owner->showsVerticalScrollIndicator() || ch <= h || h <= 0 || Animation::isInstant()) {
             hide();
             return;
         }
