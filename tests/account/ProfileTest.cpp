@@ -507,7 +507,8 @@ TEST_F(MePageTest, TheProfileFormOpenedWithoutTheProfileLoadsItAndSavesNothingUn
         me = std::dynamic_pointer_cast<account::MyMainViewController>(meNav->viewControllers().front());
         ASSERT_TRUE(me);
         ASSERT_TRUE(waitFor([&] { return server().requestCount("user/getuserinfo") > fetches; }));
-        if (!row.loads) processEvents(10);
+        // The answer is in and what it posted has run.
+        ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
         ASSERT_TRUE(tap(me->profileCell()->userName()));
         processEvents();
         auto form = std::dynamic_pointer_cast<account::InfoDetailViewController>(meNav->topViewController());

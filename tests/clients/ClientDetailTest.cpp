@@ -505,7 +505,7 @@ TEST_F(ClientDetailTest, ARecommendationAsksAgainOnlyTheDetailsOfTheClientItName
     ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
     ASSERT_TRUE(tapAlertButton(QStringLiteral("确认")));
     ASSERT_TRUE(waitFor([&] { return askedFor("2") == mineAsked + 1 && !mine->refreshControl()->isRefreshing(); }));
-    processEvents(10);
+    ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
     // The picker no longer offers the property.
     ASSERT_TRUE(waitFor([&] { return picker->rows().empty() || picker->rows().front().sid != sid; }));
     EXPECT_EQ(askedFor("3"), otherAsked);

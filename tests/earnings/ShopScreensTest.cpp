@@ -1,6 +1,7 @@
 // The shop page against the devserver: profile and buildings, removal by id, faults, the share,
 // the QR card (decoded back to the shop's address) and the shop preview's short first try.
 #include "EarningsFixture.h"
+#include "harness/Services.h"
 
 #include "earnings/CodeView.h"
 #include "earnings/ShareRecords.h"
@@ -96,7 +97,7 @@ protected:
         auto page = push(ShopMainVC::init());
         EXPECT_TRUE(answered("home/houselist", lists, settled(page)));
         EXPECT_TRUE(waitFor([&] { return count("user/getuserinfo") >= profiles + 2 && !page->userInfo().isEmpty(); }));
-        processEvents(10);
+        EXPECT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
         return page;
     }
     void refresh(const std::shared_ptr<ShopMainVC>& page)
@@ -150,7 +151,7 @@ TEST_F(ShopPageTest, TheFirstLoadShowsTheProfileAndTheShopsBuildingsAndStoresThe
     ask("user/addcollectedhouse", {{"sid", "5"}, {"addorrm", "True"}});
     refresh(page);
     ASSERT_TRUE(waitFor([&] { return count("user/getuserinfo") >= 3; }));
-    processEvents(10);
+    ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
     EXPECT_EQ(page->userCell()->buildingNumLable()->text(), QString::number(page->list()->rows().size()));
 }
 
@@ -367,7 +368,7 @@ TEST_F(ShopPageTest, ARefusalSaysTheServersMessageOnceAndAnUnreadableAnswerShows
         ASSERT_TRUE(answered("home/houselist", lists, settled(page)));
         // The refresh's profile and the appearance's are both answered.
         ASSERT_TRUE(waitFor([&] { return count("user/getuserinfo") >= profiles + 2 && !page->loadingProfile(); }));
-        processEvents(10);
+        ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
         EXPECT_EQ(platform::AlertView::visibleAlerts().size(), c.alert ? 1u : 0u);
         if (c.alert && alertShown()) {
             EXPECT_EQ(alertTitle(), "提示");

@@ -10,6 +10,7 @@
 #include "earnings/WealthMainCell.h"
 #include "earnings/WealthMainVC.h"
 #include "harness/DarkDesktop.h"
+#include "harness/Services.h"
 #include "harness/HeldAnswer.h"
 #include "platform/lists/RefreshControl.h"
 #include "platform/lists/TableView.h"
@@ -495,7 +496,7 @@ TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
     page->checkBankCard();
     ASSERT_TRUE(waitFor([&] { return top<MyAccountsViewController>() != nullptr; }));
     ASSERT_TRUE(waitFor([&] { return count("wealth/getdebitcardinfo") >= 2; }));
-    processEvents(10);
+    ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
     EXPECT_EQ(count("wealth/getdebitcardinfo"), 2);  // the check, then the card view's own request
     EXPECT_EQ(nav->viewControllers().size(), 3u);
     // The card view's own answer comes in before the test moves on.
@@ -1087,7 +1088,7 @@ TEST_F(WithdrawalTest, ARefusedApplicationKeepsTheTicksAndNothingChangesOnTheSer
     EXPECT_EQ(top<BalanceOutViewController>(), screen);
     // The broker may apply again for the same incomes.
     ASSERT_TRUE(waitFor([&] { return count("wealth/getincomelist") == lists + 1; }));
-    processEvents(10);
+    ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
     EXPECT_EQ(screen->totalShown(), shown);
     ASSERT_TRUE(tapAlertButton("确定"));
     ASSERT_TRUE(wheel(screen->mainTable(), -20));

@@ -402,7 +402,7 @@ TEST_F(FeedTest, MessageBadgeCountsNewMessagesAndOpeningTheListClearsIt)
     const size_t counted = asked("home/getnewmsgno").size();
     nav->popViewController(false);
     ASSERT_TRUE(waitFor([&] { return asked("home/getnewmsgno").size() > counted; }));
-    processEvents(10);
+    ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
     EXPECT_EQ(asked("home/getnewmsgno").back().at("lasttime"), "2099-01-01T00:00:00");
     EXPECT_EQ(item->badgeValue(), QString());
 }

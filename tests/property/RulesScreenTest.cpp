@@ -2,6 +2,7 @@
 // exchange, and a long text that scrolls.
 #include "../ui/ServerFixture.h"
 #include "harness/Ui.h"
+#include "harness/Services.h"
 #include "platform/kits/Analytics.h"
 #include "platform/lists/ScrollView.h"
 #include "platform/screens/NavigationController.h"
@@ -36,7 +37,7 @@ protected:
     void waitForRequest(int before)
     {
         ASSERT_TRUE(waitFor([&] { return server.requestCount("home/activityrule") > before; }));
-        processEvents(10);
+        ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
     }
     std::shared_ptr<platform::NavigationController> nav;
 };
