@@ -87,8 +87,12 @@ endfunction()
 #   scripts/test runs it: each process pays the program's start once (the sanitizers' runtime, Qt,
 #   the fonts) instead of once per case, and the shards let a long program use more than one core.
 # Tests added beside these with add_test carry both labels (qorv_both_labels).
+#
+# ALONE names cases (whole names, no patterns) that each run as a program of their own, out of the
+# shards: a check that takes minutes would otherwise fall into some shard that then runs last of all
+# on a two-core machine. They are started first (COST), the shards with COST start before the rest.
 function(qorv_test_folder name dir)
-  cmake_parse_arguments(Q "" "TIMEOUT;SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(Q "" "TIMEOUT;SHARDS;COST" "LIBS;ALONE" ${ARGN})
   if(NOT Q_TIMEOUT)
     set(Q_TIMEOUT 300)
   endif()
@@ -117,12 +121,24 @@ function(qorv_test_folder name dir)
   # A shard holds about 1/SHARDS of the cases, and the long ones may fall together.
   math(EXPR whole_timeout "${Q_TIMEOUT} * 3")
   math(EXPR last "${Q_SHARDS} - 1")
+  set(others "")
+  if(Q_ALONE)
+    list(JOIN Q_ALONE ":" alone)
+    set(others "--gtest_filter=-${alone}")
+  endif()
+  if(NOT Q_COST)
+    set(Q_COST 0)
+  endif()
   foreach(i RANGE ${last})
     set(test ${name}.Shard${i}of${Q_SHARDS})
     # --gtest_brief: a passing program prints one line, a failing one its failures in full.
-    add_test(NAME ${test} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${test} PROPERTIES LABELS program TIMEOUT ${whole_timeout}
+    add_test(NAME ${test} COMMAND ${name} --gtest_brief=1 ${others})
+    set_tests_properties(${test} PROPERTIES LABELS program TIMEOUT ${whole_timeout} COST ${Q_COST}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${Q_SHARDS};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+  foreach(case IN LISTS Q_ALONE)
+    add_test(NAME ${name}.${case} COMMAND ${name} --gtest_brief=1 --gtest_filter=${case})
+    set_tests_properties(${name}.${case} PROPERTIES LABELS program TIMEOUT ${whole_timeout} COST 1000)
   endforeach()
 endfunction()
 
