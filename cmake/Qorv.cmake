@@ -79,7 +79,7 @@ function(qorv_test_code)
   endif()
 endfunction()
 
-# qorv_test_folder(NAME DIR [TIMEOUT seconds] [SHARDS n] LIBS lib...)
+# qorv_test_folder(NAME DIR [TIMEOUT seconds] [SHARDS n] [COST n] LIBS lib... [ALONE case...])
 # One GoogleTest executable per test folder, every *.cpp below it, registered with CTest twice:
 # - label `case`: every test case in a process of its own, named Suite.Case, so that one case can be
 #   run by name (ctest -R) and no case sees what another left in its process (scripts/stress);
