@@ -208,46 +208,69 @@ bool showsFigure(const QString& text)
 
 namespace {
 
-// Every number a value holds: a number, or a text that reads as one ("1234.50"), in it or in its
-// lists and objects, however deep.
-void numbersIn(const QJsonValue& v, QList<double>& out)
+// Every number a value holds, by where it lies under `at`: a number, or a text that reads as one
+// ("1234.50"), in it or in its lists and objects, however deep.
+void numbersIn(const QJsonValue& v, const QString& at, FieldFigures& out)
 {
     if (v.isDouble()) {
-        out << v.toDouble();
+        out[at] << v.toDouble();
     } else if (v.isString()) {
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok) out << d;
+        if (ok) out[at] << d;
     } else if (v.isArray()) {
-        for (const QJsonValue& e : v.toArray()) numbersIn(e, out);
+        const QJsonArray a = v.toArray();
+        for (qsizetype i = 0; i < a.size(); ++i) numbersIn(a.at(i), at + QLatin1Char('/') + QString::number(i), out);
     } else if (v.isObject()) {
         const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it) numbersIn(it.value(), out);
+        for (auto it = o.begin(); it != o.end(); ++it) numbersIn(it.value(), at + QLatin1Char('/') + it.key(), out);
     }
 }
 
 // The same amount, to the cent a screen shows.
 bool sameNumber(double a, double b) { return std::abs(a - b) < 0.005; }
 
+bool holds(const QList<double>& values, double n)
+{
+    return std::any_of(values.begin(), values.end(), [&](double v) { return sameNumber(v, n); });
+}
+
 }  // namespace
 
-QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after, const QJsonObject& serverHolds)
+FieldFigures fieldFigures(const QString& path, const QJsonObject& answer)
+{
+    FieldFigures out;
+    numbersIn(answer.value(QStringLiteral("data")), path + QStringLiteral("|/data"), out);
+    return out;
+}
+
+void addFigures(FieldFigures& a, const FieldFigures& b)
+{
+    for (auto it = b.begin(); it != b.end(); ++it) {
+        QList<double>& values = a[it.key()];
+        for (double v : it.value())
+            if (!holds(values, v)) values << v;
+    }
+}
+
+QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after, const FieldFigures& heldBefore,
+                                    const FieldFigures& heldNow)
 {
     static const QRegularExpression number(QStringLiteral("\\d+(?:\\.\\d+)?"));
-    // The figures the server now holds: those of its answer's "data", never the answer's own
-    // "result" and "errcode" (every answer holds an errcode of 0).
-    QList<double> held;
-    numbersIn(serverHolds.value(QStringLiteral("data")), held);
     QStringList misses;
     for (auto it = before.begin(); it != before.end(); ++it) {
         if (!showsFigure(it.value()) || !after.contains(it.key())) continue;
         const QString now = after.value(it.key());
         if (now == it.value() || now.contains(QLatin1String("--"))) continue;
-        // A figure the server now holds, as a broker's own act left it, is true however it came.
-        const QRegularExpressionMatch m = number.match(now);
-        if (m.hasMatch()) {
-            const double shown = m.captured().toDouble();
-            if (std::any_of(held.begin(), held.end(), [&](double h) { return sameNumber(h, shown); })) continue;
+        // A figure the server now holds in the field that held the old one, as a broker's own act
+        // left it, is true however it came.
+        const QRegularExpressionMatch was = number.match(it.value()), is = number.match(now);
+        if (was.hasMatch() && is.hasMatch()) {
+            const double old = was.captured().toDouble(), shown = is.captured().toDouble();
+            bool same = false;
+            for (auto f = heldBefore.begin(); f != heldBefore.end() && !same; ++f)
+                same = holds(f.value(), old) && holds(heldNow.value(f.key()), shown);
+            if (same) continue;
         }
         misses << QStringLiteral("at %1: was \"%2\", now \"%3\"").arg(it.key(), it.value(), now);
     }

@@ -40,13 +40,22 @@ using PlacedTexts = QHash<QString, QString>;
 PlacedTexts textsByPlace(const platform::ViewController& screen);
 // Whether a text shows a figure: it holds a digit.
 bool showsFigure(const QString& text);
+// The figures of a server's answers, each by the field that holds it: "PATH|/data/list/3/money".
+// Only an answer's "data" holds figures; its "result" and "errcode" are not figures. A text that
+// reads as a number ("1234.50") counts as one. A field may hold several values (a list's pages).
+using FieldFigures = QHash<QString, QList<double>>;
+FieldFigures fieldFigures(const QString& path, const QJsonObject& answer);
+// Adds b's values to a's.
+void addFigures(FieldFigures& a, const FieldFigures& b);
 // A figure already shown that a failed request changed to anything but a text holding "--" (a
 // figure not known), one line a place: "at PLACE: was "X", now "Y"".
-// serverHolds: what the server now answers (empty: no figure may change). A changed figure is
-// true when its number, read as a number ("0" is "0.00"), is one the answer's "data" holds, the
-// field that carries an answer's figures; the answer's own "result" and "errcode" hold none.
+// A changed figure is true only as a field of the server's answers: the field that held the figure
+// before (heldBefore: what the server answered then) now holds the new one (heldNow), numbers
+// compared as numbers ("0" is "0.00"). Any other figure, one the server holds in another field
+// included (an errcode's or a count's 0 where a balance stood), is a miss. Empty models: no figure
+// may change.
 QStringList figuresChangedByFailure(const PlacedTexts& before, const PlacedTexts& after,
-                                    const QJsonObject& serverHolds = {});
+                                    const FieldFigures& heldBefore = {}, const FieldFigures& heldNow = {});
 // A screen whose load failed against the same screen loaded from an answer of zeros and empty
 // lists: at each place where the zeroed one shows a figure of noughts ("0", "0.00", "佣金 0元"),
 // the failed one must not show the same text, nor the same words with a nought written another

@@ -832,6 +832,12 @@ bool Walker::actFailing(const QString& what, const QString& failure, const std::
     for (const auto& alert : platform::AlertView::visibleAlerts()) alertsBefore.insert(alert.get());
     const int exchanges = m_failedExchanges;
     m_pathsFailed.clear();
+    // The server's figures before the act: a figure the failure changed must be one of their
+    // fields as the server now holds it. Nothing asked since the last look: nothing to add.
+    if (const size_t asked = m_server.requests().size(); asked != m_heldAt) {
+        rules::addFigures(m_heldBefore, serverHolds());
+        m_heldAt = asked;
+    }
     {
         // Whatever the screen asks meanwhile fails the same way, as it would with that server.
         std::optional<ServerGone> gone;
@@ -1009,6 +1015,8 @@ bool Walker::failEachRequestHere()
     settle();
     const QString screen = topScreenClass();
     m_topScreen = screen;
+    m_heldBefore.clear();
+    m_heldAt = 0;
     QWidget* win = appWindow();
     bool home = !screen.isEmpty() && win;
     // A form is filled in with right answers where the walk knows them (and the field is empty),
@@ -1251,9 +1259,11 @@ void Walker::failureDelivered(const QString& path, const std::function<void()>& 
         // a broker's act (a withdrawal) that went through before a reload failed leaves the app
         // knowing the new figure from another answer.
         const rules::PlacedTexts textsAfter = rules::textsByPlace(*screen);
-        const QJsonObject serverHolds = serverNowSays(path);
-        const QStringList figureMisses = rules::figuresChangedByFailure(textsBefore, textsAfter, serverHolds);
-        const bool onlyTrueFigures = figureMisses.isEmpty() && !rules::figuresChangedByFailure(textsBefore, textsAfter).isEmpty();
+        QStringList figureMisses = rules::figuresChangedByFailure(textsBefore, textsAfter);
+        const bool figuresChanged = !figureMisses.isEmpty();
+        if (figuresChanged) figureMisses = rules::figuresChangedByFailure(textsBefore, textsAfter, m_heldBefore, serverHolds());
+        const bool onlyTrueFigures = figuresChanged && figureMisses.isEmpty();
+        if (onlyTrueFigures) note(QStringLiteral("       figures changed as the server now holds them"));
         if (const QString changes = rules::heldStateChanges(before, rules::heldState(*screen)); !changes.isEmpty() && !onlyTrueFigures)
             fail(head + changes);
         for (const QString& miss : figureMisses) fail(head + QStringLiteral("a figure ") + miss);
@@ -1264,14 +1274,24 @@ void Walker::failureDelivered(const QString& path, const std::function<void()>& 
     }
 }
 
-QJsonObject Walker::serverNowSays(const QString& path) const
+rules::FieldFigures Walker::serverHolds() const
 {
-    // What the server holds now, asked as the app last asked it: a figure the app shows anew may be
-    // the one an earlier answer of the same act gave, never one the server does not hold.
+    // The reads the app sent last, each asked again in-process (never an act: asking it again
+    // would do it again). A screen's figures come from its latest loads.
     const std::vector<devserver::LoggedRequest> logged = m_server.requests();
-    for (auto it = logged.rbegin(); it != logged.rend(); ++it)
-        if (QString::fromStdString(it->path) == path) return m_server.readBack(it->path, it->fields);
-    return {};
+    rules::FieldFigures held;
+    QSet<QString> asked;
+    int looked = 0;
+    for (auto it = logged.rbegin(); it != logged.rend() && looked < 60; ++it, ++looked) {
+        const QString path = QString::fromStdString(it->path);
+        if (!onlyReads({path})) continue;
+        QString key = path;
+        for (const auto& [name, value] : it->fields) key += QLatin1Char('&') + QString::fromStdString(name + '=' + value);
+        if (asked.contains(key)) continue;
+        asked.insert(key);
+        rules::addFigures(held, rules::fieldFigures(path, m_server.readBack(it->path, it->fields)));
+    }
+    return held;
 }
 
 QString Walker::touchKey(const Target& t) const

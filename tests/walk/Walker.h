@@ -3,6 +3,7 @@
 #include <QJsonObject>
 
 #include "devserver/DevServer.h"
+#include "rules/ScreenRules.h"
 
 #include <QHash>
 #include <QPoint>
@@ -181,7 +182,8 @@ private:
     static QString fieldText(QWidget* w);
     void noteSmsCodes();
     QString touchKey(const Target& t) const;
-    QJsonObject serverNowSays(const QString& path) const;
+    // What the server holds now, field by field, as it answers the reads the app sent last.
+    rules::FieldFigures serverHolds() const;
 
     // Runs app code (an event, the event loop, timers) and notes a stall.
     void timed(const QString& what, const std::function<void()>& work);
@@ -244,6 +246,8 @@ private:
     void compareWithZeros(const QString& screen, const QString& what, const std::vector<FailedOpen>& failed,
                           const std::function<void()>& action);
     QString m_failing;                 // the failure and action now being tried; empty: none
+    rules::FieldFigures m_heldBefore;  // what the server held before each try on this screen
+    size_t m_heldAt = 0;               // the requests the server had logged at the last look
     int m_failedExchanges = 0;
 };
 
