@@ -221,12 +221,16 @@ public:
         long long released = 0;  // answers numbered below it go on
     };
 
-    // Holds an answer of the fault's `key` back until it is released; false when the server is
-    // stopping meanwhile.
-    bool hold(const std::string& key)
+    // The place in line of an answer to be held under `key`. Taken with stateMutex held, in the
+    // same hold as the request is counted: a test that sees the request counted and releases it
+    // then releases this answer too, however late its thread comes to wait.
+    long long queueLocked(const std::string& key) { return held[key].next++; }
+
+    // Holds the answer numbered `number` under `key` back until it is released; false when the
+    // server is stopping meanwhile.
+    bool hold(const std::string& key, long long number)
     {
         std::unique_lock lock(stateMutex);
-        const long long number = held[key].next++;
         stopCv.wait(lock, [&] { return stopping || number < held[key].released; });
         return !stopping;
     }
@@ -286,6 +290,7 @@ public:
         const std::string path = req.path.substr(std::string(kApiPrefix).size());
         Fault fault;
         bool faulted = false;
+        long long place = 0;
         {
             std::lock_guard lock(stateMutex);
             ++counts[path];
@@ -297,9 +302,10 @@ public:
             if (it != faults.end()) {
                 fault = it->second;
                 faulted = true;
+                if (fault.held) place = queueLocked(path);
             }
         }
-        if ((fault.held && !hold(path)) || (fault.delayMs > 0 && !wait(fault.delayMs))) {
+        if ((fault.held && !hold(path, place)) || (fault.delayMs > 0 && !wait(fault.delayMs))) {
             dropConnection(req);
             return;
         }
@@ -381,9 +387,9 @@ public:
     }
 
     // The fault of the longest web path key that the request's path begins with, and that key.
-    std::optional<std::pair<std::string, Fault>> getFault(const std::string& path)
+    // Called with stateMutex held.
+    std::optional<std::pair<std::string, Fault>> getFaultLocked(const std::string& path)
     {
-        std::lock_guard lock(stateMutex);
         std::optional<std::pair<std::string, Fault>> found;
         for (const auto& [key, fault] : faults)
             if (!key.empty() && key[0] == '/' && path.rfind(key, 0) == 0 && (!found || key.size() > found->first.size()))
@@ -394,15 +400,18 @@ public:
     void serveGet(const httplib::Request& req, httplib::Response& res)
     {
         const Busy busy(active);
+        std::optional<std::pair<std::string, Fault>> keyed;
+        long long place = 0;
         {
             // Pages and images are counted by their whole path ("/upload/avatar/1.jpg").
             std::lock_guard lock(stateMutex);
             ++counts[req.path];
+            keyed = getFaultLocked(req.path);
+            if (keyed && keyed->second.held) place = queueLocked(keyed->first);
         }
-        const auto keyed = getFault(req.path);
         const std::optional<Fault> fault = keyed ? std::optional<Fault>(keyed->second) : std::nullopt;
         if (fault) {
-            if ((fault->held && !hold(keyed->first)) || (fault->delayMs > 0 && !wait(fault->delayMs))) {
+            if ((fault->held && !hold(keyed->first, place)) || (fault->delayMs > 0 && !wait(fault->delayMs))) {
                 dropConnection(req);
                 return;
             }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using devserver::Fault;
 using qorvtest::fault;
 using property::HouseListItem;
@@ -130,6 +132,13 @@ protected:
         for (const auto& v : list["data"].toObject()["item"].toArray())
             if (v.toObject()["sid"].toVariant().toString() == sid) return true;
         return false;
+    }
+
+    // Whether the picker lists the building.
+    static bool listed(const NowPropertyViewController& vc, const QString& sid)
+    {
+        const auto& rows = vc.rows();
+        return std::any_of(rows.begin(), rows.end(), [&](const HouseListItem& r) { return r.sid == sid; });
     }
 
     static QStringList areas(const std::vector<HouseListItem>& rows)
@@ -437,10 +446,13 @@ TEST_F(PickerScreens, RecommendingAClientAsksThenReports)
     recommend();
     EXPECT_EQ(qorvtest::hudKind(), "success");
     EXPECT_EQ(qorvtest::hudStatus(), "推荐成功");
-    // The screen stays and the property stays listed until page 1 loads again.
-    EXPECT_EQ(vc->rows()[0].sid, sid);
+    // The screen stays; the list asks again and the property recommended leaves it.
+    ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
+    EXPECT_EQ(nav->topViewController(), vc);
+    EXPECT_FALSE(listed(*vc, sid));
+    ASSERT_FALSE(vc->rows().empty());
     pull(*vc);
-    EXPECT_NE(vc->rows()[0].sid, sid);
+    EXPECT_FALSE(listed(*vc, sid));
 
     // Already recommended: the server refuses.
     vc->selectRow(HouseListItem::fromJson(QJsonObject{{"sid", sid}}));
@@ -508,9 +520,11 @@ TEST_F(PickerScreens, EveryFaultOfARecommendationSaysItFailedAndARefusalChangesN
         EXPECT_EQ(qorvtest::hudKind(), c.error ? "error" : "success");
         EXPECT_EQ(qorvtest::hudStatus(), QString::fromUtf8(c.error ? c.error : "推荐成功"));
         EXPECT_FALSE(qorvtest::alertShown());
-        // The screen stays, with the property still listed.
+        // The screen stays. A recommendation that went through takes its property off the list,
+        // which asks again; one that failed leaves it listed.
+        ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
         EXPECT_EQ(nav->topViewController(), vc);
-        EXPECT_EQ(vc->rows()[0].sid, sid);
+        EXPECT_EQ(listed(*vc, sid), c.error != nullptr);
         if (c.fault.errcode) {
             EXPECT_TRUE(offeredToClient7(sid)) << "a refused recommendation was made";
         }
