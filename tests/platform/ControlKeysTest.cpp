@@ -512,6 +512,60 @@ TEST_F(ControlKeysTest, TheRingLeavesABadgeOnItsControlsCornerReadable)
     EXPECT_TRUE(faults.join('\n').contains(QStringLiteral("covers what another view shows"))) << faults.join('\n').toStdString();
 }
 
+// A caption or a count beside a control, clear of it, where the ring round the control reaches:
+// the ring's check looks at what it shows too, wherever it lies in the stacking order and whether
+// a press goes through it or not. A ring drawn over its text is named; a ring under it, or one
+// that does not reach it, is not.
+TEST_F(ControlKeysTest, TheRingsCheckTellsARingOverALabelBesideItsControl)
+{
+    QWidget* window = app().window();
+    const struct {
+        const char* what;
+        qreal gap;           // between the control's right edge and the label
+        bool ringOnTop;      // the ring drawn over the label, or under it
+        bool takesPresses;   // the label takes a press (a caption), or lets it through (a count)
+        bool fault;
+    } cases[] = {
+        {"a count 3 points beside it, the ring over it", 3, true, false, true},
+        {"a caption 3 points beside it, the ring over it", 3, true, true, true},
+        {"a caption 3 points beside it, the ring under it", 3, false, true, false},
+        {"a caption 12 points beside it, out of the ring's reach", 12, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* button = new Button(QRectF(20, 100, 200, 44), host);
+        button->setBackgroundColor(rgb(239, 101, 26));
+        button->setTitle(QStringLiteral("提交"));
+        button->setTitleColor(Qt::white);
+        auto* label = new Label(QRectF(220 + c.gap, 100, 60, 44), host);
+        label->setText(QStringLiteral("12"));
+        label->setFontSize(17, true);
+        label->setTextAlignment(Qt::AlignLeft);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents, !c.takesPresses);
+        button->show();
+        label->show();
+        processEvents();
+        const QImage without = drawn(button);
+
+        button->setFocus(Qt::TabFocusReason);
+        processEvents();
+        ASSERT_TRUE(shownFocusRing());
+        if (c.ringOnTop) shownFocusRing()->raise();
+        else shownFocusRing()->stackUnder(label);
+        processEvents();
+        const QImage with = drawn(button);
+        const auto others = rules::otherViewsAt(window, button, around(button), 1);
+        const auto beside = rules::viewsBesideAt(window, button, around(button), 1);
+        const QStringList faults = rules::ringFaults(with, without, inside(button), 1, others, beside);
+        if (c.fault) EXPECT_TRUE(faults.join('\n').contains(QStringLiteral("covers what another view shows"))) << faults.join('\n').toStdString();
+        else EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        button->clearFocus();
+        processEvents();
+        delete label;
+        delete button;
+    }
+}
+
 // A picker's column band is the keys' mark: it shows while the keys are in use, and a click on the
 // picker (which opened it, or turns it) hides it as it hides the ring; the next moving key shows it.
 TEST_F(ControlKeysTest, APickersKeysBandGoesWithAClick)
