@@ -526,9 +526,9 @@ TEST_F(ControlKeysTest, TheRingsCheckTellsARingOverALabelBesideItsControl)
         bool takesPresses;   // the label takes a press (a caption), or lets it through (a count)
         bool fault;
     } cases[] = {
-        {"a count 3 points beside it, the ring over it", 3, true, false, true},
-        {"a caption 3 points beside it, the ring over it", 3, true, true, true},
-        {"a caption 3 points beside it, the ring under it", 3, false, true, false},
+        {"a count 2 points beside it, the ring over it", 2, true, false, true},
+        {"a caption 2 points beside it, the ring over it", 2, true, true, true},
+        {"a caption 2 points beside it, the ring under it", 2, false, true, false},
         {"a caption 12 points beside it, out of the ring's reach", 12, true, true, false},
     };
     for (const auto& c : cases) {
@@ -537,8 +537,8 @@ TEST_F(ControlKeysTest, TheRingsCheckTellsARingOverALabelBesideItsControl)
         button->setBackgroundColor(rgb(239, 101, 26));
         button->setTitle(QStringLiteral("提交"));
         button->setTitleColor(Qt::white);
-        auto* label = new Label(QRectF(220 + c.gap, 100, 60, 44), host);
-        label->setText(QStringLiteral("12"));
+        auto* label = new Label(QRectF(220 + c.gap, 100, 90, 44), host);
+        label->setText(QStringLiteral("已推荐 12"));
         label->setFontSize(17, true);
         label->setTextAlignment(Qt::AlignLeft);
         label->setAttribute(Qt::WA_TransparentForMouseEvents, !c.takesPresses);

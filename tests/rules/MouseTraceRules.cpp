@@ -462,7 +462,15 @@ std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, con
     // goes through it: the ring round the control must leave what it shows alone. Left out: what
     // holds the control or lies in it, what is under a layer or a screen, and a view the control
     // lies wholly within (a caption across the screen is the control's backdrop, not a neighbour).
-    std::vector<QRect> near;
+    // What each shows is what it paints itself, drawn alone: its text and its fill (a badge's red),
+    // never what shows through it (a picture under a caption, a row's grey under a count), nor the
+    // soft edges of its letters, which take the colour of whatever lies under them.
+    struct Shown {
+        QRect part;      // what shows of it, in the window
+        QPoint origin;   // its top left, in the window
+        QImage painted;  // itself alone, at the grabs' scale
+    };
+    std::vector<Shown> near;
     const QRect reach = region & window->rect();
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || mine(w) || w->objectName() == QLatin1String("focusMark") || platform::isCovered(w)) continue;
@@ -471,13 +479,21 @@ std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, con
         if (!label || label->text().trimmed().isEmpty()) continue;
         const QRect r = shownPart(w);
         if (!r.intersects(reach) || r.contains(control) || layerOf(w) != layerOf(focused)) continue;
-        near.push_back(r);
+        QImage painted(w->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(dpr);
+        painted.fill(Qt::transparent);
+        w->render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+        near.push_back({r, w->mapTo(window, QPoint(0, 0)), painted});
     }
     const auto overlaid = otherViewsAt(window, focused, region, dpr);
     return [region, dpr, near, overlaid](QPoint p) {
         const QPoint inWindow = region.topLeft() + p / dpr;
         bool in = false;
-        for (const QRect& r : near) in = in || r.contains(inWindow);
+        for (const Shown& s : near) {
+            if (!s.part.contains(inWindow)) continue;
+            const QPoint own = p - (s.origin - region.topLeft()) * dpr;
+            in = in || (s.painted.rect().contains(own) && qAlpha(s.painted.pixel(own)) >= 192);
+        }
         return in && overlaid(p);
     };
 }
