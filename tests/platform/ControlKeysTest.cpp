@@ -512,6 +512,79 @@ TEST_F(ControlKeysTest, TheRingLeavesABadgeOnItsControlsCornerReadable)
     EXPECT_TRUE(faults.join('\n').contains(QStringLiteral("covers what another view shows"))) << faults.join('\n').toStdString();
 }
 
+// A caption or a count beside a control, clear of it, where the ring round the control would
+// reach, reads whole while the control has the keys: the ring comes inside the control on that
+// side. The ring's check looks at what such a label shows, wherever it lies in the stacking order
+// and whether a press goes through it or not: a ring drawn over its text is named; a ring under
+// it, or one that does not reach it, is not.
+TEST_F(ControlKeysTest, TheRingLeavesALabelBesideItsControlReadable)
+{
+    QWidget* window = app().window();
+    const struct {
+        const char* what;
+        qreal gap;          // between the control's right edge and the label
+        bool ringOnTop;     // a ring laid over the label, or under it
+        bool takesPresses;  // the label takes a press (a caption), or lets it through (a count)
+        bool fault;
+    } cases[] = {
+        {"a count 2 points beside it, the ring over it", 2, true, false, true},
+        {"a caption 2 points beside it, the ring over it", 2, true, true, true},
+        {"a caption 2 points beside it, the ring under it", 2, false, true, false},
+        {"a caption 12 points beside it, out of the ring's reach", 12, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* button = new Button(QRectF(20, 100, 200, 44), host);
+        button->setBackgroundColor(rgb(239, 101, 26));
+        button->setTitle(QStringLiteral("提交"));
+        button->setTitleColor(Qt::white);
+        const QRect beside(220 + int(c.gap), 100, 90, 44);
+        auto* label = new Label(QRectF(beside), host);
+        label->setText(QStringLiteral("已推荐 12"));
+        label->setFontSize(17, true);
+        label->setTextAlignment(Qt::AlignLeft);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents, !c.takesPresses);
+        button->show();
+        label->show();
+        processEvents();
+        const QRect labelInWindow(label->mapTo(window, QPoint(0, 0)), label->size());
+        const auto labelDrawn = [&] { return window->grab(labelInWindow).toImage().convertToFormat(QImage::Format_RGB32); };
+        const QImage labelBare = labelDrawn();
+        const QImage without = drawn(button);
+        const auto faultsNow = [&] {
+            const auto others = rules::otherViewsAt(window, button, around(button), 1);
+            const auto besideAt = rules::viewsBesideAt(window, button, around(button), 1);
+            return rules::ringFaults(drawn(button), without, inside(button), 1, others, besideAt);
+        };
+
+        // As the app draws it.
+        button->setFocus(Qt::TabFocusReason);
+        processEvents();
+        ASSERT_TRUE(shownFocusRing());
+        EXPECT_NE(drawn(button), without) << "the ring shows";
+        EXPECT_EQ(labelDrawn(), labelBare) << "the label reads as without the keys";
+        QStringList faults = faultsNow();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+
+        // A ring placed while the label lay elsewhere, the label then come beside it.
+        button->clearFocus();
+        label->move(0, 400);
+        button->setFocus(Qt::TabFocusReason);
+        processEvents();
+        label->move(beside.topLeft());
+        if (c.ringOnTop) shownFocusRing()->raise();
+        else shownFocusRing()->stackUnder(label);
+        processEvents();
+        faults = faultsNow();
+        if (c.fault) EXPECT_TRUE(faults.join('\n').contains(QStringLiteral("covers what another view shows"))) << faults.join('\n').toStdString();
+        else EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        button->clearFocus();
+        processEvents();
+        delete label;
+        delete button;
+    }
+}
+
 // A picker's column band is the keys' mark: it shows while the keys are in use, and a click on the
 // picker (which opened it, or turns it) hides it as it hides the ring; the next moving key shows it.
 TEST_F(ControlKeysTest, APickersKeysBandGoesWithAClick)

@@ -457,45 +457,43 @@ std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, con
             r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
         return r & window->rect();
     };
-    // Each view laid over the control's edge (a badge on its corner, a count): drawn above the
-    // control, a press going through it to the control, neither holding the control nor under a
-    // layer or a screen. The ring round the control must leave what it shows alone.
-    const auto above = [focused](const QWidget* w) {
-        // At the nearest view holding both, w's branch comes after the control's.
-        const QWidget* a = w;
-        for (; a; a = a->parentWidget()) {
-            const QWidget* parent = a->parentWidget();
-            if (parent && parent->isAncestorOf(focused)) {
-                const QWidget* b = focused;
-                while (b->parentWidget() != parent) b = b->parentWidget();
-                const QObjectList& order = parent->children();
-                return order.indexOf(const_cast<QWidget*>(a)) > order.indexOf(const_cast<QWidget*>(b));
-            }
-        }
-        return false;
+    // Each view that shows a text where the ring reaches (a badge on the control's corner, a count
+    // or a caption beside it), wherever it lies in the stacking order and whether or not a press
+    // goes through it: the ring round the control must leave what it shows alone. Left out: what
+    // holds the control or lies in it, what is under a layer or a screen, and a view the control
+    // lies wholly within (a caption across the screen is the control's backdrop, not a neighbour).
+    // What each shows is what it paints itself, drawn alone: its text and its fill (a badge's red),
+    // never what shows through it (a picture under a caption, a row's grey under a count), nor the
+    // soft edges of its letters, which take the colour of whatever lies under them.
+    struct Shown {
+        QRect part;      // what shows of it, in the window
+        QPoint origin;   // its top left, in the window
+        QImage painted;  // itself alone, at the grabs' scale
     };
-    std::vector<QRect> near;
+    std::vector<Shown> near;
     const QRect reach = region & window->rect();
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible() || mine(w) || w->objectName() == QLatin1String("focusMark")) continue;
-        if (!w->testAttribute(Qt::WA_TransparentForMouseEvents) || platform::isCovered(w)) continue;
-        const QRect r = shownPart(w);
-        // Over the edge: partly on the control, partly beyond it, as a badge stands on a corner.
-        if (!r.intersects(reach) || !r.intersects(control) || control.contains(r) || r.contains(control)) continue;
-        if (layerOf(w) != layerOf(focused) || !above(w)) continue;
-        // What it shows is a text (a count): a picture laid there is the control's decoration.
+        if (!w->isVisible() || mine(w) || w->objectName() == QLatin1String("focusMark") || platform::isCovered(w)) continue;
+        // What it shows is a text: a picture laid there is the control's decoration.
         auto* label = qobject_cast<QLabel*>(w);
         if (!label || label->text().trimmed().isEmpty()) continue;
-        // A badge's size: within the control with its ring round it (a caption across the screen
-        // that a control's edge reaches into is the screen's, not the control's).
-        if (r.width() > control.width() + 2 * int(std::ceil(kOut)) || r.height() > control.height() + 2 * int(std::ceil(kOut))) continue;
-        near.push_back(r);
+        const QRect r = shownPart(w);
+        if (!r.intersects(reach) || r.contains(control) || layerOf(w) != layerOf(focused)) continue;
+        QImage painted(w->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(dpr);
+        painted.fill(Qt::transparent);
+        w->render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+        near.push_back({r, w->mapTo(window, QPoint(0, 0)), painted});
     }
     const auto overlaid = otherViewsAt(window, focused, region, dpr);
     return [region, dpr, near, overlaid](QPoint p) {
         const QPoint inWindow = region.topLeft() + p / dpr;
         bool in = false;
-        for (const QRect& r : near) in = in || r.contains(inWindow);
+        for (const Shown& s : near) {
+            if (!s.part.contains(inWindow)) continue;
+            const QPoint own = p - (s.origin - region.topLeft()) * dpr;
+            in = in || (s.painted.rect().contains(own) && qAlpha(s.painted.pixel(own)) >= 192);
+        }
         return in && overlaid(p);
     };
 }

@@ -40,8 +40,9 @@ QStringList ringFaults(const QImage& with, const QImage& without, const QRect& c
 // press goes through included (a badge, the progress indicator's box), but for the keys' ring
 // itself and views that hold the whole control (a screen, a see-through layer).
 std::function<bool(QPoint)> otherViewsAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr);
-// For ringFaults' `beside`: the views laid over the control's edge, partly on it and partly beyond
-// it, drawn above it with a press going through them to it, that show a text (a badge's count).
+// For ringFaults' `beside`: the views that show a text within `region`, round the control or over
+// its edge (a badge's count on its corner, a caption or a count beside it), in the control's layer
+// and in sight, whatever their stacking order; not those that hold the control or that it lies in.
 std::function<bool(QPoint)> viewsBesideAt(QWidget* window, QWidget* focused, const QRect& region, qreal dpr);
 
 // The whole window as it shows at rest: fades under way taken to their end. A grab to compare with

@@ -52,8 +52,9 @@ void ClientDetails1Cell::layoutSubviews()
 {
     platform::TableViewCell::layoutSubviews();
     const qreal w = contentView()->width();
-    m_userName->setFrame(12, 8, w - 150, 26);
-    m_userSex->setFrame(w - 140, 8, 30, 26);
+    // The sex ends well clear of the SMS button, so the ring round the button never hides it.
+    m_userName->setFrame(12, 8, w - 182, 26);
+    m_userSex->setFrame(w - 166, 8, 30, 26);
     m_userPhone->setFrame(12, 36, w - 150, 24);
     m_message->setFrame(w - 124, 18, 52, 32);
     m_phone->setFrame(w - 64, 18, 52, 32);

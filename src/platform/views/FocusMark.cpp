@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -163,6 +164,29 @@ void Rings::place()
     outer &= QRectF(host->rect());
     for (QWidget* a = host->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget())
         outer &= QRectF(QRect(host->mapFrom(a, QPoint(0, 0)), a->size()));
+    // A neighbour's text where the ring would lie (a caption or a number beside the control, a
+    // list's row at its edge next to a bar): the ring comes inside the control on that side, as at
+    // the window's edge, whatever lies above what, so it never hides what the neighbour shows. A
+    // view on the control's edge (a badge on its corner) lies above the ring instead, below.
+    if (!ring->inside) {
+        const QRectF ringed = ring->rect.translated(offset);
+        QWidget* window = host->window();
+        const QPoint hostInWindow = host->mapTo(window, QPoint(0, 0));
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().trimmed().isEmpty() || label->isAncestorOf(around) ||
+                around->isAncestorOf(label) || control->isAncestorOf(label) || isCovered(label))
+                continue;
+            QRect shown(label->mapTo(window, QPoint(0, 0)), label->size());
+            for (QWidget* p = label->parentWidget(); p && p != window; p = p->parentWidget())
+                shown &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+            const QRectF r = QRectF(shown.translated(-hostInWindow));
+            if (shown.isEmpty() || !r.intersects(outer) || r.intersects(ringed)) continue;
+            if (r.right() <= ringed.left()) outer.setLeft(std::max(outer.left(), r.right()));
+            else if (r.left() >= ringed.right()) outer.setRight(std::min(outer.right(), r.left()));
+            else if (r.bottom() <= ringed.top()) outer.setTop(std::max(outer.top(), r.bottom()));
+            else outer.setBottom(std::min(outer.bottom(), r.top()));
+        }
+    }
     if (outer.width() < 4 * kFocusRingReach || outer.height() < 2 * kFocusRingReach) return hide();
 
     if (!m_ring) m_ring = new RingView();
