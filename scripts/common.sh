@@ -1,6 +1,11 @@
 # Shared by scripts/test and scripts/stress (sourced): the environment of a test run and the two
 # builds every run uses, a plain one and one with AddressSanitizer and UndefinedBehaviorSanitizer.
 JOBS=$(nproc)
+# The test programs wait on their in-process server, its threads and their timers about a third of
+# the time: twice as many programs as cores keep the cores busy. The cap keeps a big machine's
+# sanitized programs within its memory.
+TEST_JOBS=$((2 * JOBS))
+[ "$TEST_JOBS" -le 16 ] || TEST_JOBS=16
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
 # The app's own Chromium switches (platform::kChromiumFlags).

@@ -186,6 +186,9 @@ TEST_F(ControlsTest, RangeSliderHandlesTakeTheKeys)
         // The stop rides on its handle.
         const QPointF centre = c.onLower ? slider->lowerCenter() : slider->upperCenter();
         EXPECT_NEAR(QRectF(stop->geometry()).center().x(), centre.x(), 1);
+        // With the handles close together, the one with the keys lies over the other: its ring
+        // is not drawn under the other's stop.
+        EXPECT_EQ(slider->childAt(stop->geometry().center()), stop);
     }
     // A press on a handle's stop drags the handle, and gives it no keys.
     slider->setFocus(Qt::OtherFocusReason);

@@ -16,7 +16,7 @@ TEST(TourScreens, EveryControlTellsAScreenReaderItsRoleNameAndState)
     screens::TourRun run;
     run.waitForWebFrames = false;
     run.waitForPictures = false;  // no rule here looks at them
-    if (qEnvironmentVariableIsSet("QORV_TOUR_FILTER")) run.filter = qEnvironmentVariable("QORV_TOUR_FILTER");
+    ASSERT_TRUE(screens::takeTourStops(run));
     run.atScreen = [&](const screens::Stop&, const QString& screen, QWidget* window) {
         const QStringList found = qorvtest::rules::accessibleMisses(window, screen);
         misses << found;

@@ -17,7 +17,7 @@ TEST(TourScreens, EveryControlAClickReachesAKeyReachesAndDoesTheSame)
     run.waitForWebFrames = false;
     // The check waits for the pictures itself, before each grab it compares with another.
     run.waitForPictures = false;
-    if (qEnvironmentVariableIsSet("QORV_TOUR_FILTER")) run.filter = qEnvironmentVariable("QORV_TOUR_FILTER");
+    ASSERT_TRUE(screens::takeTourStops(run));
     // A screen that could not be put back after a try spoils the rest of its stop: the stop runs
     // again in a fresh app, where what was compared already is passed over; again only while each
     // run compares something more.

@@ -76,7 +76,7 @@ TEST(TourLostAnswers, AnActWhoseAnswerWasLostMadeAgainIsMadeOnceAndEveryScreenSh
     screens::TourRun run;
     run.waitForWebFrames = false;
     run.waitForPictures = false;
-    if (qEnvironmentVariableIsSet("QORV_TOUR_FILTER")) run.filter = qEnvironmentVariable("QORV_TOUR_FILTER");
+    ASSERT_TRUE(screens::takeTourStops(run));
     run.atScreen = [](const screens::Stop&, const QString&, QWidget*) { return true; };
     run.act = [&](const screens::Stop& stop, const QString& name, const std::function<void()>& act) {
         devserver::DevServer& server = *screens::tourServer();
@@ -105,7 +105,9 @@ TEST(TourLostAnswers, AnActWhoseAnswerWasLostMadeAgainIsMadeOnceAndEveryScreenSh
     const screens::TourResult result = screens::runTour(run);
     ASSERT_TRUE(result.serverStarted);
     // The acts' stops make the recommendations, the edits and the withdrawal: the check ran.
-    if (run.filter.isEmpty()) EXPECT_GE(acts, 4);
+    if (run.whole()) {
+        EXPECT_GE(acts, 4);
+    }
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n" << problems.join('\n').toStdString();
 }
 

@@ -345,7 +345,7 @@ TEST(TourScreens, AfterEachChangeEveryScreenOnTheStackShowsWhatAFreshCopyShows)
     screens::TourRun run;
     run.waitForWebFrames = false;
     run.waitForPictures = false;
-    if (qEnvironmentVariableIsSet("QORV_TOUR_FILTER")) run.filter = qEnvironmentVariable("QORV_TOUR_FILTER");
+    ASSERT_TRUE(screens::takeTourStops(run));
     run.serverStarted = [&](devserver::DevServer& server) { seen = changingRequests(server); };
     run.atScreen = [&](const screens::Stop& stop, const QString& screen, QWidget*) {
         devserver::DevServer& server = *screens::tourServer();
@@ -369,7 +369,9 @@ TEST(TourScreens, AfterEachChangeEveryScreenOnTheStackShowsWhatAFreshCopyShows)
     const screens::TourResult result = screens::runTour(run);
     ASSERT_TRUE(result.serverStarted);
     // The whole tour holds acts (its recommendations, edit and withdrawals): the check ran.
-    if (run.filter.isEmpty()) EXPECT_GT(compared, 0);
+    if (run.whole()) {
+        EXPECT_GT(compared, 0);
+    }
     EXPECT_TRUE(stale.isEmpty()) << stale.size() << " differences:\n" << stale.join('\n').toStdString();
 }
 

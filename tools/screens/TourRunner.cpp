@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 
 namespace screens {
 
@@ -96,7 +97,9 @@ TourResult runTour(const TourRun& run)
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
         return a.order != b.order ? a.order < b.order : a.name < b.name;
     });
-    auto runStop = [&](const Stop& stop) {
+    // A stop of another part runs unchecked, so that the server holds at each stop what it holds
+    // when the whole tour runs.
+    auto runStop = [&](const Stop& stop, bool checked) {
         QTemporaryDir dir;
         auto clock = std::make_shared<platform::FakeClock>(1765612800000LL);  // 2025-12-13 08:00 UTC
         platform::Clock::install(clock);
@@ -128,8 +131,8 @@ TourResult runTour(const TourRun& run)
                     return appIdle() && qorvtest::picturesIdle() && qorvtest::pagesIdle(window);
                 }, 20000);
             };
-            context.act = [&run, &stop](const QString& name, const std::function<void()>& act) {
-                if (run.act) run.act(stop, name, act);
+            context.act = [&run, &stop, checked](const QString& name, const std::function<void()>& act) {
+                if (run.act && checked) run.act(stop, name, act);
                 else act();
             };
             context.server = &server;
@@ -142,6 +145,7 @@ TourResult runTour(const TourRun& run)
                 context.waitForPictures();
                 if (run.waitForWebFrames) waitForWebFrames(application.window());
                 qorvtest::waitForFieldFades(application.window());
+                if (!checked) return;
                 ++result.screens;
                 if (run.atScreen && !run.atScreen(stop, name, application.window())) ++result.failed;
             };
@@ -154,14 +158,37 @@ TourResult runTour(const TourRun& run)
         qorvtest::waitForPostedEvents();
         platform::Clock::install(nullptr);
     };
+    int index = 0;
     for (const auto& stop : all) {
         if (!run.filter.isEmpty() && !stop.name.contains(run.filter)) continue;
-        do runStop(stop);
+        if (index++ % run.parts != run.part) {
+            runStop(stop, false);
+            continue;
+        }
+        do runStop(stop, true);
         while (run.runAgain && run.runAgain(stop));
     }
     g_server = nullptr;
     server.stop();
     return result;
+}
+
+bool takeTourStops(TourRun& run)
+{
+    if (qEnvironmentVariableIsSet("QORV_TOUR_FILTER")) run.filter = qEnvironmentVariable("QORV_TOUR_FILTER");
+    const QString part = qEnvironmentVariable("QORV_TOUR_PART");
+    if (part.isEmpty()) return true;
+    const QStringList kn = part.split(QLatin1Char('/'));
+    bool kOk = false, nOk = false;
+    const int k = kn.size() == 2 ? kn[0].toInt(&kOk) : 0;
+    const int n = kn.size() == 2 ? kn[1].toInt(&nOk) : 0;
+    if (!kOk || !nOk || n < 1 || k < 1 || k > n) {
+        std::fprintf(stderr, "QORV_TOUR_PART=%s: expected K/N with 1 <= K <= N\n", qPrintable(part));
+        return false;
+    }
+    run.part = k - 1;
+    run.parts = n;
+    return true;
 }
 
 }  // namespace screens

@@ -17,6 +17,13 @@ namespace screens {
 // app's window as it then is. The PNG tour saves it; the checks over every screen test it.
 struct TourRun {
     QString filter;   // only the stops whose name holds it (all when empty)
+    // Of the stops the filter lets through, in tour order, only every `parts`-th from `part` on is
+    // checked (atScreen, act); the others run unchecked, so that each stop meets the server as in a
+    // run of them all. A check that walks the whole tour so runs as that many processes side by side.
+    int part = 0;
+    int parts = 1;
+    // A run of the whole tour: no filter and no parts.
+    bool whole() const { return filter.isEmpty() && parts == 1; }
     // Called at each screen; false counts as a failure of that screen.
     std::function<bool(const Stop& stop, const QString& screen, QWidget* window)> atScreen;
     // Waits for the web pages on screen to deliver their first frames before atScreen (the
@@ -43,6 +50,10 @@ struct TourResult {
 
 // Runs in the process's QApplication, which the caller made.
 TourResult runTour(const TourRun& run);
+// The stops a check walks, from the environment: QORV_TOUR_FILTER=NAME (the stops whose name holds
+// it) and QORV_TOUR_PART=K/N (the K-th of N parts, K from 1). False, with a message on stderr,
+// when QORV_TOUR_PART is not of that form.
+bool takeTourStops(TourRun& run);
 // The devserver of the tour that runs now (null between tours).
 devserver::DevServer* tourServer();
 

@@ -25,6 +25,13 @@ public:
     }
 
 protected:
+    // Handles close together overlap: the one with the keys lies over the other, so that its ring
+    // shows whole.
+    void focusInEvent(QFocusEvent* e) override
+    {
+        raise();
+        QWidget::focusInEvent(e);
+    }
     void keyPressEvent(QKeyEvent* e) override
     {
         if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_slider->handleKey(m_which, e->key()))
