@@ -903,7 +903,9 @@ TEST_F(TabOrderTest, TabReachesBelowTheFoldAndStaysInALayerOnTop)
     for (const auto& [modifiers, expected] : steps) {
         key(Qt::Key_Tab, modifiers);
         ASSERT_EQ(QApplication::focusWidget(), expected);
-        if (expected != outside) EXPECT_TRUE(inView(expected));
+        if (expected != outside) {
+            EXPECT_TRUE(inView(expected));
+        }
     }
 
     // A menu over part of the screen, with two rows of its own.

@@ -160,8 +160,9 @@ TEST_F(BuildingDetailTest, ThePicturesAreOneStopOfTheKeys)
         stops.push_back(QApplication::focusWidget());
         rings.push_back(ringNow());
         onPictures = onPictures || (stops.back() && pictures->isAncestorOf(stops.back()));
-        if (i > 0 && !rings.back().isEmpty())
+        if (i > 0 && !rings.back().isEmpty()) {
             EXPECT_NE(rings.back(), rings[size_t(i) - 1]) << "Tab " << i + 1 << " shows the same ring as the one before";
+        }
     }
     EXPECT_TRUE(onPictures) << "the page shown is a stop";
     // Back: the same stops the other way.

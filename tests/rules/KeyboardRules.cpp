@@ -652,7 +652,7 @@ std::vector<ClickTarget> controlsByEffect(QWidget* window, const std::vector<Cli
                 // (A list that moves under a drag is moved by the keys through its rows, or by the
                 // arrows and the Page keys from the controls in it: not a stop of its own.)
                 out.push_back({found == 2 ? ClickTarget::Kind::Dragged : ClickTarget::Kind::Clicked, taker.data(), -1, -1, -1,
-                               at, QStringLiteral("%1 '%2'").arg(found == 2 ? QStringLiteral("dragged") : QStringLiteral("clicked"), what)});
+                               at, QStringLiteral("%1 '%2'").arg(found == 2 ? QStringLiteral("dragged") : QStringLiteral("clicked"), what), {}});
                 // A wheel is turned by the arrows its panel answers, not by Tab.
                 if (taker->inherits("platform::PickerView")) out.back().notCompared = QStringLiteral("a wheel: its panel's arrows turn it");
                 // A click on a map puts a pin's name away; its pins are the stops of the keys.
@@ -714,13 +714,13 @@ std::vector<ClickTarget> clickTargets(QWidget* window)
             if (!on) continue;
             // The row is kept by its list and place: cells are reused as the list scrolls.
             out.push_back({ClickTarget::Kind::Row, list, -1, path->section, path->row, *on,
-                           QStringLiteral("row %1,%2 (%3)").arg(path->section).arg(path->row).arg(describe(cell, window))});
+                           QStringLiteral("row %1,%2 (%3)").arg(path->section).arg(path->row).arg(describe(cell, window)), {}});
         } else if (qobject_cast<platform::Button*>(w)) {
-            if (pressable(window, w, &p)) out.push_back({ClickTarget::Kind::Button, w, -1, -1, -1, p, describe(w, window)});
+            if (pressable(window, w, &p)) out.push_back({ClickTarget::Kind::Button, w, -1, -1, -1, p, describe(w, window), {}});
         } else if (qobject_cast<platform::Switch*>(w) || qobject_cast<ui::QVSwitch*>(w)) {
-            if (pressable(window, w, &p)) out.push_back({ClickTarget::Kind::Switch, w, -1, -1, -1, p, describe(w, window)});
+            if (pressable(window, w, &p)) out.push_back({ClickTarget::Kind::Switch, w, -1, -1, -1, p, describe(w, window), {}});
         } else if (qobject_cast<platform::PageControl*>(w)) {
-            if (pressable(window, w, &p)) out.push_back({ClickTarget::Kind::PageDots, w, -1, -1, -1, p, describe(w, window)});
+            if (pressable(window, w, &p)) out.push_back({ClickTarget::Kind::PageDots, w, -1, -1, -1, p, describe(w, window), {}});
         } else if (qobject_cast<platform::WebView*>(w)) {
             // A page is reached as a whole; its links are its own, reached with the mouse.
             if (pressable(window, w, &p))
@@ -732,7 +732,7 @@ std::vector<ClickTarget> clickTargets(QWidget* window)
                 const QPoint at(r.x() + (2 * i + 1) * r.width() / (2 * s->numberOfSegments()), r.center().y());
                 QWidget* hit = window->childAt(at);
                 if (hit == s || s->isAncestorOf(hit))
-                    out.push_back({ClickTarget::Kind::Segment, s, i, -1, -1, at, QStringLiteral("segment '%1'").arg(s->titleForSegment(i))});
+                    out.push_back({ClickTarget::Kind::Segment, s, i, -1, -1, at, QStringLiteral("segment '%1'").arg(s->titleForSegment(i)), {}});
             }
         }
     }

@@ -295,7 +295,9 @@ TEST_F(PagedListBinderTest, ThePagesLoadedAskedAgainKeepTheListWhereItWas)
             const QString id = QStringLiteral("%1-%2").arg(page).arg(i);
             data.append(QJsonObject{{"id", id}, {"name", "renamed " + id}});
         }
-        if (page < 3) EXPECT_EQ(table->cellForRowAtIndexPath({0, 16})->textLabel()->text(), readRow);
+        if (page < 3) {
+            EXPECT_EQ(table->cellForRowAtIndexPath({0, 16})->textLabel()->text(), readRow);
+        }
         pending.back().relay->getwealthGetsharinglistWithStatus(true,
                                                                QJsonObject{{"result", 1}, {"errcode", 0}, {"data", data}});
         processEvents(1);
