@@ -91,10 +91,8 @@ endfunction()
 # ALONE names cases (whole names, no patterns) that each run as a program of their own, out of the
 # shards: a check that takes minutes would otherwise fall into some shard that then runs last of all
 # on a two-core machine. They are started first (COST), the shards with COST start before the rest.
-# With PARTS n, each ALONE case walks the screenshot tour in n programs side by side, each over
-# every n-th stop (QORV_TOUR_PART), named Suite.Case.PartKofN.
 function(qorv_test_folder name dir)
-  cmake_parse_arguments(Q "" "TIMEOUT;SHARDS;COST;PARTS" "LIBS;ALONE" ${ARGN})
+  cmake_parse_arguments(Q "" "TIMEOUT;SHARDS;COST" "LIBS;ALONE" ${ARGN})
   if(NOT Q_TIMEOUT)
     set(Q_TIMEOUT 300)
   endif()
@@ -138,21 +136,9 @@ function(qorv_test_folder name dir)
     set_tests_properties(${test} PROPERTIES LABELS program TIMEOUT ${whole_timeout} COST ${Q_COST}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${Q_SHARDS};GTEST_SHARD_INDEX=${i}")
   endforeach()
-  if(NOT Q_PARTS)
-    set(Q_PARTS 1)
-  endif()
   foreach(case IN LISTS Q_ALONE)
-    if(Q_PARTS EQUAL 1)
-      add_test(NAME ${name}.${case} COMMAND ${name} --gtest_brief=1 --gtest_filter=${case})
-      set_tests_properties(${name}.${case} PROPERTIES LABELS program TIMEOUT ${whole_timeout} COST 1000)
-      continue()
-    endif()
-    foreach(k RANGE 1 ${Q_PARTS})
-      set(test ${name}.${case}.Part${k}of${Q_PARTS})
-      add_test(NAME ${test} COMMAND ${name} --gtest_brief=1 --gtest_filter=${case})
-      set_tests_properties(${test} PROPERTIES LABELS program TIMEOUT ${whole_timeout} COST 1000
-        ENVIRONMENT "QORV_TOUR_PART=${k}/${Q_PARTS}")
-    endforeach()
+    add_test(NAME ${name}.${case} COMMAND ${name} --gtest_brief=1 --gtest_filter=${case})
+    set_tests_properties(${name}.${case} PROPERTIES LABELS program TIMEOUT ${whole_timeout} COST 1000)
   endforeach()
 endfunction()
 
