@@ -17,6 +17,8 @@
 #include "support/ValidateHelper.h"
 #include "support/Values.h"
 
+#include <utility>
+
 
 namespace account {
 
@@ -74,6 +76,25 @@ void trySignIn(const QString& name, const QString& typedPassword, std::function<
         },
         [refused](const api::HttpError&) { refused(); });
 }
+
+namespace {
+std::vector<PasswordInDoubt>& passwordsInDoubt()
+{
+    static std::vector<PasswordInDoubt> all;
+    return all;
+}
+}  // namespace
+
+void passwordMayHaveChanged(const QString& typedPassword, const QString& done)
+{
+    auto& all = passwordsInDoubt();
+    std::erase_if(all, [&](const PasswordInDoubt& d) { return d.typed == typedPassword; });
+    all.push_back({typedPassword, done});
+}
+
+std::vector<PasswordInDoubt> takePasswordsInDoubt() { return std::exchange(passwordsInDoubt(), {}); }
+
+void forgetPasswordsInDoubt() { passwordsInDoubt().clear(); }
 
 bool takeFormAnswer(bool status, const api::Answer& answer)
 {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class Button;
@@ -42,6 +43,21 @@ bool takeFormAnswer(bool status, const api::Answer& answer);
 // "result" 1, "errcode" 0 and the broker's "userid", and the name and hash stay stored), or
 // nothing (and the stored ones are put back).
 void trySignIn(const QString& name, const QString& typedPassword, std::function<void(const api::Answer&)> done);
+
+// ---- New passwords whose answer was lost ----
+// A change or reset of the password whose answer never came may have taken effect on the server,
+// which then ends the broker's sessions. Its new password (as typed) is kept here, in memory and
+// for this run only, so that when the session ends the login can learn, by signing in with it,
+// whether it is the one in effect, and say what the act says when it went through (`done`).
+struct PasswordInDoubt {
+    QString typed;
+    QString done;
+};
+void passwordMayHaveChanged(const QString& typedPassword, const QString& done);
+// The passwords in doubt, the newest last, forgotten as they are taken.
+std::vector<PasswordInDoubt> takePasswordsInDoubt();
+// A sign-in or a logout settles them: none is in doubt any more.
+void forgetPasswordsInDoubt();
 
 // ---- Settings store ----
 QString storedText(const QString& key);

@@ -79,10 +79,12 @@ void AccountsOrSecurityMainViewController::didSelectRow(int row)
 // ---------------------------------------------------------------------------------------------
 
 namespace {
+const QString kSaved = QStringLiteral("已保存");
+
 // The new password is in effect: the broker signs in again, with it.
 void passwordChanged()
 {
-    ProgressHUD::showSuccessWithStatus(QStringLiteral("已保存"));
+    ProgressHUD::showSuccessWithStatus(kSaved);
     platform::NotificationCenter::defaultCenter().post(texts::kLogoutNotification);
 }
 }  // namespace
@@ -205,6 +207,9 @@ void loginPassWordViewController::getuserChangepasswordWithStatus(bool status, c
     const bool repeatOfLost = !lost && !m_lost.isEmpty() && m_lost == m_sent;
     m_lost = lost ? m_sent : QStringList();
     if (lost) {
+        // The server may have taken it, and ended the session with the old password: should the
+        // session end, the login learns from this password whether the change went through.
+        passwordMayHaveChanged(m_sent.value(1), kSaved);
         ProgressHUD::dismiss();
         platform::AlertView::create(texts::kTip, QStringLiteral("网络错误..."), nullptr, texts::kOk)->show();
         return;

@@ -11,6 +11,8 @@
 #include "account/StoreVersionCheck.h"
 #include "account/MyMainViewController.h"
 #include "account/UpdateCheck.h"
+#include "api/SessionGuard.h"
+#include "platform/views/ActionSheet.h"
 #include "platform/views/Animation.h"
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
@@ -179,10 +181,15 @@ void LoginViewController::viewWillAppear(bool)
     if (!m_observing) {
         m_observing = true;
         std::weak_ptr<LoginViewController> weak = weakAs<LoginViewController>();
-        platform::NotificationCenter::defaultCenter().addObserver(
-            std::weak_ptr<void>(weak), texts::kLogoutNotification, [weak](const platform::Notification& n) {
-                if (auto s = weak.lock()) s->loginOut(n.name);
-            });
+        auto& centre = platform::NotificationCenter::defaultCenter();
+        centre.addObserver(std::weak_ptr<void>(weak), texts::kLogoutNotification,
+                           [weak](const platform::Notification& n) {
+                               if (auto s = weak.lock()) s->loginOut(n.name);
+                           });
+        centre.addObserver(std::weak_ptr<void>(weak), api::SessionGuard::kSessionEndedNotification,
+                           [weak](const platform::Notification& n) {
+                               if (auto s = weak.lock()) s->sessionEnded(n.userInfo.value(QStringLiteral("message")).toString());
+                           });
     }
 }
 
@@ -299,6 +306,8 @@ void LoginViewController::getLoginWithStatus(bool status, const api::Answer& res
     }
     storeSessionFrom(result);
     support::Session::signIn(m_userName->text(), m_userPasswrod->text(), profile);
+    // Whatever password a lost change may have set, the one typed here is in effect.
+    forgetPasswordsInDoubt();
     loginSuccess();
 }
 
@@ -393,6 +402,7 @@ void LoginViewController::loginOut(const QString& notificationName)
 {
     if (notificationName != texts::kLogoutNotification) return;
     support::Session::signOut();
+    forgetPasswordsInDoubt();
     detachTabContainer();
     m_userPasswrod->setText(QString());
     m_userName->setText(QString());
@@ -401,6 +411,64 @@ void LoginViewController::loginOut(const QString& notificationName)
     // The keys were in the screens just put away: they come to the form, as at start, so that
     // what is typed next goes into the number.
     platform::settleKeysOnTopSoon();
+}
+
+void LoginViewController::sessionEnded(const QString& message)
+{
+    // The guard has dropped the refused password and the session value, and the spinner: the
+    // screens that were open go, with the questions and sheets they had up, and the form is back
+    // with the number, for the password that holds now.
+    detachTabContainer();
+    platform::AlertView::dismissAll();
+    platform::ActionSheet::dismissAll();
+    m_byHand = true;
+    m_autoLoginWaiting = false;
+    m_userName->setText(support::Session::loginName());
+    m_userPasswrod->setText(QString());
+    moveViewToY(0, 0);
+    std::vector<PasswordInDoubt> doubts = takePasswordsInDoubt();
+    if (doubts.empty() || m_userName->text().isEmpty()) {
+        tellSessionEnded(message);
+        return;
+    }
+    // A change whose answer was lost is the likeliest reason: the server took it and ended the
+    // sessions of the old password. Signing in with the new one tells, once, before anything else
+    // is said; the spinner covers the form meanwhile.
+    ProgressHUD::showWithStatus(texts::kLoggingIn);
+    tryPasswordsInDoubt(std::move(doubts), message);
+}
+
+void LoginViewController::tryPasswordsInDoubt(std::vector<PasswordInDoubt> doubts, const QString& message)
+{
+    if (doubts.empty()) {
+        ProgressHUD::dismiss();
+        tellSessionEnded(message);
+        return;
+    }
+    const PasswordInDoubt newest = doubts.back();
+    doubts.pop_back();
+    std::weak_ptr<LoginViewController> weak = weakAs<LoginViewController>();
+    trySignIn(support::Session::loginName(), newest.typed,
+              [weak, newest, doubts = std::move(doubts), message](const api::Answer& signedIn) mutable {
+                  auto self = weak.lock();
+                  if (!self) return;
+                  if (!signedIn) {
+                      self->tryPasswordsInDoubt(std::move(doubts), message);
+                      return;
+                  }
+                  // The act went through after all: it ends as its success does, at this form,
+                  // signed out, the new password to be typed.
+                  ProgressHUD::dismiss();
+                  ProgressHUD::showSuccessWithStatus(newest.done);
+                  platform::NotificationCenter::defaultCenter().post(texts::kLogoutNotification);
+              });
+}
+
+void LoginViewController::tellSessionEnded(const QString& message)
+{
+    platform::AlertView::create(texts::kTip, message, sharedAs<LoginViewController>(), texts::kOk)->show();
+    // Once the message is answered, the password is what to type.
+    ui::FormFocus::giveTo(m_userPasswrod);
 }
 
 void LoginViewController::registAction()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AccountKit.h"
 #include "account/TextViewController.h"
 #include "api/HttpClient.h"
 #include "platform/views/AlertView.h"
@@ -10,6 +11,7 @@
 #include <QJsonValue>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 class QNetworkAccessManager;
 
@@ -23,7 +25,8 @@ namespace account {
 
 // The window's root screen for the whole run: signs the broker in, keeps the session and the
 // broker's basic data, logs in without a request when the update check allows it, lays the tab
-// container over itself, and undoes the sign-in on "LOGINOUT".
+// container over itself, and undoes the sign-in on "LOGINOUT" or when the server no longer takes
+// the session.
 class LoginViewController : public platform::ViewController,
                             public platform::TextFieldDelegate,
                             public platform::AlertViewDelegate,
@@ -44,6 +47,10 @@ public:
     void atouLogin();
     void loginSuccess();
     void loginOut(const QString& notificationName);
+    // The server no longer takes the session (SessionGuard's notification): the broker is back at
+    // this form, the number kept, and told once why; or, when a new password whose answer was lost
+    // turns out to be in effect, told that it is, as the change's success tells.
+    void sessionEnded(const QString& message);
     // A sign-in made by another screen (a registration learning that it went through): the form
     // shows the number and password, and the accepted login answer signs the broker in as the
     // login button's would.
@@ -93,6 +100,10 @@ private:
     void stopWaitingForSecrets();
     // A sign-in the server refused or that never got an answer.
     void signInFailed();
+    // Signs in with the last of `doubts` (the newest): accepted, its act went through; refused, the
+    // one before is tried, and when none is left the session's end is told with `message`.
+    void tryPasswordsInDoubt(std::vector<PasswordInDoubt> doubts, const QString& message);
+    void tellSessionEnded(const QString& message);
 
     QPointer<platform::View> m_mainView;
     QPointer<platform::TextField> m_userName;

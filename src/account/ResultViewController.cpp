@@ -128,6 +128,9 @@ void ResultViewController::getuserResetpasswordWithStatus(bool status, const api
         // answer may have been lost after the server took it (the old password no longer names the
         // broker then): signing in with the new password tells. The spinner stays until it has.
         const QString password = m_sentPassword;
+        // Should this tell nothing (the network still away) and the session end later, the login
+        // learns from this password whether the reset went through.
+        passwordMayHaveChanged(password, texts::kResetDone);
         trySignIn(m_lphoneNumber, password, [](const api::Answer& signedIn) {
             if (!signedIn) {
                 takeFormAnswer(false, std::nullopt);

@@ -1,5 +1,7 @@
 #include "api/HttpClient.h"
 
+#include "api/SessionGuard.h"
+
 #include "platform/core/Clock.h"
 #include "platform/core/Config.h"
 #include "support/Session.h"
@@ -475,13 +477,15 @@ void HttpClient::exchange(const QString& path, const Fields& fields, std::functi
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     if (const QByteArray credentials = proxyAuthorization(url); !credentials.isEmpty())
         request.setRawHeader("Proxy-Authorization", credentials);
+    // The session this request goes out under: an answer that says it is gone is the guard's.
+    const SessionGuard::Ticket ticket = SessionGuard::ticketFor(path, fields);
     auto* device = new OnceReadBody(body);
     ApiNetwork& network = networkForNextRequest();
     QNetworkReply* reply = network.post(request, device);
     network.requestSent();
     device->setParent(reply);  // read while the exchange lasts, gone with its reply
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, network = QPointer<ApiNetwork>(&network), path, done = std::move(done)] {
+                     [reply, network = QPointer<ApiNetwork>(&network), path, ticket, done = std::move(done)] {
         reply->deleteLater();
         // Before the outcome is delivered: a request its block sends goes over this connection.
         if (network)
@@ -501,10 +505,15 @@ void HttpClient::exchange(const QString& path, const Fields& fields, std::functi
             outcome.error.httpStatus = status;
             outcome.error.text = reply->errorString();
         }
-        if (const ExchangeEndedHook hook = exchangeEndedHook())
-            hook(path, [&done, &outcome] { done(outcome); });
-        else
+        const auto deliver = [&done, &outcome, &ticket] {
+            if (outcome.ok && SessionGuard::takes(ticket, outcome.answer))
+                return;
             done(outcome);
+        };
+        if (const ExchangeEndedHook hook = exchangeEndedHook())
+            hook(path, deliver);
+        else
+            deliver();
     });
 }
 

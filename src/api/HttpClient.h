@@ -38,7 +38,9 @@ bool isPersonalField(const QString& key);
 // connectionIdleLimitMs(), and the credentials of an HTTP proxy go with the first try.
 //
 // A request in flight keeps its client and its delegate alive until its callback or block has
-// run. All calls are made on the main thread.
+// run. All calls are made on the main thread. The one exception to delivery: an answer saying that
+// the session the request carried is gone goes to SessionGuard, which ends the session once, and
+// to neither the callback nor the block (the screen that asked goes with the session).
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
 public:
     // Form fields, key to text value. Unique keys; the wire order is decided by formBody().

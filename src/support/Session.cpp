@@ -26,6 +26,9 @@ const QString kShopDeclaration = QStringLiteral("declaration");
 // logout (as they do), so the next login can tell whether they are its own.
 const QString kShopProfileOwner = QStringLiteral("lshopuserid");
 
+// Begins at 1 and only grows: a request that noted it belongs to exactly one sign-in.
+quint64 g_generation = 1;
+
 QJsonValue read(const QString& key) { return ValidateHelper::readUserDefaultObjectValueForKey(key); }
 
 QString readText(const QString& key)
@@ -73,6 +76,7 @@ void Session::signIn(const QString& name, const QString& typedPassword, const QJ
         for (const QString& key : {kShopPicture, kShopDeclaration, kShopProfileOwner})
             ValidateHelper::clearUserDefaultWithKey(key);
     }
+    ++g_generation;
     write(kLoginName, name);
     write(kPasswordHash, ValidateHelper::myThreedMD5(typedPassword));
     write(kTypedPassword, typedPassword);
@@ -100,10 +104,20 @@ void Session::restoreCredentials(const Credentials& stored)
 
 void Session::signOut()
 {
+    ++g_generation;
     for (const QString& key :
          {kLoginName, kPasswordHash, kUserId, kName, kNickname, kPhone, kSessionValue, kTypedPassword})
         write(key, QString());
 }
+
+void Session::sessionEnded()
+{
+    ++g_generation;
+    for (const QString& key : {kPasswordHash, kUserId, kName, kNickname, kPhone, kSessionValue, kTypedPassword})
+        write(key, QString());
+}
+
+quint64 Session::generation() { return g_generation; }
 
 void Session::storeShopProfile(const QJsonObject& profile)
 {

@@ -51,6 +51,15 @@ public:
     // Logout: the name, password, session value and basic data become empty; the service number,
     // shop code, picture, declaration and city stay.
     static void signOut();
+    // The server no longer takes the session (it refused the stored password, or the session it
+    // named): the password (hash and as typed), the session value and the basic data become empty,
+    // so that no request and no automatic sign-in sends them again. The number stays, for the
+    // login form to offer; what logout keeps stays too.
+    static void sessionEnded();
+    // Which sign-in the stored session belongs to, for this run: a sign-in, a logout and an end
+    // each begin a new one. A request notes it as it goes, so that its answer can tell whether the
+    // session it was sent under is still the one in use.
+    static quint64 generation();
 
     // The shop picture and declaration, written as the shop page loads the broker's profile:
     // each first emptied, then set to the profile's value when it has one. They are recorded as

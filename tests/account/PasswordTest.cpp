@@ -9,7 +9,9 @@
 #include "account/RegistViewController.h"
 #include "account/ResultViewController.h"
 #include "account/SystemSettingsMainViewController.h"
+#include "platform/lists/TableView.h"
 #include "platform/views/Button.h"
+#include "ui/CustomTabBar.h"
 #include "platform/views/ProgressHUD.h"
 #include "harness/Services.h"
 #include "support/Session.h"
@@ -41,6 +43,9 @@ protected:
     // Signed in, on the account-security menu of the Me tab's settings.
     std::shared_ptr<account::AccountsOrSecurityMainViewController> openSecurityMenu()
     {
+        // Signed out first: a case that set the password back has ended the sessions of the one
+        // before, and an automatic sign-in on one of them would end it under the form.
+        support::Session::signOut();
         meNav = signInToMeTab();
         if (!meNav) return nullptr;
         meNav->pushViewController(std::make_shared<account::SystemSettingsMainViewController>(), false);
@@ -208,6 +213,133 @@ TEST_F(PasswordTest, AChangeWhoseAnswerWasLostConfirmedAgainEndsAtTheLoginWithTh
             EXPECT_EQ(stored("lusername"), kDemoPhone);
         }
         meNav.reset();
+    }
+}
+
+// 确认修改 whose answer was lost, the broker then going on elsewhere: back and in again to change it
+// once more (the same new password or another), or to the feed without a second try; or the server
+// took the change only after the app gave up waiting. Whatever the broker does next meets a server
+// that ended the old password's sessions: the session ends once, and since the app knows the new
+// password typed, signing in with it tells that the change went through: "已保存", the login, and
+// the new password signs in. The number is never locked, and nothing after the end carries the old
+// password. When the server never got the first, the repeat simply changes it.
+TEST_F(PasswordTest, AChangeWhoseAnswerWasLostEndsOnceWhereverTheBrokerGoesNext)
+{
+    const auto fault = [](auto set) { devserver::Fault f; set(f); return f; };
+    enum class Next { AgainAfterBackAndIn, AnotherAfterBackAndIn, ToTheFeed };
+    const struct {
+        const char* label;
+        devserver::Fault first;
+        bool takenLate;  // the answer held until the app gave up, the change made after that
+        Next next;
+    } cases[] = {
+        {"answer dropped, the same change after going back and in", fault([](devserver::Fault& f) { f.dropAnswer = true; }),
+         false, Next::AgainAfterBackAndIn},
+        {"answer dropped, another new password after going back and in",
+         fault([](devserver::Fault& f) { f.dropAnswer = true; }), false, Next::AnotherAfterBackAndIn},
+        {"answer dropped, not tried again: to the Home tab", fault([](devserver::Fault& f) { f.dropAnswer = true; }),
+         false, Next::ToTheFeed},
+        {"answer held past the app's wait, taken late; the same change after going back and in",
+         fault([](devserver::Fault& f) { f.held = true; }), true, Next::AgainAfterBackAndIn},
+        {"dropped before the server got it, the same change after going back and in",
+         fault([](devserver::Fault& f) { f.drop = true; }), false, Next::AgainAfterBackAndIn},
+    };
+    const QString oldHash = support::ValidateHelper::myThreedMD5(QString::fromLatin1(kDemoPassword));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        server().clearFaults();
+        server().setPassword(kDemoPhone, kDemoPassword);
+        platform::AlertView::dismissAll();
+        platform::ProgressHUD::reset();
+        auto menu = openSecurityMenu();
+        ASSERT_TRUE(menu);
+        const auto openForm = [&](const QString& newPassword) {
+            std::shared_ptr<account::loginPassWordViewController> form;
+            if (!tap(findLabel("修改登录密码"))) return form;
+            form = waitForTop<account::loginPassWordViewController>(meNav);
+            if (!form) return form;
+            typeInto(form->oldPWField(), kDemoPassword);
+            typeInto(form->newPWField(), newPassword);
+            typeInto(form->newPWAGField(), newPassword);
+            return form;
+        };
+        const int failuresBefore = server().failedLoginCount(kDemoPhone);
+        auto form = openForm(kNewPassword);
+        ASSERT_TRUE(form);
+        if (c.takenLate) setApiTransferTimeoutMs(300);
+        server().setFault("user/changepassword", c.first);
+        ASSERT_TRUE(tapButton("确认修改", form->view()));
+        ASSERT_TRUE(waitFor([] { return alertShown(); }));
+        EXPECT_EQ(alertMessage(), "网络错误...");
+        ASSERT_TRUE(tapAlertButton("确定"));
+        if (c.takenLate) {
+            // The server gets to it only now, after the app stopped waiting.
+            setApiTransferTimeoutMs(api::HttpClient::kTimeoutMs);
+            ASSERT_TRUE(waitFor([&] { return server().heldAnswers("user/changepassword") > 0; }));
+            server().setFault("user/changepassword", {});
+            server().releaseHeld("user/changepassword");
+        }
+        ASSERT_TRUE(waitFor([&] { return server().activeRequests() == 0 && networkIdle(); }));
+        server().clearFaults();
+        const int changes = server().requestCount("user/changepassword");
+
+        // What the broker does next.
+        QString inEffect = kNewPassword;
+        if (c.next == Next::ToTheFeed) {
+            form.reset();
+            menu.reset();
+            meNav.reset();
+            // The Home tab asks for what is new as it comes: that may end the session already;
+            // else the pull does.
+            ASSERT_TRUE(tap(login->customTabBarCtrl()->tabBar()->buttons().at(0)));
+            ASSERT_TRUE(waitForRest([&] { return server().activeRequests() == 0 && networkIdle() && hudKind() != "spinner"; }));
+            if (inTabs()) {
+                auto home = std::dynamic_pointer_cast<platform::NavigationController>(login->customTabBarCtrl()->selectedViewController());
+                ASSERT_TRUE(home);
+                ASSERT_TRUE(wheel(home->topViewController()->view()->findChild<platform::TableView*>(), -5));
+            }
+        } else {
+            ASSERT_TRUE(form->navigationItem().leftBarButtonItem);
+            ASSERT_TRUE(tap(form->navigationItem().leftBarButtonItem->customView()));
+            ASSERT_TRUE(waitFor([&] { return meNav->topViewController() == menu; }));
+            form.reset();
+            const QString again = c.next == Next::AgainAfterBackAndIn ? kNewPassword : QStringLiteral("other_pass8");
+            // Unless the first never reached the server, it is the first's password that holds.
+            if (c.first.drop) inEffect = again;
+            form = openForm(again);
+            ASSERT_TRUE(form);
+            ASSERT_TRUE(tapButton("确认修改", form->view()));
+            form.reset();
+        }
+        ASSERT_TRUE(waitForRest([&] { return server().activeRequests() == 0 && networkIdle() && hudKind() != "spinner"; }));
+        if (c.next != Next::ToTheFeed) {
+            EXPECT_EQ(server().requestCount("user/changepassword"), changes + 1);
+        }
+        const int failuresAtTheEnd = server().failedLoginCount(kDemoPhone);
+        const size_t requestsAtTheEnd = server().requests().size();
+
+        // Once: the change's own success, and the login with empty fields.
+        EXPECT_FALSE(inTabs());
+        EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
+        EXPECT_EQ(hudKind(), "success");
+        EXPECT_EQ(hudStatus(), "已保存");
+        EXPECT_TRUE(login->userName()->text().isEmpty());
+        EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
+        EXPECT_EQ(stored("lpassword"), "");
+        menu.reset();
+        meNav.reset();
+        platform::ProgressHUD::reset();
+        ASSERT_TRUE(loginAndWait(kDemoPhone, inEffect));
+        EXPECT_TRUE(inTabs()) << alertMessage().toStdString();
+        ASSERT_TRUE(waitForRest([&] { return server().activeRequests() == 0 && networkIdle() && hudKind() != "spinner"; }));
+        EXPECT_EQ(server().failedLoginCount(kDemoPhone), failuresAtTheEnd) << "counted after the end";
+        EXPECT_LT(server().failedLoginCount(kDemoPhone) - failuresBefore, 10) << "the number would be locked";
+        const std::vector<devserver::LoggedRequest> log = server().requests();
+        for (size_t i = requestsAtTheEnd; i < log.size(); ++i) {
+            const auto sent = log[i].fields.find("password");
+            EXPECT_TRUE(sent == log[i].fields.end() || QString::fromStdString(sent->second) != oldHash)
+                << log[i].path << " carried the old password after the end";
+        }
     }
 }
 

@@ -1,7 +1,14 @@
 // Every request method against a capturing server: sample arguments in, path, exact fields and
-// the callback that answers out.
+// the callback that answers out; and an answer saying the session is gone, which ends it once
+// rather than reaching the screen that asked.
 
 #include "ApiTestSupport.h"
+
+#include "api/SessionGuard.h"
+#include "harness/Services.h"
+#include "harness/Ui.h"
+#include "platform/core/NotificationCenter.h"
+#include "support/Session.h"
 
 #include <functional>
 
@@ -196,6 +203,161 @@ TEST_F(RequestCatalogueTest, GenericRequestsSendTheirDictionaryAsText)
         expected.insert("password", kStoredHash);
         EXPECT_EQ(QString::fromUtf8(server.last().target), "/app/v1/" + row.path);
         EXPECT_EQ(server.last().fields(), expected);
+    }
+}
+
+// ---- An answer saying the session is gone ----
+
+const QByteArray kNoSession = R"({"result":0,"errcode":1009,"message":"登录已失效,请重新登录","data":null})";
+
+class SessionGoneTest : public ApiFixture {
+protected:
+    void SetUp() override
+    {
+        ApiFixture::SetUp();
+        platform::NotificationCenter::defaultCenter().addObserver(
+            std::weak_ptr<void>(m_listener), api::SessionGuard::kSessionEndedNotification,
+            [ends = m_ends](const platform::Notification& n) { ends->append(n.userInfo.value("message").toString()); });
+    }
+    // The broker signed in: the stored name, password hash and session value every request carries.
+    void signedIn()
+    {
+        store("lusername", kStoredName);
+        store("lpassword", kStoredHash);
+        store("usercod", "sess-1");
+    }
+    // Every exchange sent so far has ended and what its end started has run.
+    bool answered(int requests)
+    {
+        return server.waitForRequests(requests) && qorvtest::waitForRest(qorvtest::networkIdle);
+    }
+    static QString storedText(const char* key)
+    {
+        return support::SettingsStore::instance().read(QString::fromLatin1(key)).toString();
+    }
+    // The endings told so far, each with its message.
+    std::shared_ptr<QStringList> m_ends = std::make_shared<QStringList>();
+
+private:
+    std::shared_ptr<int> m_listener = std::make_shared<int>(0);
+};
+
+// Every request method and the generic request, sent while signed in and answered "no session":
+// the session ends, once per request here since each is sent under a fresh sign-in; the screen
+// that asked hears nothing (its screen goes with the session), and the refused password and the
+// session value are no longer stored. The sign-in's own answer, and a request that carries no
+// stored password (the reset), reach their screens as any answer does.
+TEST_F(SessionGoneTest, EveryRequestCarryingThePasswordEndsTheSessionInsteadOfReachingItsScreen)
+{
+    server.setReply({200, kNoSession});
+    int sent = 0;
+    for (const CatalogueRow& row : catalogue()) {
+        SCOPED_TRACE(row.label);
+        signedIn();
+        const bool ends = row.carriesStoredPair && row.path != "user/login";
+        const qsizetype calls = delegate->calls->size();
+        const qsizetype endsBefore = m_ends->size();
+        row.call(*client);
+        ASSERT_TRUE(answered(++sent));
+        EXPECT_EQ(m_ends->size(), endsBefore + (ends ? 1 : 0));
+        EXPECT_EQ(delegate->calls->size(), calls + (ends ? 0 : 1)) << "the answer reached the screen: " << ends;
+        EXPECT_EQ(storedText("lpassword"), ends ? QString() : kStoredHash);
+        EXPECT_EQ(storedText("usercod"), ends ? QString() : QStringLiteral("sess-1"));
+        // The number stays, for the login form.
+        EXPECT_EQ(storedText("lusername"), kStoredName);
+    }
+    ASSERT_FALSE(m_ends->isEmpty());
+    EXPECT_EQ(m_ends->last(), QStringLiteral("登录已失效,请重新登录"));
+
+    signedIn();
+    bool blockRan = false;
+    client->postURLRequestWithValuesDictionary(QJsonObject{{"mtype", "1"}}, "home/msglist",
+                                               [&](const api::Answer&) { blockRan = true; },
+                                               [&](const api::HttpError&) { blockRan = true; });
+    const qsizetype endsBefore = m_ends->size();
+    ASSERT_TRUE(answered(++sent));
+    EXPECT_FALSE(blockRan);
+    EXPECT_EQ(m_ends->size(), endsBefore + 1);
+    EXPECT_EQ(storedText("lpassword"), QString());
+}
+
+// Requests out together when the session ends (a screen's list and its badge, a pull while a page
+// loads) end it once: the answers of the others say nothing more. What is sent after it carries
+// no password, and its answer is its screen's again. An answer to a request sent before a logout
+// or a new sign-in belongs to a session already over, and ends nothing.
+TEST_F(SessionGoneTest, RequestsInFlightAsTheSessionEndsEndItOnceAndLaterOnesCarryNoPassword)
+{
+    server.setReply({200, kNoSession});
+    signedIn();
+    int sent = 0;
+    bool blockRan = false;
+    client->postHomeHouselistWithareaid("", "0", "0", "1", "10", "", "1");
+    client->postuserGetwallet();
+    client->postcustomerGetcustomerdetailWithcid("41");
+    client->postURLRequestWithValuesDictionary(QJsonObject{{"mtype", "1"}}, "home/getnewmsgno",
+                                               [&](const api::Answer&) { blockRan = true; },
+                                               [&](const api::HttpError&) { blockRan = true; });
+    sent += 4;
+    ASSERT_TRUE(answered(sent));
+    EXPECT_EQ(m_ends->size(), 1);
+    EXPECT_TRUE(delegate->calls->isEmpty());
+    EXPECT_FALSE(blockRan);
+
+    client->postuserGetwallet();
+    ASSERT_TRUE(answered(++sent));
+    EXPECT_FALSE(server.last().fields().contains("password"));
+    EXPECT_EQ(server.last().headers.value("cookie"), "ASP.NET_SessionId=");
+    EXPECT_EQ(m_ends->size(), 1);
+    ASSERT_EQ(delegate->calls->size(), 1);
+    EXPECT_EQ(delegate->calls->last().name, "getuserGetwalletWithStatus");
+
+    for (const char* change : {"logout", "sign-in"}) {
+        SCOPED_TRACE(change);
+        signedIn();
+        const qsizetype calls = delegate->calls->size();
+        client->postuserGetwallet();
+        if (QByteArray(change) == "logout") support::Session::signOut();
+        else support::Session::signIn(kStoredName, "another_1", QJsonObject{{"userid", "7"}});
+        const QString hashAfter = storedText("lpassword");
+        ASSERT_TRUE(answered(++sent));
+        EXPECT_EQ(m_ends->size(), 1);
+        EXPECT_EQ(delegate->calls->size(), calls);
+        EXPECT_EQ(storedText("lpassword"), hashAfter) << "the session in use now was ended";
+    }
+}
+
+// Only an answer that did not carry the request out and says "no session" ends it; the code read
+// as answers' numbers are, text or number. Any other answer is its screen's.
+TEST_F(SessionGoneTest, OnlyARefusalForNoSessionEndsIt)
+{
+    const struct {
+        const char* label;
+        QByteArray body;
+        std::optional<QString> told;  // the end's message; none: delivered
+    } cases[] = {
+        {"the server's words", kNoSession, QStringLiteral("登录已失效,请重新登录")},
+        {"no words, the code as text", R"({"result":"0","errcode":"1009"})", QStringLiteral("登录已失效,请重新登录")},
+        {"words of its own", R"({"result":0,"errcode":1009,"message":"请先登录"})", QStringLiteral("请先登录")},
+        {"carried out", R"({"result":1,"errcode":1009,"message":"x","data":{}})", std::nullopt},
+        {"another refusal", R"({"result":0,"errcode":1,"message":"原密码错误"})", std::nullopt},
+        {"the number locked at login", R"({"result":0,"errcode":1011,"message":"登录失败次数过多"})", std::nullopt},
+        {"no JSON object", "<html>502</html>", std::nullopt},
+    };
+    int sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        signedIn();
+        server.setReply({200, c.body});
+        const qsizetype calls = delegate->calls->size();
+        const qsizetype ends = m_ends->size();
+        client->postGetShopInformation();
+        ASSERT_TRUE(answered(++sent));
+        EXPECT_EQ(delegate->calls->size(), calls + (c.told ? 0 : 1));
+        EXPECT_EQ(m_ends->size(), ends + (c.told ? 1 : 0));
+        if (c.told && m_ends->size() > ends) {
+            EXPECT_EQ(m_ends->last(), *c.told);
+        }
+        EXPECT_EQ(storedText("lpassword"), c.told ? QString() : kStoredHash);
     }
 }
 

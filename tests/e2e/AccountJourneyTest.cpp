@@ -1,6 +1,8 @@
 // The whole app in-process against the devserver: a new broker registers with the code the server
 // sent, logs out, is refused a wrong password, logs in, is logged in again by a restart without a
-// login request, changes the password and logs in with the new one.
+// login request, changes the password and logs in with the new one; and a broker whose password
+// changed on another phone, while the app runs or while it was closed, is taken back to sign in
+// once, with no start or request after it sending the password the server refused.
 #include "account/AccountsOrSecurityMainViewController.h"
 #include "account/LoginViewController.h"
 #include "account/PwdSetViewController.h"
@@ -23,6 +25,9 @@
 #include "platform/views/ProgressHUD.h"
 #include "platform/core/SecretStore.h"
 #include "platform/core/Timer.h"
+#include "platform/lists/TableView.h"
+#include "property/feed/HomeMainVC.h"
+#include "support/ValidateHelper.h"
 #include "support/SettingsStore.h"
 #include "support/ZephImageCache.h"
 #include "ui/RemoteImage.h"
@@ -291,6 +296,91 @@ TEST_F(AccountJourneyTest, APictureShownInOneRunComesFromTheDiskCacheInTheNext)
     EXPECT_EQ(settings->cacheSizeLabel()->text(), "0.00 MB");
     settings.reset();
     me.reset();
+}
+
+// The broker's password changes on another phone while the app shows the feed: the next pull ends
+// the session once, and the login keeps the number. A restart then neither signs in by itself nor
+// sends the refused password, and the new one signs in. The password changes again while the app
+// is closed: the automatic sign-in opens the tabs on the stored session, their first answers end
+// it once, and the next start sends the refused password no more than the one before.
+TEST_F(AccountJourneyTest, APasswordChangedElsewhereEndsTheSessionOnceAndNoStartSendsItAgain)
+{
+    const auto idle = [&] {
+        return waitForRest([&] { return networkIdle() && server->activeRequests() == 0 && hudKind() != "spinner"; });
+    };
+    const auto hashOf = [](const char* password) {
+        return support::ValidateHelper::myThreedMD5(QString::fromLatin1(password)).toStdString();
+    };
+    // No request from `from` on in the server's log carries `hash`.
+    const auto sentSince = [&](size_t from, const std::string& hash) {
+        QStringList paths;
+        const std::vector<devserver::LoggedRequest> log = server->requests();
+        for (size_t i = from; i < log.size(); ++i) {
+            const auto sent = log[i].fields.find("password");
+            if (sent != log[i].fields.end() && sent->second == hash) paths << QString::fromStdString(log[i].path);
+        }
+        return paths.join(QStringLiteral(", ")).toStdString();
+    };
+    const auto endedOnce = [&](const char* where) {
+        SCOPED_TRACE(where);
+        EXPECT_FALSE(inTabs());
+        EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+        EXPECT_EQ(alertMessage(), "登录已失效,请重新登录");
+        EXPECT_EQ(login->userName()->text(), kDemoPhone);
+        EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
+        EXPECT_TRUE(tapAlertButton("确定"));
+        EXPECT_TRUE(pressable(window(), login->loginBtn())) << "the login is not on top";
+    };
+    const auto restartedAtTheLogin = [&](const char* refused, size_t from, int failures) {
+        stopApp();
+        startApp();
+        ASSERT_TRUE(idle());
+        EXPECT_FALSE(inTabs()) << "a start signed in with the refused password";
+        EXPECT_EQ(login->userName()->text(), kDemoPhone);
+        EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
+        EXPECT_EQ(sentSince(from, hashOf(refused)), "");
+        EXPECT_EQ(server->failedLoginCount(kDemoPhone), failures);
+    };
+
+    startApp();
+    logIn(kDemoPhone, kDemoPassword);
+    ASSERT_TRUE(inTabs());
+    ASSERT_TRUE(idle());
+
+    // While the app runs.
+    server->setPassword(kDemoPhone, "moved_on7");
+    auto home = std::dynamic_pointer_cast<platform::NavigationController>(login->customTabBarCtrl()->viewControllers().at(0));
+    auto feed = std::dynamic_pointer_cast<property::HomeMainVC>(home->topViewController());
+    ASSERT_TRUE(feed);
+    ASSERT_TRUE(wheel(feed->mainTablew(), -5));
+    ASSERT_TRUE(idle());
+    feed.reset();
+    home.reset();
+    size_t theEnd = server->requests().size();
+    int failures = server->failedLoginCount(kDemoPhone);
+    endedOnce("the feed pulled");
+    restartedAtTheLogin(kDemoPassword, theEnd, failures);
+    logIn(kDemoPhone, "moved_on7");
+    EXPECT_TRUE(inTabs());
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(sentSince(theEnd, hashOf(kDemoPassword)), "");
+    EXPECT_EQ(server->failedLoginCount(kDemoPhone), failures);
+
+    // While the app is closed: the start signs in on the stored session.
+    stopApp();
+    server->setPassword(kDemoPhone, "moved_on8");
+    const size_t beforeTheStart = server->requests().size();
+    startApp();
+    ASSERT_TRUE(idle());
+    EXPECT_GT(server->requests().size(), beforeTheStart) << "the tabs asked nothing";
+    theEnd = server->requests().size();
+    failures = server->failedLoginCount(kDemoPhone);
+    endedOnce("the automatic sign-in");
+    restartedAtTheLogin("moved_on7", theEnd, failures);
+    logIn(kDemoPhone, "moved_on8");
+    EXPECT_TRUE(inTabs());
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(server->failedLoginCount(kDemoPhone), failures);
 }
 
 }  // namespace

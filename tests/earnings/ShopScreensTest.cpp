@@ -330,10 +330,11 @@ TEST_F(ShopPageTest, ATotalThatIsNoFiniteNumberShowsAsNotKnown)
     server->clearFaults();
 }
 
-// The server answered, but said no: an expired sign-in (the password changed on another phone)
-// refuses the profile and the list alike, and the broker reads the server's message once, not a
-// network fault to chase. A body that cannot be read shows the network placeholder; a lost
-// connection adds the network alert. A refused profile alone says why too.
+// The server answered, but said no: a refusal says the server's message once, not a network fault
+// to chase. An expired sign-in (the password changed on another phone) is not the page's to tell:
+// the session ends, the refused password is dropped, and the page says nothing of its own. A body
+// that cannot be read shows the network placeholder; a lost connection adds the network alert. A
+// refused profile alone says why too.
 TEST_F(ShopPageTest, ARefusalSaysTheServersMessageOnceAndAnUnreadableAnswerShowsTheNetworkPlaceholder)
 {
     using devserver::Fault;
@@ -345,11 +346,11 @@ TEST_F(ShopPageTest, ARefusalSaysTheServersMessageOnceAndAnUnreadableAnswerShows
         bool network;
         size_t rows;
     };
-    const Fault bare = fault([](Fault& f) { f.rawBody = R"({"result":0,"errcode":1009,"data":null})"; });
+    const Fault bare = fault([](Fault& f) { f.rawBody = R"({"result":0,"errcode":1,"data":null})"; });
     const Fault notJson = fault([](Fault& f) { f.body = Fault::Body::NotJson; });
     const Fault dropped = fault([](Fault& f) { f.drop = true; });
     const Case cases[] = {
-        {"expired sign-in", {}, {}, QStringLiteral("登录已失效,请重新登录"), false, 0},
+        {"expired sign-in", {}, {}, std::nullopt, false, 0},
         {"refused without a message", bare, bare, QString(), false, 0},
         {"not JSON", notJson, notJson, std::nullopt, true, 0},
         {"dropped", dropped, dropped, QStringLiteral("网络错误,请稍后重试"), true, 0},
@@ -360,14 +361,21 @@ TEST_F(ShopPageTest, ARefusalSaysTheServersMessageOnceAndAnUnreadableAnswerShows
         SCOPED_TRACE(c.name);
         const bool expired = !c.list && !c.profile;
         server->setPassword(kCardBroker, expired ? "changed-on-another-phone" : kDemoPassword);
+        signIn(kCardBroker);
         if (c.list) server->setFault("home/houselist", *c.list);
         if (c.profile) server->setFault("user/getuserinfo", *c.profile);
         const int lists = count("home/houselist");
         const int profiles = count("user/getuserinfo");
         auto page = push(ShopMainVC::init());
-        ASSERT_TRUE(answered("home/houselist", lists, settled(page)));
+        // An ended session's answers never reach the page: it waits no more for them.
+        const auto sessionEnded = [] {
+            return support::ValidateHelper::readUserDefaultObjectValueForKey("lpassword").toString().isEmpty();
+        };
+        ASSERT_TRUE(answered("home/houselist", lists, expired ? std::function<bool()>(sessionEnded) : settled(page)));
         // The refresh's profile and the appearance's are both answered.
-        ASSERT_TRUE(waitFor([&] { return count("user/getuserinfo") >= profiles + 2 && !page->loadingProfile(); }));
+        ASSERT_TRUE(waitFor([&] {
+            return count("user/getuserinfo") >= profiles + 2 && (expired || !page->loadingProfile());
+        }));
         ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
         EXPECT_EQ(platform::AlertView::visibleAlerts().size(), c.alert ? 1u : 0u);
         if (c.alert && alertShown()) {
@@ -377,6 +385,7 @@ TEST_F(ShopPageTest, ARefusalSaysTheServersMessageOnceAndAnUnreadableAnswerShows
         EXPECT_EQ(page->list()->networkErrorView()->isVisible(), c.network);
         EXPECT_EQ(findButton(QStringLiteral("重新加载")) != nullptr, c.network);
         EXPECT_EQ(page->list()->rows().size(), c.rows);
+        EXPECT_EQ(sessionEnded(), expired);
         platform::AlertView::dismissAll();
         nav->popToViewController(root, false);
         clearFaults();

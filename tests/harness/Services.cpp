@@ -1,5 +1,6 @@
 #include "harness/Services.h"
 
+#include "account/AccountKit.h"
 #include "api/HttpClient.h"
 #include "platform/core/CallLog.h"
 #include "platform/core/Clock.h"
@@ -66,6 +67,7 @@ void resetProcessServices()
     platform::ShareKit::reset();
     platform::CallLog::clear();
     property::ClientScreenHooks::reset();
+    account::forgetPasswordsInDoubt();
 
     api::HttpClient::setExchangeEndedHook(nullptr);
     api::HttpClient::setDefaultTransferTimeoutMs(api::HttpClient::kTimeoutMs);

@@ -8,9 +8,10 @@ namespace qorvtest {
 // request still out is dropped unanswered), the settings store (memory
 // only, no file, no secret store), the configuration, the progress indicator, the notification
 // centre, the alert and action-sheet registries, the refresh date store, the image manager and
-// both image caches' memory, the outside-kit stand-ins and their call log, the timers, the clock,
-// animations and the API transfer timeout. Every fixture calls it before and after its case, so
-// no case sees what an earlier one left behind, whatever order they run in.
+// both image caches' memory, the outside-kit stand-ins and their call log, the new passwords a
+// lost change left in doubt, the timers, the clock, animations and the API transfer timeout. Every
+// fixture calls it before and after its case, so no case sees what an earlier one left behind,
+// whatever order they run in.
 void resetProcessServices();
 
 // The transfer timeout of every API client made from now on, until the next reset: a "the server

@@ -125,10 +125,11 @@ TEST_F(MessageListTest, AFailedLoadShowsTheNetworkPlaceholderAndReloadRecovers)
     EXPECT_FALSE(list->rows().empty());
 }
 
-// The server answered, but said no: an expired sign-in (the password changed on another phone) or
-// any refusal says the server's message, as every list does, and is neither "暂无消息" nor a network
-// fault. A body that cannot be read and a lost connection show the network placeholder. None of
-// them touches the stored time of the newest message.
+// The server answered, but said no: any refusal says the server's message, as every list does,
+// and is neither "暂无消息" nor a network fault. An expired sign-in (the password changed on another
+// phone) is not the list's to tell: the session ends, the refused password is dropped, and the
+// list says nothing of its own. A body that cannot be read and a lost connection show the network
+// placeholder. None of them touches the stored time of the newest message.
 TEST_F(MessageListTest, ARefusalSaysTheServersMessageAndAnUnreadableAnswerShowsTheNetworkPlaceholder)
 {
     using devserver::Fault;
@@ -139,16 +140,18 @@ TEST_F(MessageListTest, ARefusalSaysTheServersMessageAndAnUnreadableAnswerShowsT
         bool network;
     };
     const Case cases[] = {
-        {"expired sign-in", std::nullopt, QStringLiteral("登录已失效,请重新登录"), false},
-        {"refused without a message", fault([](Fault& f) { f.rawBody = R"({"result":0,"errcode":1009,"data":null})"; }),
+        {"expired sign-in", std::nullopt, std::nullopt, false},
+        {"refused without a message", fault([](Fault& f) { f.rawBody = R"({"result":0,"errcode":1,"data":null})"; }),
          QString(), false},
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), std::nullopt, true},
         {"dropped", fault([](Fault& f) { f.drop = true; }), std::nullopt, true},
     };
+    const QString hash = ValidateHelper::myThreedMD5(QString::fromLatin1(qorvtest::kDemoPassword));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.clearFaults();
         server.setPassword(kDemoPhone, c.fault ? kDemoPassword : "changed-on-another-phone");
+        ValidateHelper::writeUserDefaultObjectValue(hash, "lpassword");
         if (c.fault) server.setFault("home/msglist", *c.fault);
         platform::AlertView::dismissAll();
         ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("2025-01-01T00:00:00"), "m_1");
@@ -165,6 +168,7 @@ TEST_F(MessageListTest, ARefusalSaysTheServersMessageAndAnUnreadableAnswerShowsT
         EXPECT_EQ(findButton(QStringLiteral("重新加载")) != nullptr, c.network);
         EXPECT_TRUE(list->rows().empty());
         EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("m_1").toString(), "2025-01-01T00:00:00");
+        EXPECT_EQ(ValidateHelper::readUserDefaultObjectValueForKey("lpassword").toString(), c.fault ? hash : QString());
     }
 }
 

@@ -559,6 +559,7 @@ bool Api::loginLocked(const std::string& phone)
 void Api::loginFailed(const std::string& phone)
 {
     const long long t = now();
+    ++failedLoginTotals_[phone];
     sql_.query("DELETE FROM loginfailures WHERE at <= ?", {t - kLoginWindowSeconds});
     sql_.query("INSERT INTO loginfailures VALUES (?, ?)", {phone, t});
     if (sqlInt(sql_.scalar("SELECT COUNT(*) FROM loginfailures WHERE phone = ?", {phone})) >= kLoginMaxFailures) {
@@ -579,6 +580,15 @@ void Api::setPassword(const std::string& phone, const std::string& password)
     std::lock_guard lock(mutex_);
     const std::string salt = randomHex(16);
     sql_.query("UPDATE brokers SET salt = ?, pwhash = ? WHERE phone = ?", {salt, passwordHash(salt, tripleMd5(password)), phone});
+    // As a change of the password from the app: the sessions of the old one end.
+    sql_.query("DELETE FROM sessions WHERE broker IN (SELECT id FROM brokers WHERE phone = ?)", {phone});
+}
+
+int Api::failedLoginCount(const std::string& phone) const
+{
+    std::lock_guard lock(mutex_);
+    const auto it = failedLoginTotals_.find(phone);
+    return it == failedLoginTotals_.end() ? 0 : it->second;
 }
 
 int Api::carBookingCount() const

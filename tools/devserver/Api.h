@@ -36,8 +36,13 @@ public:
     std::string lastSmsCode(const std::string& phone) const;
     // Forgets a number's failed logins and lifts its lock (tests that keep signing in).
     void clearLoginLock(const std::string& phone);
-    // Sets a broker's password back (the password as typed, before the client hashes it).
+    // Sets a broker's password (the password as typed, before the client hashes it). As any
+    // change of the password, it ends the broker's sessions.
     void setPassword(const std::string& phone, const std::string& password);
+    // Every failed login counted against the number since the server started: wrong passwords
+    // given to "user/login" and wrong name-and-password pairs carried by other requests. Neither a
+    // lock nor clearLoginLock takes any back.
+    int failedLoginCount(const std::string& phone) const;
     // Adds n made-up clients to the first broker: every other one recommended to a property,
     // their latest changes spread over many months.
     void addGeneratedClients(int n);
@@ -118,6 +123,7 @@ private:
     std::string requestKey_;
     std::function<void(const std::string&, const std::string&)> smsSink_;
     std::function<long long()> clock_;
+    std::map<std::string, int> failedLoginTotals_;
 };
 
 } // namespace devserver

@@ -658,6 +658,8 @@ void DevServer::setPassword(const std::string& phone, const std::string& passwor
     d->api.setPassword(phone, password);
 }
 
+int DevServer::failedLoginCount(const std::string& phone) const { return d->api.failedLoginCount(phone); }
+
 void DevServer::setClock(std::function<long long()> secondsNow) { d->api.setClock(std::move(secondsNow)); }
 
 std::vector<LoggedRequest> DevServer::requests() const

@@ -111,8 +111,14 @@ public:
     // Lifts the lock that failed logins put on a number, and forgets the failures, so a test that
     // types wrong passwords on purpose can still sign in with the right one. Never reachable over HTTP.
     void clearLoginLock(const std::string& phone);
-    // Sets a broker's password (as typed) back, for a test that may have changed it on the way.
+    // Sets a broker's password (as typed): back, for a test that may have changed it on the way,
+    // or anew, as the broker changing it on another phone does. Either way the broker's sessions
+    // end, as with any change of the password.
     void setPassword(const std::string& phone, const std::string& password);
+    // Every failed login counted against the number so far (a wrong password at "user/login", or
+    // a wrong name-and-password pair carried by another request); a lock and clearLoginLock take
+    // none back.
+    int failedLoginCount(const std::string& phone) const;
     // The clock, in seconds (default: the system's), of the SMS and login limits and of every time
     // the server writes: a client added, a recommendation and its update, a transfer, a car booking.
     // Times it writes as text are in this machine's time zone, the one the app shows times in.
