@@ -31,6 +31,7 @@
 #include "support/SettingsStore.h"
 #include "support/ZephImageCache.h"
 #include "ui/RemoteImage.h"
+#include "ui/CustomTabBar.h"
 #include "ui/CustomTabBarController.h"
 
 #include <QDir>
@@ -328,8 +329,7 @@ TEST_F(AccountJourneyTest, APasswordChangedElsewhereEndsTheSessionOnceAndNoStart
         EXPECT_EQ(alertMessage(), "登录已失效,请重新登录");
         EXPECT_EQ(login->userName()->text(), kDemoPhone);
         EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
-        EXPECT_TRUE(tapAlertButton("确定"));
-        EXPECT_TRUE(pressable(window(), login->loginBtn())) << "the login is not on top";
+        EXPECT_TRUE(pressable(window(), findButton("确定"))) << "the message is not on top";
     };
     const auto restartedAtTheLogin = [&](const char* refused, size_t from, int failures) {
         stopApp();
@@ -359,16 +359,38 @@ TEST_F(AccountJourneyTest, APasswordChangedElsewhereEndsTheSessionOnceAndNoStart
     size_t theEnd = server->requests().size();
     int failures = server->failedLoginCount(kDemoPhone);
     endedOnce("the feed pulled");
-    restartedAtTheLogin(kDemoPassword, theEnd, failures);
-    logIn(kDemoPhone, "moved_on7");
-    EXPECT_TRUE(inTabs());
+    // From the keyboard: Return answers the message, and the password is what the keys type next;
+    // Return there signs in.
+    key(Qt::Key_Return);
+    EXPECT_FALSE(alertShown());
+    EXPECT_TRUE(pressable(window(), login->loginBtn())) << "the login is not on top";
+    typeKeys("moved_on7");
+    EXPECT_EQ(login->userPasswrod()->text(), "moved_on7");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return inTabs() || alertShown(); }));
+    EXPECT_TRUE(inTabs()) << alertMessage().toStdString();
     ASSERT_TRUE(idle());
     EXPECT_EQ(sentSince(theEnd, hashOf(kDemoPassword)), "");
     EXPECT_EQ(server->failedLoginCount(kDemoPhone), failures);
 
+    // Once more on another tab, and a restart before signing in again.
+    server->setPassword(kDemoPhone, "moved_on8");
+    ASSERT_TRUE(tap(login->customTabBarCtrl()->tabBar()->buttons().at(1)));
+    ASSERT_TRUE(idle());
+    theEnd = server->requests().size();
+    failures = server->failedLoginCount(kDemoPhone);
+    endedOnce("the client book come to");
+    EXPECT_TRUE(tapAlertButton("确定"));
+    restartedAtTheLogin("moved_on7", theEnd, failures);
+    logIn(kDemoPhone, "moved_on8");
+    EXPECT_TRUE(inTabs());
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(sentSince(theEnd, hashOf("moved_on7")), "");
+    EXPECT_EQ(server->failedLoginCount(kDemoPhone), failures);
+
     // While the app is closed: the start signs in on the stored session.
     stopApp();
-    server->setPassword(kDemoPhone, "moved_on8");
+    server->setPassword(kDemoPhone, "moved_on9");
     const size_t beforeTheStart = server->requests().size();
     startApp();
     ASSERT_TRUE(idle());
@@ -376,8 +398,9 @@ TEST_F(AccountJourneyTest, APasswordChangedElsewhereEndsTheSessionOnceAndNoStart
     theEnd = server->requests().size();
     failures = server->failedLoginCount(kDemoPhone);
     endedOnce("the automatic sign-in");
-    restartedAtTheLogin("moved_on7", theEnd, failures);
-    logIn(kDemoPhone, "moved_on8");
+    EXPECT_TRUE(tapAlertButton("确定"));
+    restartedAtTheLogin("moved_on8", theEnd, failures);
+    logIn(kDemoPhone, "moved_on9");
     EXPECT_TRUE(inTabs());
     ASSERT_TRUE(idle());
     EXPECT_EQ(server->failedLoginCount(kDemoPhone), failures);
