@@ -66,7 +66,9 @@ void Session::rememberLoginName(const QString& name) { write(kLoginName, name); 
 
 void Session::rememberPassword(const QString& typedPassword)
 {
-    write(kPasswordHash, ValidateHelper::myThreedMD5(typedPassword));
+    // An empty field is no password: the hash of nothing would go with every request, and a
+    // server counts a wrong one as a failed login.
+    write(kPasswordHash, typedPassword.isEmpty() ? QString() : ValidateHelper::myThreedMD5(typedPassword));
 }
 
 void Session::signIn(const QString& name, const QString& typedPassword, const QJsonObject& profile)

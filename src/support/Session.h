@@ -31,7 +31,8 @@ public:
     // The session value of an answer that carries one (at its top level); an answer without it
     // leaves the stored value. A number is kept as its digits, null as the empty text.
     static void storeSessionValueFrom(const QJsonObject& answer);
-    // What the login form holds as it is edited: the name, and the hash of the typed password.
+    // What the login form holds as it is edited: the name, and the hash of the typed password
+    // (nothing for an empty field).
     static void rememberLoginName(const QString& name);
     static void rememberPassword(const QString& typedPassword);
     // A successful login: the name, the password (hash and as typed) and the broker's data from

@@ -31,8 +31,13 @@ using namespace qorvtest;
 
 const QString kSetElsewhere = QStringLiteral("moved_on7");
 
+struct Place;
+
 class SessionEndTest : public AccountFixture {
 protected:
+    void tryAt(const Place& place);
+    long long m_serverNow = 2'000'000'000;
+
     void SetUp() override
     {
         // The demo broker's password changes here: a server of this test's own, fresh on each repeat.
@@ -174,73 +179,79 @@ std::vector<Place> places()
     };
 }
 
-TEST_F(SessionEndTest, ThePasswordChangedElsewhereEndsTheSessionOnceWhereverTheBrokerActsNext)
+// Signs in, goes to the place, acts there with the password holding (the converse), then again
+// once the password changed on another phone; a failure stops this place only.
+void SessionEndTest::tryAt(const Place& place)
 {
-    long long serverNow = 2'000'000'000;
-    for (const Place& place : places()) {
-        SCOPED_TRACE(place.name);
-        // Each place half an hour after the last on the server's clock: the failed logins an end
-        // costs stay out of the next place's window.
-        serverNow += 1800;
-        server().setClock([t = serverNow] { return t; });
-        server().setPassword(kDemoPhone, kDemoPassword);
-        ASSERT_TRUE(signedInFresh()) << "could not sign in for " << place.name;
-        ASSERT_TRUE(place.open(*this)) << "could not reach " << place.name;
-        ASSERT_TRUE(idle());
+    // Each place half an hour after the last on the server's clock: the failed logins an end
+    // costs stay out of the next place's window.
+    m_serverNow += 1800;
+    server().setClock([t = m_serverNow] { return t; });
+    server().setPassword(kDemoPhone, kDemoPassword);
+    ASSERT_TRUE(signedInFresh()) << "could not sign in for " << place.name;
+    ASSERT_TRUE(place.open(*this)) << "could not reach " << place.name;
+    ASSERT_TRUE(idle());
 
-        if (place.tryWhileItHolds) {
-            // The converse: with the password holding, the act leaves the broker where they are.
-            const int failures = server().failedLoginCount(kDemoPhone);
-            ASSERT_TRUE(place.act(*this)) << "could not act at " << place.name;
-            ASSERT_TRUE(idle());
-            EXPECT_TRUE(inTabs()) << place.name << ": signed out though the password holds";
-            EXPECT_EQ(stored("lpassword"), oldHash()) << place.name;
-            EXPECT_FALSE(alertShown()) << place.name << ": " << alertMessage().toStdString();
-            EXPECT_EQ(server().failedLoginCount(kDemoPhone), failures) << place.name;
-            platform::AlertView::dismissAll();
-            // Back where the act began, for the act once more.
-            ASSERT_TRUE(signedInFresh());
-            ASSERT_TRUE(place.open(*this));
-            ASSERT_TRUE(idle());
-        }
-
-        // The password changes on another phone: the server ends the broker's sessions.
-        server().setPassword(kDemoPhone, kSetElsewhere.toStdString());
+    if (place.tryWhileItHolds) {
+        // The converse: with the password holding, the act leaves the broker where they are.
+        const int failures = server().failedLoginCount(kDemoPhone);
         ASSERT_TRUE(place.act(*this)) << "could not act at " << place.name;
         ASSERT_TRUE(idle());
-        const int failuresAtTheEnd = server().failedLoginCount(kDemoPhone);
-        const size_t requestsAtTheEnd = server().requests().size();
-
-        // One message, the server's, over the login screen.
-        EXPECT_FALSE(inTabs()) << place.name << ": still in the tabs after the session ended";
-        EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u) << place.name;
-        EXPECT_EQ(alertTitle(), QStringLiteral("提示")) << place.name;
-        EXPECT_EQ(alertMessage(), QStringLiteral("登录已失效,请重新登录")) << place.name;
-        EXPECT_NE(hudKind(), "error") << place.name << ": a second message, " << hudStatus().toStdString();
-        // The refused password is kept nowhere: neither sent again nor shown.
-        EXPECT_EQ(stored("lpassword"), QString()) << place.name << ": the refused password is still stored";
-        EXPECT_EQ(stored("pa"), QString()) << place.name;
-        EXPECT_EQ(stored("usercod"), QString()) << place.name;
-        EXPECT_EQ(login->userName()->text(), QString::fromLatin1(kDemoPhone)) << place.name;
-        EXPECT_TRUE(login->userPasswrod()->text().isEmpty()) << place.name;
-        ASSERT_TRUE(tapAlertButton(QStringLiteral("确定")));
-        EXPECT_TRUE(pressable(window(), login->loginBtn())) << place.name << ": the login is not on top";
-
-        // The new password signs in; nothing since the end was counted as a failed login.
-        typeInto(login->userPasswrod(), kSetElsewhere);
-        ASSERT_TRUE(tap(login->loginBtn()));
-        EXPECT_TRUE(waitFor([&] { return inTabs() || alertShown(); }));
-        EXPECT_TRUE(inTabs()) << place.name << ": the new password did not sign in: " << alertMessage().toStdString();
-        ASSERT_TRUE(idle());
-        EXPECT_EQ(server().failedLoginCount(kDemoPhone), failuresAtTheEnd)
-            << place.name << ": failed logins were counted after the session ended";
-        const std::vector<devserver::LoggedRequest> log = server().requests();
-        for (size_t i = requestsAtTheEnd; i < log.size(); ++i) {
-            const auto sent = log[i].fields.find("password");
-            EXPECT_TRUE(sent == log[i].fields.end() || QString::fromStdString(sent->second) != oldHash())
-                << place.name << ": " << log[i].path << " carried the refused password after the end";
-        }
+        EXPECT_TRUE(inTabs()) << place.name << ": signed out though the password holds";
+        EXPECT_EQ(stored("lpassword"), oldHash()) << place.name;
+        EXPECT_FALSE(alertShown()) << place.name << ": " << alertMessage().toStdString();
+        EXPECT_EQ(server().failedLoginCount(kDemoPhone), failures) << place.name;
         platform::AlertView::dismissAll();
+        // Back where the act began, for the act once more.
+        ASSERT_TRUE(signedInFresh());
+        ASSERT_TRUE(place.open(*this));
+        ASSERT_TRUE(idle());
+    }
+
+    // The password changes on another phone: the server ends the broker's sessions.
+    server().setPassword(kDemoPhone, kSetElsewhere.toStdString());
+    ASSERT_TRUE(place.act(*this)) << "could not act at " << place.name;
+    ASSERT_TRUE(idle());
+    const int failuresAtTheEnd = server().failedLoginCount(kDemoPhone);
+    const size_t requestsAtTheEnd = server().requests().size();
+
+    // One message, the server's, over the login screen.
+    EXPECT_FALSE(inTabs()) << place.name << ": still in the tabs after the session ended";
+    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u) << place.name;
+    EXPECT_EQ(alertTitle(), QStringLiteral("提示")) << place.name;
+    EXPECT_EQ(alertMessage(), QStringLiteral("登录已失效,请重新登录")) << place.name;
+    EXPECT_NE(hudKind(), "error") << place.name << ": a second message, " << hudStatus().toStdString();
+    // The refused password is kept nowhere: neither sent again nor shown.
+    EXPECT_EQ(stored("lpassword"), QString()) << place.name << ": the refused password is still stored";
+    EXPECT_EQ(stored("pa"), QString()) << place.name;
+    EXPECT_EQ(stored("usercod"), QString()) << place.name;
+    EXPECT_EQ(login->userName()->text(), QString::fromLatin1(kDemoPhone)) << place.name;
+    EXPECT_TRUE(login->userPasswrod()->text().isEmpty()) << place.name;
+    ASSERT_TRUE(tapAlertButton(QStringLiteral("确定")));
+    EXPECT_TRUE(pressable(window(), login->loginBtn())) << place.name << ": the login is not on top";
+
+    // The new password signs in; nothing since the end was counted as a failed login.
+    typeInto(login->userPasswrod(), kSetElsewhere);
+    ASSERT_TRUE(tap(login->loginBtn()));
+    EXPECT_TRUE(waitFor([&] { return inTabs() || alertShown(); }));
+    EXPECT_TRUE(inTabs()) << place.name << ": the new password did not sign in: " << alertMessage().toStdString();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(server().failedLoginCount(kDemoPhone), failuresAtTheEnd)
+        << place.name << ": failed logins were counted after the session ended";
+    const std::vector<devserver::LoggedRequest> log = server().requests();
+    for (size_t i = requestsAtTheEnd; i < log.size(); ++i) {
+        const auto sent = log[i].fields.find("password");
+        EXPECT_TRUE(sent == log[i].fields.end() || QString::fromStdString(sent->second) != oldHash())
+            << place.name << ": " << log[i].path << " carried the refused password after the end";
+    }
+    platform::AlertView::dismissAll();
+}
+
+TEST_F(SessionEndTest, ThePasswordChangedElsewhereEndsTheSessionOnceWhereverTheBrokerActsNext)
+{
+    for (const Place& place : places()) {
+        SCOPED_TRACE(place.name);
+        tryAt(place);
     }
 }
 

@@ -312,13 +312,14 @@ TEST_F(AccountJourneyTest, APasswordChangedElsewhereEndsTheSessionOnceAndNoStart
     const auto hashOf = [](const char* password) {
         return support::ValidateHelper::myThreedMD5(QString::fromLatin1(password)).toStdString();
     };
-    // No request from `from` on in the server's log carries `hash`.
+    // The requests from `from` on in the server's log that carried `hash` (any password: "").
     const auto sentSince = [&](size_t from, const std::string& hash) {
         QStringList paths;
         const std::vector<devserver::LoggedRequest> log = server->requests();
         for (size_t i = from; i < log.size(); ++i) {
             const auto sent = log[i].fields.find("password");
-            if (sent != log[i].fields.end() && sent->second == hash) paths << QString::fromStdString(log[i].path);
+            if (sent != log[i].fields.end() && (hash.empty() || sent->second == hash))
+                paths << QString::fromStdString(log[i].path);
         }
         return paths.join(QStringLiteral(", ")).toStdString();
     };
@@ -331,14 +332,16 @@ TEST_F(AccountJourneyTest, APasswordChangedElsewhereEndsTheSessionOnceAndNoStart
         EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
         EXPECT_TRUE(pressable(window(), findButton("确定"))) << "the message is not on top";
     };
-    const auto restartedAtTheLogin = [&](const char* refused, size_t from, int failures) {
+    // Until the broker signs in again, nothing carries a password at all: neither the refused
+    // one nor the hash of the emptied field.
+    const auto restartedAtTheLogin = [&](size_t from, int failures) {
         stopApp();
         startApp();
         ASSERT_TRUE(idle());
         EXPECT_FALSE(inTabs()) << "a start signed in with the refused password";
         EXPECT_EQ(login->userName()->text(), kDemoPhone);
         EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
-        EXPECT_EQ(sentSince(from, hashOf(refused)), "");
+        EXPECT_EQ(sentSince(from, ""), "");
         EXPECT_EQ(server->failedLoginCount(kDemoPhone), failures);
     };
 
@@ -381,7 +384,7 @@ TEST_F(AccountJourneyTest, APasswordChangedElsewhereEndsTheSessionOnceAndNoStart
     failures = server->failedLoginCount(kDemoPhone);
     endedOnce("the client book come to");
     EXPECT_TRUE(tapAlertButton("确定"));
-    restartedAtTheLogin("moved_on7", theEnd, failures);
+    restartedAtTheLogin(theEnd, failures);
     logIn(kDemoPhone, "moved_on8");
     EXPECT_TRUE(inTabs());
     ASSERT_TRUE(idle());
@@ -399,7 +402,7 @@ TEST_F(AccountJourneyTest, APasswordChangedElsewhereEndsTheSessionOnceAndNoStart
     failures = server->failedLoginCount(kDemoPhone);
     endedOnce("the automatic sign-in");
     EXPECT_TRUE(tapAlertButton("确定"));
-    restartedAtTheLogin("moved_on8", theEnd, failures);
+    restartedAtTheLogin(theEnd, failures);
     logIn(kDemoPhone, "moved_on9");
     EXPECT_TRUE(inTabs());
     ASSERT_TRUE(idle());
