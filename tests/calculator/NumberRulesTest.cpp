@@ -814,6 +814,8 @@ TEST_F(GeneratedPastes, ANumberIsReadOnlyInTheUnitItsFieldCountsWhereverThePaste
         Percent,
         WanAlone,       // the scale alone: only on the number itself or as a label of its own
         OtherScale,     // likewise
+        Code,           // a currency's code of capitals: another currency only on the number, glued
+                        // before it or after it ("RM150", "150 PHP"), a name's elsewhere
         None,           // a word that names no unit
     };
     const std::pair<const char*, Unit> units[] = {
@@ -837,6 +839,10 @@ TEST_F(GeneratedPastes, ANumberIsReadOnlyInTheUnitItsFieldCountsWhereverThePaste
         {"泰铢", Unit::OtherCurrency}, {"马币", Unit::OtherCurrency}, {"卢比", Unit::OtherCurrency},
         {"新加坡元", Unit::OtherCurrency}, {"澳门元", Unit::OtherCurrency}, {"刀", Unit::OtherCurrency},
         {"美刀", Unit::OtherCurrency}, {"dollars", Unit::OtherCurrency}, {"euros", Unit::OtherCurrency},
+        {"S$", Unit::OtherCurrency}, {"NZ$", Unit::OtherCurrency}, {"JP¥", Unit::OtherCurrency},
+        {"泰币", Unit::OtherCurrency}, {"越幣", Unit::OtherCurrency}, {"CN¥", Unit::Renminbi},
+        {"RM", Unit::Code},          {"PHP", Unit::Code},
+        {"sq. m", Unit::SquareMetre}, {"Square Meters", Unit::SquareMetre}, {"SQ FT", Unit::OtherArea},
         {"%", Unit::Percent},        {"％", Unit::Percent},       {"百分之", Unit::Percent},
         {"亿", Unit::OtherScale},    {"个亿", Unit::OtherScale},  {"千万", Unit::OtherScale},
         {"千", Unit::OtherScale},    {"k", Unit::OtherScale},     {"左右", Unit::None},
@@ -871,6 +877,18 @@ TEST_F(GeneratedPastes, ANumberIsReadOnlyInTheUnitItsFieldCountsWhereverThePaste
         for (const auto& [word, unit] : units) {
             const QString named = QString::fromUtf8(word);
             const bool scale = unit == Unit::WanAlone || unit == Unit::OtherScale;
+            if (unit == Unit::Code) {
+                // On the number, before it or after it, and apart from it in a label's word, in
+                // a label of its own or in brackets after it.
+                const Reading refusedAsCurrency = isDial(kind.kind) ? Reading{read, {}} : refusedHere;
+                for (const QString& text : {number + named, number + u' ' + named, number + u'\n' + named, named + number})
+                    paste(kind, field, text, refusedAsCurrency);
+                for (const QString& text : {u'（' + named + QStringLiteral("）：") + number,
+                                            named + QStringLiteral("报价：") + number,
+                                            QStringLiteral("总价") + number + QStringLiteral("（以") + named + QStringLiteral("计）")})
+                    paste(kind, field, text, Reading{read, {}});
+                continue;
+            }
             // A phone's or a card's digits and a word's ("m2") are two runs: two numbers.
             const bool digitInWord = std::any_of(named.cbegin(), named.cend(), [](QChar c) { return c.isDigit(); });
             const Reading model = isDial(kind.kind) && digitInWord ? twoNumbers()
