@@ -32,19 +32,23 @@ ShopUserCell::ShopUserCell(qreal w) : platform::View(QRectF(0, 0, w, kHeight))
     m_telLable = line(40, 13, style::caption());
     m_announceLable = line(62, 13, style::secondary());
 
-    // The four counters with their captions, in equal columns under the picture.
+    // The four counters with their captions, in equal columns under the picture, within the
+    // row's margin (the picture's): a long figure is drawn smaller to fit its column rather than
+    // reach the window's edge.
     const QString captions[4] = {texts::shopBuildings(), texts::shopClients(), texts::shopViewings(),
                                  texts::shopIncome()};
     QPointer<platform::Label>* values[4] = {&m_buildingNumLable, &m_cilentNumLable, &m_seeNumLable,
                                             &m_totalMoneyLable};
-    const qreal cw = w / 4;
+    const qreal margin = 15;
+    const qreal cw = (w - 2 * margin) / 4;
     for (int i = 0; i < 4; ++i) {
-        auto* value = new platform::Label(QRectF(i * cw, 96, cw, 22), this);
+        auto* value = new platform::Label(QRectF(margin + i * cw, 96, cw, 22), this);
         value->setTextAlignment(Qt::AlignCenter);
         value->setFontSize(16, true);
+        value->setAdjustsFontSizeToFitWidth(true, 0.6);
         value->setTextColor(style::amount());
         *values[i] = value;
-        auto* caption = new platform::Label(QRectF(i * cw, 120, cw, 18), this);
+        auto* caption = new platform::Label(QRectF(margin + i * cw, 120, cw, 18), this);
         caption->setTextAlignment(Qt::AlignCenter);
         caption->setFontSize(12);
         caption->setTextColor(style::caption());

@@ -36,6 +36,9 @@ WQScrollerView::WQScrollerView(const QStringList& imageNameArr, const QStringLis
     m_imageSV->setShowsHorizontalScrollIndicator(false);
     m_imageSV->setShowsVerticalScrollIndicator(false);
     m_imageSV->setContentSize(QSizeF(W * m_lcountPage, h));
+    // A picture narrower than the banner is fitted into its page at its own shape: the white
+    // title and counter, laid over the page's foot, stand on this dark ground beside it.
+    m_imageSV->setBackgroundColor(Qt::black);
 
     // A page without its own title carries the title of the page before it.
     QString title;
@@ -54,12 +57,14 @@ WQScrollerView::WQScrollerView(const QStringList& imageNameArr, const QStringLis
     m_pageControl->hide();
 
     m_titleLabel = new platform::Label(QRectF(5, h - 30, W - 105, 30), this);
+    m_titleLabel->setObjectName(QStringLiteral("bannerTitle"));
     m_titleLabel->setText(title);
     m_titleLabel->setFontSize(14, true);
     m_titleLabel->setTextColor(Qt::white);
     m_titleLabel->setBackgroundColor(Qt::transparent);
 
     m_numberLabel = new platform::Label(QRectF(W - 105, h - 30, 100, 30), this);
+    m_numberLabel->setObjectName(QStringLiteral("bannerCounter"));
     m_numberLabel->setText(texts::pageCounter(1, m_lcountPage));
     m_numberLabel->setFontSize(14, true);
     m_numberLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

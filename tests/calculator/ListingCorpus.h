@@ -8,8 +8,8 @@
 //
 // The lines are generated: every price, amount and area is written after each name and before a
 // description (the descriptions taking turns), once more with a second number beside it, and
-// the prices per something else than ㎡ with and without words around them; the lines that fit no
-// pattern are listed as they are.
+// the prices per something else than ㎡ and the amounts in other currencies with and without words
+// around them; the lines that fit no pattern are listed as they are.
 
 #include <QString>
 
@@ -38,6 +38,8 @@ enum class Cause {
     Unit,        // counted in something else than the field counts in
     Percent,     // a rate or a share
     NoDigits,    // words without a digit
+    InWords,     // one number written partly in words ("2万5")
+    Unclear,     // one number, but no amount: a telephone's, a date
 };
 
 inline const char* causeName(Cause cause)
@@ -48,6 +50,8 @@ inline const char* causeName(Cause cause)
     case Cause::Unit: return "another unit";
     case Cause::Percent: return "a percent";
     case Cause::NoDigits: return "no digits";
+    case Cause::InWords: return "one number in words";
+    case Cause::Unclear: return "unclear";
     }
     return "";
 }
@@ -99,6 +103,7 @@ inline const Figure kFigures[] = {
     {"89㎡", Area, "89", "89"},
     {"建面89.5㎡", Area, "89.5", "89.5"},
     {"建筑面积：120平", Area, "120", "120"},
+    {"建面 89 sq. m", Area, "89", "89"},
     {"套内 76.3 m²", Area, "76.3", "76.3"},
     {"面积89平米", Area, "89", "89"},
     {"150", Any, "150", "150"},
@@ -117,6 +122,19 @@ inline const Figure kPerOther[] = {
     {"月租：4500", None, "", ""},
     {"月供 8000元", None, "", ""},
     {"12万元/年", None, "", ""},
+    {"15000元/个", None, "", ""},
+    {"车位15000元/个", None, "", ""},
+    {"年租金36000元", None, "", ""},
+    {"季租 9000元", None, "", ""},
+    {"月收入 20000", None, "", ""},
+};
+
+// Amounts in other currencies than 人民币, however written: letters before a sign, a code of
+// capitals on the number, a character before 币.
+inline const Figure kOtherCurrencies[] = {
+    {"S$150万", None, "", ""},  {"A$150万", None, "", ""},  {"C$150万", None, "", ""},
+    {"NZ$150万", None, "", ""}, {"RM150万", None, "", ""},  {"150万 SGD", None, "", ""},
+    {"泰币150万", None, "", ""}, {"JP¥1500万", None, "", ""},
 };
 
 // Names of districts, estates and streets before the figure, with what parts them from it.
@@ -162,6 +180,21 @@ inline const Listed kListed[] = {
     {"港币 150万", Cause::Unit, Cause::Unit, Cause::Unit},
     {"单价（万元/㎡）：3", Cause::Unit, Cause::Unit, Cause::Unit},
     {"单价（元/㎡）：25000", Cause::Unit, Cause::None, Cause::Unit, "25000"},
+    // A thing's price is its whole price: a loan amount, never a price per ㎡.
+    {"车位15万/个", Cause::None, Cause::Unit, Cause::Unit, "15"},
+    {"25000元/建筑平米", Cause::Unit, Cause::None, Cause::Unit, "25000"},
+    {"89㎡/南北通透", Cause::Unit, Cause::Unit, Cause::None, "89"},
+    {"CN¥150万", Cause::None, Cause::Unit, Cause::Unit, "150"},
+    {"CBD 150万", Cause::None, Cause::Unit, Cause::Unit, "150"},
+    {"963 sq. ft", Cause::Unit, Cause::Unit, Cause::Unit},
+    // One number, not two: written partly in words, a telephone's, a date.
+    {"约2万5", Cause::InWords, Cause::InWords, Cause::InWords},
+    {"3千5百元", Cause::InWords, Cause::InWords, Cause::InWords},
+    {"0755-88886666", Cause::Unclear, Cause::Unclear, Cause::Unclear},
+    {"交房 2025-11-12", Cause::Unclear, Cause::Unclear, Cause::Unclear},
+    {"150万5年", Cause::TwoNumbers, Cause::TwoNumbers, Cause::TwoNumbers},
+    {"预算150-200万", Cause::TwoNumbers, Cause::TwoNumbers, Cause::TwoNumbers},
+    {"138001380001", Cause::None, Cause::None, Cause::None, "138001380001"},
 };
 
 inline Expected expectedOf(const Figure& figure, Fits field, bool comma)
@@ -202,7 +235,9 @@ inline std::vector<Line> corpus()
                                    QString::fromUtf8(kSecondNumbers[b % std::size(kSecondNumbers)]),
                                figure, true));
     }
-    for (const Figure& figure : kPerOther) {
+    std::vector<Figure> elsewise(std::begin(kPerOther), std::end(kPerOther));
+    elsewise.insert(elsewise.end(), std::begin(kOtherCurrencies), std::end(kOtherCurrencies));
+    for (const Figure& figure : elsewise) {
         lines.push_back(lineOf(QString::fromUtf8(figure.text), figure, false));
         lines.push_back(lineOf(QStringLiteral("太平洋城 ") + QString::fromUtf8(figure.text) + QStringLiteral("，可谈"),
                                figure, false));

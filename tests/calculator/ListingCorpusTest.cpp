@@ -42,6 +42,9 @@ std::string said(const NumberReader::Reading& reading)
     case NumberReader::Refusal::Unit: return "another unit";
     case NumberReader::Refusal::Percent: return "a percent";
     case NumberReader::Refusal::NoDigits: return "no digits";
+    case NumberReader::Refusal::InWords: return "one number in words";
+    case NumberReader::Refusal::NotAMobile: return "no mobile's number";
+    case NumberReader::Refusal::NotACard: return "no card's number";
     }
     return "";
 }
@@ -84,6 +87,11 @@ const char* const kPerDay = "a rent per day is no price per ㎡";
 const char* const kPerAreaAndMonth = "a rent per ㎡ and month is no price per ㎡";
 const char* const kRent = "a rent or a monthly payment is no price, amount or area";
 const char* const kPerYear = "a figure per year is no loan amount";
+const char* const kPerThing = "a price per one thing but a flat (a parking space) is no price per ㎡";
+const char* const kRentOfAnyTime = "a rent, a payment or an income of any time is no price, amount or area";
+const char* const kCurrencyBySign = "letters before a currency's sign name another currency than 人民币";
+const char* const kCurrencyByCode = "a code of capitals on the number names another currency than 人民币";
+const char* const kCurrencyByCoin = "a character before 币 names another currency than 人民币";
 
 struct Change {
     const char* text;
@@ -108,6 +116,17 @@ const Change kChanges[] = {
     {"太平洋城 月租：4500，可谈", Field::Area, kRent},
     {"月供 8000元", Field::UnitPrice, kRent},
     {"12万元/年", Field::LoanAmount, kPerYear},
+    {"15000元/个", Field::UnitPrice, kPerThing},
+    {"车位15000元/个", Field::UnitPrice, kPerThing},
+    {"年租金36000元", Field::UnitPrice, kRentOfAnyTime},
+    {"季租 9000元", Field::UnitPrice, kRentOfAnyTime},
+    {"月收入 20000", Field::LoanAmount, kRentOfAnyTime},
+    {"月收入 20000", Field::UnitPrice, kRentOfAnyTime},
+    {"月收入 20000", Field::Area, kRentOfAnyTime},
+    {"太平洋城 月收入 20000，可谈", Field::Area, kRentOfAnyTime},
+    {"JP¥1500万", Field::LoanAmount, kCurrencyBySign},
+    {"RM150万", Field::LoanAmount, kCurrencyByCode},
+    {"泰币150万", Field::LoanAmount, kCurrencyByCoin},
 };
 
 TEST(ListingCorpus, WhatTheEarlierReaderTookAndThisOneDoesNotIsEachAJustifiedChange)

@@ -74,6 +74,9 @@ const char* const kPercentWan = "这是百分比,此处填写万元!";
 const char* const kPercentPrice = "这是百分比,此处填写元/㎡!";
 const char* const kPercentArea = "这是百分比,此处填写㎡!";
 const char* const kNoDigits = "没有数字,请填写阿拉伯数字!";
+const char* const kInWords = "数字中有文字,请填写阿拉伯数字!";
+const char* const kNotAMobile = "请输入正确的手机号";
+const char* const kNotACard = "请填写正确的银行卡号!";
 const char* const kPriceLength = "请输入正确的单价(5位数以下)!";
 const char* const kPriceDigits = "请输入数字!";
 // What a field holds, all of it selected, when a paste or an input method's commit comes.
@@ -163,6 +166,16 @@ const Row kRows[] = {
     {Target::LoanAmount, Pasted, "HK$150万", refused(kNotWan), refused(kNotWan)},
     {Target::LoanAmount, Pasted | Committed, "150万港币", refused(kNotWan), refused(kNotWan)},
     {Target::LoanAmount, Pasted | Committed, "人民币150万元", shownAs("150"), shownAs("150")},
+    // Letters before the dollar's sign, a code of capitals on the number, a character before 币:
+    // another currency, whichever country it names.
+    {Target::LoanAmount, Pasted | Committed, "S$150万", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "A$150万", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "C$150万", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted | Committed, "RM150万", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "150万 SGD", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "泰币150万", refused(kNotWan), refused(kNotWan)},
+    {Target::LoanAmount, Pasted, "CN¥150万", shownAs("150"), shownAs("150")},
+    {Target::LoanAmount, Pasted, "CBD 150万", shownAs("150"), shownAs("150")},
     // A currency named in a label word or in brackets counts as much, and an amount in 元 is
     // refused in the unit the field counts in, not as an unclear number.
     {Target::LoanAmount, Pasted | Committed, "港币报价：150万", refused(kNotWan), refused(kNotWan)},
@@ -232,6 +245,17 @@ const Row kRows[] = {
     {Target::UnitPrice, Pasted | Committed, "租金3000元/月", refused(kNotPrice), refused(kNotPrice)},
     {Target::UnitPrice, Pasted, "3000元/月", refused(kNotPrice), refused(kNotPrice)},
     {Target::UnitPrice, Pasted | Committed, "25000元/人", refused(kNotPrice), refused(kNotPrice)},
+    // Whatever follows the "/" but an area, the price is one thing's: a parking space's, a room's.
+    {Target::UnitPrice, Pasted | Committed, "15000元/个", refused(kNotPrice), refused(kNotPrice)},
+    {Target::UnitPrice, Pasted, "车位15000元/个", refused(kNotPrice), refused(kNotPrice)},
+    {Target::UnitPrice, Pasted, "25000元/建筑平米", {"25000", "25000.00 元", nullptr}, {"25000", "25000.00 元", nullptr}},
+    // A rent of any time, a payment or an income is no price per ㎡.
+    {Target::UnitPrice, Pasted | Committed, "年租金36000元", refused(kNotPrice), refused(kNotPrice)},
+    {Target::UnitPrice, Pasted, "月收入20000", refused(kNotPrice), refused(kNotPrice)},
+    // One number written partly in words is told so, not as two numbers; a telephone's number is
+    // no price.
+    {Target::UnitPrice, Pasted | Committed, "约2万5", refused(kInWords), refused(kInWords)},
+    {Target::UnitPrice, Pasted, "0755-88886666", refused(), refused()},
     // The sentence's comma after the number goes, and with it the message that was untrue of it.
     {Target::UnitPrice, Pasted | Committed, "单价：25000，可谈", {"25000", "25000.00 元", nullptr},
      {"25000", "25000.00 元", nullptr}},
@@ -247,6 +271,9 @@ const Row kRows[] = {
     {Target::Area, Pasted, "89.5M2", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
     {Target::Area, Pasted | Committed, "89.5 sq.m.", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
     {Target::Area, Pasted, "89.5m^2", {"89.5", "89.50 元", nullptr}, {"89.5", "89.50 元", nullptr}},
+    {Target::Area, Pasted | Committed, "89 sq. m", {"89", "89.00 元", nullptr}, {"89", "89.00 元", nullptr}},
+    {Target::Area, Pasted, "89 Square Meters", {"89", "89.00 元", nullptr}, {"89", "89.00 元", nullptr}},
+    {Target::Area, Pasted, "963 sq. ft", refused(kNotArea), refused(kNotArea)},
     {Target::Area, Pasted | Committed, "89.5英亩", refused(kNotArea), refused(kNotArea)},
     {Target::Area, Pasted, "963平方英呎", refused(kNotArea), refused(kNotArea)},
     {Target::Area, Pasted | Committed, "坪数：30", refused(kNotArea), refused(kNotArea)},
@@ -287,7 +314,27 @@ const Row kRows[] = {
     {Target::ProfilePhone, Pasted, "王先生 - 138 1234 0003", shownAs("13812340003"), shownAs("13812340003")},
     {Target::RecoveryPhone, Pasted | Committed, "+86 138 1234 0003", shownAs("13812340003"), shownAs("13812340003")},
     {Target::RecoveryPhone, Pasted, "0086-138-1234-0003", shownAs("13812340003"), shownAs("13812340003")},
+    // A number longer than a mobile's with no mobile's first is one that is not a mobile's: a
+    // landline, a mistyped number. Likewise a card's.
+    {Target::ClientPhone, Pasted | Committed, "138001380001", refused(kNotAMobile), refused(kNotAMobile)},
+    {Target::ClientPhone, Pasted, "0755-88886666", refused(kNotAMobile), refused(kNotAMobile)},
+    {Target::ProfilePhone, Pasted, "0755-88886666", refused(kNotAMobile), refused(kNotAMobile)},
+    {Target::ClientPhone, Pasted, "13812340003 13812340004", refused(kTwoNumbers), refused(kTwoNumbers)},
+    {Target::CardNumber, Pasted, "62220202001122334455", refused(kNotACard), refused(kNotACard)},
 };
+
+// Whether two texts are the same; a failure prints both as text, where a comparison of byte
+// strings would print a Chinese message as escaped bytes.
+::testing::AssertionResult sameText(const char* what, const QString& actual, const QString& expected)
+{
+    if (actual == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << " is «" << actual.toStdString() << "», not «"
+                                         << expected.toStdString() << "»";
+}
+::testing::AssertionResult sameText(const char* what, const QString& actual, const char* expected)
+{
+    return sameText(what, actual, QString::fromUtf8(expected ? expected : ""));
+}
 
 const char* entryName(Entry entry)
 {
@@ -468,20 +515,19 @@ TEST_F(NumberRules, TypedPastedAndComposedNumbersReadAsTheDesktopsLocaleWritesTh
             ASSERT_TRUE(field);
             prepare(field, entry);
             offer(field, entry, QString::fromUtf8(row.offered));
-            // Compared as UTF-8, which a failure prints as text.
             if (expected.shown == kKept) {
                 // Refused whole: the field keeps its text and the indicator says why.
-                EXPECT_EQ(field->text().toStdString(), kBefore);
+                EXPECT_TRUE(sameText("the field's text", field->text(), kBefore));
                 EXPECT_TRUE(hudVisible());
-                EXPECT_EQ(hudStatus().toStdString(), expected.message);
-                EXPECT_EQ(hudKind().toStdString(), refusalKind(row.target).toStdString());
+                EXPECT_TRUE(sameText("the indicator's message", hudStatus(), expected.message));
+                EXPECT_TRUE(sameText("the indicator's kind", hudKind(), refusalKind(row.target)));
                 continue;
             }
             const QString shown = field->text();
-            EXPECT_EQ(shown.toStdString(), expected.shown);
-            EXPECT_EQ(hudStatus().toStdString(), expected.message ? expected.message : "");
+            EXPECT_TRUE(sameText("the field's text", shown, expected.shown));
+            EXPECT_TRUE(sameText("the indicator's message", hudStatus(), expected.message));
             if (expected.message) {
-                EXPECT_EQ(hudKind().toStdString(), refusalKind(row.target).toStdString());
+                EXPECT_TRUE(sameText("the indicator's kind", hudKind(), refusalKind(row.target)));
             }
             if (!onCalculator(row.target)) continue;
 
@@ -489,21 +535,21 @@ TEST_F(NumberRules, TypedPastedAndComposedNumbersReadAsTheDesktopsLocaleWritesTh
             const QStringList values = start(alert);
             const QString used = QString::fromUtf8(expected.used);
             if (row.target != Target::LoanAmount) {
-                EXPECT_EQ((alert.isEmpty() ? values.value(0) : alert).toStdString(), used.toStdString());
+                EXPECT_TRUE(sameText("the first result or the alert", alert.isEmpty() ? values.value(0) : alert, used));
                 continue;
             }
             if (used.isEmpty() || !used.front().isDigit()) {
-                EXPECT_EQ(alert.toStdString(), used.toStdString());
+                EXPECT_TRUE(sameText("the alert", alert, used));
                 continue;
             }
             // The figures are those of the amount as read (1500 万元, not 1.5), beside the amount as typed.
-            ASSERT_EQ(alert.toStdString(), "");
+            ASSERT_TRUE(sameText("the alert", alert, ""));
             LoanInputs asRead = calc->loanInputs();
             asRead.shangZong = used;
             QStringList figures = computeLoan(asRead, CalculatorOptions::shared(), TypedNumber::Decimal::Point).values;
             ASSERT_EQ(figures.size(), values.size());
             figures[1] = shown + QStringLiteral(" 万元");
-            EXPECT_EQ(values.join(u" | ").toStdString(), figures.join(u" | ").toStdString());
+            EXPECT_TRUE(sameText("the result", values.join(u" | "), figures.join(u" | ")));
         }
     }
 }
@@ -540,7 +586,7 @@ bool isDial(Kind kind) { return kind == Kind::Phone || kind == Kind::KeyboardPho
 // points, and a word.
 const char* const kSeparators[] = {
     "\t", "\n", " ",  "  ", "\u00a0", "\u3000", "\u2009", "\u202f", "(", ")", "【", "/", "、", ";",
-    "—",  "–",  "-",  "‐",  "－",     "，",     ",",      "。",     ".", "和",
+    "—",  "–",  "-",  "‐",  "－",     "，",     ",",      "。",     ".", "和", "万",
 };
 
 // The blanks within a line, and the dashes, the model joins a phone's or a card's digits across.
@@ -548,9 +594,10 @@ const QString kBlanks = QStringLiteral(" \u00a0\u3000\u2009\u202f");
 const QString kDashes = QStringLiteral("—–-‐－");
 
 // Two runs of digits: short ones, a head and a group of three, a mobile number cut in two, a card
-// number with its last group apart, and two whole mobile numbers.
+// number with its last group apart, two whole mobile numbers, and a landline with its area code.
 const std::pair<const char*, const char*> kRuns[] = {
     {"150", "30"}, {"1", "500"}, {"138", "12340003"}, {"6222020200112233", "445"}, {"13812340003", "13812340004"},
+    {"0755", "88886666"},
 };
 
 // Words around the number: none, or a listing's words before and the sentence after.
@@ -579,12 +626,30 @@ bool headsAGroup(const QString& digits) { return !digits.isEmpty() && digits.siz
 Reading joined(Kind kind, const QString& a, const QString& gap, const QString& b, bool amongWords, bool commaDesktop)
 {
     if (isDial(kind)) {
-        // Blanks and dashes within one line; at most 11 digits in a phone, 19 in a card.
+        // Blanks and dashes within one line; a mobile number has 11 digits, a card 16 to 19. A
+        // longer one is two where a whole one comes first, else one of another kind (a card or a
+        // landline in a mobile's field).
         for (const QChar c : gap)
             if (!kBlanks.contains(c) && !kDashes.contains(c)) return twoNumbers();
         const QString digits = a + b;
-        if (digits.size() > (kind == Kind::Card ? 19 : 11)) return twoNumbers();
+        const bool card = kind == Kind::Card;
+        if (digits.size() > (card ? 19 : 11)) {
+            const bool wholeFirst = card ? a.size() >= 16 && a.size() <= 19 : a.size() == 11;
+            return wholeFirst ? twoNumbers() : Reading{std::nullopt, QString::fromUtf8(card ? kNotACard : kNotAMobile)};
+        }
         return {Read{digits, digits}, {}};
+    }
+    // A scale glued between the runs writes one number partly in words ("150万30" for 1500030)
+    // where the digits after it are fewer than its noughts.
+    if (gap == u"万") {
+        if (b.size() <= 4) return {std::nullopt, QString::fromUtf8(kInWords)};
+        return twoNumbers();
+    }
+    // A hyphen alone between them: a range of two numbers, or, where a run begins with 0, a
+    // telephone's number, which is no amount.
+    if (gap == u"-" || gap == u"‐" || gap == u"–" || gap == u"－") {
+        if (a.startsWith(u'0') || b.startsWith(u'0')) return unclear();
+        return twoNumbers();
     }
     // A point, the ideographic full stop between digits too, is the point, unless a desktop that
     // writes decimals with a comma could take it for a thousands group.
@@ -597,11 +662,12 @@ Reading joined(Kind kind, const QString& a, const QString& gap, const QString& b
     // The ASCII comma: among words a sentence's unless a group of exactly three follows. Else the
     // point before one or two digits; before three, a thousands group under a decimal point (where
     // the digits before can head one) and the point under a decimal comma; before four or more it
-    // could group by 万.
+    // could group by 万. After a 0, which heads no group, it is the point.
     if (gap == u",") {
         if (amongWords && b.size() != 3) return twoNumbers();
         const QString shown = a + u',' + b;
-        if (b.size() <= 2 || (b.size() == 3 && commaDesktop)) return {Read{shown, a + u'.' + b}, {}};
+        if (b.size() <= 2 || (b.size() == 3 && commaDesktop) || a.startsWith(u'0'))
+            return {Read{shown, a + u'.' + b}, {}};
         if (b.size() == 3 && headsAGroup(a)) return {Read{shown, a + b}, {}};
         return unclear();
     }
@@ -748,6 +814,8 @@ TEST_F(GeneratedPastes, ANumberIsReadOnlyInTheUnitItsFieldCountsWhereverThePaste
         Percent,
         WanAlone,       // the scale alone: only on the number itself or as a label of its own
         OtherScale,     // likewise
+        Code,           // a currency's code of capitals: another currency only on the number, glued
+                        // before it or after it ("RM150", "150 PHP"), a name's elsewhere
         None,           // a word that names no unit
     };
     const std::pair<const char*, Unit> units[] = {
@@ -771,6 +839,10 @@ TEST_F(GeneratedPastes, ANumberIsReadOnlyInTheUnitItsFieldCountsWhereverThePaste
         {"泰铢", Unit::OtherCurrency}, {"马币", Unit::OtherCurrency}, {"卢比", Unit::OtherCurrency},
         {"新加坡元", Unit::OtherCurrency}, {"澳门元", Unit::OtherCurrency}, {"刀", Unit::OtherCurrency},
         {"美刀", Unit::OtherCurrency}, {"dollars", Unit::OtherCurrency}, {"euros", Unit::OtherCurrency},
+        {"S$", Unit::OtherCurrency}, {"NZ$", Unit::OtherCurrency}, {"JP¥", Unit::OtherCurrency},
+        {"泰币", Unit::OtherCurrency}, {"越幣", Unit::OtherCurrency}, {"CN¥", Unit::Renminbi},
+        {"RM", Unit::Code},          {"PHP", Unit::Code},
+        {"sq. m", Unit::SquareMetre}, {"Square Meters", Unit::SquareMetre}, {"SQ FT", Unit::OtherArea},
         {"%", Unit::Percent},        {"％", Unit::Percent},       {"百分之", Unit::Percent},
         {"亿", Unit::OtherScale},    {"个亿", Unit::OtherScale},  {"千万", Unit::OtherScale},
         {"千", Unit::OtherScale},    {"k", Unit::OtherScale},     {"左右", Unit::None},
@@ -805,6 +877,18 @@ TEST_F(GeneratedPastes, ANumberIsReadOnlyInTheUnitItsFieldCountsWhereverThePaste
         for (const auto& [word, unit] : units) {
             const QString named = QString::fromUtf8(word);
             const bool scale = unit == Unit::WanAlone || unit == Unit::OtherScale;
+            if (unit == Unit::Code) {
+                // On the number, before it or after it, and apart from it in a label's word, in
+                // a label of its own or in brackets after it.
+                const Reading refusedAsCurrency = isDial(kind.kind) ? Reading{read, {}} : refusedHere;
+                for (const QString& text : {number + named, number + u' ' + named, number + u'\n' + named, named + number})
+                    paste(kind, field, text, refusedAsCurrency);
+                for (const QString& text : {u'（' + named + QStringLiteral("）：") + number,
+                                            named + QStringLiteral("报价：") + number,
+                                            QStringLiteral("总价") + number + QStringLiteral("（以") + named + QStringLiteral("计）")})
+                    paste(kind, field, text, Reading{read, {}});
+                continue;
+            }
             // A phone's or a card's digits and a word's ("m2") are two runs: two numbers.
             const bool digitInWord = std::any_of(named.cbegin(), named.cend(), [](QChar c) { return c.isDigit(); });
             const Reading model = isDial(kind.kind) && digitInWord ? twoNumbers()
@@ -874,6 +958,8 @@ TEST_F(GeneratedPastes, ListingLinesPastedReadAsAPersonReadsThem)
                 message = QString::fromUtf8(price ? kPercentPrice : area ? kPercentArea : kPercentWan);
                 break;
             case listingcorpus::Cause::NoDigits: message = QString::fromUtf8(kNoDigits); break;
+            case listingcorpus::Cause::InWords: message = QString::fromUtf8(kInWords); break;
+            case listingcorpus::Cause::Unclear: message = QString::fromUtf8(kUnclear); break;
             }
             Reading model{std::nullopt, message};
             if (expected.cause == listingcorpus::Cause::None) {

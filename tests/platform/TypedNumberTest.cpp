@@ -185,6 +185,26 @@ const UnitCase kUnitCases[] = {
     {Unit::TenThousandYuan, "150万美刀", nullptr},
     {Unit::TenThousandYuan, "1.5 million dollars", nullptr},
     {Unit::TenThousandYuan, "150 euros", nullptr},
+    // Another currency however it is written: letters glued before a sign, a character before 币,
+    // a code of capitals glued before the number or after it. 人民币's own letters and codes keep
+    // it, and capitals standing apart before the number are a name's.
+    {Unit::TenThousandYuan, "R$150万", nullptr},
+    {Unit::TenThousandYuan, "MX$ 150万", nullptr},
+    {Unit::TenThousandYuan, "JP¥1500万", nullptr},
+    {Unit::TenThousandYuan, "越币150万", nullptr},
+    {Unit::TenThousandYuan, "150万 以卢币计", nullptr},
+    {Unit::TenThousandYuan, "RM150万", nullptr},
+    {Unit::TenThousandYuan, "150万 PHP", nullptr},
+    {Unit::TenThousandYuan, "CN¥150万", "150"},
+    {Unit::TenThousandYuan, "RMB 150万", "150"},
+    {Unit::TenThousandYuan, "CBD 150万", "150"},
+    {Unit::TenThousandYuan, "万达CBD总价150万", "150"},
+    // A rent, a payment or an income of any time is no amount; a thing's price is one.
+    {Unit::TenThousandYuan, "年薪30万", nullptr},
+    {Unit::TenThousandYuan, "季付 3万", nullptr},
+    {Unit::TenThousandYuan, "首付 45万", "45"},
+    {Unit::TenThousandYuan, "车位15万/个", "15"},
+    {Unit::TenThousandYuan, "每个车位15万", "15"},
     // A unit price counts in 元 per ㎡: the same words with 万, another currency or another area
     // are refused; a bare area is no price.
     {Unit::YuanPerSquareMetre, "单价（万元/㎡）：3", nullptr},
@@ -196,6 +216,23 @@ const UnitCase kUnitCases[] = {
     {Unit::YuanPerSquareMetre, "25000元/坪", nullptr},
     {Unit::YuanPerSquareMetre, "25000港元/㎡", nullptr},
     {Unit::YuanPerSquareMetre, "25000㎡", nullptr},
+    // What follows the "/" or "每" is an area, or the price is no price per ㎡: per a thing, a
+    // unit, a time, a head, whatever it is called.
+    {Unit::YuanPerSquareMetre, "25000元/车位", nullptr},
+    {Unit::YuanPerSquareMetre, "25000 元 / pcs", nullptr},
+    {Unit::YuanPerSquareMetre, "25000元每个", nullptr},
+    {Unit::YuanPerSquareMetre, "25000元/单元", nullptr},
+    {Unit::YuanPerSquareMetre, "25000元/千克", nullptr},
+    {Unit::YuanPerSquareMetre, "25000/个", nullptr},
+    {Unit::YuanPerSquareMetre, "单价（元/个）：25000", nullptr},
+    {Unit::YuanPerSquareMetre, "25000元/季度", nullptr},
+    {Unit::YuanPerSquareMetre, "25000元/建筑平米", "25000"},
+    {Unit::YuanPerSquareMetre, "25000元/sqm", "25000"},
+    {Unit::YuanPerSquareMetre, "25000元/㎡/精装", "25000"},
+    {Unit::YuanPerSquareMetre, "太平洋城 / 南北通透 25000元/㎡", "25000"},
+    {Unit::YuanPerSquareMetre, "月付3000元", nullptr},
+    {Unit::YuanPerSquareMetre, "每月租金3000", nullptr},
+    {Unit::YuanPerSquareMetre, "房租：3000", nullptr},
     // An area counts in ㎡, which listings write as 平, m2 and M2 too; 坪, 亩 and square feet
     // are other areas, and an amount of money is none.
     {Unit::SquareMetre, "89.5坪", nullptr},
@@ -222,6 +259,15 @@ const UnitCase kUnitCases[] = {
     {Unit::SquareMetre, "89.5sqm", "89.5"},
     {Unit::SquareMetre, "89.5m^2", "89.5"},
     {Unit::SquareMetre, "89.5 square metres", "89.5"},
+    // A square and a length in Latin letters, however spaced, dotted or capitalised.
+    {Unit::SquareMetre, "89 sq. m", "89"},
+    {Unit::SquareMetre, "89 SQ M.", "89"},
+    {Unit::SquareMetre, "89 Square Meter", "89"},
+    {Unit::SquareMetre, "963 sq. ft", nullptr},
+    {Unit::SquareMetre, "963 SQFT", nullptr},
+    {Unit::SquareMetre, "2 sq mi", nullptr},
+    {Unit::SquareMetre, "89㎡/南北通透", "89"},
+    {Unit::SquareMetre, "89㎡/套", "89"},
     {Unit::SquareMetre, "89.5平 万科城", "89.5"},
     {Unit::SquareMetre, "89.5㎡ 千岛湖", "89.5"},
     {Unit::SquareMetre, "万科城 89.5平", "89.5"},
@@ -246,7 +292,7 @@ TEST(NumberReader, AUnitNamedAnywhereMustBeTheFieldsOwn)
                 continue;
             }
             EXPECT_EQ(read.outcome, NumberReader::Outcome::Number);
-            EXPECT_EQ(read.plain, QString::fromLatin1(c.plain));
+            EXPECT_EQ(read.plain.toStdString(), c.plain);
         }
     }
 }
@@ -288,6 +334,21 @@ TEST(NumberReader, ARefusalSaysWhetherTwoNumbersAUnitOrAnUnclearNumberWasOffered
         {"12,5", Unit::TenThousandYuan, Refusal::None, Refusal::None, "12.5"},
         {"总价1,234,567元", Unit::YuanPerSquareMetre, Refusal::None, Refusal::Unclear},
         {"单价：25,000 元/㎡", Unit::YuanPerSquareMetre, Refusal::None, Refusal::None},
+        // One number with a scale between its digits is written partly in words, not two; a
+        // sentence's word after its last digits makes them another number.
+        {"约2万5", Unit::YuanPerSquareMetre, Refusal::InWords, Refusal::InWords},
+        {"1亿2000万", Unit::TenThousandYuan, Refusal::InWords, Refusal::InWords},
+        {"3k5", Unit::None, Refusal::InWords, Refusal::InWords},
+        {"2万五", Unit::TenThousandYuan, Refusal::InWords, Refusal::InWords},
+        {"2万50000", Unit::YuanPerSquareMetre, Refusal::TwoNumbers, Refusal::TwoNumbers},
+        {"150万5年", Unit::TenThousandYuan, Refusal::TwoNumbers, Refusal::TwoNumbers},
+        {"总价150万五证齐全", Unit::TenThousandYuan, Refusal::None, Refusal::None, "150"},
+        // Hyphens alone between digits: a range is two numbers, a telephone's or a date's one
+        // that is no amount.
+        {"150-200", Unit::TenThousandYuan, Refusal::TwoNumbers, Refusal::TwoNumbers},
+        {"0755-88886666", Unit::YuanPerSquareMetre, Refusal::Unclear, Refusal::Unclear},
+        {"138-1234-0003", Unit::YuanPerSquareMetre, Refusal::Unclear, Refusal::Unclear},
+        {"交房2025-11-12", Unit::SquareMetre, Refusal::Unclear, Refusal::Unclear},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -314,8 +375,42 @@ TEST(NumberReader, ARefusalSaysWhetherTwoNumbersAUnitOrAnUnclearNumberWasOffered
         {Refusal::Percent, Unit::SquareMetre, "这是百分比,此处填写㎡!"},
         {Refusal::NoDigits, Unit::TenThousandYuan, "没有数字,请填写阿拉伯数字!"},
         {Refusal::Unclear, Unit::SquareMetre, "数字格式无法识别!"},
+        {Refusal::InWords, Unit::YuanPerSquareMetre, "数字中有文字,请填写阿拉伯数字!"},
+        {Refusal::NotAMobile, Unit::None, "请输入正确的手机号"},
+        {Refusal::NotACard, Unit::None, "请填写正确的银行卡号!"},
     };
     for (const auto& m : messages) EXPECT_EQ(NumberReader::refusalMessage(m.refusal, m.unit).toStdString(), m.message);
+}
+
+// A telephone or a card number longer than its kind's is two numbers where a whole one of the kind
+// comes first, and else one number that is none of the kind: never "two numbers" for one.
+TEST(NumberReader, ANumberTooLongForItsKindIsTwoOnlyWhereAWholeOneComesFirst)
+{
+    using Kind = NumberReader::Kind;
+    using Refusal = NumberReader::Refusal;
+    const struct {
+        Kind kind;
+        const char* text;
+        Refusal refusal;
+        const char* number = nullptr;  // where it reads
+    } cases[] = {
+        {Kind::Phone, "138001380001", Refusal::NotAMobile},
+        {Kind::Phone, "0755-88886666", Refusal::NotAMobile},
+        {Kind::Phone, "电话：0755 8888 6666", Refusal::NotAMobile},
+        {Kind::Phone, "13812340003 13812340004", Refusal::TwoNumbers},
+        {Kind::Phone, "138 1234 0003-1380", Refusal::TwoNumbers},
+        {Kind::Phone, "+86 138 1234 0003", Refusal::None, "13812340003"},
+        {Kind::Phone, "0755-8888666", Refusal::None, "07558888666"},
+        {Kind::Card, "62220202001122334455", Refusal::NotACard},
+        {Kind::Card, "6222 0202 0011 2233 445 138", Refusal::TwoNumbers},
+        {Kind::Card, "6222 0202 0011 2233 445", Refusal::None, "6222020200112233445"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const NumberReader::Reading read = NumberReader::read({c.kind}, QString::fromUtf8(c.text), Decimal::Point);
+        EXPECT_EQ(int(read.refusal), int(c.refusal));
+        EXPECT_EQ(read.text.toStdString(), c.number ? c.number : "");
+    }
 }
 
 // A blank between digits, as a field holds it typed or as it comes pasted, groups a thousand or

@@ -36,6 +36,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QUrlQuery>
 #include <cstdio>
 
@@ -125,16 +126,19 @@ protected:
     QStringList booked;
 };
 
-// Whether a label shows all of its text: on its one line, or on the lines it may take.
-bool showsWhole(const platform::Label& label)
+// The lines a house type's caption takes when a line breaks only between its words: the type's
+// code, its rooms (with the comma after them) and its area ("A户型 ", "1室1厅1卫,", "67平米").
+QStringList captionLines(const platform::Label& label)
 {
-    if (label.numberOfLines() == 1) return QFontMetricsF(label.font()).horizontalAdvance(label.text()) <= label.width();
-    platform::Label all;
-    all.setFont(label.font());
-    all.setNumberOfLines(0);
-    all.setText(label.text());
-    const qreal needed = all.sizeThatFits(QSizeF(label.width(), 0)).height();
-    return needed <= label.height() && label.sizeThatFits(QSizeF(label.width(), 0)).height() == needed;
+    static const QRegularExpression word(QStringLiteral("[^ ,]+[ ,]?"));
+    const QFontMetricsF fm(label.font());
+    QStringList lines;
+    for (auto it = word.globalMatch(label.text()); it.hasNext();) {
+        const QString w = it.next().captured();
+        if (!lines.isEmpty() && fm.horizontalAdvance((lines.last() + w).trimmed()) <= label.width()) lines.last() += w;
+        else lines << w;
+    }
+    return lines;
 }
 
 // The pictures are one stop of the keys: Tab from nowhere comes to the page shown, whose ring goes
@@ -189,10 +193,17 @@ TEST_F(BuildingDetailTest, HouseTypeCaptionsShowWholeOnTwoCentredLines)
         EXPECT_TRUE(caption->text().endsWith("平米"));
         EXPECT_EQ(caption->geometry(), QRect(5, 100, 150, 50));
         EXPECT_EQ(caption->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        EXPECT_TRUE(showsWhole(*caption));
-        if (QFontMetricsF(caption->font()).horizontalAdvance(caption->text()) > caption->width()) ++twoLines;
+        // Whole on at most its two lines, each word on one: the label needs no more room than
+        // those lines take.
+        const QStringList lines = captionLines(*caption);
+        const QFontMetricsF fm(caption->font());
+        EXPECT_LE(lines.size(), 2);
+        for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line.trimmed()), caption->width());
+        EXPECT_LE(lines.size() * fm.lineSpacing(), caption->height() + fm.descent());
+        EXPECT_LE(caption->sizeThatFits(QSizeF(caption->width(), 0)).height(), lines.size() * fm.lineSpacing() + 1);
+        if (lines.size() == 2) ++twoLines;
     }
-    // "A户型 1室1厅1卫,67平米" is wider than the picture: it takes the second line.
+    // "A户型 1室1厅1卫,67平米" is wider than the picture: its area takes the second line.
     EXPECT_GT(twoLines, 0);
 }
 

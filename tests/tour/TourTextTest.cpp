@@ -3,6 +3,7 @@
 #include "TourRunner.h"
 #include "harness/Ui.h"
 #include "rules/ScreenRules.h"
+#include "rules/TextFitRules.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,28 @@ TEST(TourScreens, NoScreenShowsAPrintedValue)
                 return false;
             }
         return true;
+    };
+    const screens::TourResult result = screens::runTour(run);
+    ASSERT_TRUE(result.serverStarted);
+    EXPECT_GT(result.screens, 0);
+    EXPECT_TRUE(misses.isEmpty()) << misses.join('\n').toStdString();
+}
+
+// Every text ends inside its screen: none cut by what holds it or vanishing into what it lies on,
+// no wrap leaving one or two characters alone on a line, none nearer the window's edge than the
+// margin. The pictures are in (every screen waits for them), as a caption's page shows them; no
+// text of the app's lies on a web page.
+TEST(TourScreens, EveryTextEndsInsideItsScreen)
+{
+    QStringList misses;
+    screens::TourRun run;
+    ASSERT_TRUE(screens::takeTourStops(run));
+    run.waitForWebFrames = false;
+    run.waitForPictures = false;
+    run.atScreen = [&](const screens::Stop&, const QString& screen, QWidget* window) {
+        const QStringList found = qorvtest::rules::textsNotEndingInsideTheirScreen(window);
+        for (const QString& line : found) misses << screen + QStringLiteral(": ") + line;
+        return found.isEmpty();
     };
     const screens::TourResult result = screens::runTour(run);
     ASSERT_TRUE(result.serverStarted);

@@ -331,6 +331,7 @@ platform::TableViewCell* ClientDetailViewController::cellForRowAtIndexPath(platf
     if (!item.updates) return cell;
     const qreal w = table.width();
     auto* container = new platform::View(QRectF(0, 0, w, 30.0 * qreal(item.updates->size())), cell->contentView());
+    container->setObjectName(QStringLiteral("progressUpdates"));
     container->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (size_t i = 0; i < item.updates->size(); ++i) {
         const RecommendationItem::Update& u = (*item.updates)[i];

@@ -25,15 +25,20 @@ struct KindRule {
     Kind kind;
     const char16_t* signs;  // what the number holds besides its digits
     Gap gap;
-    int maxDigits;     // a longer text is two numbers run together; 0: no limit
+    // A whole number of the kind has from minDigits to maxDigits digits (0: no limit). A longer text
+    // is two numbers where its first runs make a whole one ("13812340003 13812340004"), and else
+    // one that is none of the kind (a landline "0755-88886666" in a mobile's field): `tooLong`.
+    int minDigits;
+    int maxDigits;
+    NumberReader::Refusal tooLong;
     bool countryCode;  // a country code before the number is no part of it
 };
 
 constexpr KindRule kKindRules[] = {
-    {Kind::Digits, u"", Gap::BlanksAndDashes, 0, false},
-    {Kind::Phone, u"", Gap::BlanksAndDashes, 11, true},
-    {Kind::Card, u"", Gap::BlanksAndDashes, 19, false},
-    {Kind::Decimal, u".,", Gap::OneBlankBeforeAGroup, 0, false},
+    {Kind::Digits, u"", Gap::BlanksAndDashes, 0, 0, NumberReader::Refusal::TwoNumbers, false},
+    {Kind::Phone, u"", Gap::BlanksAndDashes, 11, 11, NumberReader::Refusal::NotAMobile, true},
+    {Kind::Card, u"", Gap::BlanksAndDashes, 16, 19, NumberReader::Refusal::NotACard, false},
+    {Kind::Decimal, u".,", Gap::OneBlankBeforeAGroup, 0, 0, NumberReader::Refusal::TwoNumbers, false},
 };
 
 // What a phone pad types besides digits.
@@ -51,88 +56,81 @@ enum class Names {
     SquareMetre,    // ㎡
     OtherMeasure,   // another area (坪, 亩, ft²…) or a length
     Percent,        // a share, not an amount: "%", "百分之"
-    Per,            // what follows is per that unit: "元/㎡", "元每平米"
-    Flat,           // after a Per: per flat, a flat's whole price or size ("150万元/套")
+    Per,            // what follows is per that unit, where a price comes before: "元/㎡", "150/套"
+    Each,           // what follows is per that, wherever it stands: "每平米", "元每月", "每个"
+    Item,           // after a Per: per flat or any other thing but an area or a time, the price or
+                    // size of one ("150万元/套", "15000元/个")
     Period,         // after a Per: per month, day, year, person…, a rent or a fee ("3000元/月")
-    Rent,           // a rent or a monthly payment, a figure per month ("租金", "月供")
+    Rent,           // a rent, a payment or an income, a figure per some time ("租金", "月供", "年收入")
+    Code,           // two or three capitals, a currency's code where they stand on the number ("RM150万")
     NoUnit,         // a common word that holds a unit's character and names none: "单元", "平层"
 };
 
 struct UnitWord {
     const char16_t* word;  // a Latin word matches whole and in either case
     Names names;
+    int power = 0;  // a scale's: the number of noughts it stands for (万: 4)
 };
 
 // The longest word that matches at a place is the one read there ("美元" before "元", "平方英尺"
 // before "平方", "单元" before "元"); "¥" is 人民币, as Chinese texts write it.
 constexpr UnitWord kUnitWords[] = {
     // Scales.
-    {u"万", Names::Wan}, {u"萬", Names::Wan}, {u"w", Names::Wan},
-    {u"亿", Names::OtherScale}, {u"億", Names::OtherScale}, {u"个亿", Names::OtherScale},
-    {u"個億", Names::OtherScale}, {u"万亿", Names::OtherScale}, {u"萬億", Names::OtherScale},
-    {u"千万", Names::OtherScale}, {u"千萬", Names::OtherScale}, {u"百万", Names::OtherScale},
-    {u"百萬", Names::OtherScale}, {u"十万", Names::OtherScale}, {u"十萬", Names::OtherScale},
-    {u"千", Names::OtherScale}, {u"仟", Names::OtherScale}, {u"百", Names::OtherScale},
-    {u"佰", Names::OtherScale}, {u"十", Names::OtherScale}, {u"拾", Names::OtherScale},
-    {u"k", Names::OtherScale}, {u"m", Names::OtherScale},  // "150m": a million, or metres
+    {u"万", Names::Wan, 4}, {u"萬", Names::Wan, 4}, {u"w", Names::Wan, 4},
+    {u"亿", Names::OtherScale, 8}, {u"億", Names::OtherScale, 8}, {u"个亿", Names::OtherScale, 8},
+    {u"個億", Names::OtherScale, 8}, {u"万亿", Names::OtherScale, 12}, {u"萬億", Names::OtherScale, 12},
+    {u"千万", Names::OtherScale, 7}, {u"千萬", Names::OtherScale, 7}, {u"百万", Names::OtherScale, 6},
+    {u"百萬", Names::OtherScale, 6}, {u"十万", Names::OtherScale, 5}, {u"十萬", Names::OtherScale, 5},
+    {u"千", Names::OtherScale, 3}, {u"仟", Names::OtherScale, 3}, {u"百", Names::OtherScale, 2},
+    {u"佰", Names::OtherScale, 2}, {u"十", Names::OtherScale, 1}, {u"拾", Names::OtherScale, 1},
+    {u"k", Names::OtherScale, 3}, {u"m", Names::OtherScale, 6},  // "150m": a million, or metres
     // 人民币.
     {u"元", Names::Yuan}, {u"块", Names::Yuan}, {u"塊", Names::Yuan}, {u"圆", Names::Yuan}, {u"圓", Names::Yuan},
     {u"人民币", Names::Renminbi}, {u"人民幣", Names::Renminbi}, {u"RMB", Names::Renminbi},
     {u"CNY", Names::Renminbi}, {u"¥", Names::Renminbi}, {u"￥", Names::Renminbi},
-    // Other currencies.
+    // Other currencies. Letters before a currency's sign ("S$", "A$", "JP¥") and a character before
+    // 币 ("港币", "马币") are read by rule (ruledWordAt), as a code of capitals on the number is.
     {u"美元", Names::OtherCurrency}, {u"美金", Names::OtherCurrency}, {u"USD", Names::OtherCurrency},
-    {u"US$", Names::OtherCurrency}, {u"$", Names::OtherCurrency}, {u"HK$", Names::OtherCurrency},
-    {u"HKD", Names::OtherCurrency}, {u"港币", Names::OtherCurrency}, {u"港幣", Names::OtherCurrency},
-    {u"港元", Names::OtherCurrency}, {u"欧元", Names::OtherCurrency}, {u"歐元", Names::OtherCurrency},
-    {u"EUR", Names::OtherCurrency}, {u"€", Names::OtherCurrency}, {u"日元", Names::OtherCurrency},
-    {u"日圆", Names::OtherCurrency}, {u"日圓", Names::OtherCurrency}, {u"円", Names::OtherCurrency},
-    {u"JPY", Names::OtherCurrency}, {u"英镑", Names::OtherCurrency}, {u"英鎊", Names::OtherCurrency},
-    {u"GBP", Names::OtherCurrency}, {u"£", Names::OtherCurrency}, {u"￡", Names::OtherCurrency},
-    {u"澳元", Names::OtherCurrency}, {u"AUD", Names::OtherCurrency}, {u"加元", Names::OtherCurrency},
-    {u"CAD", Names::OtherCurrency}, {u"新台币", Names::OtherCurrency}, {u"新台幣", Names::OtherCurrency},
-    {u"台币", Names::OtherCurrency}, {u"台幣", Names::OtherCurrency}, {u"NT$", Names::OtherCurrency},
-    {u"TWD", Names::OtherCurrency}, {u"澳门币", Names::OtherCurrency}, {u"澳門幣", Names::OtherCurrency},
-    {u"MOP", Names::OtherCurrency}, {u"韩元", Names::OtherCurrency}, {u"韓元", Names::OtherCurrency},
-    {u"KRW", Names::OtherCurrency}, {u"₩", Names::OtherCurrency}, {u"卢布", Names::OtherCurrency},
-    {u"RUB", Names::OtherCurrency}, {u"₽", Names::OtherCurrency}, {u"CHF", Names::OtherCurrency},
-    {u"新币", Names::OtherCurrency}, {u"SGD", Names::OtherCurrency},
+    {u"$", Names::OtherCurrency}, {u"HKD", Names::OtherCurrency}, {u"港元", Names::OtherCurrency},
+    {u"欧元", Names::OtherCurrency}, {u"歐元", Names::OtherCurrency}, {u"EUR", Names::OtherCurrency},
+    {u"€", Names::OtherCurrency}, {u"日元", Names::OtherCurrency}, {u"日圆", Names::OtherCurrency},
+    {u"日圓", Names::OtherCurrency}, {u"円", Names::OtherCurrency}, {u"JPY", Names::OtherCurrency},
+    {u"英镑", Names::OtherCurrency}, {u"英鎊", Names::OtherCurrency}, {u"GBP", Names::OtherCurrency},
+    {u"£", Names::OtherCurrency}, {u"￡", Names::OtherCurrency}, {u"澳元", Names::OtherCurrency},
+    {u"AUD", Names::OtherCurrency}, {u"加元", Names::OtherCurrency}, {u"CAD", Names::OtherCurrency},
+    {u"新台币", Names::OtherCurrency}, {u"新台幣", Names::OtherCurrency}, {u"TWD", Names::OtherCurrency},
+    {u"澳门币", Names::OtherCurrency}, {u"澳門幣", Names::OtherCurrency}, {u"MOP", Names::OtherCurrency},
+    {u"韩元", Names::OtherCurrency}, {u"韓元", Names::OtherCurrency}, {u"KRW", Names::OtherCurrency},
+    {u"₩", Names::OtherCurrency}, {u"卢布", Names::OtherCurrency}, {u"RUB", Names::OtherCurrency},
+    {u"₽", Names::OtherCurrency}, {u"CHF", Names::OtherCurrency}, {u"SGD", Names::OtherCurrency},
     // As brokers and clients write them in chats.
-    {u"日币", Names::OtherCurrency}, {u"日幣", Names::OtherCurrency}, {u"韩币", Names::OtherCurrency},
-    {u"韓幣", Names::OtherCurrency}, {u"澳币", Names::OtherCurrency}, {u"澳幣", Names::OtherCurrency},
-    {u"加币", Names::OtherCurrency}, {u"加幣", Names::OtherCurrency}, {u"泰铢", Names::OtherCurrency},
-    {u"泰銖", Names::OtherCurrency}, {u"THB", Names::OtherCurrency}, {u"马币", Names::OtherCurrency},
-    {u"馬幣", Names::OtherCurrency}, {u"令吉", Names::OtherCurrency}, {u"MYR", Names::OtherCurrency},
-    {u"卢比", Names::OtherCurrency}, {u"盧比", Names::OtherCurrency}, {u"INR", Names::OtherCurrency},
-    {u"新加坡元", Names::OtherCurrency}, {u"新加坡币", Names::OtherCurrency}, {u"澳门元", Names::OtherCurrency},
-    {u"澳門元", Names::OtherCurrency}, {u"澳大利亚元", Names::OtherCurrency}, {u"加拿大元", Names::OtherCurrency},
-    {u"新西兰元", Names::OtherCurrency}, {u"NZD", Names::OtherCurrency}, {u"法郎", Names::OtherCurrency},
-    {u"刀", Names::OtherCurrency}, {u"美刀", Names::OtherCurrency}, {u"dollar", Names::OtherCurrency},
-    {u"dollars", Names::OtherCurrency}, {u"euro", Names::OtherCurrency}, {u"euros", Names::OtherCurrency},
-    {u"yen", Names::OtherCurrency}, {u"pound", Names::OtherCurrency}, {u"pounds", Names::OtherCurrency},
+    {u"泰铢", Names::OtherCurrency}, {u"泰銖", Names::OtherCurrency}, {u"THB", Names::OtherCurrency},
+    {u"令吉", Names::OtherCurrency}, {u"MYR", Names::OtherCurrency}, {u"卢比", Names::OtherCurrency},
+    {u"盧比", Names::OtherCurrency}, {u"INR", Names::OtherCurrency}, {u"新加坡元", Names::OtherCurrency},
+    {u"新加坡币", Names::OtherCurrency}, {u"澳门元", Names::OtherCurrency}, {u"澳門元", Names::OtherCurrency},
+    {u"澳大利亚元", Names::OtherCurrency}, {u"加拿大元", Names::OtherCurrency}, {u"新西兰元", Names::OtherCurrency},
+    {u"NZD", Names::OtherCurrency}, {u"法郎", Names::OtherCurrency}, {u"刀", Names::OtherCurrency},
+    {u"美刀", Names::OtherCurrency}, {u"dollar", Names::OtherCurrency}, {u"dollars", Names::OtherCurrency},
+    {u"euro", Names::OtherCurrency}, {u"euros", Names::OtherCurrency}, {u"yen", Names::OtherCurrency},
+    {u"pound", Names::OtherCurrency}, {u"pounds", Names::OtherCurrency},
     // Areas, and lengths.
     {u"㎡", Names::SquareMetre}, {u"平方米", Names::SquareMetre}, {u"平方公尺", Names::SquareMetre},
     {u"平米", Names::SquareMetre}, {u"平方", Names::SquareMetre}, {u"平", Names::SquareMetre},
     {u"m²", Names::SquareMetre}, {u"m2", Names::SquareMetre}, {u"m^2", Names::SquareMetre},
-    {u"sqm", Names::SquareMetre}, {u"sq.m.", Names::SquareMetre}, {u"sq.m", Names::SquareMetre},
-    {u"sq. m.", Names::SquareMetre}, {u"sq m", Names::SquareMetre}, {u"square metre", Names::SquareMetre},
-    {u"square metres", Names::SquareMetre}, {u"square meter", Names::SquareMetre},
-    {u"square meters", Names::SquareMetre},
+    // "sqm", "sq. m", "square metres", "sq ft"…: a square and a length, read by rule (ruledWordAt).
     {u"坪", Names::OtherMeasure}, {u"亩", Names::OtherMeasure}, {u"畝", Names::OtherMeasure},
     {u"公顷", Names::OtherMeasure}, {u"公頃", Names::OtherMeasure}, {u"平方英尺", Names::OtherMeasure},
     {u"平方尺", Names::OtherMeasure}, {u"平方呎", Names::OtherMeasure}, {u"呎", Names::OtherMeasure},
     {u"英尺", Names::OtherMeasure}, {u"尺", Names::OtherMeasure}, {u"ft²", Names::OtherMeasure},
-    {u"ft2", Names::OtherMeasure}, {u"sqft", Names::OtherMeasure}, {u"sq ft", Names::OtherMeasure},
+    {u"ft2", Names::OtherMeasure},
     {u"平方公里", Names::OtherMeasure}, {u"平方千米", Names::OtherMeasure}, {u"km²", Names::OtherMeasure},
     {u"km2", Names::OtherMeasure}, {u"km", Names::OtherMeasure}, {u"公里", Names::OtherMeasure},
     {u"米", Names::OtherMeasure}, {u"千米", Names::OtherMeasure},
     // Hong Kong writes the square foot 平方英呎 and 呎 for short.
     {u"平方英呎", Names::OtherMeasure}, {u"英呎", Names::OtherMeasure}, {u"英亩", Names::OtherMeasure},
     {u"英畝", Names::OtherMeasure}, {u"平方码", Names::OtherMeasure}, {u"平方碼", Names::OtherMeasure},
-    {u"平方英里", Names::OtherMeasure}, {u"英里", Names::OtherMeasure}, {u"square feet", Names::OtherMeasure},
-    {u"square foot", Names::OtherMeasure}, {u"sq. ft.", Names::OtherMeasure}, {u"sq.ft.", Names::OtherMeasure},
-    {u"sq.ft", Names::OtherMeasure}, {u"feet", Names::OtherMeasure}, {u"ft", Names::OtherMeasure},
-    {u"acre", Names::OtherMeasure}, {u"acres", Names::OtherMeasure}, {u"square yards", Names::OtherMeasure},
-    {u"square miles", Names::OtherMeasure},
+    {u"平方英里", Names::OtherMeasure}, {u"英里", Names::OtherMeasure}, {u"feet", Names::OtherMeasure},
+    {u"ft", Names::OtherMeasure}, {u"acre", Names::OtherMeasure}, {u"acres", Names::OtherMeasure},
     // A percent: a rate or a share, never an amount or an area.
     {u"%", Names::Percent}, {u"‰", Names::Percent}, {u"百分之", Names::Percent}, {u"百分比", Names::Percent},
     // Words a listing uses that hold a unit's character.
@@ -141,18 +139,14 @@ constexpr UnitWord kUnitWords[] = {
     {u"平均", Names::NoUnit}, {u"平时", Names::NoUnit}, {u"水平", Names::NoUnit}, {u"公平", Names::NoUnit},
     {u"和平", Names::NoUnit}, {u"平安", Names::NoUnit}, {u"尺寸", Names::NoUnit}, {u"米色", Names::NoUnit},
     {u"平价", Names::NoUnit}, {u"平價", Names::NoUnit},
-    // A rent or a monthly payment is a figure per month, whatever its currency.
-    {u"租金", Names::Rent}, {u"月租", Names::Rent}, {u"月租金", Names::Rent}, {u"房租", Names::Rent},
-    {u"日租", Names::Rent}, {u"年租", Names::Rent}, {u"月供", Names::Rent}, {u"月付", Names::Rent},
     // Per.
-    {u"/", Names::Per}, {u"每", Names::Per},
+    {u"/", Names::Per}, {u"每", Names::Each},
 };
 
-// What a figure may be per, read only right after a Per word ("元/套", "元/㎡/月", "元每月"): a
-// flat, or a time or a head. Anywhere else these characters are a sentence's ("三居室一套").
+// What a figure may be per, read only right after a Per word ("元/㎡/月", "元每月"): a time or a
+// head. Anything else but an area that follows a Per is one thing ("元/套", "元/个", "元/车位"),
+// by rule (unitWords). Anywhere else these characters are a sentence's ("三居室一套").
 constexpr UnitWord kPerWords[] = {
-    {u"套", Names::Flat}, {u"户", Names::Flat}, {u"戶", Names::Flat}, {u"栋", Names::Flat},
-    {u"棟", Names::Flat}, {u"幢", Names::Flat},
     {u"月", Names::Period}, {u"个月", Names::Period}, {u"個月", Names::Period}, {u"天", Names::Period},
     {u"日", Names::Period}, {u"晚", Names::Period}, {u"夜", Names::Period}, {u"周", Names::Period},
     {u"週", Names::Period}, {u"星期", Names::Period}, {u"年", Names::Period}, {u"季", Names::Period},
@@ -161,6 +155,35 @@ constexpr UnitWord kPerWords[] = {
     {u"小時", Names::Period}, {u"month", Names::Period}, {u"mo", Names::Period}, {u"day", Names::Period},
     {u"night", Names::Period}, {u"week", Names::Period}, {u"year", Names::Period}, {u"yr", Names::Period},
     {u"person", Names::Period},
+};
+
+// A rent, a payment or an income is a figure per some time, whatever its currency: a word that
+// names one ("租金", "房租", "收入"), or one that does with a time before it ("月租", "月供", "年付",
+// "月入", "年薪"), that time before either ("年租金", "月收入"). "首付" is no time's.
+constexpr const char16_t* kTimes[] = {
+    u"年", u"月", u"日", u"天", u"周", u"週", u"季", u"季度", u"半年", u"每年", u"每月", u"每季", u"每周",
+    u"每天", u"每日", u"按年", u"按月", u"按季",
+};
+constexpr const char16_t* kTimedFigures[] = {
+    u"租金", u"房租", u"租费", u"收入", u"收益", u"工资", u"工資", u"薪水", u"薪资", u"薪資", u"薪金",
+    u"rent", u"income", u"salary",
+};
+constexpr const char16_t* kTimedAfterATime[] = {u"租", u"供", u"付", u"薪", u"收", u"入"};
+
+// The codes of 人民币 a code's rule keeps ("RMB", "CNY" are in kUnitWords), and the letters before ¥
+// that keep it 人民币 ("CN¥").
+constexpr const char16_t* kRenminbiLetters[] = {u"CN", u"RMB", u"CNY"};
+
+// Latin areas: a square ("sq", "sq.", "square") and a length after it, blanks between or none
+// ("sqm", "sq. m", "square metres", "sq ft"): ㎡ where the length is the metre.
+constexpr const char16_t* kSquares[] = {u"square", u"sq.", u"sq"};
+constexpr UnitWord kSquaredLengths[] = {
+    {u"metres", Names::SquareMetre}, {u"metre", Names::SquareMetre}, {u"meters", Names::SquareMetre},
+    {u"meter", Names::SquareMetre}, {u"m.", Names::SquareMetre}, {u"m", Names::SquareMetre},
+    {u"feet", Names::OtherMeasure}, {u"foot", Names::OtherMeasure}, {u"ft.", Names::OtherMeasure},
+    {u"ft", Names::OtherMeasure}, {u"yards", Names::OtherMeasure}, {u"yard", Names::OtherMeasure},
+    {u"yd", Names::OtherMeasure}, {u"miles", Names::OtherMeasure}, {u"mile", Names::OtherMeasure},
+    {u"mi", Names::OtherMeasure}, {u"km", Names::OtherMeasure},
 };
 
 // Words a unit's word stands right before when it names what a label counts ("港币报价", "美金总价",
@@ -309,10 +332,25 @@ struct Word {
     qsizetype start;
     qsizetype end;  // one past its last character
     Names names;
+    int power = 0;  // a scale's noughts
 };
 
-// The unit word at `at`, the longest that matches: a Latin one whole, not a piece of a longer word
-// or number ("w" in "wifi", "m2" in "m25").
+bool startsWithAt(const QString& text, qsizetype at, QStringView word)
+{
+    return QStringView(text).mid(at).startsWith(word, Qt::CaseInsensitive);
+}
+
+// Whether a Latin word from `at` to `end` stands whole, not a piece of a longer word or number
+// ("w" in "wifi", "m2" in "m25").
+bool standsWhole(const QString& text, qsizetype at, qsizetype end)
+{
+    if (isAsciiLetter(text[at]) && at > 0 && isAsciiLetter(text[at - 1])) return false;
+    if (isAsciiLetter(text[end - 1]) && end < text.size() && isAsciiLetter(text[end])) return false;
+    if (isDigit(text[end - 1]) && end < text.size() && isDigit(text[end])) return false;
+    return true;
+}
+
+// The unit word of the table at `at`, the longest that matches, a Latin one whole.
 template<size_t N>
 std::optional<Word> wordAt(const QString& text, qsizetype at, const UnitWord (&table)[N])
 {
@@ -320,31 +358,167 @@ std::optional<Word> wordAt(const QString& text, qsizetype at, const UnitWord (&t
     for (const UnitWord& u : table) {
         const QStringView word(u.word);
         if (found && word.size() <= found->end - found->start) continue;
-        if (!QStringView(text).mid(at).startsWith(word, Qt::CaseInsensitive)) continue;
+        if (!startsWithAt(text, at, word)) continue;
         const qsizetype end = at + word.size();
-        if (isAsciiLetter(word.front()) && at > 0 && isAsciiLetter(text[at - 1])) continue;
-        if (isAsciiLetter(word.back()) && end < text.size() && isAsciiLetter(text[end])) continue;
-        if (isDigit(word.back()) && end < text.size() && isDigit(text[end])) continue;
-        found = Word{at, end, u.names};
+        if (!standsWhole(text, at, end)) continue;
+        found = Word{at, end, u.names, u.power};
     }
     return found;
 }
 
+// The longest of the words in `words` at `at`, its length; 0 when none (a Latin one whole).
+template<size_t N>
+qsizetype longestAt(const QString& text, qsizetype at, const char16_t* const (&words)[N])
+{
+    qsizetype longest = 0;
+    for (const char16_t* w : words) {
+        const QStringView word(w);
+        if (word.size() > longest && startsWithAt(text, at, word) && standsWhole(text, at, at + word.size()))
+            longest = word.size();
+    }
+    return longest;
+}
+
+// A rent, a payment or an income at `at`: a time, then a word that names such a figure, or one
+// that does after a time ("年租金", "月供", "收入").
+std::optional<Word> timedFigureAt(const QString& text, qsizetype at)
+{
+    qsizetype best = 0;
+    const auto figureAfter = [&](qsizetype time) {
+        const qsizetype from = at + time;
+        if (from >= text.size()) return;
+        qsizetype figure = longestAt(text, from, kTimedFigures);
+        if (time > 0) figure = std::max(figure, longestAt(text, from, kTimedAfterATime));
+        if (figure > 0) best = std::max(best, time + figure);
+    };
+    figureAfter(0);
+    for (const char16_t* t : kTimes)
+        if (startsWithAt(text, at, QStringView(t))) figureAfter(QStringView(t).size());
+    if (best == 0) return std::nullopt;
+    return Word{at, at + best, Names::Rent};
+}
+
+// A square and a length in Latin letters at `at` ("sqm", "sq. m", "square feet").
+std::optional<Word> latinAreaAt(const QString& text, qsizetype at)
+{
+    if (at > 0 && isAsciiLetter(text[at - 1])) return std::nullopt;
+    std::optional<Word> found;
+    for (const char16_t* square : kSquares) {
+        if (!startsWithAt(text, at, QStringView(square))) continue;
+        qsizetype from = at + QStringView(square).size();
+        while (from < text.size() && isBlank(text[from])) ++from;
+        for (const UnitWord& length : kSquaredLengths) {
+            const QStringView word(length.word);
+            const qsizetype end = from + word.size();
+            if (!startsWithAt(text, from, word) || (found && end <= found->end)) continue;
+            if (isAsciiLetter(word.back()) && end < text.size() && isAsciiLetter(text[end])) continue;
+            found = Word{at, end, length.names};
+        }
+    }
+    return found;
+}
+
+// Letters right before a currency's sign name whose it is ("S$", "A$", "NT$", "JP¥"): another
+// currency than 人民币, but for "CN¥".
+std::optional<Word> signWithLettersAt(const QString& text, qsizetype at)
+{
+    if (at > 0 && isAsciiLetter(text[at - 1])) return std::nullopt;
+    qsizetype end = at;
+    while (end < text.size() && isAsciiLetter(text[end])) ++end;
+    if (end == at || end - at > 3 || end >= text.size()) return std::nullopt;
+    const char16_t sign = text[end].unicode();
+    if (sign == u'$') return Word{at, end + 1, Names::OtherCurrency};
+    if (sign != u'¥' && sign != u'￥') return std::nullopt;
+    const QStringView letters = QStringView(text).mid(at, end - at);
+    const bool renminbi = std::any_of(std::begin(kRenminbiLetters), std::end(kRenminbiLetters),
+                                      [&](const char16_t* l) { return letters.compare(QStringView(l), Qt::CaseInsensitive) == 0; });
+    return Word{at, end + 1, renminbi ? Names::Renminbi : Names::OtherCurrency};
+}
+
+// A character before 币 names another currency than 人民币 ("港币", "马币", "日幣").
+std::optional<Word> coinAt(const QString& text, qsizetype at)
+{
+    if (at + 1 >= text.size() || !text[at].isLetter() || isAsciiLetter(text[at])) return std::nullopt;
+    if (text[at + 1] != u'币' && text[at + 1] != u'幣') return std::nullopt;
+    if (text[at] == u'民' && at > 0 && text[at - 1] == u'人') return std::nullopt;
+    return Word{at, at + 2, Names::OtherCurrency};
+}
+
+// Two or three capitals standing apart from other letters: a currency's code ("RM", "SGD") where
+// they stand on the number (namedUnits).
+std::optional<Word> codeAt(const QString& text, qsizetype at)
+{
+    if (at > 0 && text[at - 1].isLetter()) return std::nullopt;
+    qsizetype end = at;
+    while (end < text.size() && text[end] >= u'A' && text[end] <= u'Z') ++end;
+    if (end - at < 2 || end - at > 3 || (end < text.size() && text[end].isLetter())) return std::nullopt;
+    return Word{at, end, Names::Code};
+}
+
+// The word at `at` that a rule over its parts reads, the longest: a rent's, a Latin area, a
+// currency's sign with letters, a coin's, a code.
+std::optional<Word> ruledWordAt(const QString& text, qsizetype at)
+{
+    std::optional<Word> found;
+    for (const auto& rule : {timedFigureAt, latinAreaAt, signWithLettersAt, coinAt, codeAt}) {
+        const std::optional<Word> word = rule(text, at);
+        if (word && (!found || word->end > found->end)) found = word;
+    }
+    return found;
+}
+
+// The unit word at `at`: the table's, or a longer one a rule reads.
+std::optional<Word> unitWordAt(const QString& text, qsizetype at)
+{
+    std::optional<Word> word = wordAt(text, at, kUnitWords);
+    if (const auto ruled = ruledWordAt(text, at); ruled && (!word || ruled->end > word->end)) word = ruled;
+    return word;
+}
+
+bool isScale(Names names) { return names == Names::Wan || names == Names::OtherScale; }
+
+bool isArea(Names names) { return names == Names::SquareMetre || names == Names::OtherMeasure; }
+
+bool isPer(Names names) { return names == Names::Per || names == Names::Each; }
+
+// What the figure is per, right after a Per word where no area or time follows it: the letters
+// there name one thing ("个", "车位", "unit"), whatever they are. Where an area's word comes among
+// them ("元/建筑平米"), those before it only say which area: they name nothing.
+Word perThingAt(const QString& text, qsizetype at)
+{
+    qsizetype end = at;
+    while (end < text.size() && text[end].isLetter()) {
+        if (end > at) {
+            if (const auto word = unitWordAt(text, end); word && isArea(word->names)) return Word{at, end, Names::NoUnit};
+        }
+        ++end;
+    }
+    return Word{at, end, Names::Item};
+}
+
 // Every unit word of the text, read from its start on. Right after a Per word, blanks allowed
-// between, comes what the figure is per: a unit, a flat or a time ("元/㎡", "元/套", "元 / 月"); a
-// middle dot after an area is a Per too ("元/㎡·月").
+// between, comes what the figure is per: an area, a time or any other thing ("元/㎡", "元 / 月",
+// "元/套", "元/个"); a middle dot after an area is a Per too ("元/㎡·月").
 std::vector<Word> unitWords(const QString& text)
 {
     std::vector<Word> words;
     for (qsizetype i = 0; i < text.size();) {
-        std::optional<Word> word = wordAt(text, i, kUnitWords);
+        std::optional<Word> word = unitWordAt(text, i);
         if (!words.empty()) {
             const Word& last = words.back();
             bool onlyBlanksBetween = true;
             for (qsizetype k = last.end; k < i; ++k)
                 if (!isBlank(text[k])) onlyBlanksBetween = false;
-            if (onlyBlanksBetween && last.names == Names::Per) {
-                if (const auto per = wordAt(text, i, kPerWords); per && (!word || per->end > word->end)) word = per;
+            if (onlyBlanksBetween && isPer(last.names)) {
+                // A scale, a code or a word of no unit after the Per is what the figure is per too
+                // ("元/千克", "元/PCS", "元/单元").
+                const bool namesWhat = word && !isScale(word->names) && word->names != Names::Code &&
+                                       word->names != Names::NoUnit;
+                if (const auto per = wordAt(text, i, kPerWords)) {
+                    if (!word || per->end > word->end) word = per;
+                } else if (!namesWhat && text[i].isLetter()) {
+                    word = perThingAt(text, i);
+                }
             }
             const char16_t c = text[i].unicode();
             if (!word && last.end == i && last.names == Names::SquareMetre && (c == 0x00B7 || c == 0x30FB || c == 0xFF65))
@@ -370,7 +544,7 @@ struct Named {
     bool otherCurrency = false;
     bool area = false;       // ㎡ as the number's own unit
     bool perArea = false;    // per ㎡
-    bool perFlat = false;    // per flat
+    bool perFlat = false;    // per flat or another thing: the price or size of one
     bool perPeriod = false;  // per month, day or head, or a rent
     bool otherMeasure = false;
     bool percent = false;
@@ -381,34 +555,61 @@ struct Named {
     }
 };
 
-// Adds what words `from` to `to` name; a rent's word only where `rent` says it counts.
-void add(Named& named, const std::vector<Word>& words, size_t from, size_t to, bool rent)
+// Where a naming stands: whether it is the number's own, whether it begins right after the number,
+// whether a rent's word counts in it, and where the number begins.
+struct Standing {
+    bool own = false;
+    bool afterNumber = false;
+    bool rent = false;
+    qsizetype first = 0;
+};
+
+// Adds what words `from` to `to` name. A Per names what a price is per where it follows a currency
+// or a scale, or the number itself ("15000元/个", "150/套"); elsewhere a "/" parts a listing's
+// words ("太平洋城 / 南北通透 25000元/㎡"), and once an area is named a "/" after it does too
+// ("89㎡/南北通透", "25000元/㎡/精装"). A code names a currency only on the number: glued before it
+// ("RM150万") or after it ("150 SGD"); apart before it ("CBD 150万") it is a name's.
+void add(Named& named, const std::vector<Word>& words, size_t from, size_t to, const Standing& standing)
 {
     bool per = false;
+    bool perPrice = false;
+    bool money = false;
     for (size_t k = from; k < to; ++k) {
-        switch (words[k].names) {
-        case Names::Wan: named.wan = true; break;
-        case Names::OtherScale: named.otherScale = true; break;
-        case Names::Yuan: named.yuan = true; break;
-        case Names::Renminbi: named.renminbi = true; break;
-        case Names::OtherCurrency: named.otherCurrency = true; break;
+        const Word& w = words[k];
+        switch (w.names) {
+        case Names::Wan: named.wan = money = true; break;
+        case Names::OtherScale: named.otherScale = money = true; break;
+        case Names::Yuan: named.yuan = money = true; break;
+        case Names::Renminbi: named.renminbi = money = true; break;
+        case Names::OtherCurrency: named.otherCurrency = money = true; break;
         case Names::SquareMetre: (per ? named.perArea : named.area) = true; break;
         case Names::OtherMeasure: named.otherMeasure = true; break;
         case Names::Percent: named.percent = true; break;
-        case Names::Per: per = true; break;
-        case Names::Flat: named.perFlat = named.perFlat || per; break;
+        case Names::Per:
+            per = true;
+            perPrice = perPrice || money || (k == from && standing.afterNumber);
+            break;
+        case Names::Each: per = perPrice = true; break;
+        case Names::Item: named.perFlat = named.perFlat || (perPrice && !named.area && !named.perArea); break;
         case Names::Period: named.perPeriod = named.perPeriod || per; break;
-        case Names::Rent: named.perPeriod = named.perPeriod || rent; break;
+        case Names::Rent: named.perPeriod = named.perPeriod || standing.rent; break;
+        case Names::Code:
+            named.otherCurrency =
+                named.otherCurrency || (standing.own && (w.end == standing.first || w.start > standing.first));
+            break;
         case Names::NoUnit: break;
         }
     }
 }
 
-bool isScale(Names names) { return names == Names::Wan || names == Names::OtherScale; }
-
 // Whether a word names a currency, a measure, a percent or what a figure is per: what counts
-// wherever the text names it, outside a name.
-bool namesAUnit(Names names) { return !isScale(names) && names != Names::Per && names != Names::NoUnit; }
+// wherever the text names it, outside a name. A scale, a code or a thing a figure is per counts
+// only on the number or as a label of its own.
+bool namesAUnit(Names names)
+{
+    return !isScale(names) && !isPer(names) && names != Names::NoUnit && names != Names::Item &&
+           names != Names::Code;
+}
 
 bool onlyBlanks(const QString& text, qsizetype from, qsizetype to)
 {
@@ -471,7 +672,7 @@ bool together(const QString& text, const std::vector<Word>& words, const Places&
     const Word& a = words[k];
     const Word& b = words[k + 1];
     if (!onlyBlanks(text, a.end, b.start)) return false;
-    const bool joins = a.end == b.start && (isScale(a.names) || a.names == Names::Per);
+    const bool joins = a.end == b.start && (isScale(a.names) || isPer(a.names));
     if (places.gluedAfter(b.start, b.end) && !joins) return false;
     if (!isScale(b.names)) return true;
     return a.end == b.start && isScale(a.names);
@@ -541,10 +742,10 @@ std::vector<Named> namedUnits(const QString& text, const std::vector<Word>& word
         const bool label = (reachesEnd(head.start - 1, -1) && reachesEnd(tail.end, 1)) ||
                            inBracketsWithoutDigits(text, head.start, tail.end);
         if ((ownAfter || ownBefore) && !nameEnd) {
-            add(named.front(), words, from, to, true);
+            add(named.front(), words, from, to, Standing{true, ownAfter, true, first});
         } else if (!glued && (unit || label)) {
             Named n;
-            add(n, words, from, to, inLabel);
+            add(n, words, from, to, Standing{false, false, inLabel, first});
             if (n.any()) named.push_back(n);
         }
         from = to;
@@ -654,6 +855,48 @@ bool mayBecomeNumber(QStringView number, Decimal decimal, const std::function<bo
     return TypedNumber::mayBecome(digits, decimal, takes);
 }
 
+// Whether what stands from `start` to `end` is a scale between two runs of digits, glued to both,
+// that writes one number partly in words ("2万5" for 25000, "3千5", "1亿2000万"): the digits after
+// it fewer than its noughts, and then no word of the sentence but a smaller scale or a unit. After
+// "150万5年" stands a sentence's word: two numbers.
+bool scaleBetweenDigits(const QString& text, const std::vector<Word>& words, qsizetype start, qsizetype end)
+{
+    const auto wordAtPlace = [&](qsizetype at) -> const Word* {
+        for (const Word& w : words)
+            if (w.start <= at && at < w.end) return &w;
+        return nullptr;
+    };
+    const Word* scale = wordAtPlace(start);
+    if (!scale || scale->start != start || scale->end != end || !isScale(scale->names) || scale->power == 0) return false;
+    if (start == 0 || !isDigit(text[start - 1]) || end >= text.size() || !isDigit(text[end])) return false;
+    qsizetype tail = end;
+    while (tail < text.size() && isDigit(text[tail])) ++tail;
+    if (tail - end > scale->power) return false;
+    if (tail == text.size() || !text[tail].isLetter()) return true;
+    const Word* next = wordAtPlace(tail);
+    return next && (!isScale(next->names) || next->power < scale->power);
+}
+
+// Whether the number that ends at `last` goes on in words: its scale, then a numeral glued to it
+// that ends the text or stands before a smaller scale or a unit ("2万五" for 25000, "3千五百元").
+// A numeral a word follows begins that word ("150万五证齐全": five certificates).
+bool numeralAfterScale(const QString& text, const std::vector<Word>& words, qsizetype last)
+{
+    static const QStringView numerals(u"一二三四五六七八九两壹贰叁肆伍陆柒捌玖");
+    const auto wordFrom = [&](qsizetype at) -> const Word* {
+        for (const Word& w : words)
+            if (w.start == at) return &w;
+        return nullptr;
+    };
+    const Word* scale = wordFrom(last + 1);
+    if (!scale || !isScale(scale->names) || scale->end >= text.size() || !numerals.contains(text[scale->end]))
+        return false;
+    const qsizetype after = scale->end + 1;
+    if (after == text.size() || !text[after].isLetter()) return true;
+    const Word* next = wordFrom(after);
+    return next && (!isScale(next->names) || next->power < scale->power);
+}
+
 NumberReader::Reading readNumber(const NumberReader::Field& field, QStringView offered, Decimal decimal)
 {
     using Outcome = NumberReader::Outcome;
@@ -712,6 +955,9 @@ NumberReader::Reading readNumber(const NumberReader::Field& field, QStringView o
     QString out;
     out.reserve(last - first + 1);
     std::vector<qsizetype> blanks;  // where a decimal's digits were grouped by a blank
+    std::vector<qsizetype> runs;    // where each run of a phone's or a card's digits ends in `out`
+    std::vector<qsizetype> hyphens; // where a decimal's digits were parted by a hyphen alone
+    bool inWords = false;           // a scale between its digits: one number partly in words
     for (qsizetype i = first; i <= last;) {
         if (takes(i)) {
             out += text[i++];
@@ -720,15 +966,39 @@ NumberReader::Reading readNumber(const NumberReader::Field& field, QStringView o
         qsizetype end = i;
         while (end <= last && !takes(end)) ++end;
         if (rule->gap == Gap::OneBlankBeforeAGroup) {
-            if (end - i != 1 || !isBlank(text[i]) || inWord[size_t(i)]) return twoNumbers;
-            blanks.push_back(out.size());
+            if (scaleBetweenDigits(text, words, i, end)) {
+                inWords = true;
+            } else if (end - i == 1 && isMinusSign(text[i]) && isDigit(text[i - 1]) && isDigit(text[end])) {
+                hyphens.push_back(out.size());
+            } else {
+                if (end - i != 1 || !isBlank(text[i]) || inWord[size_t(i)]) return twoNumbers;
+                blanks.push_back(out.size());
+            }
         } else {
             for (qsizetype g = i; g < end; ++g)
                 if (!isBlank(text[g]) && !isDash(text[g])) return twoNumbers;
+            runs.push_back(out.size());
         }
         i = end;
     }
-    if (rule->maxDigits > 0 && std::count_if(out.cbegin(), out.cend(), isDigit) > rule->maxDigits) return twoNumbers;
+    runs.push_back(out.size());
+    const auto digitsBefore = [&](qsizetype at) { return std::count_if(out.cbegin(), out.cbegin() + at, isDigit); };
+    if (rule->maxDigits > 0 && digitsBefore(out.size()) > rule->maxDigits) {
+        // Its first runs a whole number of the kind, the rest another: two numbers.
+        const bool wholeFirst = std::any_of(runs.begin(), runs.end() - 1, [&](qsizetype end) {
+            const auto digits = digitsBefore(end);
+            return digits >= rule->minDigits && digits <= rule->maxDigits;
+        });
+        return wholeFirst ? twoNumbers : NumberReader::Reading{Outcome::Refused, rule->tooLong, {}, {}};
+    }
+    // Digits parted by hyphens alone: a range of two numbers ("150-200"), or one that is no
+    // amount, a telephone's or a date's ("0755-88886666", "2025-11-12").
+    if (!hyphens.empty()) {
+        const bool zeroLed = out.startsWith(u'0') ||
+                             std::any_of(hyphens.begin(), hyphens.end(), [&](qsizetype at) { return out[at] == u'0'; });
+        return hyphens.size() > 1 || zeroLed ? unclear : twoNumbers;
+    }
+    if (inWords || numeralAfterScale(text, words, last)) return {Outcome::Refused, Refusal::InWords, {}, {}};
     if (!isDecimal) return {Outcome::Number, Refusal::None, out, {}};
     // A blank that groups no thousand stands between two numbers ("150 30").
     if (!blanksGroup(out, blanks)) return twoNumbers;
@@ -754,6 +1024,10 @@ QString NumberReader::refusalMessage(Refusal refusal, Unit unit)
 {
     if (refusal == Refusal::TwoNumbers) return QStringLiteral("有两个数字,请只填一个!");
     if (refusal == Refusal::NoDigits) return QStringLiteral("没有数字,请填写阿拉伯数字!");
+    if (refusal == Refusal::InWords) return QStringLiteral("数字中有文字,请填写阿拉伯数字!");
+    // What the account's and the card's own screens say of such a number.
+    if (refusal == Refusal::NotAMobile) return QStringLiteral("请输入正确的手机号");
+    if (refusal == Refusal::NotACard) return QStringLiteral("请填写正确的银行卡号!");
     if (refusal == Refusal::Unit || refusal == Refusal::Percent) {
         const QString why = refusal == Refusal::Percent ? QStringLiteral("这是百分比") : QStringLiteral("单位不符");
         switch (unit) {

@@ -23,7 +23,10 @@ namespace platform {
 // its "." and "," as TypedNumber reads them and a single blank before a group of three). A comma
 // a sentence could be using joins nothing: "，" and "、" never, and where words stand around the
 // number ("贷款100,30年") "," joins only a group of exactly three digits; a number alone keeps the
-// desktop's reading of its comma ("12,5"). A minus directly before a decimal refuses it.
+// desktop's reading of its comma ("12,5"). A minus directly before a decimal refuses it. A scale
+// between digits writes one number partly in words ("2万5"), and hyphens alone between a decimal's
+// digits a telephone's or a date's ("0755-88886666"): each is refused as what it is, not as two
+// numbers; so is a phone or a card longer than its kind's where no whole one comes first.
 //
 // A decimal field counts in a unit, and a currency, a measure or a percent the text names must be
 // that unit where it names it of the number: after the number ("150万", "89.5 ㎡", "150" with "元"
@@ -34,13 +37,16 @@ namespace platform {
 // scale (万, 千, 亿) names the number's unit only on the number itself ("150万", "150 万元"), before
 // a currency or a measure ("万元/㎡") or as a label of its own ("（万）："): the 万 of "万科城" after
 // "89.5平 " is a place's name. What a figure is per counts with it: a unit price is per ㎡, and a
-// price per flat, month, day or head ("元/套", "元/月", "元/人", "元/㎡/月"), a rent's or a
-// monthly payment's ("租金", "月供") is no field's figure but a flat's price as a loan amount
-// ("150万元/套") and a flat's size as an area. Any other (元 or ¥ without 万 where 万元 are counted,
-// 万 or 千 where 元 are, a currency other than 人民币, an area other than ㎡, a percent, any other
-// scale or measure) refuses the text whole: a number is never converted. "平", "m2", "sq.m." and
-// "m^2" are ㎡ as listings write them. Two numbers are refused as such before their units are
-// judged ("150万（首付30%）").
+// price per anything else that follows the "/" or "每" (a flat, a month, a head, "元/个", "元/车位",
+// "元/㎡/月") is none; a figure per a time or a head, and a rent's, a payment's or an income's of
+// any time ("租金", "月供", "年租金", "月收入"), is no field's figure; a price per flat or other
+// thing is one's whole price, a loan amount ("150万元/套"), and a flat's size an area. Any other
+// (元 or ¥ without 万 where 万元 are counted, 万 or 千 where 元 are, a currency other than 人民币
+// however written: a word, a sign, letters before the sign ("S$", "NT$"), a character before 币
+// ("马币"), a code of capitals on the number ("RM150万", "150 SGD"); an area other than ㎡, a
+// percent, any other scale or measure) refuses the text whole: a number is never converted. "平",
+// "m2", "m^2" and a Latin square of metres ("sqm", "sq. m", "square metres") are ㎡ as listings
+// write them. Two numbers are refused as such before their units are judged ("150万（首付30%）").
 class NumberReader {
 public:
     enum class Kind {
@@ -74,6 +80,9 @@ public:
         Unit,        // another unit than the field's
         Percent,     // a percent: a rate or a share, never an amount or a size
         NoDigits,    // with Outcome::Nothing: words without a digit ("一百五十万", "首付三成")
+        InWords,     // one number written partly in words, a scale between its digits ("2万5")
+        NotAMobile,  // one number too long for a mobile's, and no mobile's before another ("0755-88886666")
+        NotACard,    // one number too long for a card's, and no card's before another
     };
     struct Reading {
         Outcome outcome = Outcome::Nothing;
@@ -88,8 +97,8 @@ public:
 
     static Reading read(const Field& field, QStringView text, TypedNumber::Decimal decimal);
     // What the person is told of a refusal: two numbers, the unit a field counts in
-    // ("单位不符,此处填写万元!", "这是百分比,此处填写万元!"), words without a digit, or that the
-    // number is unclear.
+    // ("单位不符,此处填写万元!", "这是百分比,此处填写万元!"), words without a digit or among the
+    // digits, no mobile's or card's number, or that the number is unclear.
     static QString refusalMessage(Refusal refusal, Unit unit);
 
     // A decimal as its field holds it (digits, "." and "," and, where the person typed them, single

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QRectF>
+#include <QStringList>
 #include <vector>
 
 namespace platform {
@@ -25,12 +26,16 @@ public:
     void setFrame(const QRectF& frame) { setGeometry(frame.toRect()); }
     void setFrame(qreal x, qreal y, qreal w, qreal h) { setFrame(QRectF(x, y, w, h)); }
     void setText(const QString& text);
+    // A text made of parts that a wrap breaks only between ("A户型 ", "1室1厅1卫,", "67平米"): a
+    // caption's word is never split, and a part wider than a line is cut with an ellipsis.
+    void setTextInParts(const QStringList& parts);
     QString text() const { return m_text; }
     void setTextColor(const QColor& color);
     QColor textColor() const { return m_color; }
     void setFontSize(qreal points, bool bold = false);
     void setTextAlignment(Qt::Alignment alignment);
-    // 0 = as many lines as needed (wrapping); 1 = one line, cut with an ellipsis.
+    // 0 = as many lines as needed (wrapping) and the frame holds, the last cut with an ellipsis
+    // where the text goes on; 1 = one line, cut with an ellipsis; n = at most n lines.
     void setNumberOfLines(int lines);
     int numberOfLines() const { return m_lines; }
     // One line that is too wide is drawn in a smaller font, down to `minimumScale` of its size,
@@ -56,6 +61,7 @@ protected:
 private:
     void refresh();
     QString m_text;
+    QStringList m_parts;
     QColor m_color = Qt::black;
     int m_lines = 1;
     bool m_shrinks = false;

@@ -25,9 +25,11 @@ std::optional<double> number(const QString& text)
 
 }  // namespace
 
-QString HouseTypeItem::caption() const
+QString HouseTypeItem::caption() const { return captionParts().join(QString()); }
+
+QStringList HouseTypeItem::captionParts() const
 {
-    return typecode + u' ' + tname + u',' + tarea + QStringLiteral("平米");
+    return {typecode + u' ', tname + u',', tarea + QStringLiteral("平米")};
 }
 
 BuildingDetailRecord BuildingDetailRecord::fromData(const QJsonObject& d)

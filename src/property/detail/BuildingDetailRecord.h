@@ -21,6 +21,8 @@ struct HouseTypeItem {
     QString tarea;
     // "A户型 2室1厅1卫,89平米"
     QString caption() const;
+    // The caption's words, which a wrap breaks only between: "A户型 ", "2室1厅1卫,", "89平米".
+    QStringList captionParts() const;
 };
 
 struct HouseCategory {

@@ -62,11 +62,13 @@ QString identifierFor(DetailRow kind)
     }
 }
 
-platform::Label* labelIn(platform::TableViewCell& cell, const QString& name, const QRectF& frame)
+platform::Label* labelIn(platform::TableViewCell& cell, const QString& name, const QRectF& frame,
+                         QWidget* holder = nullptr)
 {
-    auto* label = cell.contentView()->findChild<platform::Label*>(name);
+    if (!holder) holder = cell.contentView();
+    auto* label = holder->findChild<platform::Label*>(name);
     if (!label) {
-        label = new platform::Label(frame, cell.contentView());
+        label = new platform::Label(frame, holder);
         label->setObjectName(name);
         label->setFontSize(15);
         label->show();
@@ -280,7 +282,9 @@ platform::TableViewCell* BuldingDetailViewController::cellForRowAtIndexPath(plat
         text->setText(screenText(texts::kMyRecommended));
         cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
         {
-            auto* count = labelIn(*cell, QStringLiteral("customNum"), QRectF(W - 80, 0, 50, 44));
+            // On the row itself, beside the disclosure mark: its content view ends before the
+            // mark and would cut the count's last character.
+            auto* count = labelIn(*cell, QStringLiteral("customNum"), QRectF(W - 80, 0, 50, 44), cell);
             count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             count->setTextColor(style::lightGreyText());
             count->setText(r.customNumText());
@@ -397,12 +401,12 @@ void BuldingDetailViewController::fillHouseTypeRow(platform::TableViewCell& cell
         const QString url = pictureAddress(items[i].timg, kHouseTypePictureSize);
         if (!url.isEmpty()) ui::RemoteImage::setImageWithURL(picture, QUrl(url), picture);
         // Two lines under the picture: "A户型 1室1厅1卫,67平米" is wider than it, and the area
-        // must show.
+        // must show. A line breaks between the caption's words, never inside one ("平米" alone).
         auto* caption = new platform::Label(QRectF(5, 100, 150, 50), item);
         caption->setTextAlignment(Qt::AlignCenter);
         caption->setFontSize(15);
         caption->setNumberOfLines(2);
-        caption->setText(items[i].caption());
+        caption->setTextInParts(items[i].captionParts());
         auto* tap = new platform::Button(QRectF(5, 0, 150, 150), item);
         tap->setObjectName(QStringLiteral("houseType%1").arg(i));
         const int index = int(i);

@@ -44,7 +44,9 @@ void NewsTableViewCell::layoutSubviews()
     const qreal w = contentView()->width();
     m_newsImage->setFrame(QRectF(10, 10, 90, 70));
     m_titleLabel->setFrame(110, 8, w - 120, 22);
-    m_newsLabel->setFrame(110, 32, w - 120, 52);
+    // Room for three whole lines of the summary in the row's height; a longer one is cut at the
+    // third with an ellipsis.
+    m_newsLabel->setFrame(110, 30, w - 120, 56);
 }
 
 }  // namespace property
