@@ -145,6 +145,10 @@ QWidget* NowRecommendViewController::budgetBand(qreal width)
     }
     QPointer<NowRecommendViewController> self = this;
     m_labelSlider->addTarget([self] { if (self) self->labelSliderChanged(); });
+    // Where the handles meet, the value of the one taken last shows over the other's.
+    QObject::connect(m_labelSlider, &platform::RangeSlider::frontHandleChanged, band, [self] {
+        if (self) self->updateSliderLabels();
+    });
     updateSliderLabels();
     return band;
 }
@@ -308,6 +312,8 @@ void NowRecommendViewController::updateSliderLabels()
     }
     if (m_lowerLab) m_lowerLab->setText(ClientValues::integerText(lower));
     if (m_upperLab) m_upperLab->setText(ClientValues::integerText(upper));
+    if (m_labelSlider)
+        if (platform::Label* front = m_labelSlider->frontHandle() == 0 ? m_lowerLab.data() : m_upperLab.data()) front->raise();
     if (m_countLab) m_countLab->setText(texts::formBudget(lower, upper));
 }
 
