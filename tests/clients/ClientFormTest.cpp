@@ -495,6 +495,30 @@ TEST_F(ClientFormTest, AnEditWhoseBudgetTheSliderCannotShowIsSentAsItWasUntilAHa
     EXPECT_EQ(sent(kSave).back().at("budgetmax"), "500");
 }
 
+// The form is built as a list whose rows the keys go down; Tab still goes through its switch as
+// through its fields, in reading order, and Space flips it there.
+TEST_F(ClientFormTest, TabGoesThroughTheSexSwitchBetweenTheFieldsAndSpaceFlipsIt)
+{
+    openAdding();
+    app().window()->activateWindow();
+    form->lnameField()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(form->lnameField()->hasFocus());
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(form->lphoneNumField()->hasFocus()) << focusedField().toStdString();
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(form->lsexSwitch()->hasFocus()) << focusedField().toStdString();
+    const bool was = form->lsexSwitch()->isOn();
+    key(Qt::Key_Space);
+    EXPECT_NE(form->lsexSwitch()->isOn(), was);
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(form->lareaField()->hasFocus()) << focusedField().toStdString();
+    // And exactly back.
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(form->lsexSwitch()->hasFocus()) << focusedField().toStdString();
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(form->lphoneNumField()->hasFocus()) << focusedField().toStdString();
+}
+
 TEST_F(ClientFormTest, TheAddressBookFillsNameAndPhoneAndKeepsTheSexSwitch)
 {
     writeContacts("BEGIN:VCARD\r\nVERSION:3.0\r\nN:韩;梅梅;;;\r\nFN:韩梅梅\r\n"

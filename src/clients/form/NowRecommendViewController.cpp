@@ -8,6 +8,7 @@
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/ImageView.h"
+#include "platform/views/OwnKeys.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
@@ -233,6 +234,8 @@ platform::TableViewCell* NowRecommendViewController::cellForRowAtIndexPath(platf
         m_lsexSwitch->setOnColor(style::systemRed());
         m_lsexSwitch->setIsRounded(false);
         m_lsexSwitch->setOn(m_form.male);
+        // Tab goes through the form's switch as through its fields, in reading order.
+        m_lsexSwitch->setProperty(platform::kStopOfItsOwn, true);
         QPointer<ui::QVSwitch> sw = m_lsexSwitch;
         QPointer<NowRecommendViewController> self = this;
         m_lsexSwitch->addTarget([self, sw] { if (self && sw) self->m_form.male = sw->isOn(); });
