@@ -125,9 +125,32 @@ bool drawnInWindow(const QWidget* w)
     return !(r & window->rect()).isEmpty();
 }
 
-// Whether a person sees any of the view: drawn, and not lying under a view that takes touches (a
-// screen presented over it, the tabs over the login form, a sheet, a layer's mask).
-bool seen(const QWidget* w) { return drawnInWindow(w) && !liesUnderAnotherView(w); }
+// Whether a view that takes touches lies over all of what shows of the widget in its window (a
+// screen presented over it, the tabs over the login form, a sheet, a layer's mask, a list's pinned
+// header over the sliver of a row scrolled under it).
+bool underAViewWhereShown(const QWidget* w)
+{
+    const QWidget* window = w->window();
+    QRect shown = rectIn(w, window);
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) shown &= rectIn(p, window);
+    shown &= window->rect();
+    if (shown.isEmpty()) return true;
+    for (const QWidget* x = w; x != window && x->parentWidget(); x = x->parentWidget()) {
+        const QWidget* parent = x->parentWidget();
+        const QRect there(parent->mapFrom(window, shown.topLeft()), shown.size());
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(x)) + 1; i > 0 && i < siblings.size(); ++i) {
+            if (!siblings[i]->isWidgetType()) continue;
+            const auto* above = static_cast<const QWidget*>(siblings[i]);
+            if (above->isWindow() || !above->isVisible() || above->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+            if (above->geometry().contains(there)) return true;
+        }
+    }
+    return false;
+}
+
+// Whether a person sees any of the view: drawn, and not lying under a view that takes touches.
+bool seen(const QWidget* w) { return drawnInWindow(w) && !underAViewWhereShown(w); }
 
 // A button that takes neither a press nor the keys, outside a row that flips it, does nothing: a
 // mark drawn as a button (an underline under the chosen kind) is decoration.
@@ -1510,7 +1533,7 @@ QString ControlAccessibility::nameOf(const QWidget* control)
 bool ControlAccessibility::acts(const QWidget* control)
 {
     return control && control->isVisible() && control->isEnabled() && isUserInteractionEnabled(control) &&
-           !liesUnderAnotherView(control);
+           !liesUnderAnotherView(control) && (!spoken::drawnInWindow(control) || !spoken::underAViewWhereShown(control));
 }
 
 void ControlAccessibility::markTick(QWidget* picture)
