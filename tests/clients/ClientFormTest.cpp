@@ -306,7 +306,7 @@ TEST_F(ClientFormTest, AddingSavesTheEntriesTellsTheOpenerAndCloses)
         QStringList heard;
         std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* i) {
             if (!i) return;
-            if (i->childCount() == 0) heard << i->text(QAccessible::Name);
+            if (!i->text(QAccessible::Name).isEmpty()) heard << i->text(QAccessible::Name);
             for (int c = 0; c < i->childCount(); ++c) walk(i->child(c));
         };
         walk(QAccessible::queryAccessibleInterface(form->view()));
