@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QTest>
 
@@ -517,6 +518,44 @@ TEST_F(ClientFormTest, TabGoesThroughTheSexSwitchBetweenTheFieldsAndSpaceFlipsIt
     EXPECT_TRUE(form->lsexSwitch()->hasFocus()) << focusedField().toStdString();
     key(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_TRUE(form->lphoneNumField()->hasFocus()) << focusedField().toStdString();
+}
+
+// The budget's handles brought together by the keys: over each handle, its own value shows, the
+// one taken last over the other's; and a handle at either end has room for its whole ring.
+TEST_F(ClientFormTest, HandlesTogetherEachShowTheirOwnValueAndAtTheEndsTheirWholeRing)
+{
+    openAdding();
+    auto* slider = form->labelSlider();
+    ASSERT_TRUE(slider);
+    QWidget* lower = slider->handleStop(0);
+    QWidget* upper = slider->handleStop(1);
+    ASSERT_TRUE(lower && upper);
+    // Where a person reads a handle's value: just over its middle.
+    auto shownOver = [&](QWidget* handle) {
+        const QPoint over = handle->mapTo(app().window(), QPoint(handle->width() / 2, -handle->height() / 2));
+        auto* label = qobject_cast<QLabel*>(app().window()->childAt(over));
+        return label ? label->text().toStdString() : std::string("nothing");
+    };
+    // Whole: the handle's stop, which draws the ring, lies within the slider that holds it.
+    auto ringWhole = [&](QWidget* handle) { return slider->rect().contains(handle->geometry()); };
+    EXPECT_TRUE(ringWhole(lower)) << slider->lowerValue();
+    EXPECT_TRUE(ringWhole(upper)) << slider->upperValue();
+
+    app().window()->activateWindow();
+    processEvents();
+    lower->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_End);
+    ASSERT_EQ(slider->lowerValue(), 490);
+    ASSERT_EQ(slider->upperValue(), 500);
+    EXPECT_EQ(shownOver(lower), "490");
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(upper->hasFocus());
+    EXPECT_EQ(shownOver(upper), "500");
+    // Back to the ends: the rings whole there too.
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Home);
+    EXPECT_EQ(slider->lowerValue(), 0);
+    EXPECT_TRUE(ringWhole(lower));
 }
 
 TEST_F(ClientFormTest, TheAddressBookFillsNameAndPhoneAndKeepsTheSexSwitch)
