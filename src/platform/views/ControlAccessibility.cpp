@@ -459,11 +459,16 @@ std::vector<const QLabel*> labelsSaidBy(const QWidget* control)
     } else if (qobject_cast<const QLineEdit*>(control)) {
         const auto* field = static_cast<const QLineEdit*>(control);
         if (const QLabel* c = captionOf(control, !field->placeholderText().trimmed().isEmpty())) out.push_back(c);
-    } else if (qobject_cast<const Switch*>(control) || qobject_cast<const SegmentedControl*>(control) ||
-               control->inherits("ui::QVSwitch")) {
+    } else if (qobject_cast<const Switch*>(control) || qobject_cast<const SegmentedControl*>(control)) {
+        // A switch as a field without a placeholder; segments by the caption on their line only.
         if (const QLabel* c = captionOf(control, qobject_cast<const SegmentedControl*>(control) != nullptr)) out.push_back(c);
-        else if (control->inherits("ui::QVSwitch") && control->accessibleName().isEmpty())
-            if (const QLabel* above = nearestLabel(control, ControlAccessibility::Above)) out.push_back(above);
+    } else if (control->inherits("ui::QVSwitch")) {
+        // The app's own switch: the caption on its line, else over it.
+        if (control->accessibleName().isEmpty()) {
+            const QLabel* c = nearestLabel(control, ControlAccessibility::Left);
+            if (!c) c = nearestLabel(control, ControlAccessibility::Above);
+            if (c) out.push_back(c);
+        }
     } else if (auto* slider = qobject_cast<const RangeSlider*>(control)) {
         if (const QLabel* c = sliderCaptionLabel(slider)) out.push_back(c);
         if (const QWidget* area = slider->parentWidget())
@@ -953,6 +958,11 @@ private:
 class WithParts : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
+    // Nothing under another screen acts, whatever a screen reader asks.
+    void doAction(const QString& action) override
+    {
+        if (ControlAccessibility::acts(widget())) QAccessibleWidget::doAction(action);
+    }
     ~WithParts() override
     {
         for (QAccessible::Id id : m_parts) QAccessible::deleteAccessibleInterface(id);
@@ -1009,6 +1019,11 @@ protected:
 class PageDotsAccess : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit PageDotsAccess(PageControl* dots) : QAccessibleWidget(dots, QAccessible::Slider) {}
+    // Nothing under another screen acts, whatever a screen reader asks.
+    void doAction(const QString& action) override
+    {
+        if (ControlAccessibility::acts(widget())) QAccessibleWidget::doAction(action);
+    }
     PageControl* dots() const { return static_cast<PageControl*>(widget()); }
     void* interface_cast(QAccessible::InterfaceType t) override
     {
@@ -1259,6 +1274,11 @@ public:
 class WheelAccess : public QAccessibleWidget {
 public:
     explicit WheelAccess(PickerView* wheel) : QAccessibleWidget(wheel, QAccessible::List) {}
+    // Nothing under another screen acts, whatever a screen reader asks.
+    void doAction(const QString& action) override
+    {
+        if (ControlAccessibility::acts(widget())) QAccessibleWidget::doAction(action);
+    }
     ~WheelAccess() override
     {
         for (QAccessible::Id id : m_parts) QAccessible::deleteAccessibleInterface(id);
@@ -1353,6 +1373,11 @@ int WheelColumnAccess::indexOfChild(const QAccessibleInterface* child) const
 class HandleStopAccess : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     HandleStopAccess(QWidget* stop, RangeSlider* slider) : QAccessibleWidget(stop, QAccessible::Slider), m_slider(slider) {}
+    // Nothing under another screen acts, whatever a screen reader asks.
+    void doAction(const QString& action) override
+    {
+        if (ControlAccessibility::acts(widget())) QAccessibleWidget::doAction(action);
+    }
     void* interface_cast(QAccessible::InterfaceType t) override
     {
         if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
@@ -1404,6 +1429,11 @@ public:
 class PinAccess : public QAccessibleWidget {
 public:
     explicit PinAccess(AnnotationView* pin) : QAccessibleWidget(pin, QAccessible::Button) {}
+    // Nothing under another screen acts, whatever a screen reader asks.
+    void doAction(const QString& action) override
+    {
+        if (ControlAccessibility::acts(widget())) QAccessibleWidget::doAction(action);
+    }
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
