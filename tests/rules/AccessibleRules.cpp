@@ -996,9 +996,10 @@ QStringList accessibleMisses(QWidget* window, const QString& screen)
     const std::vector<Control> controls = controlsOnTop(window);
     for (const Control& c : controls) {
         QWidget* w = c.widget;
-        const QString what = describe(w, window, c.drawn.join(' '));
-        auto miss = [&](const QString& why) { misses << QStringLiteral("%1: %2: %3").arg(screen, what, why); };
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        // Told by what it draws, else (a wheel, a slider) by what it is heard as.
+        const QString what = describe(w, window, !c.drawn.isEmpty() || !iface ? c.drawn.join(' ') : iface->text(QAccessible::Name));
+        auto miss = [&](const QString& why) { misses << QStringLiteral("%1: %2: %3").arg(screen, what, why); };
         if (!iface || !iface->isValid()) {
             miss(QStringLiteral("no accessible interface"));
             continue;
