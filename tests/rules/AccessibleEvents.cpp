@@ -35,7 +35,13 @@ class RecordingBridgePlugin : public QAccessibleBridgePlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QAccessibleBridgeFactoryInterface" FILE "AccessibleEvents.json")
 public:
-    QAccessibleBridge* create(const QString&) override { return new RecordingBridge; }
+    // Qt keeps its bridges for the life of the process and never deletes them: one of ours lives as
+    // long.
+    QAccessibleBridge* create(const QString&) override
+    {
+        static RecordingBridge bridge;
+        return &bridge;
+    }
 };
 
 EventRecording::EventRecording()
