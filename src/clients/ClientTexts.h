@@ -56,6 +56,8 @@ inline QString stageSpoken(int stage, bool greyed)
 }
 // The address-book picture beside the client's name, which the row opens.
 inline QString contactBookName() { return QStringLiteral("通讯录"); }
+// The picture beside the booking's client, whose row opens the client picker.
+inline QString pickClientName() { return QStringLiteral("选择客户"); }
 
 // SMS
 inline QString smsSent() { return QStringLiteral("发送成功"); }

@@ -52,7 +52,8 @@ public:
     QStringList actionNames() const override { return QStringList{toggleAction()} + QAccessibleWidget::actionNames(); }
     void doAction(const QString& action) override
     {
-        if (action != toggleAction() || !widget()->isEnabled()) return QAccessibleWidget::doAction(action);
+        if (!platform::ControlAccessibility::acts(widget())) return;
+        if (action != toggleAction()) return QAccessibleWidget::doAction(action);
         // As Space flips it: the screen hears of the change.
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
         QCoreApplication::sendEvent(widget(), &press);
@@ -233,14 +234,7 @@ void QVSwitch::endTrackingWithTouch(const QPointF& point)
     if (m_on != before) tellChanged();
 }
 
-void QVSwitch::tellCheckedChanged()
-{
-    if (!QAccessible::isActive()) return;
-    QAccessible::State checked;
-    checked.checked = true;
-    QAccessibleStateChangeEvent event(this, checked);
-    QAccessible::updateAccessibility(&event);
-}
+void QVSwitch::tellCheckedChanged() { platform::ControlAccessibility::tellChecked(this); }
 
 void QVSwitch::tellChanged()
 {

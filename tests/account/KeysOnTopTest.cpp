@@ -15,6 +15,7 @@
 #include "property/feed/HomeMainVC.h"
 #include "ui/CustomTabBarController.h"
 
+#include <QAccessible>
 #include <QApplication>
 
 namespace accounttest {
@@ -179,6 +180,48 @@ TEST_F(KeysOnTopTest, TabAndShiftTabLandOnlyOnTheControlsOfTheScreenOnTop)
     QApplication::focusWidget()->clearFocus();
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), reached.front());
+    expectSignedInOnce();
+}
+
+// Every interface a screen reader reaches from the window, depth first.
+void reachAll(QAccessibleInterface* iface, std::vector<QAccessibleInterface*>& out, int depth = 0)
+{
+    if (!iface || !iface->isValid() || depth > 60) return;
+    out.push_back(iface);
+    for (int i = 0; i < iface->childCount(); ++i) reachAll(iface->child(i), out, depth + 1);
+}
+
+TEST_F(KeysOnTopTest, AScreenReaderNeitherHearsNorActsOnTheLoginFormUnderTheTabs)
+{
+    signInByClick();
+    for (int index : {0, 1, 2}) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(tap(tabs->tabBar()->buttons().at(size_t(index))));
+        ASSERT_TRUE(waitFor([] { return !platform::ProgressHUD::isVisible(); }));
+        std::vector<QAccessibleInterface*> heard;
+        reachAll(QAccessible::queryAccessibleInterface(window()), heard);
+        ASSERT_GT(heard.size(), 5u);
+        for (QAccessibleInterface* i : heard) {
+            // What the login screen shows besides the tabs laid over it: its form, its picture.
+            auto* w = qobject_cast<QWidget*>(i->object());
+            const bool underTabs = w && login->view()->isAncestorOf(w) && !tabs->view()->isAncestorOf(w) &&
+                                   !w->isAncestorOf(tabs->view());
+            EXPECT_FALSE(underTabs) << "heard under the tabs: " << w->metaObject()->className() << " '"
+                                    << i->text(QAccessible::Name).toStdString() << "'";
+        }
+    }
+    // Held from before (a screen reader may keep what it once reached), the form's controls do
+    // nothing asked of them: the covered 登录 signs nobody in, its fields take no text.
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(login->loginBtn());
+    ASSERT_TRUE(button && button->actionInterface());
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleInterface* password = QAccessible::queryAccessibleInterface(login->userPasswrod());
+    ASSERT_TRUE(password && password->editableTextInterface());
+    const QString typed = login->userPasswrod()->text();
+    password->editableTextInterface()->insertText(0, QStringLiteral("x"));
+    processEvents();
+    EXPECT_EQ(login->userPasswrod()->text(), typed);
+    EXPECT_FALSE(platform::ProgressHUD::isVisible());
     expectSignedInOnce();
 }
 

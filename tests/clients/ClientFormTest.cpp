@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QTest>
 
@@ -306,7 +307,7 @@ TEST_F(ClientFormTest, AddingSavesTheEntriesTellsTheOpenerAndCloses)
         QStringList heard;
         std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* i) {
             if (!i) return;
-            if (i->childCount() == 0) heard << i->text(QAccessible::Name);
+            if (!i->text(QAccessible::Name).isEmpty()) heard << i->text(QAccessible::Name);
             for (int c = 0; c < i->childCount(); ++c) walk(i->child(c));
         };
         walk(QAccessible::queryAccessibleInterface(form->view()));
@@ -493,6 +494,68 @@ TEST_F(ClientFormTest, AnEditWhoseBudgetTheSliderCannotShowIsSentAsItWasUntilAHa
     EXPECT_EQ(form->countLab()->text(), QString("预算金额  %1-500 (万元)").arg(int(slider->lowerValue())));
     save(2);
     EXPECT_EQ(sent(kSave).back().at("budgetmax"), "500");
+}
+
+// The form is built as a list whose rows the keys go down; Tab still goes through its switch as
+// through its fields, in reading order, and Space flips it there.
+TEST_F(ClientFormTest, TabGoesThroughTheSexSwitchBetweenTheFieldsAndSpaceFlipsIt)
+{
+    openAdding();
+    app().window()->activateWindow();
+    form->lnameField()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(form->lnameField()->hasFocus());
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(form->lphoneNumField()->hasFocus()) << focusedField().toStdString();
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(form->lsexSwitch()->hasFocus()) << focusedField().toStdString();
+    const bool was = form->lsexSwitch()->isOn();
+    key(Qt::Key_Space);
+    EXPECT_NE(form->lsexSwitch()->isOn(), was);
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(form->lareaField()->hasFocus()) << focusedField().toStdString();
+    // And exactly back.
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(form->lsexSwitch()->hasFocus()) << focusedField().toStdString();
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(form->lphoneNumField()->hasFocus()) << focusedField().toStdString();
+}
+
+// The budget's handles brought together by the keys: over each handle, its own value shows, the
+// one taken last over the other's; and a handle at either end has room for its whole ring.
+TEST_F(ClientFormTest, HandlesTogetherEachShowTheirOwnValueAndAtTheEndsTheirWholeRing)
+{
+    openAdding();
+    auto* slider = form->labelSlider();
+    ASSERT_TRUE(slider);
+    QWidget* lower = slider->handleStop(0);
+    QWidget* upper = slider->handleStop(1);
+    ASSERT_TRUE(lower && upper);
+    // Where a person reads a handle's value: just over its middle.
+    auto shownOver = [&](QWidget* handle) {
+        const QPoint over = handle->mapTo(app().window(), QPoint(handle->width() / 2, -handle->height() / 2));
+        auto* label = qobject_cast<QLabel*>(app().window()->childAt(over));
+        return label ? label->text().toStdString() : std::string("nothing");
+    };
+    // Whole: the handle's stop, which draws the ring, lies within the slider that holds it.
+    auto ringWhole = [&](QWidget* handle) { return slider->rect().contains(handle->geometry()); };
+    EXPECT_TRUE(ringWhole(lower)) << slider->lowerValue();
+    EXPECT_TRUE(ringWhole(upper)) << slider->upperValue();
+
+    app().window()->activateWindow();
+    processEvents();
+    lower->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_End);
+    ASSERT_EQ(slider->lowerValue(), 490);
+    ASSERT_EQ(slider->upperValue(), 500);
+    EXPECT_EQ(shownOver(lower), "490");
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(upper->hasFocus());
+    EXPECT_EQ(shownOver(upper), "500");
+    // Back to the ends: the rings whole there too.
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Home);
+    EXPECT_EQ(slider->lowerValue(), 0);
+    EXPECT_TRUE(ringWhole(lower));
 }
 
 TEST_F(ClientFormTest, TheAddressBookFillsNameAndPhoneAndKeepsTheSexSwitch)

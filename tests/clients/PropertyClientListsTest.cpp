@@ -220,13 +220,16 @@ TEST_F(PropertyClientListsTest, RecommendingSeveralClientsSendsThemInTickOrder)
     auto* cell = dynamic_cast<clients::NewTableViewCell*>(s->mainTable()->cellForRowAtIndexPath({0, 3}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->limageView()->imageName(), "check_p");
-    // A screen reader hears the tick as the broker sees it: the client's name, ticked; an
-    // unticked row's tick says it is not.
+    // A screen reader hears the tick as the broker sees it, once: the row names the client and
+    // holds the tick, which says it ticks, ticked; an unticked row's tick says it is not.
     QAccessibleInterface* heardTick = QAccessible::queryAccessibleInterface(cell->btn());
-    ASSERT_TRUE(heardTick);
+    QAccessibleInterface* heardRow = QAccessible::queryAccessibleInterface(cell);
+    ASSERT_TRUE(heardTick && heardRow);
     EXPECT_EQ(heardTick->role(), QAccessible::CheckBox);
     EXPECT_TRUE(heardTick->state().checked);
-    EXPECT_TRUE(heardTick->text(QAccessible::Name).contains(cell->nameLab()->text())) << heardTick->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(heardRow->text(QAccessible::Name).contains(cell->nameLab()->text())) << heardRow->text(QAccessible::Name).toStdString();
+    EXPECT_FALSE(heardTick->text(QAccessible::Name).contains(cell->nameLab()->text())) << heardTick->text(QAccessible::Name).toStdString();
+    EXPECT_GE(heardRow->indexOfChild(heardTick), 0);
     auto* unticked = dynamic_cast<clients::NewTableViewCell*>(s->mainTable()->cellForRowAtIndexPath({0, 4}));
     ASSERT_TRUE(unticked);
     EXPECT_EQ(unticked->limageView()->imageName(), "check_n");

@@ -113,7 +113,7 @@ TEST_F(ControlsTest, RangeSliderKeepsStepsAndDistanceWhileDragged)
         {"lower to the minimum", true, -50, 0, 120},
     };
     auto xFor = [&](double v) {
-        const double inset = 14;
+        const double inset = 17;  // half the handle, and the room its ring takes
         return int(std::lround(inset + v / 500.0 * (300 - 2 * inset)));
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "rules/AccessibleRules.h"
+#include "rules/AccessibleEvents.h"
 
 #include "platform/kits/MapView.h"
 #include "platform/lists/PickerView.h"
@@ -6,6 +7,7 @@
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/views/Button.h"
+#include "platform/views/FocusMark.h"
 #include "platform/views/Image.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
@@ -18,6 +20,7 @@
 #include "ui/QVSwitch.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QAccessibleInterface>
 #include <QImage>
 #include <QLineEdit>
@@ -26,6 +29,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QMap>
 
 #include <functional>
@@ -64,6 +68,40 @@ bool showsOnTop(QWidget* w, QWidget* window)
     QWidget* owner = w;
     while (owner->testAttribute(Qt::WA_TransparentForMouseEvents) && owner->parentWidget()) owner = owner->parentWidget();
     return owner != w && (hit == owner || owner->isAncestorOf(hit));
+}
+
+// Whether `above` is drawn over `w`: at the level of their nearest common ancestor, its branch
+// was made (or raised) later. Neither holds the other.
+bool drawnOver(const QWidget* above, const QWidget* w)
+{
+    std::vector<const QWidget*> a, b;
+    for (const QWidget* p = above; p; p = p->parentWidget()) a.insert(a.begin(), p);
+    for (const QWidget* p = w; p; p = p->parentWidget()) b.insert(b.begin(), p);
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    if (i == 0 || i >= a.size() || i >= b.size()) return false;
+    const QObjectList& siblings = a[i - 1]->children();
+    return siblings.indexOf(const_cast<QWidget*>(a[i])) > siblings.indexOf(const_cast<QWidget*>(b[i]));
+}
+
+// Whether a person sees any of the widget: at some point of the part of it its views leave in the
+// window, what a press there lands on is the widget, a part of it, a view around it (it lets
+// presses through), or something it is drawn over. Points over its whole part are tried, not only
+// its middle: a view partly under a bar is seen. `cover` gets what lies over its middle when it is
+// not seen.
+bool seenByAPerson(QWidget* w, QWidget* window, QWidget** cover = nullptr)
+{
+    const QRect r = visiblePart(w, window);
+    if (r.isEmpty()) return false;
+    const int steps = 6;
+    for (int i = 0; i <= steps; ++i)
+        for (int j = 0; j <= steps; ++j) {
+            const QPoint p(r.left() + (r.width() - 1) * i / steps, r.top() + (r.height() - 1) * j / steps);
+            QWidget* hit = window->childAt(p);
+            if (!hit || hit == w || w->isAncestorOf(hit) || hit->isAncestorOf(w) || !drawnOver(hit, w)) return true;
+        }
+    if (cover) *cover = window->childAt(r.center());
+    return false;
 }
 
 bool insideWebPage(const QWidget* w)
@@ -167,6 +205,8 @@ QString describe(QWidget* w, QWidget* window, const QString& drawn)
     if (auto* b = qobject_cast<platform::Button*>(w)) {
         picture = platform::Image::nameOf(b->currentImage());
         if (picture.isEmpty()) picture = platform::Image::nameOf(b->currentBackgroundImage());
+    } else if (auto* view = qobject_cast<platform::ImageView*>(w)) {
+        picture = platform::Image::nameOf(view->image());
     }
     const QRect r = inWindow(w, window);
     return QStringLiteral("%1 '%2'%3 at %4,%5")
@@ -185,7 +225,23 @@ struct Control {
     QStringList drawn;       // texts the control draws, each of which its name must hold
     QStringList shownWords;  // words it draws that change with it, each in its name or its value
     bool on = false;         // a two-state control's value as drawn
+    int rowTick = -1;        // a row: the tick it shows and flips (-1 none, 0 not ticked, 1 ticked)
 };
+
+// Takes a press: not let through to what lies under it, and enabled.
+bool takesPress(QWidget* w) { return !w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->isEnabled(); }
+
+// A picture button of a row that takes no press of its own and draws a selected look: a tick the
+// row flips. It is the row's state, said by the row.
+bool ticksItsRow(QWidget* w)
+{
+    auto* b = qobject_cast<platform::Button*>(w);
+    platform::TableViewCell* row = rowOf(w);
+    if (!b || !row) return false;
+    for (QWidget* p = w; p && p != row; p = p->parentWidget())
+        if (p->testAttribute(Qt::WA_TransparentForMouseEvents)) return drawsSelected(b);
+    return false;
+}
 
 std::vector<Control> controlsOnTop(QWidget* window)
 {
@@ -205,9 +261,9 @@ std::vector<Control> controlsOnTop(QWidget* window)
             continue;
         }
         const bool stop = w->focusPolicy() & (Qt::TabFocus | Qt::ClickFocus);
-        // A picture in a row that flips with the row (a tick) is the row's control though it takes
-        // no press of its own.
+        // A picture in a row that flips with the row (a tick) is the row's state.
         const bool inRow = rowOf(w) != nullptr;
+        if (ticksItsRow(w)) continue;
         if (auto* b = qobject_cast<platform::Button*>(w)) {
             if (!stop && !inRow) continue;
             if (!b->currentTitle().trimmed().isEmpty()) c.drawn << b->currentTitle().simplified();
@@ -244,6 +300,10 @@ std::vector<Control> controlsOnTop(QWidget* window)
         }
         add(c);
     }
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (ticksItsRow(w) && w->isVisible())
+            for (Control& c : out)
+                if (c.widget == rowOf(w)) c.rowTick = static_cast<platform::Button*>(w)->isSelected() ? 1 : 0;
     return out;
 }
 
@@ -289,15 +349,165 @@ QRect drawnRect(const Walked& n, QWidget* window)
     return QRect(window->mapFromGlobal(global.topLeft()), global.size()) & window->rect();
 }
 
-QString describeNode(const Walked& n, QWidget* window)
+// What a widget shows as text: a label's text, a button's title.
+QString textOf(QWidget* w)
 {
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    if (auto* b = qobject_cast<platform::Button*>(w)) return b->currentTitle();
+    return {};
+}
+
+QString describeNode(const Walked& n, QWidget* window, const std::vector<Walked>* nodes = nullptr)
+{
+    if (n.widget && nodes && n.iface->text(QAccessible::Name).trimmed().isEmpty() && !n.children.empty()) {
+        // A view without a name of its own is told by what it holds.
+        QStringList held;
+        for (int i : n.children)
+            if (held.size() < 3) held << (*nodes)[size_t(i)].iface->text(QAccessible::Name).simplified();
+        return describe(n.widget, window, QString()) + QStringLiteral(" (holding '%1')").arg(held.join(QStringLiteral("', '")));
+    }
     if (n.widget) return describe(n.widget, window, n.iface->text(QAccessible::Name));
     const QRect r = drawnRect(n, window);
     return QStringLiteral("%1 '%2' at %3,%4").arg(roleName(n.iface->role()), n.iface->text(QAccessible::Name)).arg(r.x()).arg(r.y());
 }
 
-// Takes a press: not let through to what lies under it, and enabled.
-bool takesPress(QWidget* w) { return !w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->isEnabled(); }
+// ---- Each text heard once ----
+
+// A text as a screen reader's name holds it: without a caption's colon or a mandatory star.
+QString spokenText(QString text)
+{
+    text = text.simplified();
+    while (text.endsWith(QChar(u'：')) || text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('*'))) text.chop(1);
+    while (text.startsWith(QLatin1Char('*'))) text.remove(0, 1);
+    return text.trimmed();
+}
+
+// Whether `said` holds `text` whole: as all of it, or as a part between pauses or after a colon
+// ("均价：10462元/平" holds 均价 and 10462元/平; "2025-12-19" does not hold 2025-12).
+bool holdsWhole(const QString& said, const QString& text)
+{
+    if (text.isEmpty()) return false;
+    const auto boundary = [](QChar c) {
+        return c.isSpace() || c == QChar(u'，') || c == QLatin1Char(',') || c == QChar(u'：') || c == QLatin1Char(':');
+    };
+    for (qsizetype at = said.indexOf(text); at >= 0; at = said.indexOf(text, at + 1)) {
+        const qsizetype end = at + text.size();
+        if ((at == 0 || boundary(said.at(at - 1))) && (end == said.size() || boundary(said.at(end)))) return true;
+    }
+    return false;
+}
+
+bool isControlRole(QAccessible::Role r)
+{
+    switch (r) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::EditableText:
+    case QAccessible::Slider:
+    case QAccessible::List:
+    case QAccessible::Grouping:
+    case QAccessible::PageTabList:
+    case QAccessible::ComboBox:
+    case QAccessible::SpinBox:
+        return true;
+    default: return false;
+    }
+}
+
+// Every text drawn is heard once, in the control that shows it. A text is heard twice where:
+// - a node around it already says it (a row's texts in its name, a button's title label);
+// - a control it lies on says it (a badge on a button's corner, the value under a button);
+// - the control it captions says it (the caption on a field's line, or just over it);
+// - a control of a row says the same as the row (the row's tick named by the row's texts).
+QStringList heardTwiceMisses(QWidget* window, const QString& screen, const std::vector<Walked>& nodes)
+{
+    QStringList misses;
+    std::vector<int> parent(nodes.size(), -1);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        for (int c : nodes[i].children) parent[size_t(c)] = int(i);
+    auto said = [&](const Walked& n) {
+        return QStringList{n.iface->text(QAccessible::Name).simplified(), n.iface->text(QAccessible::Value).simplified()};
+    };
+    auto saysIt = [&](const Walked& n, const QString& text) {
+        const QStringList both = said(n);
+        return holdsWhole(both[0], text) || holdsWhole(both[1], text);
+    };
+    std::set<int> reported;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const Walked& n = nodes[i];
+        const QAccessible::Role role = n.iface->role();
+        if (role != QAccessible::StaticText && role != QAccessible::Graphic) continue;
+        const QString text = spokenText(n.iface->text(QAccessible::Name));
+        if (text.isEmpty() || !n.widget) continue;
+        auto miss = [&](const Walked& other, const QString& how) {
+            misses << QStringLiteral("%1: %2: heard twice: as text and %3 %4")
+                          .arg(screen, describeNode(n, window), how, describeNode(other, window));
+            reported.insert(int(i));
+        };
+        // Within a node that says it.
+        bool done = false;
+        for (int p = parent[i]; p >= 0 && !done; p = parent[size_t(p)])
+            if (nodes[size_t(p)].widget != window && saysIt(nodes[size_t(p)], text)) miss(nodes[size_t(p)], QStringLiteral("in")), done = true;
+        if (done) continue;
+        // On a control that says it, or captioning one.
+        const QRect at = drawnRect(n, window);
+        int captionDistance = 0;
+        for (const Walked& c : nodes) {
+            if (!c.widget || c.widget == n.widget || !isControlRole(c.iface->role()) || !saysIt(c, text)) continue;
+            const QRect r = drawnRect(c, window);
+            if (r.intersects(at)) {
+                miss(c, QStringLiteral("in"));
+                done = true;
+                break;
+            }
+        }
+        if (done) continue;
+        // The control this text captions, by the check's own reading: the nearest control on its
+        // line right of it; or, with none, the nearest just under it that has no caption on its
+        // own line (a section's title over a row with a caption of its own captions nothing).
+        const auto captionOnItsLine = [&](const QRect& r) {
+            for (QLabel* label : window->findChildren<QLabel*>()) {
+                if (!label->isVisible() || spokenText(label->text()).isEmpty() || !seenByAPerson(label, window)) continue;
+                const QRect l = inWindow(label, window);
+                if (l.center().y() >= r.top() && l.center().y() <= r.bottom() && l.left() < r.left()) return true;
+            }
+            return false;
+        };
+        const Walked* nearest = nullptr;
+        for (const Walked& c : nodes) {
+            if (!c.widget || !isControlRole(c.iface->role())) continue;
+            const QRect r = drawnRect(c, window);
+            const bool sameLine = at.center().y() >= r.top() - 2 && at.center().y() <= r.bottom() + 2;
+            int distance = -1;
+            if (sameLine && at.left() < r.left() && r.left() - at.left() <= 320) distance = r.left() - at.left();
+            else if (at.bottom() <= r.top() + 4 && r.top() - at.bottom() <= 30 && at.left() < r.right() && at.right() > r.left() &&
+                     !captionOnItsLine(r))
+                distance = 1000 + r.top() - at.bottom();
+            if (distance < 0) continue;
+            if (!nearest || distance < captionDistance) nearest = &c, captionDistance = distance;
+        }
+        if (nearest && saysIt(*nearest, text)) miss(*nearest, QStringLiteral("again by what it labels,"));
+    }
+    // A control of a row that says all its row says, where the row shows several texts (a tick
+    // named by the row's client, phone and dates; a caption naming a row's only field is that
+    // field's).
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const Walked& n = nodes[i];
+        if (!isControlRole(n.iface->role())) continue;
+        const QString name = n.iface->text(QAccessible::Name).simplified();
+        if (name.isEmpty()) continue;
+        for (int p = parent[i]; p >= 0; p = parent[size_t(p)])
+            if (nodes[size_t(p)].iface->role() == QAccessible::ListItem) {
+                auto* cell = qobject_cast<platform::TableViewCell*>(nodes[size_t(p)].widget);
+                if (cell && rowTexts(cell).size() > 1 && nodes[size_t(p)].iface->text(QAccessible::Name).simplified() == name)
+                    misses << QStringLiteral("%1: %2: heard twice: as its row and as a %3")
+                                  .arg(screen, describeNode(n, window), roleName(n.iface->role()));
+                break;
+            }
+    }
+    return misses;
+}
 
 QStringList treeMisses(QWidget* window, const QString& screen, const std::vector<Control>& controls)
 {
@@ -310,14 +520,34 @@ QStringList treeMisses(QWidget* window, const QString& screen, const std::vector
     for (const Control& c : controls)
         if (!reached.count(c.widget))
             misses << QStringLiteral("%1: %2: not in the tree a screen reader walks").arg(screen, describe(c.widget, window, c.drawn.join(' ')));
+    std::map<QWidget*, bool> seenOnce;
+    auto seen = [&](QWidget* w, QWidget** cover) {
+        if (cover) return seenByAPerson(w, window, cover);
+        const auto it = seenOnce.find(w);
+        if (it != seenOnce.end()) return it->second;
+        return seenOnce[w] = seenByAPerson(w, window);
+    };
     for (const Walked& n : nodes) {
         if (!n.widget || n.widget == window) continue;
-        const QString what = describeNode(n, window);
+        const QString what = describeNode(n, window, &nodes);
         auto miss = [&](const QString& why) { misses << QStringLiteral("%1: %2: %3").arg(screen, what, why); };
         const QAccessible::State state = n.iface->state();
         // What is not drawn is not heard as shown: a pull header above a list's top.
         if (!drawnInWindow(n.widget, window)) {
             if (!state.invisible && !state.offscreen) miss(QStringLiteral("heard as shown though not drawn"));
+            continue;
+        }
+        // Nor what lies under another screen, a sheet or a layer: only what is on top is heard.
+        QWidget* cover = nullptr;
+        if (!seen(n.widget, &cover)) {
+            // (Once, for the outermost view covered: what it holds is covered with it.)
+            const bool holderCovered = std::any_of(nodes.begin(), nodes.end(), [&](const Walked& other) {
+                return other.widget && other.widget != window && other.widget != n.widget && other.widget->isAncestorOf(n.widget) &&
+                       drawnInWindow(other.widget, window) && !seen(other.widget, nullptr);
+            });
+            if (!holderCovered)
+                miss(QStringLiteral("heard though %1 lies over it: only what is on top is heard")
+                         .arg(cover ? describe(cover, window, textOf(cover)) : QStringLiteral("another view")));
             continue;
         }
         const QAccessible::Role role = n.iface->role();
@@ -338,6 +568,7 @@ QStringList treeMisses(QWidget* window, const QString& screen, const std::vector
             n.widget->isEnabled())
             miss(QStringLiteral("does nothing when pressed, heard as a %1").arg(roleName(role)));
     }
+    misses << heardTwiceMisses(window, screen, nodes);
     // The tree's order is the reading order: of two parts of one node drawn one above the other,
     // the upper is heard first; on one line, the left one.
     for (const Walked& n : nodes) {
@@ -377,6 +608,68 @@ QString partKey(QWidget* part, platform::TableViewCell* row)
         .arg(r.height());
 }
 
+// What a row says beyond the texts it shows: its name without them (a medal's 1), and its state.
+QString rowOwnWords(platform::TableViewCell* row)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row);
+    QString rest = iface ? iface->text(QAccessible::Name) : QString();
+    for (const QString& text : rowTexts(row)) {
+        const qsizetype at = rest.indexOf(text);
+        if (at >= 0) rest.remove(at, text.size());
+    }
+    rest.remove(QRegularExpression(QStringLiteral("[，,：:\\s]")));
+    return rest;
+}
+
+// A picture of the app's own drawn in some rows of a list and not in others of their kind (a tick
+// beside the chosen option, a medal on the first three): a difference of state, which the rows
+// say differently: checked or not, or a word of their own.
+QStringList pictureInSomeRowsMisses(QWidget* window, const QString& screen, platform::TableView* list,
+                                    const std::map<QString, std::vector<std::pair<QWidget*, platform::TableViewCell*>>>& groups)
+{
+    QStringList misses;
+    std::vector<platform::TableViewCell*> rows;
+    for (auto* row : list->findChildren<platform::TableViewCell*>())
+        if (showsOnTop(row, window) && rowOf(row) == nullptr) rows.push_back(row);
+    for (const auto& [key, parts] : groups) {
+        auto* picture = qobject_cast<platform::ImageView*>(parts.front().first);
+        if (!picture) continue;
+        // A picture under a control of its row is said by that control.
+        auto underControl = [&](QWidget* pic, platform::TableViewCell* row) {
+            for (auto* button : row->findChildren<platform::Button*>())
+                if (rowOf(button) == row && button->isVisibleTo(row) && takesPress(button) &&
+                    inWindow(button, window).contains(inWindow(pic, window).center()))
+                    return true;
+            return false;
+        };
+        if (underControl(picture, parts.front().second)) continue;
+        // A row with a picture of any kind there (a photo of its own) does not lack it.
+        std::set<platform::TableViewCell*> with;
+        for (const auto& [part, row] : parts) with.insert(row);
+        for (platform::TableViewCell* row : rows)
+            for (auto* other : row->findChildren<platform::ImageView*>())
+                if (rowOf(other) == row && other->isVisibleTo(row) && partKey(other, row) == key) with.insert(row);
+        platform::TableViewCell* shown = parts.front().second;
+        const auto sectionOf = [&](platform::TableViewCell* row) {
+            const std::optional<platform::IndexPath> at = list->indexPathForCell(row);
+            return at ? at->section : -1;
+        };
+        for (platform::TableViewCell* other : rows) {
+            // Rows of its kind: of its class, in its section.
+            if (with.count(other) || other->metaObject() != shown->metaObject() || sectionOf(other) != sectionOf(shown)) continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(shown);
+            QAccessibleInterface* b = QAccessible::queryAccessibleInterface(other);
+            if (!a || !b) continue;
+            if (bool(a->state().checked) != bool(b->state().checked) || rowOwnWords(shown) != rowOwnWords(other)) continue;
+            misses << QStringLiteral("%1: %2: drawn in row '%3' and not in row '%4', yet both say the same of it (%5)")
+                          .arg(screen, describe(picture, window, QString()), a->text(QAccessible::Name), b->text(QAccessible::Name),
+                               a->state().checkable ? (a->state().checked ? "checked" : "not checked") : "no checked state");
+            break;
+        }
+    }
+    return misses;
+}
+
 // The same part of two rows of a list drawn differently says so differently: a control (a tick,
 // a heart) by its state, a picture of the app's own (stage dots, a status icon) by a name that
 // differs and that its row's name holds. A remote photograph is the row's own and is left out.
@@ -397,6 +690,7 @@ QStringList rowLookMisses(QWidget* window, const QString& screen)
                 groups[partKey(part, row)].push_back({part, row});
             }
         }
+        misses << pictureInSomeRowsMisses(window, screen, list, groups);
         for (auto& [key, parts] : groups) {
             if (parts.size() < 2) continue;
             std::vector<QImage> looks;
@@ -534,7 +828,166 @@ bool isTwoStateRole(QAccessible::Role r)
     return r == QAccessible::CheckBox || r == QAccessible::RadioButton || r == QAccessible::Button || r == QAccessible::PageTab;
 }
 
+// ---- What a screen reader is told ----
+
+// Whether an event names the widget, or a part of it (a segment, a wheel's column or row).
+bool names(const HeardEvent& e, QWidget* w)
+{
+    if (e.object == w) return true;
+    if (!e.iface) return false;
+    for (QAccessibleInterface* i = e.iface; i; i = i->parent()) {
+        if (i->object() == w) return true;
+        if (i->object()) return false;
+    }
+    return false;
+}
+
+QString heardList(const std::vector<HeardEvent>& events)
+{
+    QStringList out;
+    for (const HeardEvent& e : events) {
+        if (out.size() == 6) {
+            out << QStringLiteral("…");
+            break;
+        }
+        out << describeEvent(e);
+    }
+    return out.isEmpty() ? QStringLiteral("nothing") : out.join(QStringLiteral("; "));
+}
+
+// Each change the keys make on a control on top, which a sighted broker sees, sends the event a
+// screen reader follows; then the change is put back.
+class Notifications {
+public:
+    Notifications(QWidget* window, const QString& screen) : m_window(window), m_screen(screen) {}
+
+    QStringList misses;
+
+    // Presses `forth` on the control (or `back` where `forth` changes nothing) and, where what
+    // `changed` reads moved, expects an event `expected` accepts; then presses the other way.
+    template <class Read, class Expect>
+    void tryKeys(QWidget* control, QWidget* target, Qt::Key forth, Qt::Key back, const QString& what, Read changed,
+                 Expect expected, const QString& wanted)
+    {
+        QPointer<QWidget> held = target, owner = control;
+        if (!target || !control) return;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+        const QString told = describe(control, m_window, iface ? iface->text(QAccessible::Name) : QString());
+        target->setFocus(Qt::TabFocusReason);
+        const auto before = changed();
+        m_recording.clear();
+        press(target, forth);
+        if (held && owner && changed() == before) {
+            std::swap(forth, back);
+            m_recording.clear();
+            press(target, forth);
+        }
+        // A key that took the control away (a screen opened) is no change of the control.
+        if (!held || !owner) return;
+        const auto after = changed();
+        if (after != before) {
+            const std::vector<HeardEvent> heard = m_recording.events();
+            if (std::none_of(heard.begin(), heard.end(), expected))
+                misses << QStringLiteral("%1: %2: %3, and no %4 was sent (heard: %5)")
+                              .arg(m_screen, told, what.arg(QString(before), QString(after)), wanted, heardList(heard));
+            press(target, back);
+        }
+    }
+
+private:
+    QWidget* m_window;
+    QString m_screen;
+    EventRecording m_recording;
+};
+
 }  // namespace
+
+QStringList notificationMisses(QWidget* window, const QString& screen)
+{
+    if (!window || !window->isVisible()) return {};
+    QPointer<QWidget> hadKeys = QApplication::focusWidget();
+    const bool marks = platform::KeysMarks::instance()->shown();
+    Notifications n(window, screen);
+    // A key may make views anew (a list's rows): each is looked at only while it lasts.
+    std::vector<QPointer<QWidget>> all;
+    for (QWidget* w : window->findChildren<QWidget*>()) all.emplace_back(w);
+    for (const QPointer<QWidget>& held : all) {
+        QWidget* w = held.data();
+        if (!w || insideWebPage(w) || !showsOnTop(w, window) || !w->isEnabled() || !platform::isUserInteractionEnabled(w)) continue;
+        if (auto* segments = qobject_cast<platform::SegmentedControl*>(w)) {
+            // The keys' ring moves over the segments without choosing one.
+            n.tryKeys(
+                w, w, Qt::Key_Right, Qt::Key_Left, QStringLiteral("Right or Left moved the ring from '%1' to '%2'"),
+                [&] { return segments->titleForSegment(segments->focusedSegmentIndex()); },
+                [&](const HeardEvent& e) {
+                    return e.type == QAccessible::Focus && names(e, w) && e.iface &&
+                           e.iface->text(QAccessible::Name) == segments->titleForSegment(segments->focusedSegmentIndex());
+                },
+                QStringLiteral("focus on the segment ringed"));
+        } else if (auto* wheel = qobject_cast<platform::PickerView*>(w)) {
+            // A wheel turned: its column's choice changed.
+            const auto band = [wheel] {
+                const int c = wheel->keyComponent();
+                return QString::number(c) + QLatin1Char(':') + QString::number(wheel->selectedRowInComponent(c));
+            };
+            n.tryKeys(
+                w, w, Qt::Key_Down, Qt::Key_Up, QStringLiteral("Down or Up turned it from row %1 to row %2"), band,
+                [&](const HeardEvent& e) { return e.type == QAccessible::ValueChanged && names(e, w) && !e.value.isEmpty(); },
+                QStringLiteral("value change"));
+        } else if (auto* slider = qobject_cast<platform::RangeSlider*>(w)) {
+            for (int which : {0, 1}) {
+                QWidget* stop = slider->handleStop(which);
+                n.tryKeys(
+                    w, stop, which == 0 ? Qt::Key_Right : Qt::Key_Left, which == 0 ? Qt::Key_Left : Qt::Key_Right,
+                    QStringLiteral("a key moved a handle from %1 to %2"),
+                    [slider, which] { return QString::number(which == 0 ? slider->lowerValue() : slider->upperValue()); },
+                    [&](const HeardEvent& e) { return e.type == QAccessible::ValueChanged && names(e, stop); },
+                    QStringLiteral("value change of the handle"));
+            }
+        } else if (qobject_cast<platform::Switch*>(w) || qobject_cast<ui::QVSwitch*>(w)) {
+            const auto on = [w] {
+                if (auto* s = qobject_cast<platform::Switch*>(w)) return QString::number(s->isOn());
+                return QString::number(static_cast<ui::QVSwitch*>(w)->isOn());
+            };
+            n.tryKeys(
+                w, w, Qt::Key_Space, Qt::Key_Space, QStringLiteral("Space flipped it from %1 to %2"), on,
+                [&](const HeardEvent& e) { return e.type == QAccessible::StateChanged && e.changed.checked && names(e, w); },
+                QStringLiteral("checked state change"));
+        } else if (auto* list = qobject_cast<platform::TableView*>(w); list && (list->focusPolicy() & Qt::TabFocus)) {
+            const auto current = [list] {
+                const auto row = list->currentRow();
+                return row ? QStringLiteral("%1,%2").arg(row->section).arg(row->row) : QStringLiteral("none");
+            };
+            n.tryKeys(
+                w, w, Qt::Key_Down, Qt::Key_Up, QStringLiteral("Down moved its current row from %1 to %2"), current,
+                [&](const HeardEvent& e) {
+                    const auto row = list->currentRow();
+                    platform::TableViewCell* cell = row ? list->cellForRowAtIndexPath(*row) : nullptr;
+                    return e.type == QAccessible::Focus && cell && names(e, cell);
+                },
+                QStringLiteral("focus on the current row"));
+            // A row whose tick it flips: Return flips it, as a tap does.
+            const auto row = list->currentRow();
+            platform::TableViewCell* cell = row ? list->cellForRowAtIndexPath(*row) : nullptr;
+            QWidget* tick = nullptr;
+            if (cell)
+                for (QWidget* part : cell->findChildren<QWidget*>())
+                    if (ticksItsRow(part) && part->isVisible()) tick = part;
+            if (tick) {
+                auto* b = static_cast<platform::Button*>(tick);
+                n.tryKeys(
+                    cell, w, Qt::Key_Return, Qt::Key_Return, QStringLiteral("Return flipped its tick from %1 to %2"),
+                    [b] { return QString::number(b->isSelected()); },
+                    [&](const HeardEvent& e) { return e.type == QAccessible::StateChanged && e.changed.checked && names(e, cell); },
+                    QStringLiteral("checked state change of the row"));
+            }
+        }
+    }
+    if (hadKeys && hadKeys->isVisible()) hadKeys->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* f = QApplication::focusWidget(); f && window->isAncestorOf(f)) f->clearFocus();
+    platform::KeysMarks::instance()->setShown(marks);
+    return n.misses;
+}
 
 QStringList accessibleMisses(QWidget* window, const QString& screen)
 {
@@ -543,9 +996,10 @@ QStringList accessibleMisses(QWidget* window, const QString& screen)
     const std::vector<Control> controls = controlsOnTop(window);
     for (const Control& c : controls) {
         QWidget* w = c.widget;
-        const QString what = describe(w, window, c.drawn.join(' '));
-        auto miss = [&](const QString& why) { misses << QStringLiteral("%1: %2: %3").arg(screen, what, why); };
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        // Told by what it draws, else (a wheel, a slider) by what it is heard as.
+        const QString what = describe(w, window, !c.drawn.isEmpty() || !iface ? c.drawn.join(' ') : iface->text(QAccessible::Name));
+        auto miss = [&](const QString& why) { misses << QStringLiteral("%1: %2: %3").arg(screen, what, why); };
         if (!iface || !iface->isValid()) {
             miss(QStringLiteral("no accessible interface"));
             continue;
@@ -574,9 +1028,48 @@ QStringList accessibleMisses(QWidget* window, const QString& screen)
                                      static_cast<platform::Button*>(w)->currentTitle().trimmed().isEmpty() && rowOf(w)))
                 miss(QStringLiteral("a plain button heard as checkable"));
             break;
-        case Kind::Wheel:
-            roleIs({QAccessible::List, QAccessible::SpinBox, QAccessible::ComboBox, QAccessible::Slider});
+        case Kind::Wheel: {
+            auto* wheel = qobject_cast<platform::PickerView*>(w);
+            const int columns = wheel->numberOfComponents();
+            if (columns > 1) roleIs({QAccessible::Grouping, QAccessible::Pane, QAccessible::List});
+            else roleIs({QAccessible::List, QAccessible::SpinBox, QAccessible::ComboBox, QAccessible::Slider});
+            for (int col = 0; col < columns; ++col) {
+                if (wheel->selectedRowInComponent(col) < 0) continue;
+                const QString which = columns > 1 ? QStringLiteral("column %1: ").arg(col + 1) : QString();
+                QAccessibleInterface* column = columns == 1 ? iface : (col < iface->childCount() ? iface->child(col) : nullptr);
+                if (!column) {
+                    miss(QStringLiteral("%1not heard as a list of its own").arg(which));
+                    continue;
+                }
+                const QString value = column->text(QAccessible::Value).simplified();
+                // What the band shows, read off the wheel: a text of its own lying in the band.
+                const QRect band = wheel->bandRect(col).toRect().translated(wheel->mapTo(window, QPoint(0, 0)));
+                QString drawn;
+                for (QLabel* label : wheel->findChildren<QLabel*>())
+                    if (label->isVisible() && band.contains(inWindow(label, window).center())) drawn = label->text().simplified();
+                if (value.isEmpty()) {
+                    miss(QStringLiteral("%1says no value for the row in its band%2")
+                             .arg(which, drawn.isEmpty() ? QString() : QStringLiteral(" ('%1')").arg(drawn)));
+                } else if (!drawn.isEmpty() && !value.contains(drawn)) {
+                    miss(QStringLiteral("%1says '%2', its band shows '%3'").arg(which, value, drawn));
+                }
+                // The row in the band is the one chosen, and the only one.
+                std::vector<QAccessibleInterface*> chosen;
+                for (int i = 0; i < column->childCount(); ++i)
+                    if (QAccessibleInterface* row = column->child(i); row && row->state().selected) chosen.push_back(row);
+                if (chosen.size() != 1) {
+                    miss(QStringLiteral("%1%2 of its rows say they are chosen, its band shows one").arg(which).arg(chosen.size()));
+                    continue;
+                }
+                const QRect at(window->mapFromGlobal(chosen.front()->rect().topLeft()), chosen.front()->rect().size());
+                const QString chosenName = chosen.front()->text(QAccessible::Name).simplified();
+                if (!band.contains(at.center()))
+                    miss(QStringLiteral("%1says '%2' is chosen, which is not the row in its band").arg(which, chosenName));
+                else if (!value.isEmpty() && !value.contains(chosenName))
+                    miss(QStringLiteral("%1says '%2' is chosen and its value is '%3'").arg(which, chosenName, value));
+            }
             break;
+        }
         case Kind::Map:
             roleIs({QAccessible::Pane, QAccessible::Graphic});
             break;
@@ -586,6 +1079,11 @@ QStringList accessibleMisses(QWidget* window, const QString& screen)
             break;
         case Kind::Row:
             roleIs({QAccessible::ListItem, QAccessible::Row, QAccessible::Cell, QAccessible::TreeItem});
+            // A tick the row flips is the row's state.
+            if (c.rowTick >= 0 && !state.checkable)
+                miss(QStringLiteral("shows a tick (%1) but says no checked state").arg(c.rowTick ? "ticked" : "not ticked"));
+            else if (c.rowTick >= 0 && bool(state.checked) != bool(c.rowTick))
+                miss(QStringLiteral("says %1, its tick shows %2").arg(state.checked ? "checked" : "not checked", c.rowTick ? "ticked" : "not ticked"));
             break;
         case Kind::List:
             roleIs({QAccessible::List, QAccessible::Table, QAccessible::Tree, QAccessible::ScrollBar});

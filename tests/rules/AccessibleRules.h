@@ -29,4 +29,12 @@ namespace qorvtest::rules {
 // One line per miss: "<screen>: <control>: <what is wrong>".
 QStringList accessibleMisses(QWidget* window, const QString& screen);
 
+// What a screen reader is told as the keys change what a sighted broker sees on the controls on
+// top, each change put back after: a wheel turned (its column's new value), a handle moved (its
+// value), a switch or a row's tick flipped (its checked state, the row's for a tick it flips), a
+// segmented control's ring moved by Left or Right (focus on the segment ringed), a list's current
+// row moved by Down (focus on the row). One line per change not told:
+// "<screen>: <control>: <what changed>, and no <event> was sent (heard: <events>)".
+QStringList notificationMisses(QWidget* window, const QString& screen);
+
 }  // namespace qorvtest::rules

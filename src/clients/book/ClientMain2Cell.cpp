@@ -2,6 +2,9 @@
 
 #include "clients/ClientListItem.h"
 #include "clients/ClientStyle.h"
+#include "clients/ClientStatus.h"
+#include "clients/ClientTexts.h"
+#include "platform/views/Image.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 
@@ -25,6 +28,12 @@ void ClientMain2Cell::fill(const ClientListItem& item)
     m_lid = item.id;
     m_lines.fill(item, item.changeTimeText());
     m_clientSautsImage->setImageNamed(item.statusIconName());
+    // The icon shows the client's stage: a screen reader hears it by the stage's name, with any
+    // number the icon draws.
+    QString stage = item.iscommission == 1 ? texts::statusSettled() : ClientStatus::nameOfStatus(int(item.lateststatus.status));
+    const QString drawn = platform::Image::wordsOf(m_clientSautsImage->image());
+    if (!stage.isEmpty() && !drawn.isEmpty()) stage += QStringLiteral("，") + drawn;
+    m_clientSautsImage->setAccessibleName(m_clientSautsImage->image().isNull() ? QString() : stage);
     m_commission->setText(item.lateststatus.housename);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/screens/NavigationController.h"
 #include "platform/views/Animation.h"
 #include "platform/views/AlertView.h"
+#include "platform/views/ControlAccessibility.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/Overlay.h"
@@ -156,6 +157,7 @@ platform::TableViewCell* ContactShowingsCarViewController::cellForRowAtIndexPath
         cell->contentView()->addSubview(m_lnameField);
         auto* pick = new platform::ImageView(QRectF(0, 10, 27, 20));
         pick->setImageNamed(QStringLiteral("custem_btn_n"));
+        pick->setAccessibleName(texts::pickClientName());
         cell->setAccessoryView(pick);
     } else if (path.section == 0) {
         cell->textLabel()->setText(texts::bookingPropertyCaption());
@@ -179,6 +181,8 @@ platform::TableViewCell* ContactShowingsCarViewController::cellForRowAtIndexPath
         if (chosen) {
             auto* tick = new platform::ImageView(QRectF(10, 15, 15, 15), cell->contentView());
             tick->setImageNamed(QStringLiteral("ok"));
+            // Which of the two is chosen: a screen reader hears it as the row ticked.
+            platform::ControlAccessibility::markTick(tick);
         }
         if (path.row == 1 && chosen) {
             m_lshuttleTimeField = field(false);

@@ -8,6 +8,7 @@
 #include "platform/screens/NavigationController.h"
 #include "platform/views/AlertView.h"
 #include "platform/views/ImageView.h"
+#include "platform/views/OwnKeys.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
 #include "support/ValidateHelper.h"
@@ -145,6 +146,10 @@ QWidget* NowRecommendViewController::budgetBand(qreal width)
     }
     QPointer<NowRecommendViewController> self = this;
     m_labelSlider->addTarget([self] { if (self) self->labelSliderChanged(); });
+    // Where the handles meet, the value of the one taken last shows over the other's.
+    QObject::connect(m_labelSlider, &platform::RangeSlider::frontHandleChanged, band, [self] {
+        if (self) self->updateSliderLabels();
+    });
     updateSliderLabels();
     return band;
 }
@@ -229,6 +234,8 @@ platform::TableViewCell* NowRecommendViewController::cellForRowAtIndexPath(platf
         m_lsexSwitch->setOnColor(style::systemRed());
         m_lsexSwitch->setIsRounded(false);
         m_lsexSwitch->setOn(m_form.male);
+        // Tab goes through the form's switch as through its fields, in reading order.
+        m_lsexSwitch->setProperty(platform::kStopOfItsOwn, true);
         QPointer<ui::QVSwitch> sw = m_lsexSwitch;
         QPointer<NowRecommendViewController> self = this;
         m_lsexSwitch->addTarget([self, sw] { if (self && sw) self->m_form.male = sw->isOn(); });
@@ -308,6 +315,8 @@ void NowRecommendViewController::updateSliderLabels()
     }
     if (m_lowerLab) m_lowerLab->setText(ClientValues::integerText(lower));
     if (m_upperLab) m_upperLab->setText(ClientValues::integerText(upper));
+    if (m_labelSlider)
+        if (platform::Label* front = m_labelSlider->frontHandle() == 0 ? m_lowerLab.data() : m_upperLab.data()) front->raise();
     if (m_countLab) m_countLab->setText(texts::formBudget(lower, upper));
 }
 

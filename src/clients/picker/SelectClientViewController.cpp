@@ -10,7 +10,7 @@
 
 namespace clients {
 
-SelectClientViewController::SelectClientViewController() { setTitle(QStringLiteral("选择客户")); }
+SelectClientViewController::SelectClientViewController() { setTitle(texts::pickClientName()); }
 
 void SelectClientViewController::viewDidLoad()
 {

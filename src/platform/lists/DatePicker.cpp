@@ -165,6 +165,20 @@ QString DatePicker::titleForRow(PickerView&, int row, int component)
     return {};
 }
 
+QString DatePicker::nameForComponent(PickerView&, int component)
+{
+    const auto cols = columns();
+    if (component < 0 || component >= int(cols.size())) return {};
+    switch (cols[component]) {
+    case Column::Year: return QStringLiteral("年");
+    case Column::Month: return QStringLiteral("月");
+    case Column::Day: return QStringLiteral("日");
+    case Column::Hour: return QStringLiteral("时");
+    case Column::Minute: return QStringLiteral("分");
+    }
+    return {};
+}
+
 qreal DatePicker::widthForComponent(PickerView&, int component)
 {
     const auto cols = columns();

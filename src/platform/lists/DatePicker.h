@@ -52,6 +52,7 @@ private:
     int numberOfComponentsInPickerView(PickerView&) override;
     int numberOfRowsInComponent(PickerView&, int component) override;
     QString titleForRow(PickerView&, int row, int component) override;
+    QString nameForComponent(PickerView&, int component) override;
     void didSelectRow(PickerView&, int row, int component) override;
     qreal widthForComponent(PickerView&, int component) override;
 

@@ -4,6 +4,7 @@
 #include "platform/core/Timer.h"
 #include "platform/lists/Fling.h"
 #include "platform/views/Animation.h"
+#include "platform/views/ControlAccessibility.h"
 #include "platform/views/FocusMark.h"
 #include "platform/views/Label.h"
 #include "platform/views/Overlay.h"
@@ -227,6 +228,24 @@ void PickerView::setPosition(int c, qreal position)
     layoutRowViews(c);
     update();
     if (m_veil) m_veil->update();
+    // Another row in the band is another choice, however the column got there.
+    const int band = bandRow(c);
+    if (band != m_columns[c].heard) {
+        m_columns[c].heard = band;
+        if (isVisible()) ControlAccessibility::tellWheelTurned(this, c);
+    }
+}
+
+QString PickerView::titleForRow(int row, int c) const
+{
+    if (!valid(c) || row < 0 || row >= m_columns[c].rows || !m_delegate) return {};
+    return m_delegate->titleForRow(*const_cast<PickerView*>(this), row, c);
+}
+
+QString PickerView::nameForComponent(int c) const
+{
+    if (!valid(c) || !m_delegate) return {};
+    return m_delegate->nameForComponent(*const_cast<PickerView*>(this), c);
 }
 
 qreal PickerView::rowHeight(int c) const

@@ -25,6 +25,9 @@ class PickerViewDelegate {
 public:
     virtual ~PickerViewDelegate() = default;
     virtual QString titleForRow(PickerView&, int /*row*/, int /*component*/) { return {}; }
+    // What a column picks, as a screen reader names it (年, 时); none for a wheel of one column,
+    // which the caption over it names.
+    virtual QString nameForComponent(PickerView&, int /*component*/) { return {}; }
     // A view that shows the row instead of its drawn title; the picker owns it and offers it back
     // as `reusingView` for another row once it has left the visible part. None: the title is drawn.
     virtual QWidget* viewForRow(PickerView&, int /*row*/, int /*component*/, QWidget* /*reusingView*/)
@@ -70,6 +73,8 @@ public:
     void selectRow(int row, int component, bool animated = false);
     // The row in the centre band (-1 when the column is empty).
     int selectedRowInComponent(int component) const;
+    // The column the keys turn: the one last pressed or turned by the wheel.
+    int keyComponent() const { return m_keyComponent; }
     // Whether a column is being dragged or settling.
     bool isTurning() const;
     // Stops every column on the row in its band now, ending a drag or a settle, and tells the
@@ -83,6 +88,9 @@ public:
     QRectF bandRect(int component) const;
     // The view showing a row now, when the delegate gives views and the row is in sight.
     QWidget* viewForRow(int row, int component) const;
+    // The title the delegate gives a row (empty where it gives views), and the name of a column.
+    QString titleForRow(int row, int component) const;
+    QString nameForComponent(int component) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -100,6 +108,8 @@ private:
         qreal position = 0;
         // The row the delegate last heard of, or that code set.
         int told = 0;
+        // The row in the band a screen reader last heard of (-1: none yet).
+        int heard = -1;
         // A settle in progress: from `from` to the row `to`, over `durationMs` from `startMs`.
         bool settling = false;
         qreal from = 0;

@@ -1180,7 +1180,7 @@ std::vector<QWidget*> TableView::controlsOfRow(const IndexPath& path) const
         // segments, page dots; not fields, which are stops of their own, nor lists.
         const bool control = (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QLineEdit*>(w) &&
                              !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<ScrollView*>(w) &&
-                             !w->inherits("QWebEngineView");
+                             !w->inherits("QWebEngineView") && !w->property(kStopOfItsOwn).toBool();
         // Where a press would not land (another view lies over it), the keys would not either.
         if (!control || !w->isVisible() || !w->isEnabled() || !isUserInteractionEnabled(w) || isCovered(w)) continue;
         placed.push_back({w, QRect(w->mapTo(cell, QPoint(0, 0)), w->size())});

@@ -76,13 +76,8 @@ void Button::setSelected(bool selected)
 {
     const bool changed = selected != m_selected;
     m_selected = selected;
-    if (changed && QAccessible::isActive() && (hasSelectedLook() || m_ticks)) {
-        QAccessible::State what;
-        if (m_actsAsTab) what.selected = true;
-        else what.checked = true;
-        QAccessibleStateChangeEvent event(this, what);
-        QAccessible::updateAccessibility(&event);
-    }
+    // A look of its own for it (a tick, a star, a tab) is a state a screen reader hears change.
+    if (changed) ControlAccessibility::tellSelected(this);
     update();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/views/KeyOrder.h"
+#include "platform/views/OwnKeys.h"
 
 #include "platform/core/Application.h"
 #include "platform/lists/ScrollView.h"
@@ -104,6 +105,7 @@ bool isStop(QWidget* w, const QWidget* window)
     if ((isCovered(w) || shownRect(w, window).isEmpty()) && !belowTheFold(w, window)) return false;
     if (takesTyping(w)) return true;
     if (!(w->focusPolicy() & Qt::TabFocus)) return false;
+    if (w->property(kStopOfItsOwn).toBool()) return true;
     if (auto* list = qobject_cast<TableView*>(w)) {
         for (int s = 0, n = list->numberOfSections(); s < n; ++s)
             if (list->numberOfRowsInSection(s) > 0) return true;
@@ -291,8 +293,8 @@ void moveKeys(QWidget* window, bool next)
 
     // Within a list: through the current row's controls, then on out of the list.
     QWidget* anchor = from;
-    // A field in a row (a form built as a list) is a stop of its own.
-    if (from && !takesTyping(from)) {
+    // A field in a row (a form built as a list) is a stop of its own, and so is a control marked so.
+    if (from && !takesTyping(from) && !from->property(kStopOfItsOwn).toBool()) {
         TableView* list = qobject_cast<TableView*>(from);
         if (!list) list = listOfRow(from);
         // Only a list the keys reach rows by: otherwise its rows' controls are stops of their own.

@@ -8,5 +8,8 @@ inline constexpr char kKeepsItsKeys[] = "qorvKeepsItsKeys";
 // A property for a control of a row that turns with Left and Right itself (a picture strip); the
 // keys it does not spend go on to its list.
 inline constexpr char kTurnsSideways[] = "qorvTurnsSideways";
+// A property for a control of a row that Tab reaches as a stop of its own, as it reaches a field
+// in a row (a switch of a form built as a list), rather than through its row.
+inline constexpr char kStopOfItsOwn[] = "qorvStopOfItsOwn";
 
 }  // namespace platform

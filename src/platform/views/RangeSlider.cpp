@@ -29,7 +29,7 @@ protected:
     // shows whole.
     void focusInEvent(QFocusEvent* e) override
     {
-        raise();
+        m_slider->bringToFront(m_which);
         QWidget::focusInEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override
@@ -103,11 +103,20 @@ void RangeSlider::placeStops()
     if (!m_lowerStop || !m_upperStop) return;
     const QSizeF hs = handleSize();
     // A little larger than the handle, so that the mark rings it rather than covering it.
-    const QSize size(int(std::ceil(hs.width())) + 6, int(std::ceil(hs.height())) + 6);
+    const QSize size(int(std::ceil(hs.width())) + 2 * kStopMargin, int(std::ceil(hs.height())) + 2 * kStopMargin);
     for (auto [stop, c] : {std::pair{m_lowerStop, lowerCenter()}, std::pair{m_upperStop, upperCenter()}}) {
         stop->setGeometry(QRect(QPoint(int(std::lround(c.x() - size.width() / 2.0)), int(std::lround(c.y() - size.height() / 2.0))), size));
         stop->update();
     }
+}
+
+void RangeSlider::bringToFront(int which)
+{
+    handleStop(which)->raise();
+    if (m_front == which) return;
+    m_front = which;
+    update();
+    emit frontHandleChanged();
 }
 
 double RangeSlider::keyStep() const { return m_step > 0 ? m_step : (m_max - m_min) / 100.0; }
@@ -129,7 +138,7 @@ bool RangeSlider::handleKey(int which, int key)
     // The range rule stops a handle at the other one, as a drag is stopped there.
     if (which == 0) applyLower(to, m_step > 0);
     else applyUpper(to, m_step > 0);
-    if ((which == 0 ? m_lower : m_upper) != now) notify();
+    if ((which == 0 ? m_lower : m_upper) != now) notify(which);
     return true;
 }
 
@@ -187,9 +196,13 @@ QSizeF RangeSlider::handleSize() const
     return QSizeF(28, 28);
 }
 
+// A handle's stop is a little larger than the handle (its ring goes round it): the handles stop
+// that far short of the slider's ends, so that the ring shows whole at either end.
+qreal RangeSlider::trackInset() const { return handleSize().width() / 2 + kStopMargin; }
+
 qreal RangeSlider::xForValue(double v) const
 {
-    const qreal inset = handleSize().width() / 2;
+    const qreal inset = trackInset();
     const qreal span = std::max<qreal>(1, width() - 2 * inset);
     const double range = m_max - m_min;
     return inset + (range > 0 ? (v - m_min) / range : 0) * span;
@@ -197,7 +210,7 @@ qreal RangeSlider::xForValue(double v) const
 
 double RangeSlider::valueForX(qreal x) const
 {
-    const qreal inset = handleSize().width() / 2;
+    const qreal inset = trackInset();
     const qreal span = std::max<qreal>(1, width() - 2 * inset);
     return m_min + std::clamp((x - inset) / span, 0.0, 1.0) * (m_max - m_min);
 }
@@ -205,8 +218,10 @@ double RangeSlider::valueForX(qreal x) const
 QPointF RangeSlider::lowerCenter() const { return QPointF(xForValue(m_lower), height() / 2.0); }
 QPointF RangeSlider::upperCenter() const { return QPointF(xForValue(m_upper), height() / 2.0); }
 
-void RangeSlider::notify()
+void RangeSlider::notify(int which)
 {
+    // The handle moved is a slider of its own to a screen reader; the slider's two values changed.
+    ControlAccessibility::tellValue(handleStop(which));
     ControlAccessibility::tellValue(this);
     emit valueChanged();
     auto targets = m_targets;
@@ -228,6 +243,7 @@ void RangeSlider::mousePressEvent(QMouseEvent* e)
     // When the handles overlap, the side the touch is on decides.
     if (dl < du || (dl == du && x < lowerCenter().x())) m_tracking = 1;
     else m_tracking = 2;
+    bringToFront(m_tracking - 1);
     m_grabOffset = x - (m_tracking == 1 ? lowerCenter().x() : upperCenter().x());
     e->accept();
     update();
@@ -240,7 +256,7 @@ void RangeSlider::mouseMoveEvent(QMouseEvent* e)
     const double before = m_tracking == 1 ? m_lower : m_upper;
     if (m_tracking == 1) applyLower(v, m_stepContinuously);
     else applyUpper(v, m_stepContinuously);
-    if ((m_tracking == 1 ? m_lower : m_upper) != before) notify();
+    if ((m_tracking == 1 ? m_lower : m_upper) != before) notify(m_tracking - 1);
 }
 
 void RangeSlider::mouseReleaseEvent(QMouseEvent* e)
@@ -252,7 +268,7 @@ void RangeSlider::mouseReleaseEvent(QMouseEvent* e)
         const double before = which == 1 ? m_lower : m_upper;
         if (which == 1) applyLower(m_lower, true);
         else applyUpper(m_upper, true);
-        if ((which == 1 ? m_lower : m_upper) != before) notify();
+        if ((which == 1 ? m_lower : m_upper) != before) notify(which - 1);
     }
     update();
 }
@@ -264,7 +280,7 @@ void RangeSlider::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSizeF hs = handleSize();
     const qreal cy = height() / 2.0;
-    const QRectF track(hs.width() / 2, cy - 1, width() - hs.width(), 2);
+    const QRectF track(trackInset(), cy - 1, width() - 2 * trackInset(), 2);
     if (!m_trackBackground.isNull()) p.drawImage(track.adjusted(0, -1, 0, 1), m_trackBackground);
     else p.fillRect(track, QColor(200, 200, 200));
     const QRectF between(lowerCenter().x(), track.y(), upperCenter().x() - lowerCenter().x(), track.height());
@@ -281,9 +297,14 @@ void RangeSlider::paintEvent(QPaintEvent*)
         p.setBrush(tracking ? QColor(240, 240, 240) : QColor(Qt::white));
         p.drawEllipse(r.adjusted(1, 1, -1, -1));
     };
-    drawHandle(lowerCenter(), m_lowerHandle, m_lowerHandleHi, m_tracking == 1);
-    drawHandle(upperCenter(), m_upperHandle.isNull() ? m_lowerHandle : m_upperHandle,
-               m_upperHandleHi.isNull() ? m_lowerHandleHi : m_upperHandleHi, m_tracking == 2);
+    auto drawLower = [&] { drawHandle(lowerCenter(), m_lowerHandle, m_lowerHandleHi, m_tracking == 1); };
+    auto drawUpper = [&] {
+        drawHandle(upperCenter(), m_upperHandle.isNull() ? m_lowerHandle : m_upperHandle,
+                   m_upperHandleHi.isNull() ? m_lowerHandleHi : m_upperHandleHi, m_tracking == 2);
+    };
+    // The front handle last, over the other where they meet.
+    if (m_front == 0) drawUpper(), drawLower();
+    else drawLower(), drawUpper();
 }
 
 }  // namespace platform

@@ -62,9 +62,13 @@ public:
     QWidget* handleStop(int which) const { return which == 0 ? m_lowerStop : m_upperStop; }
     // How far one key moves a handle: the step, or a hundredth of the range without one.
     double keyStep() const;
+    // The handle drawn over the other where they meet: the one the keys or a finger took last
+    // (0 the lower, 1 the upper). What rides on the handles (their values) lies the same way.
+    int frontHandle() const { return m_front; }
 
 signals:
     void valueChanged();
+    void frontHandleChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,6 +81,8 @@ private:
     class HandleStop;
     friend class HandleStop;
     QSizeF handleSize() const;
+    static constexpr int kStopMargin = 3;
+    qreal trackInset() const;
     void placeStops();
     // A key on a handle's stop: whether it moved it (or was one of the handle's keys).
     bool handleKey(int which, int key);
@@ -85,7 +91,8 @@ private:
     double snapped(double v) const;
     void applyLower(double v, bool snap);
     void applyUpper(double v, bool snap);
-    void notify();
+    // Tells of a handle moved: 0 the lower, 1 the upper.
+    void notify(int which);
 
     double m_min = 0, m_max = 1;
     double m_lower = 0, m_upper = 1;
@@ -99,6 +106,8 @@ private:
     std::vector<std::function<void()>> m_targets;
     QWidget* m_lowerStop = nullptr;
     QWidget* m_upperStop = nullptr;
+    int m_front = 1;
+    void bringToFront(int which);
 };
 
 }  // namespace platform

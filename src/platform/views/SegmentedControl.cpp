@@ -133,7 +133,7 @@ void SegmentedControl::choose(int index)
     if (index == m_selected) return update();
     m_selected = index;
     slideIndicator(true);
-    ControlAccessibility::tellValue(this);
+    ControlAccessibility::tellSegmentChosen(this, index);
     emit valueChanged();
     auto targets = m_targets;
     for (auto& t : targets)
@@ -149,8 +149,10 @@ void SegmentedControl::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Left:
     case Qt::Key_Right: {
         // The mark stops at either end, as a row of tabs does, rather than wrapping round.
+        const int was = m_focused;
         m_focused = std::clamp(at + (e->key() == Qt::Key_Left ? -1 : 1), 0, n - 1);
         focusRingChanged(this);
+        if (m_focused != was) ControlAccessibility::tellSegmentRinged(this, m_focused);
         update();
         return e->accept();
     }
