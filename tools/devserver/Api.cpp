@@ -35,6 +35,7 @@ constexpr int BadKey = 1008;
 constexpr int NoSession = 1009;
 constexpr int TooOften = 1010;      // SMS codes asked for too often
 constexpr int LoginLocked = 1011;   // too many failed logins for a number
+constexpr int AlreadyDone = 1012;   // the same act taken already (a car booked, incomes applied for)
 } // namespace err
 
 namespace {
@@ -585,6 +586,13 @@ int Api::carBookingCount() const
 {
     std::lock_guard lock(mutex_);
     return int(sqlInt(sql_.scalar("SELECT COUNT(*) FROM carbookings")));
+}
+
+void Api::payTransfers()
+{
+    std::lock_guard lock(mutex_);
+    sql_.query("UPDATE incomes SET transferstate = 1 WHERE transferstate = 2");
+    sql_.query("UPDATE transfers SET transferstate = 1 WHERE transferstate = 2");
 }
 
 std::map<std::string, int> Api::actRowCounts() const
@@ -1203,7 +1211,7 @@ QJsonObject Api::contactCar(Ctx& c)
     if (sqlInt(sql_.scalar("SELECT COUNT(*) FROM carbookings WHERE broker = ? AND sid = ? AND client = ? AND instant = ?"
                            " AND departure = ? AND position = ? AND (instant = 0 OR created > ?)",
                            {c.broker, *sid, *cid, (long long)isNow, when, pos, now - kInstantCarSeconds})) > 0)
-        return refuse(err::Refused, QStringLiteral("该看房车已预约,请勿重复预约"));
+        return refuse(err::AlreadyDone, QStringLiteral("该看房车已预约,请勿重复预约"));
     sql_.query("INSERT INTO carbookings (broker, sid, client, instant, departure, position, created) VALUES (?, ?, ?, ?, ?, ?, ?)",
                {c.broker, *sid, *cid, (long long)isNow, when, pos, now});
     return ok(QJsonValue::Null, QStringLiteral("预约成功"));
@@ -1527,7 +1535,7 @@ QJsonObject Api::transfer(Ctx& c)
         // whose answer was lost and is sent again must not pay out twice.
         const long long state = sqlInt(rows[0][1]);
         if (state == 1 || state == 2)
-            return refuse(err::Refused, QStringLiteral("所选收入已申请转出,请勿重复申请"));
+            return refuse(err::AlreadyDone, QStringLiteral("所选收入已申请转出,请勿重复申请"));
         if (state != 0 && state != 3)
             return refuse(err::Refused, QStringLiteral("所选收入不可提现"));
         total += sqlInt(rows[0][0]);
@@ -1536,11 +1544,12 @@ QJsonObject Api::transfer(Ctx& c)
         return refuse(err::Refused, QStringLiteral("提现金额与所选收入不符"));
     const std::string number = sqlText(card[0][0]);
     const long long now = this->now();
+    // The application is being transferred ("2") until the operator pays it out (payTransfers).
     sql_.exec("BEGIN");
     try {
         for (long long id : ids)
-            sql_.query("UPDATE incomes SET transferstate = 1 WHERE id = ?", {id});
-        sql_.query("INSERT INTO transfers (broker, bankname, tailnum, cents, transferdate, transferstate) VALUES (?, ?, ?, ?, ?, 1)",
+            sql_.query("UPDATE incomes SET transferstate = 2 WHERE id = ?", {id});
+        sql_.query("INSERT INTO transfers (broker, bankname, tailnum, cents, transferdate, transferstate) VALUES (?, ?, ?, ?, ?, 2)",
                    {c.broker, sqlText(card[0][1]), number.size() > 4 ? number.substr(number.size() - 4) : number, total, now});
         sql_.exec("COMMIT");
     } catch (...) {
