@@ -37,7 +37,8 @@ public:
     void toggleRow(int row);
     // The "余额转出" button. A tap while an application is out is ignored. A failed, unreadable or
     // refused application keeps the ticks and the total for another try; the server refuses an
-    // application of incomes it already took, so an answer lost on its way back pays out once.
+    // application of incomes it already took, so an answer lost on its way back pays out once, and
+    // that refusal of incomes a lost application held is told as the application's success.
     void balanceOkAction();
     void getwealthAccounttransferWithStatus(bool status, const api::Answer& result) override;
 
@@ -73,6 +74,8 @@ private:
     std::vector<QJsonObject> m_incomes;
     WithdrawalSelection m_selection;
     bool m_applying = false;
+    // The incomes of the application out (or last answered).
+    QStringList m_sentIds;
     QString m_totalText;
     QPointer<platform::TableView> m_mainTable;
     QPointer<platform::Label> m_label1;
