@@ -47,6 +47,21 @@ inline void postClientsRecommended(const QString& sid, const QString& hid, const
         {{QStringLiteral("sid"), sid}, {QStringLiteral("hid"), hid}, {QStringLiteral("cids"), cids}});
 }
 
+// A building put into the broker's shop or taken out of it ("sid"), or a change of it whose
+// answer was lost, which the server may have made: the feed's hearts, the distribution picker's
+// stars and the shop page's buildings ask again. The poster ("object") shows its own outcome.
+inline const QString kShopChanged = QStringLiteral("qorv.shopChanged");
+
+inline void postShopChanged(const void* poster, const QString& sid)
+{
+    platform::NotificationCenter::defaultCenter().post(kShopChanged, poster, {{QStringLiteral("sid"), sid}});
+}
+
+inline QString changedShopBuilding(const platform::Notification& note)
+{
+    return note.userInfo.value(QStringLiteral("sid")).toString();
+}
+
 inline QString savedClient(const platform::Notification& note)
 {
     return note.userInfo.value(QStringLiteral("cid")).toString();
