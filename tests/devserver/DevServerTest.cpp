@@ -833,6 +833,11 @@ TEST_F(DevServerTest, SavedProfileIsReadBack)
     const std::string url = file.json["fileurl"].toString().toStdString();
     ASSERT_FALSE(url.empty()) << file.body;
     EXPECT_EQ(post("user/updatefile", {{"filedata", "bm90IGFuIGltYWdl"}}, session).json["fileurl"].toString(), "");
+    // The same picture again (an upload whose answer was lost, sent again) is the one stored.
+    const int uploads = server->actRowCounts()["uploads"];
+    EXPECT_EQ(post("user/updatefile", {{"filedata", jpeg.toBase64().toStdString()}}, session).json["fileurl"].toString().toStdString(),
+              url);
+    EXPECT_EQ(server->actRowCounts()["uploads"], uploads);
 
     Reply saved = post("user/updateuserinfo",
                        {{"headimg", url}, {"phone", kDemoPhone}, {"sex", "2"}, {"nickname", "新昵称"}, {"cityid", "273"},

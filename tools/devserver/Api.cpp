@@ -942,8 +942,17 @@ QJsonObject Api::updateFile(Ctx& c)
     buf.open(QIODevice::WriteOnly);
     if (!img.save(&buf, "JPG", 85))
         jpeg = bytes;
-    sql_.query("INSERT INTO uploads (broker, data) VALUES (?, ?)", {c.broker, jpeg.toBase64().toStdString()});
-    const std::string url = "/upload/avatar/u" + std::to_string(sql_.lastInsertId()) + ".jpg";
+    // The same picture sent again (an upload whose answer was lost) is the one stored already.
+    const std::string data = jpeg.toBase64().toStdString();
+    auto same = sql_.scalar("SELECT id FROM uploads WHERE broker = ? AND data = ?", {c.broker, data});
+    long long id = 0;
+    if (sqlIsNull(same)) {
+        sql_.query("INSERT INTO uploads (broker, data) VALUES (?, ?)", {c.broker, data});
+        id = sql_.lastInsertId();
+    } else {
+        id = sqlInt(same);
+    }
+    const std::string url = "/upload/avatar/u" + std::to_string(id) + ".jpg";
     QJsonObject o = ok(QJsonValue::Null, QStringLiteral("上传成功"));
     o["fileurl"] = q(url);
     return o;
