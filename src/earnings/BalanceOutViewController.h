@@ -44,6 +44,8 @@ public:
 
     const WithdrawalSelection& selection() const { return m_selection; }
     int rowCount() const { return int(m_rows.size()); }
+    // The income a row lists ("" past the rows).
+    QString incomeIdAt(int row) const { return row >= 0 && row < rowCount() ? m_rows[size_t(row)].id : QString(); }
     bool isApplying() const { return m_applying; }
     platform::TableView* mainTable() const { return m_mainTable; }
     platform::Label* totalLabel() const { return m_label1; }

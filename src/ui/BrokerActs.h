@@ -62,6 +62,15 @@ inline QString changedShopBuilding(const platform::Notification& note)
     return note.userInfo.value(QStringLiteral("sid")).toString();
 }
 
+// An activity shared, its report sent ("aid"), whatever its answer: the lists of the broker's shares
+// and page views ask again.
+inline const QString kActivityShared = QStringLiteral("qorv.activityShared");
+
+inline void postActivityShared(const QString& aid)
+{
+    platform::NotificationCenter::defaultCenter().post(kActivityShared, nullptr, {{QStringLiteral("aid"), aid}});
+}
+
 inline QString savedClient(const platform::Notification& note)
 {
     return note.userInfo.value(QStringLiteral("cid")).toString();

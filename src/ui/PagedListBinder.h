@@ -155,6 +155,8 @@ public:
     wifiView* networkErrorView() const { return m_wifi; }
     const PagedListOptions& options() const { return m_options; }
     virtual const PagingState& paging() const = 0;
+    // The id of the record the row at a path shows ("" when none, or the record has none).
+    virtual QString recordIdAt(const platform::IndexPath& path) const = 0;
     // Cells handed out by cellForRowAtIndexPath so far: only rows that come into view cost one.
     int configuredCells() const { return m_configured; }
 
@@ -295,6 +297,11 @@ public:
     const PagingState& paging() const override { return m_list; }
     // The row shown at a path, or null.
     const Row* rowAt(const platform::IndexPath& path) const { return m_list.rowAt(rowIndex(path)); }
+    QString recordIdAt(const platform::IndexPath& path) const override
+    {
+        const Row* row = rowAt(path);
+        return row ? m_list.idOf(*row) : QString();
+    }
 
     int numberOfSectionsInTableView(platform::TableView& t) override
     {

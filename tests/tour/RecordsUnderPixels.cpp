@@ -1,0 +1,90 @@
+#include "RecordsUnderPixels.h"
+
+#include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
+#include "platform/screens/ViewController.h"
+#include "ui/PagedListBinder.h"
+
+namespace tourcheck {
+
+namespace {
+constexpr int kPixelStep = 1;
+}  // namespace
+
+RecordsUnderPixels recordsUnderPixels(platform::TableView& table, const ui::PagedListBinderBase& list)
+{
+    RecordsUnderPixels out;
+    const int x = table.width() / 2;
+    for (int y = 0; y < table.height(); y += kPixelStep) {
+        // What a finger put there would touch: the topmost widget, up to the row it belongs to.
+        QWidget* w = table.childAt(x, y);
+        while (w && w != &table && !dynamic_cast<platform::TableViewCell*>(w)) w = w->parentWidget();
+        QString id;
+        if (auto* cell = dynamic_cast<platform::TableViewCell*>(w))
+            if (const auto path = table.indexPathForCell(cell)) id = list.recordIdAt(*path);
+        out.ids.push_back(id);
+    }
+    for (int s = 0; s < table.numberOfSections(); ++s)
+        for (int r = 0; r < table.numberOfRowsInSection(s); ++r) out.listed << list.recordIdAt({s, r});
+    out.atEnd = table.contentOffset().y() >= table.maximumContentOffset().y() - 1;
+    return out;
+}
+
+std::vector<std::pair<platform::TableView*, const ui::PagedListBinderBase*>> pagedListsOf(platform::ViewController& screen)
+{
+    std::vector<std::pair<platform::TableView*, const ui::PagedListBinderBase*>> out;
+    QWidget* root = screen.viewIfLoaded();
+    if (!root) return out;
+    for (auto* table : root->findChildren<platform::TableView*>())
+        if (table->isVisibleTo(root))
+            if (auto* paged = dynamic_cast<const ui::PagedListBinderBase*>(table->dataSource()))
+                out.emplace_back(table, paged);
+    return out;
+}
+
+QString placeMoved(const QString& what, const RecordsUnderPixels& before, const RecordsUnderPixels& now)
+{
+    if (before.ids.size() != now.ids.size())
+        return QStringLiteral("%1: the list was %2 px tall, now %3 px")
+            .arg(what)
+            .arg(before.ids.size() * kPixelStep)
+            .arg(now.ids.size() * kPixelStep);
+    // A record the act took off the list leaves its pixels to the rows below it, which move up;
+    // one it added takes pixels of its own. The rest lie where they lay.
+    std::vector<QString> expected, got;
+    std::vector<int> gotAt;
+    for (const QString& id : before.ids)
+        if (id.isEmpty() || now.listed.contains(id)) expected.push_back(id);
+    for (size_t i = 0; i < now.ids.size(); ++i)
+        if (now.ids[i].isEmpty() || before.listed.contains(now.ids[i])) {
+            got.push_back(now.ids[i]);
+            gotAt.push_back(int(i));
+        }
+    const size_t n = std::min(expected.size(), got.size());
+    const auto firstDifference = [&](bool fromEnd) {
+        for (size_t k = 0; k < n; ++k) {
+            const size_t e = fromEnd ? expected.size() - n + k : k;
+            const size_t g = fromEnd ? got.size() - n + k : k;
+            if (expected[e] != got[g]) return int(g);
+        }
+        return -1;
+    };
+    int first = firstDifference(false);
+    // A list that got shorter than where it stood stops at its new end: its last rows lie where
+    // they lay, the rows above them lower.
+    if (first >= 0 && now.atEnd && before.listed != now.listed && firstDifference(true) < 0) first = -1;
+    if (first < 0) return {};
+    int differ = 0;
+    for (size_t k = 0; k < n; ++k) differ += expected[k] != got[k];
+    const auto name = [](const QString& id) { return id.isEmpty() ? QStringLiteral("no record") : QStringLiteral("record %1").arg(id); };
+    const QString changed = before.listed == now.listed ? QString() : QStringLiteral(" (rows taken off or added left aside)");
+    return QStringLiteral("%1: at y=%2 of the list lay %3 before, %4 now (%5 of %6 pixel rows show another record%7)")
+        .arg(what)
+        .arg(gotAt[size_t(first)] * kPixelStep)
+        .arg(name(expected[size_t(first)]), name(got[size_t(first)]))
+        .arg(differ)
+        .arg(before.ids.size())
+        .arg(changed);
+}
+
+}  // namespace tourcheck
