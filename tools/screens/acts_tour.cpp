@@ -6,9 +6,17 @@
 // devserver's data the earlier stops show.
 //
 // Not here: the password change, which ends the broker's sessions (the session's own checks try
-// it), and the report of a share, which the activity's web page starts (its own test tries it).
+// it), the report of a share, which the activity's web page starts (its own test tries it), and the
+// profile picture's upload, sent only with a picture picked before the profile's save (which the
+// devserver keeps once however often it comes).
 #include "ScreenTour.h"
 
+#include "account/FPwdSetViewController.h"
+#include "account/FindbackPwdViewController.h"
+#include "account/InfoDetailViewController.h"
+#include "account/LoginViewController.h"
+#include "account/PwdSetViewController.h"
+#include "account/RegistViewController.h"
 #include "clients/book/ClientMainVC.h"
 #include "clients/booking/ContactShowingsCarViewController.h"
 #include "clients/detail/ClientDetailViewController.h"
@@ -426,6 +434,105 @@ screens::Register withdrawal{98, "acts-withdrawal", [](screens::TourContext& c) 
            }});
     platform::AlertView::dismissAll();
     c.shot("acts-withdrawal-applied");
+}};
+
+// 我的 → 个人资料: the nickname changed and saved.
+screens::Register profileSaved{97, "acts-profile-saved", [](screens::TourContext& c) {
+    auto nav = stack();
+    auto open = [nav] {
+        auto form = pushed(nav, account::InfoDetailViewController::initWithInformationDictionary({}));
+        if (!form->isProfileLoaded() || !form->nameField()) return;
+        form->nameField()->setText(QStringLiteral("晓明看房新"));
+    };
+    open();
+    c.act({QStringLiteral("save the profile"), "user/updateuserinfo",
+           [nav] {
+               if (auto form = topOf<account::InfoDetailViewController>(nav)) form->barButtonClicked(true);
+               settle();
+           },
+           [nav] { back(nav); }, open});
+}};
+
+// The login screen, its update check over, as the app starts without a session.
+std::shared_ptr<platform::NavigationController> loginStack()
+{
+    auto login = std::make_shared<account::LoginViewController>();
+    auto nav = platform::NavigationController::create(login);
+    platform::Application::instance()->setRootViewController(nav);
+    screens::waitForRest();
+    qorvtest::waitFor([&] { return login->isUpdateCheckDone(); }, 12000);
+    screens::waitForRest();
+    platform::AlertView::dismissAll();
+    platform::ProgressHUD::reset();
+    return nav;
+}
+
+// A code step on top of `nav`: the number typed, the code asked for and typed as the SMS brings it.
+void codeFor(screens::TourContext& c, account::CodeStepViewController& step, const QString& number)
+{
+    step.numberField()->setText(number);
+    step.sendPhoneCodeAction();
+    qorvtest::waitFor([&] { return step.isCountingDown(); }, 8000);
+    settle();
+    step.codeField()->setText(QString::fromStdString(c.server->lastSmsCode(number.toStdString())));
+}
+
+// 登录 → 注册: a new number's code, then its password and name, confirmed.
+screens::Register registered{99, "acts-registered", [](screens::TourContext& c) {
+    auto nav = loginStack();
+    auto login = std::dynamic_pointer_cast<account::LoginViewController>(nav->viewControllers().front());
+    login->registAction();
+    settle();
+    auto step = topOf<account::RegistViewController>(nav);
+    if (!step) return;
+    codeFor(c, *step, freshNumber("1397777"));
+    // "下一步", then the password and name as the broker types them.
+    auto open = [nav, step] {
+        step->rightBarBtnAction();
+        settle();
+        auto form = topOf<account::PwdSetViewController>(nav);
+        if (!form) return;
+        form->rePwdField()->setText(QStringLiteral("qorv2027"));
+        form->reUserName()->setText(QStringLiteral("李新"));
+    };
+    open();
+    c.act({QStringLiteral("register"), "user/register",
+           [nav] {
+               auto form = topOf<account::PwdSetViewController>(nav);
+               if (!form) return;
+               form->registAction();
+               // The name's confirmation.
+               qorvtest::tapAlertButton(QStringLiteral("确定"));
+               settle();
+           },
+           [nav] { back(nav); }, open});
+}};
+
+// 登录 → 忘记密码: the code of a broker's number, then a new password twice. Another broker than the
+// one the other stops sign in as, and the last stop: the password changes.
+screens::Register passwordReset{99, "acts-password-reset", [](screens::TourContext& c) {
+    auto nav = loginStack();
+    auto login = std::dynamic_pointer_cast<account::LoginViewController>(nav->viewControllers().front());
+    login->findbackPwdAction();
+    settle();
+    auto step = topOf<account::FindbackPwdViewController>(nav);
+    if (!step) return;
+    codeFor(c, *step, QStringLiteral("13900139000"));
+    auto open = [nav, step] {
+        step->rightBarBtnAction();
+        settle();
+        auto form = topOf<account::FPwdSetViewController>(nav);
+        if (!form) return;
+        form->loginPwdField()->setText(QStringLiteral("qorv2027"));
+        form->loginAGPwdField()->setText(QStringLiteral("qorv2027"));
+    };
+    open();
+    c.act({QStringLiteral("reset the password"), "user/resetpassword",
+           [nav] {
+               if (auto form = topOf<account::FPwdSetViewController>(nav)) form->resetLoginPwdAction();
+               settle();
+           },
+           [nav] { back(nav); }, open});
 }};
 
 }  // namespace
