@@ -318,14 +318,19 @@ std::vector<PagedListBinderBase::Anchor> PagedListBinderBase::recordsInView() co
 
 void PagedListBinderBase::keepRecordsInView(const std::vector<Anchor>& anchors)
 {
-    if (!m_table || m_table->isDragging()) return;
-    // The first record shown that is still listed goes back where it was; the rest follow it.
+    if (!m_table || m_table->isDragging() || anchors.empty()) return;
+    // The top record shown goes back where it was, and the rows after it follow; where it left the
+    // list, the next still listed takes its place, the rows closing up over it.
+    const qreal at = pathOfRecord(anchors.front().id) ? anchors.front().y : std::max<qreal>(anchors.front().y, 0);
     for (const Anchor& anchor : anchors) {
         const std::optional<platform::IndexPath> path = pathOfRecord(anchor.id);
         if (!path) continue;
-        const qreal lo = m_table->minimumContentOffset().y(), hi = m_table->maximumContentOffset().y();
-        const qreal y = std::clamp(m_table->rectForRow(*path).top() - anchor.y, lo, std::max(lo, hi));
+        const qreal lo = m_table->minimumContentOffset().y();
+        const qreal y = std::max(lo, m_table->rectForRow(*path).top() - at);
+        // Past the end of a list that is shorter for now (its screen taller while the tab bar
+        // hides), the list keeps that place in mind and comes back to it.
         if (y != m_table->contentOffset().y()) m_table->setContentOffset(QPointF(m_table->contentOffset().x(), y));
+        m_table->keepOffsetWithinContent();
         return;
     }
 }

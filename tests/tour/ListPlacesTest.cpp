@@ -13,6 +13,16 @@
 #include "clients/detail/ClientDetailViewController.h"
 #include "clients/form/NowRecommendViewController.h"
 #include "clients/lists/MyRecommendViewController.h"
+#include "clients/lists/NowClientViewController.h"
+#include "clients/picker/SelectClientViewController.h"
+#include "earnings/SharePrizesViewController.h"
+#include "earnings/ShopMainVC.h"
+#include "platform/views/SegmentedControl.h"
+#include "property/detail/NewMovingViewController.h"
+#include "property/feed/HomeMainCell.h"
+#include "property/pickers/NowPropertyViewController.h"
+#include "property/pickers/SalesEstateCell.h"
+#include "property/pickers/SalesEstateViewController.h"
 #include "devserver/DevServer.h"
 #include "earnings/AccountsBalanceViewController.h"
 #include "earnings/BalanceOutViewController.h"
@@ -33,6 +43,7 @@
 #include "ui/CustomTabBarController.h"
 #include "ui/PagedListBinder.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -132,14 +143,12 @@ public:
         settle();
         return screen;
     }
-    // Back, by the screen's back button.
+    // Back, by the back button of the screen's bar.
     void back()
     {
-        auto top = std::dynamic_pointer_cast<ui::UIBaseViewController>(nav->topViewController());
-        ASSERT_TRUE(top);
-        auto item = top->leftCustomItem();
-        ASSERT_TRUE(item);
-        ASSERT_TRUE(tap(item->buttonView()));
+        const auto& item = nav->topViewController()->navigationItem().leftBarButtonItem;
+        ASSERT_TRUE(item && item->customView()) << "no back button";
+        ASSERT_TRUE(tap(item->customView()));
         settle();
     }
     template <class Screen>
@@ -173,11 +182,11 @@ bool bringTo(ListPlaces& f, platform::TableView& table, ui::PagedListBinderBase&
         f.settle();
         if (list.paging().page() == page) break;
     }
-    if (list.paging().page() < 2) return false;
     if (where == Where::End) {
         table.setContentOffset(table.maximumContentOffset());
         return true;
     }
+    if (list.paging().page() < 2) return false;
     // The row of page 2's first record at the top.
     int index = 0;
     for (int s = 0; s < table.numberOfSections(); ++s)
@@ -255,9 +264,105 @@ bool commitIntoField(platform::TextField* field, const QString& text)
     return ::testing::AssertionSuccess();
 }
 
+// A return: the row opens its screen (a building, a client, an article, an activity), and the
+// broker comes back by its back button.
+::testing::AssertionResult openRowAndComeBack(ListPlaces& f, platform::ViewController& screen, QWidget* row)
+{
+    if (!tap(row)) return ::testing::AssertionFailure() << "the row could not be tapped";
+    f.settle();
+    if (f.nav->topViewController().get() == &screen) return ::testing::AssertionFailure() << "the row opened nothing";
+    f.back();
+    return ::testing::AssertionSuccess();
+}
+
+// The client form by the screen's "+", a new client typed and saved: the form goes, and the list
+// asks again.
+::testing::AssertionResult addClientByPlus(ListPlaces& f, platform::ViewController& screen, QWidget*)
+{
+    auto* base = dynamic_cast<ui::UIBaseViewController*>(&screen);
+    if (!base || !base->rightCustomItem() || !tap(base->rightCustomItem()->buttonView()))
+        return ::testing::AssertionFailure() << "no + to tap";
+    f.settle();
+    auto form = f.top<clients::NowRecommendViewController>();
+    if (!form) return ::testing::AssertionFailure() << "no client form";
+    static int added = 0;
+    if (!commitIntoField(form->lnameField(), QStringLiteral("新客户")) ||
+        !commitIntoField(form->lphoneNumField(), QStringLiteral("1351235%1").arg(++added, 4, 10, QLatin1Char('0'))))
+        return ::testing::AssertionFailure() << "the form took no text";
+    const int clients = f.server->actRowCounts()["clients"];
+    form->submitRecommendation();
+    f.settle();
+    if (f.server->actRowCounts()["clients"] != clients + 1) return ::testing::AssertionFailure() << "no client added";
+    return ::testing::AssertionSuccess();
+}
+
+// The row's heart on the feed: the building put into the shop or taken out.
+::testing::AssertionResult heartOfTheRow(ListPlaces& f, platform::ViewController&, QWidget* row)
+{
+    auto* cell = dynamic_cast<property::HomeMainCell*>(row);
+    const int before = f.server->requestCount("user/addcollectedhouse");
+    if (!cell || !tap(cell->collectButton())) return ::testing::AssertionFailure() << "no heart to tap";
+    f.settle();
+    return f.server->requestCount("user/addcollectedhouse") == before + 1
+               ? ::testing::AssertionSuccess()
+               : ::testing::AssertionFailure() << "the heart sent nothing";
+}
+
+// The row's star in the distribution picker.
+::testing::AssertionResult starOfTheRow(ListPlaces& f, platform::ViewController&, QWidget* row)
+{
+    auto* cell = dynamic_cast<property::SalesEstateCell*>(row);
+    const int before = f.server->requestCount("user/addcollectedhouse");
+    if (!cell || !tap(cell->startView())) return ::testing::AssertionFailure() << "no star to tap";
+    f.settle();
+    return f.server->requestCount("user/addcollectedhouse") == before + 1
+               ? ::testing::AssertionSuccess()
+               : ::testing::AssertionFailure() << "the star sent nothing";
+}
+
+// The row's property recommended to the picker's client: tapped and confirmed; the row leaves.
+::testing::AssertionResult recommendTheRow(ListPlaces& f, platform::ViewController&, QWidget* row)
+{
+    const int before = f.server->actRowCounts()["recommendations"];
+    if (!tap(row) || !tapAlertButton(QStringLiteral("确认"))) return ::testing::AssertionFailure() << "no question to confirm";
+    f.settle();
+    return f.server->actRowCounts()["recommendations"] == before + 1
+               ? ::testing::AssertionSuccess()
+               : ::testing::AssertionFailure() << "nothing recommended";
+}
+
+template <class Screen>
+std::function<std::shared_ptr<platform::ViewController>(ListPlaces&)> pushing(std::function<std::shared_ptr<Screen>()> make)
+{
+    return [make](ListPlaces& f) -> std::shared_ptr<platform::ViewController> { return f.pushed(make()); };
+}
+
+// The app's paged lists (the screens that page with the shared list helper), each with the act or
+// return the broker makes from it. Not here: the message list and the leaderboard, loaded whole in
+// one request; the transfer records, whose rows open nothing and from which no act is made; the
+// withdrawal's incomes, loaded whole (up to 100). Lists of one page in the demo data are read at
+// their top and their end only.
 std::vector<ListCase> inventory()
 {
+    const auto bookOn = [](int segment) {
+        return [segment](ListPlaces& f) -> std::shared_ptr<platform::ViewController> {
+            auto book = f.asTab(std::make_shared<clients::ClientMainVC>());
+            if (segment != 0) {
+                auto* seg = book->segmentedControl();
+                QTest::mouseClick(seg, Qt::LeftButton, {}, seg->rectForSegment(segment).center().toPoint());
+                f.settle();
+            }
+            return book;
+        };
+    };
     return {
+        {"楼盘 (HomeMainVC)",
+         [](ListPlaces& f) -> std::shared_ptr<platform::ViewController> { return f.asTab(std::make_shared<property::HomeMainVC>()); },
+         "the heart of a row in view tapped", heartOfTheRow},
+        {"楼盘 (HomeMainVC)",
+         [](ListPlaces& f) -> std::shared_ptr<platform::ViewController> { return f.asTab(std::make_shared<property::HomeMainVC>()); },
+         "back from a building opened from it", openRowAndComeBack},
+        {"客户 (ClientMainVC), 未推荐", bookOn(1), "a client added by its +", addClientByPlus},
         {"客户 (ClientMainVC), 已推荐",
          [](ListPlaces& f) -> std::shared_ptr<platform::ViewController> { return f.asTab(std::make_shared<clients::ClientMainVC>()); },
          "back from a client opened from it",
@@ -272,6 +377,52 @@ std::vector<ListCase> inventory()
              return f.pushed(earnings::AccountsBalanceViewController::init());
          },
          "a withdrawal applied for from it", applyForWithdrawal},
+        {"推荐的客户 (MyRecommendViewController)",
+         pushing<clients::MyRecommendViewController>([] {
+             auto s = std::make_shared<clients::MyRecommendViewController>();
+             s->setLhid(QStringLiteral("1001"));
+             return s;
+         }),
+         "back from a client opened from it and edited",
+         [](ListPlaces& f, platform::ViewController& s, QWidget* row) { return openClientAndComeBack(f, s, row, true); }},
+        {"立即推荐 (NowClientViewController)",
+         pushing<clients::NowClientViewController>([] {
+             auto s = std::make_shared<clients::NowClientViewController>(QStringLiteral("玉林公馆"));
+             s->setLhidOrsid(QStringLiteral("1001"));
+             s->setLsid(QStringLiteral("1"));
+             return s;
+         }),
+         "a client added by its +", addClientByPlus},
+        {"选择客户 (SelectClientViewController)",
+         pushing<clients::SelectClientViewController>([] {
+             auto s = std::make_shared<clients::SelectClientViewController>();
+             s->setLsid(QStringLiteral("1"));
+             s->setHid(QStringLiteral("1001"));
+             return s;
+         }),
+         "a client added by its +", addClientByPlus},
+        {"未推荐楼盘 (NowPropertyViewController)",
+         pushing<property::NowPropertyViewController>([] {
+             auto s = property::NowPropertyViewController::create();
+             s->setLcid(QStringLiteral("3"));
+             return s;
+         }),
+         "the row's property recommended to the client", recommendTheRow},
+        {"分销楼盘 (SalesEstateViewController)",
+         pushing<property::SalesEstateViewController>([] { return property::SalesEstateViewController::create(); }),
+         "the star of a row in view tapped", starOfTheRow},
+        {"我的店铺 (ShopMainVC)", pushing<earnings::ShopMainVC>([] { return earnings::ShopMainVC::init(); }),
+         "back from a building opened from it", openRowAndComeBack},
+        {"楼盘动态 (NewMovingViewController)",
+         pushing<property::NewMovingViewController>([] {
+             auto s = std::make_shared<property::NewMovingViewController>();
+             s->setLnid(QStringLiteral("1003"));
+             return s;
+         }),
+         "back from an article opened from it", openRowAndComeBack},
+        {"有奖分享 (SharePrizesViewController)",
+         pushing<earnings::SharePrizesViewController>([] { return earnings::SharePrizesViewController::init(); }),
+         "back from an activity opened from it", openRowAndComeBack},
     };
 }
 
@@ -292,10 +443,8 @@ TEST_F(ListPlaces, EveryPagedListKeepsTheRecordsUnderItsPixelsAfterAnActOrARetur
             auto lists = tourcheck::pagedListsOf(*screen);
             ASSERT_FALSE(lists.empty()) << "no paged list shows";
             auto [table, list] = lists.front();
-            if (!bringTo(*this, *table, const_cast<ui::PagedListBinderBase&>(*list), where)) {
-                moved << at + QStringLiteral(": the list has no second page to go past");
-                continue;
-            }
+            // A list of one page has no place past it: its top and its end are read.
+            if (!bringTo(*this, *table, const_cast<ui::PagedListBinderBase&>(*list), where)) continue;
             settle();
             const auto before = tourcheck::recordsUnderPixels(*table, *list);
             QWidget* row = rowInTheMiddle(*table);

@@ -27,7 +27,6 @@ RecordsUnderPixels recordsUnderPixels(platform::TableView& table, const ui::Page
     for (int s = 0; s < table.numberOfSections(); ++s)
         for (int r = 0; r < table.numberOfRowsInSection(s); ++r) out.listed << list.recordIdAt({s, r});
     out.atEnd = table.contentOffset().y() >= table.maximumContentOffset().y() - 1;
-    out.atTop = table.contentOffset().y() <= table.minimumContentOffset().y();
     return out;
 }
 
@@ -50,44 +49,41 @@ QString placeMoved(const QString& what, const RecordsUnderPixels& before, const 
             .arg(what)
             .arg(before.ids.size() * kPixelStep)
             .arg(now.ids.size() * kPixelStep);
-    const auto name = [](const QString& id) { return id.isEmpty() ? QStringLiteral("no record") : QStringLiteral("record %1").arg(id); };
-    const bool sameRecords = before.listed == now.listed;
-    // Every pixel under a record still listed shows that record (with the same records listed,
-    // every pixel shows what it showed).
-    int first = -1, differ = 0;
-    for (size_t i = 0; i < before.ids.size(); ++i) {
-        const QString& id = before.ids[i];
-        const bool kept = sameRecords || (!id.isEmpty() && now.listed.contains(id));
-        if (!kept || now.ids[i] == id) continue;
-        ++differ;
-        if (first < 0) first = int(i);
-    }
+    // The records as they lie down the list, leaving aside the pixels of a record taken off the
+    // list (the rows after it close up over it) and of one added (it pushes the rows after it down).
+    std::vector<QString> expected, got;
+    std::vector<int> gotAt;
+    for (const QString& id : before.ids)
+        if (id.isEmpty() || now.listed.contains(id)) expected.push_back(id);
+    for (size_t i = 0; i < now.ids.size(); ++i)
+        if (now.ids[i].isEmpty() || before.listed.contains(now.ids[i])) {
+            got.push_back(now.ids[i]);
+            gotAt.push_back(int(i));
+        }
+    const size_t n = std::min(expected.size(), got.size());
+    const auto firstDifference = [&](bool fromEnd) {
+        for (size_t k = 0; k < n; ++k) {
+            const size_t e = fromEnd ? expected.size() - n + k : k;
+            const size_t g = fromEnd ? got.size() - n + k : k;
+            if (expected[e] != got[g]) return int(k);
+        }
+        return -1;
+    };
+    const int first = firstDifference(false);
     if (first < 0) return {};
-    if (!sameRecords) {
-        // The records' order, leaving aside those taken off or added: at the top the list stays at
-        // its top (rows added above push the rest down); at its new end its last rows lie at the
-        // end (the rows above them lower).
-        std::vector<QString> expected, got;
-        for (const QString& id : before.ids)
-            if (id.isEmpty() || now.listed.contains(id)) expected.push_back(id);
-        for (const QString& id : now.ids)
-            if (id.isEmpty() || before.listed.contains(id)) got.push_back(id);
-        const size_t n = std::min(expected.size(), got.size());
-        const auto aligned = [&](bool fromEnd) {
-            for (size_t k = 0; k < n; ++k)
-                if (expected[fromEnd ? expected.size() - n + k : k] != got[fromEnd ? got.size() - n + k : k]) return false;
-            return true;
-        };
-        if (before.atTop && now.atTop && aligned(false)) return {};
-        if (now.atEnd && aligned(true)) return {};
-    }
+    // A list that got shorter than where it stood stops at its new end: its last rows lie at the
+    // end, the rows above them lower.
+    if (now.atEnd && before.listed != now.listed && firstDifference(true) < 0) return {};
+    int differ = 0;
+    for (size_t k = 0; k < n; ++k) differ += expected[k] != got[k];
+    const auto name = [](const QString& id) { return id.isEmpty() ? QStringLiteral("no record") : QStringLiteral("record %1").arg(id); };
     return QStringLiteral("%1: at y=%2 of the list lay %3 before, %4 now (%5 of %6 pixel rows show another record%7)")
         .arg(what)
-        .arg(first * kPixelStep)
-        .arg(name(before.ids[size_t(first)]), name(now.ids[size_t(first)]))
+        .arg(gotAt[size_t(first)] * kPixelStep)
+        .arg(name(expected[size_t(first)]), name(got[size_t(first)]))
         .arg(differ)
         .arg(before.ids.size())
-        .arg(sameRecords ? QString() : QStringLiteral(", the records listed changed"));
+        .arg(before.listed == now.listed ? QString() : QStringLiteral(", records taken off or added left aside"));
 }
 
 }  // namespace tourcheck

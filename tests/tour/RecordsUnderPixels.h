@@ -25,9 +25,8 @@ struct RecordsUnderPixels {
     std::vector<QString> ids;
     // The records listed when it was read (every row of every page loaded).
     QStringList listed;
-    // The list stood at the end of its rows (nothing further to scroll to), or at its top.
+    // The list stood at the end of its rows (nothing further to scroll to).
     bool atEnd = false;
-    bool atTop = false;
 };
 RecordsUnderPixels recordsUnderPixels(platform::TableView& table, const ui::PagedListBinderBase& list);
 
@@ -36,11 +35,10 @@ std::vector<std::pair<platform::TableView*, const ui::PagedListBinderBase*>> pag
 
 // How the records under the pixels moved: "" when every pixel shows the record it showed, else
 // where the first difference lies with both records and how many pixel rows differ. `what` names
-// the list and the moment ("客户 (ClientMainVC), its list, back from a client"). Where the records
-// listed changed (the act took one off the list, or added one), every record still listed keeps
-// its pixels, and those of a record taken off or added may show anything; but a list at its top
-// stays there, rows added above pushing the rest down, and one that got shorter than where it
-// stood stops at its new end, its rows lower.
+// the list and the moment ("客户 (ClientMainVC), its list, back from a client"). A record the act
+// took off the list leaves its pixels to the rows after it, which close up over it; one it added
+// pushes the rows after it down; a list that got shorter than where it stood stops at its new end,
+// its rows lower.
 QString placeMoved(const QString& what, const RecordsUnderPixels& before, const RecordsUnderPixels& now);
 
 }  // namespace tourcheck

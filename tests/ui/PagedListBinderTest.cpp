@@ -324,8 +324,9 @@ TEST_F(PagedListBinderTest, ThePagesLoadedAskedAgainKeepTheListWhereItWas)
 
 // The pages asked again after an act that took a record off the list or added one above the rows
 // in view: the records in view stay under the pixels they lay under, however far down the list
-// they are. A list at its top stays at its top and shows what came above; one read to its end
-// that got shorter stops at its new end.
+// they are, and where the top one left, the rows after it close up over it. A list at its top
+// stays at its top and shows what came above; one read to its end that got shorter stops at its
+// new end.
 TEST_F(PagedListBinderTest, ThePagesAskedAgainKeepTheRecordsInViewWhereTheyLay)
 {
     const ui::RequestFields filter{{QStringLiteral("status"), QStringLiteral("1")}};
@@ -353,8 +354,8 @@ TEST_F(PagedListBinderTest, ThePagesAskedAgainKeepTheRecordsInViewWhereTheyLay)
     const Case cases[] = {
         {"a record above the view taken off", 910, without("1-2"), "2-5", 10},
         {"a record added above the view", 910, withFirst("new"), "2-5", 10},
-        // The next one stays where it lay, the row above it comes into view.
-        {"the record at the top edge taken off", 910, without("2-5"), "2-4", 10},
+        // The rows after it close up over it.
+        {"the record at the top edge taken off", 910, without("2-5"), "2-6", 0},
         {"at its top, a record added above", 0, withFirst("new"), "new", 0},
         // 29 rows: the end is 60 px higher, and the rows at the top edge lie 60 px lower.
         {"at its end, a record taken off", 30 * 60 - 568, without("3-9"), "2-9", 32},
