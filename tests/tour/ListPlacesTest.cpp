@@ -2,11 +2,13 @@
 // read at its top, past its first page and at its very end, the same records lie under the same
 // pixels before and after (RecordsUnderPixels, read from the rows drawn, never from the list's own
 // offset). The lists come from an inventory of the app's paged lists (every screen that pages with
-// the shared list helper), each with the act or the return a broker makes from it; a list that
-// none of them leaves in place says why.
+// the shared list helper), each with the act or the return a broker makes from it; the lists left
+// out say why (inventory()). Screens move as in the app, frame by frame on the test's clock, so an
+// answer lands while a push or a pop, or the tab bar, is still on its way.
 //
-// The converse: the act is seen to have been made (the server holds it, the list shows it), so a
-// list that kept its place by not asking again does not pass.
+// The converse: the act is seen to have been made (the server holds it), and a record it took off
+// or added is left aside rather than excused. That the rows show what the server holds after it is
+// the acts check's (OpenScreensAfterActsTest).
 #include "RecordsUnderPixels.h"
 
 #include "clients/book/ClientMainVC.h"
