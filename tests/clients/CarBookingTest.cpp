@@ -356,6 +356,59 @@ TEST_F(CarBookingTest, FromAPropertyTheClientIsPickedFromItsRecommendedClients)
     EXPECT_EQ(sent(kBook).back().at("cid"), chosen.cid.toStdString());
 }
 
+// From a property, the client picked: a booking whose answer was lost is that client's booking
+// when the broker opens the form again and picks the same client (its place and kind come back,
+// and sent again it is told booked, one car); another client picked offers a booking of its own.
+TEST_F(CarBookingTest, FromAPropertyALostBookingComesBackWithItsClient)
+{
+    const auto pick = [&](int row) {
+        const int lists = server.requestCount(kClientListPath);
+        tapRow(0, 0);
+        auto picker = std::dynamic_pointer_cast<SelectClientViewController>(nav->topViewController());
+        EXPECT_TRUE(picker);
+        if (!picker) return clients::ClientListItem{};
+        EXPECT_TRUE(waitForRequests(kClientListPath, lists + 1));
+        EXPECT_TRUE(waitFor([&] { return int(picker->rows().size()) > row; }));
+        const auto chosen = picker->rows()[size_t(row)];
+        picker->mainTable()->delegate()->didSelectRowAtIndexPath(*picker->mainTable(), {0, row});
+        processEvents();
+        return chosen;
+    };
+    openForProperty();
+    const clients::ClientListItem chosen = pick(0);
+    ASSERT_EQ(nav->topViewController(), form);
+    enter(form->laddressField(), "高新区南站");
+    tapRow(2, 0);
+    const int booked = server.carBookingCount();
+    server.setFault(kBook, fault([](Fault& f) { f.dropAnswer = true; }));
+    submit(1);
+    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+    platform::AlertView::dismissAll();
+    ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+    server.clearFaults();
+    nav->popViewController(false);
+
+    // Another client: a booking of its own, nothing taken up.
+    openForProperty();
+    const clients::ClientListItem other = pick(1);
+    ASSERT_NE(other.cid, chosen.cid);
+    EXPECT_EQ(form->laddressField()->text(), "");
+    EXPECT_FALSE(form->booking().now);
+    // The first client again: its booking, as it went out.
+    nav->popViewController(false);
+    openForProperty();
+    pick(0);
+    EXPECT_EQ(form->booking().cid, chosen.cid);
+    EXPECT_EQ(form->laddressField()->text(), "高新区南站");
+    EXPECT_TRUE(form->booking().now);
+    submit(2);
+    EXPECT_EQ(sent(kBook).back(), sent(kBook).front());
+    EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
+    EXPECT_EQ(hudStatus(), "维墨看房车已收到您的看房申请,稍后将联系您！");
+    EXPECT_NE(nav->topViewController(), form);
+    EXPECT_EQ(server.carBookingCount(), booked + 1);
+}
+
 TEST_F(CarBookingTest, AClientsDetailsBookTheCarForTheRecommendationsProperty)
 {
     auto detail = std::make_shared<clients::ClientDetailViewController>("2");

@@ -78,6 +78,8 @@ struct ListCase {
     // Makes it from the row under `row` (a point of the list) and comes back to the list's screen;
     // returns whether the act took (the converse: the server holds it, or the list shows it).
     std::function<::testing::AssertionResult(ListPlaces&, platform::ViewController& screen, QWidget* row)> act;
+    // The act takes the record of the row it was made from off the list (no other leaves it).
+    bool takesRowOff = false;
 };
 
 class ListPlaces : public AppFixture {
@@ -409,10 +411,10 @@ std::vector<ListCase> inventory()
              s->setLcid(QStringLiteral("3"));
              return s;
          }),
-         "the row's property recommended to the client", recommendTheRow},
+         "the row's property recommended to the client", recommendTheRow, true},
         {"分销楼盘 (SalesEstateViewController)",
          pushing<property::SalesEstateViewController>([] { return property::SalesEstateViewController::create(); }),
-         "the star of a row in view tapped", starOfTheRow},
+         "the star of a row in view tapped", starOfTheRow, true},
         {"我的店铺 (ShopMainVC)", pushing<earnings::ShopMainVC>([] { return earnings::ShopMainVC::init(); }),
          "back from a building opened from it", openRowAndComeBack},
         {"楼盘动态 (NewMovingViewController)",
@@ -451,12 +453,16 @@ TEST_F(ListPlaces, EveryPagedListKeepsTheRecordsUnderItsPixelsAfterAnActOrARetur
             const auto before = tourcheck::recordsUnderPixels(*table, *list);
             QWidget* row = rowInTheMiddle(*table);
             ASSERT_TRUE(row) << "no row in view";
+            QStringList mayLeave;
+            if (c.takesRowOff)
+                if (const auto path = table->indexPathForCell(dynamic_cast<platform::TableViewCell*>(row)))
+                    mayLeave << list->recordIdAt(*path);
             const ::testing::AssertionResult made = c.act(*this, *screen, row);
             EXPECT_TRUE(made) << at.toStdString();
             if (!made) continue;
             ASSERT_EQ(nav->topViewController(), screen);
             settle();
-            const QString diff = tourcheck::placeMoved(at, before, tourcheck::recordsUnderPixels(*table, *list));
+            const QString diff = tourcheck::placeMoved(at, before, tourcheck::recordsUnderPixels(*table, *list), mayLeave);
             if (!diff.isEmpty()) moved << diff;
         }
     }

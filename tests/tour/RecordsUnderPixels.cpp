@@ -42,13 +42,33 @@ std::vector<std::pair<platform::TableView*, const ui::PagedListBinderBase*>> pag
     return out;
 }
 
-QString placeMoved(const QString& what, const RecordsUnderPixels& before, const RecordsUnderPixels& now)
+QString placeMoved(const QString& what, const RecordsUnderPixels& before, const RecordsUnderPixels& now,
+                   const std::optional<QStringList>& mayLeave)
 {
     if (before.ids.size() != now.ids.size())
         return QStringLiteral("%1: the list was %2 px tall, now %3 px")
             .arg(what)
             .arg(before.ids.size() * kPixelStep)
             .arg(now.ids.size() * kPixelStep);
+    if (mayLeave) {
+        // Records the act added push as many off the end of the pages loaded (the next page
+        // brings them).
+        qsizetype added = 0;
+        for (const QString& id : now.listed) added += !id.isEmpty() && !before.listed.contains(id);
+        QStringList left;
+        for (qsizetype i = 0; i < before.listed.size(); ++i) {
+            const QString& id = before.listed[i];
+            if (id.isEmpty() || now.listed.contains(id) || mayLeave->contains(id)) continue;
+            if (i >= before.listed.size() - added) continue;
+            left << id;
+        }
+        if (!left.isEmpty())
+            return QStringLiteral("%1: %2 records listed before, %3 now; gone: %4")
+                .arg(what)
+                .arg(before.listed.size())
+                .arg(now.listed.size())
+                .arg(left.mid(0, 5).join(QStringLiteral(", ")) + (left.size() > 5 ? QStringLiteral("…") : QString()));
+    }
     // The records as they lie down the list, leaving aside the pixels of a record taken off the
     // list (the rows after it close up over it) and of one added (it pushes the rows after it down).
     std::vector<QString> expected, got;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -39,6 +40,9 @@ std::vector<std::pair<platform::TableView*, const ui::PagedListBinderBase*>> pag
 // took off the list leaves its pixels to the rows after it, which close up over it; one it added
 // pushes the rows after it down; a list that got shorter than where it stood stops at its new end,
 // its rows lower.
-QString placeMoved(const QString& what, const RecordsUnderPixels& before, const RecordsUnderPixels& now);
+// `mayLeave`: the records the act may take off the list (any, when not given); another that left
+// it is a place lost.
+QString placeMoved(const QString& what, const RecordsUnderPixels& before, const RecordsUnderPixels& now,
+                   const std::optional<QStringList>& mayLeave = std::nullopt);
 
 }  // namespace tourcheck
