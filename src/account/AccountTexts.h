@@ -7,6 +7,9 @@ namespace account::texts {
 
 inline const QString kTip = QStringLiteral("提示");
 inline const QString kOk = QStringLiteral("确定");
+// The requests of a registration and of a password reset, by which a lost one is kept.
+inline const QString kRegisterPath = QStringLiteral("user/register");
+inline const QString kResetPath = QStringLiteral("user/resetpassword");
 inline const QString kCancel = QStringLiteral("取消");
 inline const QString kNetworkError = QStringLiteral("网络错误,请稍后重试");
 inline const QString kLoading = QStringLiteral("加载中...");

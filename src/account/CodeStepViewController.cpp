@@ -7,6 +7,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
+#include "support/UnsettledActs.h"
 #include "support/ValidateHelper.h"
 #include "ui/FormFocus.h"
 
@@ -200,6 +201,13 @@ void CodeStepViewController::getUserCheckvericodeWithStatus(bool status, const a
     storeSessionFrom(result);
     if (answerBool(result, QStringLiteral("result")) && answerInt(result, QStringLiteral("errcode")) == 0) {
         // The form gets what the server verified, not what the fields hold by now.
+        openNextForm(m_sentNumber, m_sentCode);
+        return;
+    }
+    // A registration or reset with this number and code whose answer was lost used the code up,
+    // if the server took it: its form opens again, and the same sent again learns which it was.
+    const QString path = actionType() == QLatin1String("1") ? texts::kRegisterPath : texts::kResetPath;
+    if (support::UnsettledActs::find(path, m_sentNumber + QLatin1Char('|') + m_sentCode)) {
         openNextForm(m_sentNumber, m_sentCode);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
+#include "support/UnsettledActs.h"
 #include "support/ValidateHelper.h"
 #include "ui/FormFocus.h"
 
@@ -83,8 +84,13 @@ void FPwdSetViewController::resetLoginPwdAction()
 void FPwdSetViewController::getuserResetpasswordWithStatus(bool status, const api::Answer& result)
 {
     const bool lost = !status || !result;
-    const bool repeatOfLost = !lost && !m_lost.isEmpty() && m_lost == m_sent && !answerBool(result, QStringLiteral("result"));
-    m_lost = lost ? m_sent : QString();
+    // Kept beyond this form: the code step opens it again with the code a lost reset used.
+    const QString key = m_name + QLatin1Char('|') + m_code;
+    const QJsonObject sent{{QStringLiteral("sent"), m_sent}};
+    const bool repeatOfLost = !lost && support::UnsettledActs::find(texts::kResetPath, key) == sent
+                              && !answerBool(result, QStringLiteral("result"));
+    if (lost) support::UnsettledActs::lost(texts::kResetPath, key, sent);
+    else support::UnsettledActs::settled(texts::kResetPath, key);
     if (repeatOfLost) {
         // The same reset again after its answer was lost, refused (its code is used up): the lost
         // one may have gone through. Signing in with the new password tells; otherwise the

@@ -39,10 +39,9 @@ private:
     QString m_code;
     QPointer<platform::TextField> m_loginPwdField;
     QPointer<platform::TextField> m_loginAGPwdField;
-    // The password of the reset out (as typed), and of the last one whose answer was lost: the
-    // server may have taken it.
+    // The password of the reset out (as typed). One whose answer was lost, which the server may
+    // have taken, is kept as an unsettled act of the number and code.
     QString m_sent;
-    QString m_lost;
 };
 
 }  // namespace account

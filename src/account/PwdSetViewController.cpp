@@ -1,11 +1,14 @@
 #include "account/PwdSetViewController.h"
 
+#include <QJsonArray>
+
 #include "account/AccountKit.h"
 #include "account/AccountTexts.h"
 #include "account/LoginViewController.h"
 #include "platform/screens/NavigationController.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
+#include "support/UnsettledActs.h"
 #include "support/ValidateHelper.h"
 #include "ui/FormFocus.h"
 
@@ -109,8 +112,13 @@ std::shared_ptr<LoginViewController> PwdSetViewController::backToLogin()
 void PwdSetViewController::getuserRegisterWithStatus(bool status, const api::Answer& result)
 {
     const bool lost = !status || !result;
-    const bool repeatOfLost = !lost && !m_lost.isEmpty() && m_lost == m_sent && !answerBool(result, QStringLiteral("result"));
-    m_lost = lost ? m_sent : QStringList();
+    // Kept beyond this form: the code step opens it again with the code a lost registration used.
+    const QString key = m_phoneNum + QLatin1Char('|') + m_reValiCode;
+    const QJsonObject sent{{QStringLiteral("sent"), QJsonArray::fromStringList(m_sent)}};
+    const bool repeatOfLost = !lost && support::UnsettledActs::find(texts::kRegisterPath, key) == sent
+                              && !answerBool(result, QStringLiteral("result"));
+    if (lost) support::UnsettledActs::lost(texts::kRegisterPath, key, sent);
+    else support::UnsettledActs::settled(texts::kRegisterPath, key);
     if (repeatOfLost) {
         // The same registration again after its answer was lost, refused (the number is registered
         // now, the code used): the lost one may have gone through. Signing in with the number and

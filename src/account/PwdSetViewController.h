@@ -41,10 +41,9 @@ private:
     QPointer<platform::TextField> m_rePwdField;
     QString m_phoneNum;
     QString m_reValiCode;
-    // The name and password of the registration out (as typed), and of the last one whose answer
-    // was lost: the server may have taken it.
+    // The name and password of the registration out (as typed). One whose answer was lost, which
+    // the server may have taken, is kept as an unsettled act of the number and code.
     QStringList m_sent;
-    QStringList m_lost;
 };
 
 }  // namespace account

@@ -168,7 +168,9 @@ void AccountsBalanceViewController::cardChecked(bool status, const api::Answer& 
 void AccountsBalanceViewController::BalanceOutWithRefresh(bool refresh)
 {
     if (!refresh) return;
-    getData();
+    // The pages read so far come again, their rows replaced at once where they stand: the broker
+    // stays where they were, and the incomes the withdrawal took show their new state.
+    if (m_list) m_list->reloadLoaded(m_list->paging().filter());
     // The figures at the top came from the earnings page; money has moved since.
     sendRequest([](api::HttpClient& c) { c.postuserGetwallet(); },
                 [self = sharedAs<AccountsBalanceViewController>()](bool status, const api::Answer& result) {

@@ -1,5 +1,7 @@
 #include "earnings/ActivityDetailViewController.h"
 
+#include "ui/BrokerActs.h"
+
 #include "earnings/EarningsKit.h"
 #include "earnings/EarningsStyle.h"
 #include "earnings/EarningsTexts.h"
@@ -153,9 +155,13 @@ void ActivityDetailViewController::reportShare(platform::ShareTarget target)
     if (type.isEmpty()) return;
     if (!m_httpClient) m_httpClient = api::HttpClient::create();
     // The answer is not read: the share itself is done for the broker whatever the server says.
+    // Once it has come (or was lost, and the server may hold the share all the same) the lists of
+    // the broker's shares ask again.
+    const QString aid = m_lactivityid;
     m_httpClient->postURLRequestWithValuesDictionary(
-        QJsonObject{{QStringLiteral("aid"), m_lactivityid}, {QStringLiteral("sharingtype"), type}},
-        QStringLiteral("wealth/shareactivity"), [](const api::Answer&) {}, [](const api::HttpError&) {});
+        QJsonObject{{QStringLiteral("aid"), aid}, {QStringLiteral("sharingtype"), type}},
+        QStringLiteral("wealth/shareactivity"), [aid](const api::Answer&) { ui::acts::postActivityShared(aid); },
+        [aid](const api::HttpError&) { ui::acts::postActivityShared(aid); });
 }
 
 // ---- 活动规则 ----

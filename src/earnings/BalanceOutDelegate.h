@@ -2,8 +2,8 @@
 
 namespace earnings {
 
-// Told by the withdrawal screen after an accepted application (yes), so the income list loads
-// its incomes and figures again.
+// Told by the withdrawal screen after an accepted application, or one whose answer was lost (yes),
+// so the income list loads its incomes and figures again, where the broker has it.
 class BalanceOutDelegate {
 public:
     virtual ~BalanceOutDelegate() = default;

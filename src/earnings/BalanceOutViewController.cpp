@@ -9,6 +9,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
+#include "support/UnsettledActs.h"
 #include "ui/NoResurceView.h"
 
 #include <QJsonArray>
@@ -19,6 +20,7 @@ using platform::ProgressHUD;
 
 namespace {
 const QString kCell = QStringLiteral("BalanceOutCell");
+const QString kTransferPath = QStringLiteral("wealth/accounttransfer");
 
 std::vector<platform::Label::Run> totalRuns(const QString& amount)
 {
@@ -205,6 +207,7 @@ void BalanceOutViewController::balanceOkAction()
         return;
     }
     m_applying = true;
+    m_sentIds = m_selection.incomeIds().split(QLatin1Char(','), Qt::SkipEmptyParts);
     const ProgressHUD::Ticket ticket = ProgressHUD::showWithStatus(texts::pleaseWait());
     // The sum sent is the exact total the label shows.
     sendRequest([ids = m_selection.incomeIds(), sum = m_selection.totalText()](
@@ -218,23 +221,36 @@ void BalanceOutViewController::balanceOkAction()
 void BalanceOutViewController::getwealthAccounttransferWithStatus(bool status, const api::Answer& result)
 {
     m_applying = false;
+    const QStringList ids = m_sentIds;
     const Judged j = judgeApplication(status, result);
+    // The same incomes applied for again after an application of them whose answer was lost, here
+    // or on this screen opened anew, refused as taken already: the lost one went through, and that
+    // is what the broker hears.
+    const bool lostOneTook = j.verdict == Verdict::Refused && j.alreadyTaken
+                             && support::UnsettledActs::allUnsettled(kTransferPath, ids);
     switch (j.verdict) {
     case Verdict::Failed:
     case Verdict::Unreadable:
         // The ticks and the total stay, so the broker can apply again. Whether the server took
-        // this one is unknown; if it did, it refuses the second and says so in its own words.
-        // Nor is the balance known now.
+        // this one is unknown; if it did, it refuses the second, and that says the first went
+        // through. Nor is the balance known now: the incomes and figures behind ask again, as
+        // after an application that went through.
+        for (const QString& id : ids) support::UnsettledActs::lost(kTransferPath, id);
         forgetWalletBalance();
         showNetworkError();
+        if (auto d = m_delegate.lock()) d->BalanceOutWithRefresh(true);
         return;
     case Verdict::Refused:
+        for (const QString& id : ids) support::UnsettledActs::settled(kTransferPath, id);
+        if (lostOneTook) break;
         showTip(j.message);
         // A refusal may say the server already took some of these incomes (an application whose
         // answer was lost): the list is asked again, so what it took leaves the list and the total.
         askIncomesAgain();
         return;
-    case Verdict::Accepted: break;
+    case Verdict::Accepted:
+        for (const QString& id : ids) support::UnsettledActs::settled(kTransferPath, id);
+        break;
     }
     forgetWalletBalance();
     platform::AlertView::create(texts::appliedTitle(), texts::appliedMessage(), nullptr, texts::ok())->show();

@@ -37,12 +37,15 @@ public:
     void toggleRow(int row);
     // The "余额转出" button. A tap while an application is out is ignored. A failed, unreadable or
     // refused application keeps the ticks and the total for another try; the server refuses an
-    // application of incomes it already took, so an answer lost on its way back pays out once.
+    // application of incomes it already took, so an answer lost on its way back pays out once, and
+    // that refusal of incomes a lost application held is told as the application's success.
     void balanceOkAction();
     void getwealthAccounttransferWithStatus(bool status, const api::Answer& result) override;
 
     const WithdrawalSelection& selection() const { return m_selection; }
     int rowCount() const { return int(m_rows.size()); }
+    // The income a row lists ("" past the rows).
+    QString incomeIdAt(int row) const { return row >= 0 && row < rowCount() ? m_rows[size_t(row)].id : QString(); }
     bool isApplying() const { return m_applying; }
     platform::TableView* mainTable() const { return m_mainTable; }
     platform::Label* totalLabel() const { return m_label1; }
@@ -73,6 +76,8 @@ private:
     std::vector<QJsonObject> m_incomes;
     WithdrawalSelection m_selection;
     bool m_applying = false;
+    // The incomes of the application out (or last answered).
+    QStringList m_sentIds;
     QString m_totalText;
     QPointer<platform::TableView> m_mainTable;
     QPointer<platform::Label> m_label1;

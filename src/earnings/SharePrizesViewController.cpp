@@ -1,5 +1,7 @@
 #include "earnings/SharePrizesViewController.h"
 
+#include "ui/BrokerActs.h"
+
 #include "earnings/ActivityDetailViewController.h"
 #include "earnings/EarningsKit.h"
 #include "earnings/EarningsStyle.h"
@@ -46,6 +48,12 @@ void ActivityListViewController::viewDidLoad()
                                          cell.fill(row, rowsHaveShareButton(), rowsLoadPicture());
                                      });
     m_list->onSelect = [this](const QJsonObject& row, const platform::IndexPath&) { openActivity(row); };
+    // A share reported from an activity opened here changes the shares and page views listed:
+    // the pages loaded come again where the broker has them.
+    platform::NotificationCenter::defaultCenter().addObserver(weak, ui::acts::kActivityShared, [weak](const platform::Notification&) {
+        auto self = weak.lock();
+        if (self && self->m_list) self->m_list->reloadLoaded(self->filter(), QString());
+    });
     getData();
 }
 

@@ -1,4 +1,6 @@
 #include "earnings/ShopMainVC.h"
+
+#include "ui/BrokerActs.h"
 #include "ui/UiTexts.h"
 
 #include "earnings/CodeView.h"
@@ -128,6 +130,15 @@ void ShopMainVC::viewDidLoad()
         // Every page 1 (the header, the placeholder's reload) brings the profile with it.
         if (out.send && !out.send->loadMore) getDataWithUserInfo();
     };
+    // A building put into the shop or taken out elsewhere (the distribution picker opened from
+    // here, the feed's heart), or a change whose answer was lost: the buildings loaded come again
+    // where the broker has them.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        weak, ui::acts::kShopChanged, [weak](const platform::Notification& note) {
+            auto self = weak.lock();
+            if (!self || note.object == self.get() || !self->m_list) return;
+            self->m_list->reloadLoaded(self->m_list->paging().filter(), QString());
+        });
     headerRereshing();
 }
 
@@ -246,15 +257,27 @@ void ShopMainVC::removeBuilding(const QString& sid)
             ProgressHUD::dismiss(ticket);
             if (!resultIsOne(answer)) {
                 ProgressHUD::showErrorWithStatus(texts::removeFailed());
+                // An answer that cannot be read leaves it unknown, as a failed exchange does.
+                if (!answer) self->buildingChangeLost(sid);
                 return;
             }
             ProgressHUD::showSuccessWithStatus(texts::removed());
             self->m_list->removeRow(sid);
+            ui::acts::postShopChanged(self.get(), sid);
         },
-        [ticket](const api::HttpError&) {
+        [self = sharedAs<ShopMainVC>(), sid, ticket](const api::HttpError&) {
             ProgressHUD::dismiss(ticket);
             ProgressHUD::showErrorWithStatus(texts::removeFailed());
+            self->buildingChangeLost(sid);
         });
+}
+
+void ShopMainVC::buildingChangeLost(const QString& sid)
+{
+    // Whether the server took it out is unknown: this list, and every screen that shows the shop,
+    // ask again, as after a removal that went through.
+    if (m_list) m_list->reloadLoaded(m_list->paging().filter(), QString());
+    ui::acts::postShopChanged(this, sid);
 }
 
 void ShopMainVC::rightBarBtnAction(platform::Button*)

@@ -56,6 +56,7 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void buildingChangeLost(const QString& sid);
     void openBuilding(const QJsonObject& item);
     void userInformationWithCell();
     QWidget* addButtonView(qreal width);

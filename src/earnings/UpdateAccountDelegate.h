@@ -2,7 +2,8 @@
 
 namespace earnings {
 
-// Told by the bank card form after a card was saved (yes), so the opener loads the card again.
+// Told by the bank card form after a card was saved, or a save whose answer was lost (yes), so
+// the opener loads the card again.
 class UpdateAccountDelegate {
 public:
     virtual ~UpdateAccountDelegate() = default;

@@ -207,8 +207,13 @@ void UpdateAccountsViewController::getwealthAdddebitcardWithStatus(bool status, 
 {
     const Judged j = judge(status, result);
     switch (j.verdict) {
-    case Verdict::Failed: showNetworkError(); return;
-    case Verdict::Unreadable: return;
+    case Verdict::Failed:
+    case Verdict::Unreadable:
+        if (j.verdict == Verdict::Failed) showNetworkError();
+        // The server may have saved the card: the card view behind asks again, as after a save.
+        // The form stays as typed for another try, which saves the same card again.
+        if (auto d = m_delegate.lock()) d->updateAccuntWithRefresh(true);
+        return;
     case Verdict::Refused: showTip(j.message); return;
     case Verdict::Accepted: break;
     }

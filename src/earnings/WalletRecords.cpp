@@ -19,6 +19,9 @@ using support::ValidateHelper;
 using support::Values;
 
 namespace {
+// The refusal of an application whose incomes an earlier one took already.
+constexpr qint64 kAlreadyTakenCode = 1012;
+
 QString fieldText(const QJsonObject& o, const char* key)
 {
     // A list or an object where text belongs shows nothing, never its printed form.
@@ -117,6 +120,8 @@ Judged judgeApplication(bool status, const api::Answer& answer)
     if (j.verdict == Verdict::Accepted &&
         ValidateHelper::judgeisNSStringNull(answer->value(QStringLiteral("errcode")), 1) != QLatin1String("0"))
         j.verdict = Verdict::Refused;
+    if (j.verdict == Verdict::Refused)
+        j.alreadyTaken = support::Values::intValue(answer->value(QStringLiteral("errcode"))) == kAlreadyTakenCode;
     return j;
 }
 

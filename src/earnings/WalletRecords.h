@@ -40,6 +40,9 @@ struct Judged {
     Verdict verdict = Verdict::Failed;
     QString message;    // the server's "message", for a refusal
     QJsonValue data;    // "data" of an accepted answer (Undefined when missing)
+    // A refused application whose incomes an earlier one took already (errcode 1012): after an
+    // application whose answer was lost, the news that it went through.
+    bool alreadyTaken = false;
 };
 Judged judge(bool status, const api::Answer& answer, bool checkErrcode = true);
 // The withdrawal application's answer: "errcode" must read "0" as text (missing is refused).

@@ -229,6 +229,9 @@ void PagedListBinderBase::answered(const PageRequest& request, platform::Progres
         } else {
             std::optional<QJsonArray> items;
             if (answer) items = m_options.rowsOf(*answer);
+            // The pages asked again replace the rows at once: which records the broker sees where,
+            // before they do, so that the same records stay under the same pixels.
+            if (request.upTo > 0) m_anchors = recordsInView();
             out = arrive(request, items);
         }
     }
@@ -268,6 +271,7 @@ void PagedListBinderBase::apply(const PageRequest& request, const PageOutcome& o
     if (m_table && !placed) {
         if (out.reloadTable) {
             m_table->reloadData();
+            if (request.upTo > 0) keepRecordsInView(std::exchange(m_anchors, {}));
         } else if (out.appendedCount > 0) {
             if (m_options.sectionPerRow) {
                 std::vector<int> sections;
@@ -293,6 +297,42 @@ void PagedListBinderBase::apply(const PageRequest& request, const PageOutcome& o
         if (m_wifi) m_wifi->setHidden(true);
     }
     if (onOutcome && ownerAlive()) onOutcome(request, out);
+}
+
+std::vector<PagedListBinderBase::Anchor> PagedListBinderBase::recordsInView() const
+{
+    std::vector<Anchor> out;
+    if (!m_table) return out;
+    const qreal top = m_table->contentOffset().y();
+    // A list at its top stays there: what comes above the rows shown is for the broker to see.
+    if (top <= m_table->minimumContentOffset().y()) return out;
+    for (const platform::IndexPath& path : m_table->indexPathsForVisibleRows()) {
+        const QRectF rect = m_table->rectForRow(path);
+        if (rect.bottom() <= top) continue;
+        const QString id = recordIdAt(path);
+        if (!id.isEmpty()) out.push_back({id, rect.top() - top});
+    }
+    std::sort(out.begin(), out.end(), [](const Anchor& a, const Anchor& b) { return a.y < b.y; });
+    return out;
+}
+
+void PagedListBinderBase::keepRecordsInView(const std::vector<Anchor>& anchors)
+{
+    if (!m_table || m_table->isDragging() || anchors.empty()) return;
+    // The top record shown goes back where it was, and the rows after it follow; where it left the
+    // list, the next still listed takes its place, the rows closing up over it.
+    const qreal at = pathOfRecord(anchors.front().id) ? anchors.front().y : std::max<qreal>(anchors.front().y, 0);
+    for (const Anchor& anchor : anchors) {
+        const std::optional<platform::IndexPath> path = pathOfRecord(anchor.id);
+        if (!path) continue;
+        const qreal lo = m_table->minimumContentOffset().y();
+        const qreal y = std::max(lo, m_table->rectForRow(*path).top() - at);
+        // Past the end of a list that is shorter for now (its screen taller while the tab bar
+        // hides), the list keeps that place in mind and comes back to it.
+        if (y != m_table->contentOffset().y()) m_table->setContentOffset(QPointF(m_table->contentOffset().x(), y));
+        m_table->keepOffsetWithinContent();
+        return;
+    }
 }
 
 int PagedListBinderBase::rowIndex(const platform::IndexPath& path) const

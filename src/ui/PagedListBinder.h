@@ -130,8 +130,10 @@ public:
     void refresh();
     void refresh(const RequestFields& filter, std::optional<QString> hud = std::nullopt);
     // After an act or on coming back: the pages loaded so far asked again under this filter, their
-    // rows replacing the list's at once when the last has come, the scroll position kept (a new
-    // filter, or nothing loaded yet: page 1, as refresh does). A null progress text: none.
+    // rows replacing the list's at once when the last has come, the records in view kept under the
+    // pixels they lay under (a record the act took off the list leaves its place to the rows after
+    // it; a list at its top stays at its top, showing what came above) (a new filter, or nothing
+    // loaded yet: page 1, as refresh does). A null progress text: none.
     void reloadLoaded(const RequestFields& filter, std::optional<QString> hud = std::nullopt);
     // The next page (as the footer asks).
     void loadMore();
@@ -155,6 +157,10 @@ public:
     wifiView* networkErrorView() const { return m_wifi; }
     const PagedListOptions& options() const { return m_options; }
     virtual const PagingState& paging() const = 0;
+    // The id of the record the row at a path shows ("" when none, or the record has none), and
+    // the path of the row that shows a record.
+    virtual QString recordIdAt(const platform::IndexPath& path) const = 0;
+    virtual std::optional<platform::IndexPath> pathOfRecord(const QString& id) const = 0;
     // Cells handed out by cellForRowAtIndexPath so far: only rows that come into view cost one.
     int configuredCells() const { return m_configured; }
 
@@ -193,6 +199,15 @@ protected:
     PagedListOptions m_options;
 
 private:
+    // A record shown and how far below the list's top edge its row began.
+    struct Anchor {
+        QString id;
+        qreal y = 0;
+    };
+    // The records in view, top first (none at the list's top).
+    std::vector<Anchor> recordsInView() const;
+    // Scrolls so that the first of them still listed lies where it lay.
+    void keepRecordsInView(const std::vector<Anchor>& anchors);
     void start(const PageOutcome& step, const QString& hud);
     void exchange(const PageRequest& request, platform::ProgressHUD::Ticket hud);
     void answered(const PageRequest& request, platform::ProgressHUD::Ticket hud, bool ok, const api::Answer& answer);
@@ -209,6 +224,8 @@ private:
     int m_configured = 0;
     // A next page was asked for during the scroll under way.
     bool m_askedThisScroll = false;
+    // The records in view when the pages asked again last arrived.
+    std::vector<Anchor> m_anchors;
 };
 
 template <class Row = QJsonObject>
@@ -295,6 +312,24 @@ public:
     const PagingState& paging() const override { return m_list; }
     // The row shown at a path, or null.
     const Row* rowAt(const platform::IndexPath& path) const { return m_list.rowAt(rowIndex(path)); }
+    QString recordIdAt(const platform::IndexPath& path) const override
+    {
+        const Row* row = rowAt(path);
+        return row ? m_list.idOf(*row) : QString();
+    }
+    std::optional<platform::IndexPath> pathOfRecord(const QString& id) const override
+    {
+        if (id.isEmpty()) return std::nullopt;
+        if (sectioned()) {
+            for (size_t s = 0; s < m_groups.size(); ++s)
+                for (size_t r = 0; r < m_groups[s].rows.size(); ++r)
+                    if (m_list.idOf(m_list.rows()[size_t(m_groups[s].rows[r])]) == id) return platform::IndexPath{int(s), int(r)};
+            return std::nullopt;
+        }
+        const int index = m_list.indexOfId(id);
+        if (index < 0) return std::nullopt;
+        return m_options.sectionPerRow ? platform::IndexPath{index, 0} : platform::IndexPath{0, index};
+    }
 
     int numberOfSectionsInTableView(platform::TableView& t) override
     {

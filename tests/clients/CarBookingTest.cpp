@@ -13,6 +13,7 @@
 #include "harness/WheelBand.h"
 #include "platform/lists/DatePicker.h"
 #include "platform/views/AlertView.h"
+#include "support/UnsettledActs.h"
 
 #include <QImage>
 #include <QPointer>
@@ -355,6 +356,59 @@ TEST_F(CarBookingTest, FromAPropertyTheClientIsPickedFromItsRecommendedClients)
     EXPECT_EQ(sent(kBook).back().at("cid"), chosen.cid.toStdString());
 }
 
+// From a property, the client picked: a booking whose answer was lost is that client's booking
+// when the broker opens the form again and picks the same client (its place and kind come back,
+// and sent again it is told booked, one car); another client picked offers a booking of its own.
+TEST_F(CarBookingTest, FromAPropertyALostBookingComesBackWithItsClient)
+{
+    const auto pick = [&](int row) {
+        const int lists = server.requestCount(kClientListPath);
+        tapRow(0, 0);
+        auto picker = std::dynamic_pointer_cast<SelectClientViewController>(nav->topViewController());
+        EXPECT_TRUE(picker);
+        if (!picker) return clients::ClientListItem{};
+        EXPECT_TRUE(waitForRequests(kClientListPath, lists + 1));
+        EXPECT_TRUE(waitFor([&] { return int(picker->rows().size()) > row; }));
+        const auto chosen = picker->rows()[size_t(row)];
+        picker->mainTable()->delegate()->didSelectRowAtIndexPath(*picker->mainTable(), {0, row});
+        processEvents();
+        return chosen;
+    };
+    openForProperty();
+    const clients::ClientListItem chosen = pick(0);
+    ASSERT_EQ(nav->topViewController(), form);
+    enter(form->laddressField(), "高新区南站");
+    tapRow(2, 0);
+    const int booked = server.carBookingCount();
+    server.setFault(kBook, fault([](Fault& f) { f.dropAnswer = true; }));
+    submit(1);
+    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+    platform::AlertView::dismissAll();
+    ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+    server.clearFaults();
+    nav->popViewController(false);
+
+    // Another client: a booking of its own, nothing taken up.
+    openForProperty();
+    const clients::ClientListItem other = pick(1);
+    ASSERT_NE(other.cid, chosen.cid);
+    EXPECT_EQ(form->laddressField()->text(), "");
+    EXPECT_FALSE(form->booking().now);
+    // The first client again: its booking, as it went out.
+    nav->popViewController(false);
+    openForProperty();
+    pick(0);
+    EXPECT_EQ(form->booking().cid, chosen.cid);
+    EXPECT_EQ(form->laddressField()->text(), "高新区南站");
+    EXPECT_TRUE(form->booking().now);
+    submit(2);
+    EXPECT_EQ(sent(kBook).back(), sent(kBook).front());
+    EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
+    EXPECT_EQ(hudStatus(), "维墨看房车已收到您的看房申请,稍后将联系您！");
+    EXPECT_NE(nav->topViewController(), form);
+    EXPECT_EQ(server.carBookingCount(), booked + 1);
+}
+
 TEST_F(CarBookingTest, AClientsDetailsBookTheCarForTheRecommendationsProperty)
 {
     auto detail = std::make_shared<clients::ClientDetailViewController>("2");
@@ -424,26 +478,28 @@ TEST_F(CarBookingTest, SpaceAndReturnWhileTheBookingIsOutBookOnce)
 }
 
 // The answer lost on its way back (the connection closed after the server booked, or the server
-// answering only after the app gave up): the broker sees 网络错误, presses 提交 again, and the
-// server's refusal of the same booking is what the form then says. One car is booked.
-TEST_F(CarBookingTest, SubmittedAgainAfterALostAnswerBooksOnceAndShowsTheServersWords)
+// answering only after the app gave up): the broker sees 网络错误 and presses 提交 again, on the
+// same form or on the form opened anew for the same client and property. The server refuses the
+// same booking as held already, and that is the news that the first went through: the broker is
+// told the car is booked, as after an answer that came, and the form closes. One car is booked.
+TEST_F(CarBookingTest, SubmittedAgainAfterALostAnswerBooksOnceAndIsToldBooked)
 {
     const struct {
         const char* label;
         devserver::Fault fault;
+        bool reopened;  // sent again from the form opened anew, rather than the same one
     } cases[] = {
         // First: the form's client takes the short timeout when it is made.
-        {"answer after the timeout", fault([](Fault& f) { f.delayMs = 1500; })},
-        {"answer dropped after the booking", fault([](Fault& f) { f.dropAnswer = true; })},
+        {"answer after the timeout", fault([](Fault& f) { f.delayMs = 1500; }), false},
+        {"answer dropped after the booking", fault([](Fault& f) { f.dropAnswer = true; }), false},
+        {"answer dropped, the form left and opened again", fault([](Fault& f) { f.dropAnswer = true; }), true},
     };
-    openForClient();
     int requests = 0;
-    QString place;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        // A place of its own for each case (typed on after the last): each is a first booking.
+        openForClient();
+        // A place of its own for each case: each is a first booking.
         enter(form->laddressField(), QString::fromUtf8(c.label));
-        place += QString::fromUtf8(c.label);
         tapRow(2, 0);
         const int booked = server.carBookingCount();
         server.setFault(kBook, c.fault);
@@ -455,57 +511,96 @@ TEST_F(CarBookingTest, SubmittedAgainAfterALostAnswerBooksOnceAndShowsTheServers
         EXPECT_EQ(server.carBookingCount(), booked + 1);
         server.clearFaults();
         setApiTransferTimeoutMs(0);
+        if (c.reopened) {
+            nav->popViewController(false);
+            openForClient();
+            // The booking whose outcome is unknown is the form's booking: its place and kind.
+            EXPECT_EQ(form->laddressField()->text(), QString::fromUtf8(c.label));
+            EXPECT_TRUE(form->booking().now);
+        }
         submit(++requests);
-        EXPECT_EQ(alertTitle(), "提示");
-        EXPECT_EQ(alertMessage(), "该看房车已预约,请勿重复预约");
-        platform::AlertView::dismissAll();
+        EXPECT_EQ(sent(kBook).back(), sent(kBook)[size_t(requests) - 2]);
+        EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
+        EXPECT_EQ(hudKind(), "success");
+        EXPECT_EQ(hudStatus(), "维墨看房车已收到您的看房申请,稍后将联系您！");
+        EXPECT_NE(nav->topViewController(), form);
         EXPECT_EQ(server.carBookingCount(), booked + 1);
-        // The form stays as it was, to be left or changed.
-        EXPECT_EQ(nav->topViewController(), form);
-        EXPECT_EQ(form->laddressField()->text(), place);
+        platform::ProgressHUD::reset();
     }
 }
 
 // An appointment left at the time the form offers (the current minute) whose answer was lost, sent
-// again a minute later: it goes out with the minute the first press sent, which the form shows from
-// then on, so the server knows it for the same booking and says so. One car is booked. Changed
-// afterwards (another place), it is a booking of its own, and that minute has passed.
+// again a minute later from the same form or from the form opened anew for that client and
+// property (which offers the minute it is then): it goes out with the minute the first press sent,
+// which the form shows from then on, so the server knows it for the same booking. The broker is
+// told it is booked; one car is booked. The converse: changed (another place), it is a booking of
+// its own, and that minute has passed; another client's form offers its own minute.
 TEST_F(CarBookingTest, AnAppointmentSentAgainAfterALostAnswerKeepsItsMinuteAndBooksOnce)
 {
-    openForClient();
-    enter(form->laddressField(), "天府广场");
-    ASSERT_FALSE(form->booking().now);
-    ASSERT_TRUE(form->lshuttleTimeField());
-    EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:15");
-    const int booked = server.carBookingCount();
-    server.setFault(kBook, fault([](Fault& f) { f.dropAnswer = true; }));
-    submit(1);
-    EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
-    platform::AlertView::dismissAll();
-    ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
-    EXPECT_EQ(server.carBookingCount(), booked + 1);
-    EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 09:15");
-    server.clearFaults();
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "the form opened again" : "the same form");
+        support::UnsettledActs::forgetAll();
+        clock().set(local("2026-03-10 09:15:30").toMSecsSinceEpoch());
+        openForClient();
+        const QString place = reopened ? QStringLiteral("天府广场东") : QStringLiteral("天府广场");
+        enter(form->laddressField(), place);
+        ASSERT_FALSE(form->booking().now);
+        ASSERT_TRUE(form->lshuttleTimeField());
+        EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:15");
+        const int booked = server.carBookingCount();
+        const int requests = server.requestCount(kBook);
+        server.setFault(kBook, fault([](Fault& f) { f.dropAnswer = true; }));
+        submit(requests + 1);
+        EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
+        platform::AlertView::dismissAll();
+        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        EXPECT_EQ(server.carBookingCount(), booked + 1);
+        EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 09:15");
+        server.clearFaults();
 
-    // A minute on, the form still shows the time that went out, and sends it.
-    clock().set(local("2026-03-10 09:16:40").toMSecsSinceEpoch());
-    form->mainTablew()->reloadData();
+        // A minute on, the form still shows the time that went out, and sends it.
+        clock().set(local("2026-03-10 09:16:40").toMSecsSinceEpoch());
+        if (reopened) {
+            nav->popViewController(false);
+            openForClient();
+            EXPECT_EQ(form->laddressField()->text(), place);
+        } else {
+            form->mainTablew()->reloadData();
+            processEvents();
+        }
+        EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:15");
+        if (!reopened) {
+            // Another place is another booking, for a time that has gone by: refused here, nothing
+            // sent; the place put back, it is the same booking again.
+            enter(form->laddressField(), "春熙路");
+            ASSERT_TRUE(tapButton("提交"));
+            EXPECT_EQ(alertMessage(), "预约时间不能早于当前时间");
+            platform::AlertView::dismissAll();
+            EXPECT_EQ(server.requestCount(kBook), requests + 1);
+            form->laddressField()->setText(QString());
+            enter(form->laddressField(), place);
+        }
+        submit(requests + 2);
+        EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 09:15");
+        EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
+        EXPECT_EQ(hudStatus(), "维墨看房车已收到您的看房申请,稍后将联系您！");
+        EXPECT_NE(nav->topViewController(), form);
+        EXPECT_EQ(server.carBookingCount(), booked + 1);
+        platform::ProgressHUD::reset();
+    }
+    // Another client's form, and a booking whose answer came, offer the minute it is.
+    form = std::make_shared<ContactShowingsCarViewController>();
+    form->setLsid("1");
+    form->setCid("3");
+    form->setCname("客户三");
+    nav->pushViewController(form, false);
     processEvents();
-    EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:15");
-    submit(2);
-    EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 09:15");
-    EXPECT_EQ(alertTitle(), "提示");
-    EXPECT_EQ(alertMessage(), "该看房车已预约,请勿重复预约");
-    platform::AlertView::dismissAll();
-    EXPECT_EQ(server.carBookingCount(), booked + 1);
-    EXPECT_EQ(nav->topViewController(), form);
-
-    // Another place is another booking, for a time that has gone by: refused here, nothing sent.
-    enter(form->laddressField(), "春熙路");
-    ASSERT_TRUE(tapButton("提交"));
-    EXPECT_EQ(alertMessage(), "预约时间不能早于当前时间");
-    platform::AlertView::dismissAll();
-    EXPECT_EQ(server.requestCount(kBook), 2);
+    EXPECT_EQ(form->laddressField()->text(), "");
+    EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:16");
+    nav->popViewController(false);
+    openForClient();
+    EXPECT_EQ(form->laddressField()->text(), "");
+    EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:16");
 }
 
 TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)

@@ -544,19 +544,21 @@ HeldRecommendations heldFor(const devserver::DevServer& server, const QString& c
     return out;
 }
 
-// A recommendation from the client's property picker whose answer was lost, made again: when the
-// server took the first, its refusal of the repeat is the news of it, and the broker hears
-// "推荐成功" rather than a failure. Either way the server holds it once, the picker no longer offers
-// the property and the details under it show what the server holds.
+// A recommendation from the client's property picker whose answer was lost: whether the server took
+// it is unknown, so the picker and the details under it ask again, as after one that went through.
+// When the server took it, the picker no longer offers the property and the details show it; when
+// it never got there, the property is still offered and made again it goes through. Either way the
+// server holds it once.
 TEST_F(ClientDetailTest, ARecommendationFromThePickerWhoseAnswerWasLostMadeAgainIsMadeOnce)
 {
     const struct {
         const char* label;
         const char* cid;
         Fault fault;
+        bool taken;
     } cases[] = {
-        {"answer dropped after the server took it", "2", fault([](Fault& f) { f.dropAnswer = true; })},
-        {"connection dropped before the server took it", "3", fault([](Fault& f) { f.drop = true; })},
+        {"answer dropped after the server took it", "2", fault([](Fault& f) { f.dropAnswer = true; }), true},
+        {"connection dropped before the server took it", "3", fault([](Fault& f) { f.drop = true; }), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -580,25 +582,34 @@ TEST_F(ClientDetailTest, ARecommendationFromThePickerWhoseAnswerWasLostMadeAgain
             ASSERT_TRUE(waitFor([] { return hudKind() == "success" || hudKind() == "error"; }));
             ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
         };
+        const auto asksDone = [&](int asked) {
+            return waitFor([&] {
+                return server.requestCount(kDetail) > asked && server.activeRequests() == 0 && networkIdle()
+                       && !mine->refreshControl()->isRefreshing() && !picker->list()->paging().isRefreshing();
+            });
+        };
         server.setFault("customer/recommendcustomer", c.fault);
+        int asked = server.requestCount(kDetail);
         recommend();
         EXPECT_EQ(hudKind(), "error");
         EXPECT_EQ(hudStatus(), "推荐失败");
         server.clearFaults();
-        const int asked = server.requestCount(kDetail);
-        recommend();
-        EXPECT_EQ(hudKind(), "success");
-        EXPECT_EQ(hudStatus(), "推荐成功");
+        ASSERT_TRUE(asksDone(asked));
+        processEvents();
+        const bool offered = !picker->rows().empty() && picker->rows().front().sid == sid;
+        EXPECT_EQ(offered, !c.taken);
+        if (offered) {
+            asked = server.requestCount(kDetail);
+            recommend();
+            EXPECT_EQ(hudKind(), "success");
+            EXPECT_EQ(hudStatus(), "推荐成功");
+            ASSERT_TRUE(asksDone(asked));
+            processEvents();
+            EXPECT_TRUE(picker->rows().empty() || picker->rows().front().sid != sid);
+        }
         const HeldRecommendations after = heldFor(server, cid, sid);
         EXPECT_EQ(after.toProperty, 1);
         EXPECT_EQ(after.total, before.total + 1);
-        // The picker and the details ask again and show it.
-        ASSERT_TRUE(waitFor([&] {
-            return server.requestCount(kDetail) > asked && server.activeRequests() == 0 && networkIdle()
-                   && !mine->refreshControl()->isRefreshing() && !picker->list()->paging().isRefreshing();
-        }));
-        processEvents();
-        EXPECT_TRUE(picker->rows().empty() || picker->rows().front().sid != sid);
         nav->popViewController(false);
         processEvents();
         EXPECT_EQ(mine->mainTable()->numberOfSections(), sections + 1);

@@ -659,7 +659,11 @@ TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
         EXPECT_EQ(alertMessage(), c.message);
         platform::AlertView::dismissAll();
         EXPECT_EQ(nav->topViewController(), form);
-        EXPECT_TRUE(opener->told.empty());
+        // A save whose outcome is unknown may have gone through: the opener asks again, as after
+        // one that did; a refusal is known not to have.
+        const bool refused = c.fault.errcode.has_value();
+        EXPECT_EQ(opener->told, refused ? std::vector<bool>{} : std::vector<bool>{true});
+        opener->told.clear();
         // Only the slow answer's save went through; no other fault saved half a client.
         ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
         EXPECT_EQ(saved().contains(phone), c.fault.delayMs > 0);
@@ -684,11 +688,14 @@ TEST_F(ClientFormTest, AClientAddedAgainAfterALostAnswerIsAddedOnceAndSaysSo)
         const char* phone;
         Fault fault;
         const char* changedName;  // typed over the name before the repeat; null: the same save
+        bool reopened = false;    // the repeat from the form opened anew and filled in alike
     } cases[] = {
         {"answer dropped after the server added it", "13512341001", fault([](Fault& f) { f.dropAnswer = true; }), nullptr},
         {"dropped before the server got it", "13512341002", fault([](Fault& f) { f.drop = true; }), nullptr},
         {"answer dropped, the name changed before the repeat", "13512341003", fault([](Fault& f) { f.dropAnswer = true; }),
          "又改"},
+        {"answer dropped, the form left and filled in again", "13512341004", fault([](Fault& f) { f.dropAnswer = true; }),
+         nullptr, true},
     };
     const auto held = [&](const QString& phone) {
         int n = 0;
@@ -711,8 +718,17 @@ TEST_F(ClientFormTest, AClientAddedAgainAfterALostAnswerIsAddedOnceAndSaysSo)
         EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
         platform::AlertView::dismissAll();
         ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        // Whether it went through is unknown: the opener asks again, as after a save.
+        EXPECT_EQ(opener->told, std::vector<bool>{true});
+        opener->told.clear();
         server.clearFaults();
         if (c.changedName) enter(form->lnameField(), c.changedName);
+        if (c.reopened) {
+            nav->popToRootViewController(false);
+            openAdding();
+            enter(form->lnameField(), "重发");
+            enter(form->lphoneNumField(), phone);
+        }
         save(++requests);
         EXPECT_FALSE(alertShown());
         EXPECT_EQ(held(phone), 1);

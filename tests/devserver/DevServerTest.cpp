@@ -614,7 +614,9 @@ TEST_F(DevServerTest, ClientBookFiltersByStatus)
         EXPECT_EQ(v.toObject()["iscommission"].toInt(), 1);
 }
 
-TEST_F(DevServerTest, WithdrawalMovesIncomesToTransferred)
+// An application's incomes and its record are being transferred (转账中, "2") until the operator
+// pays them out, then transferred (已转账, "1"); neither is offered for withdrawal again.
+TEST_F(DevServerTest, WithdrawalMovesIncomesToBeingTransferredUntilTheOperatorPays)
 {
     const std::string session = login();
     Reply open = post("wealth/getincomelist", {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "100"}}, session);
@@ -639,12 +641,20 @@ TEST_F(DevServerTest, WithdrawalMovesIncomesToTransferred)
 
     Reply after = post("wealth/getincomelist", {{"istransferred", "0"}, {"pageindex", "1"}, {"pagesize", "100"}}, session);
     EXPECT_EQ(after.json["data"].toArray().size(), rows.size() - 2);
-    Reply all = post("wealth/getincomelist", {{"istransferred", "2"}, {"pageindex", "1"}, {"pagesize", "100"}}, session);
-    for (const auto& v : all.json["data"].toArray()) {
-        if (v.toObject()["incomeid"] == a["incomeid"]) {
-            EXPECT_EQ(v.toObject()["transferstate"].toString(), "1");
-        }
-    }
+    // The state of the two incomes taken and of the newest transfer record, as listed.
+    auto states = [&] {
+        QStringList out;
+        Reply all = post("wealth/getincomelist", {{"istransferred", "2"}, {"pageindex", "1"}, {"pagesize", "100"}}, session);
+        for (const auto& v : all.json["data"].toArray())
+            if (v.toObject()["incomeid"] == a["incomeid"] || v.toObject()["incomeid"] == b["incomeid"])
+                out << v.toObject()["transferstate"].toString();
+        Reply records = post("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}, session);
+        out << records.json["data"].toArray().first().toObject()["transferstate"].toString();
+        return out.join(' ').toStdString();
+    };
+    EXPECT_EQ(states(), "2 2 2");
+    server->payTransfers();
+    EXPECT_EQ(states(), "1 1 1");
     const double balance = post("wealth/getwallet", {}, session).json["data"].toObject()["balance"].toDouble();
     EXPECT_EQ(std::llround(balance * 100), std::llround(before * 100) - cents);
     EXPECT_EQ(post("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}, session).json["data"].toArray().size(),
@@ -698,7 +708,7 @@ TEST_F(DevServerTest, AnApplicationSentAgainAfterItsAnswerWasLostIsRefusedAndPay
         SCOPED_TRACE(c.name);
         Reply r = post("wealth/accounttransfer", {{"incomeids", c.ids}, {"sum", sumText(c.cents)}}, session);
         EXPECT_EQ(r.result(), 0);
-        EXPECT_EQ(r.errcode(), 1);
+        EXPECT_EQ(r.errcode(), 1012);
         EXPECT_EQ(r.json["message"].toString(), QString::fromUtf8("所选收入已申请转出,请勿重复申请"));
         EXPECT_EQ(transfers(), transfersBefore + 1);
         EXPECT_EQ(balance(), afterFirst);
@@ -729,7 +739,7 @@ TEST_F(DevServerTest, ACarBookedAgainAfterItsAnswerWasLostIsRefusedAndBooksOnce)
         EXPECT_EQ(server->carBookingCount(), before + 1);
         Reply again = post("customer/contactcar", first, session);
         EXPECT_EQ(again.result(), 0);
-        EXPECT_EQ(again.errcode(), 1);
+        EXPECT_EQ(again.errcode(), 1012);
         EXPECT_EQ(again.json["message"].toString(), QString::fromUtf8("该看房车已预约,请勿重复预约"));
         EXPECT_EQ(server->carBookingCount(), before + 1);
     }
@@ -823,6 +833,11 @@ TEST_F(DevServerTest, SavedProfileIsReadBack)
     const std::string url = file.json["fileurl"].toString().toStdString();
     ASSERT_FALSE(url.empty()) << file.body;
     EXPECT_EQ(post("user/updatefile", {{"filedata", "bm90IGFuIGltYWdl"}}, session).json["fileurl"].toString(), "");
+    // The same picture again (an upload whose answer was lost, sent again) is the one stored.
+    const int uploads = server->actRowCounts()["uploads"];
+    EXPECT_EQ(post("user/updatefile", {{"filedata", jpeg.toBase64().toStdString()}}, session).json["fileurl"].toString().toStdString(),
+              url);
+    EXPECT_EQ(server->actRowCounts()["uploads"], uploads);
 
     Reply saved = post("user/updateuserinfo",
                        {{"headimg", url}, {"phone", kDemoPhone}, {"sex", "2"}, {"nickname", "新昵称"}, {"cityid", "273"},

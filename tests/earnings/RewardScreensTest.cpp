@@ -337,6 +337,43 @@ TEST_F(ShareReportTest, AReportThatFailsShowsNothing)
     }
 }
 
+// The list of the broker's shares under the activity shared asks again once the share's report
+// has gone, where the broker has it: with the report's answer, and when its answer was lost (the
+// server may hold the share all the same).
+TEST_F(ShareReportTest, TheListOfSharesBelowAsksAgainAfterAReportAnsweredOrLost)
+{
+    auto screen = open(SharePrizesViewController::init());
+    tapSegment(screen, 1);
+    ASSERT_EQ(aids(*screen), (QStringList{"1", "2", "4", "7"}));
+    respond(ShareState::Success);
+    struct Case {
+        const char* name;
+        const char* aid;
+        bool lost;
+    };
+    for (const Case& c : {Case{"answered", "3", false}, Case{"its answer lost", "5", true}}) {
+        SCOPED_TRACE(c.name);
+        auto detail = ActivityDetailViewController::init();
+        detail->setLactivityid(c.aid);
+        detail->setName("锦城府");
+        detail->setSharUrl(QString::fromStdString(server->baseUrl()) + "/qorv/html/share-detail.html?id=1&style=1");
+        push(detail);
+        ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading() && !hudVisible(); }));
+        if (c.lost) server->setFault("wealth/shareactivity", [] { devserver::Fault f; f.dropAnswer = true; return f; }());
+        const int lists = count("wealth/getsharinglist");
+        ASSERT_TRUE(tap(detail->shareButton()));
+        ASSERT_TRUE(platform::ShareKit::chooseTarget(ShareTarget::QQ));
+        ASSERT_TRUE(answered("wealth/getsharinglist", lists, settled(screen)));
+        clearFaults();
+        EXPECT_FALSE(alertShown());
+        EXPECT_TRUE(aids(*screen).contains(QString::fromLatin1(c.aid))) << aids(*screen).join(' ').toStdString();
+        EXPECT_EQ(screen->lstatus(), "2");
+        ASSERT_TRUE(detail->navigationItem().leftBarButtonItem);
+        ASSERT_TRUE(tap(detail->navigationItem().leftBarButtonItem->customView()));
+        ASSERT_TRUE(waitFor([&] { return top<SharePrizesViewController>() == screen; }));
+    }
+}
+
 // ---- The activity page and its rules ----
 
 TEST_F(ShareReportTest, TheActivityPageLoadsUnderItsIndicatorAndLeadsToItsRules)

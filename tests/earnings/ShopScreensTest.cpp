@@ -218,8 +218,13 @@ TEST_F(ShopPageTest, ARefusedOrFailedRemovalKeepsTheRow)
         setFault("user/addcollectedhouse", c);
         const int before = count("user/addcollectedhouse");
         page->removeBuilding("6");
+        const int lists = count("home/houselist");
         ASSERT_TRUE(answered("user/addcollectedhouse", before, [] { return hudKind() == "error"; }));
         EXPECT_EQ(hudStatus(), "删除失败，请重试");
+        // A lost answer (anything but a refusal) may hide a removal the server made: the list asks
+        // again, and shows what the server holds.
+        ASSERT_TRUE(waitFor([&] { return networkIdle() && !page->list()->paging().isRefreshing(); }));
+        EXPECT_EQ(count("home/houselist") > lists, !c.messageAlert);
         EXPECT_TRUE(sids(*page).contains("6"));
         clearFaults();
         // Only an answer the server sat on past the timeout went on to remove it: it goes back

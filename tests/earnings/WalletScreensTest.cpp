@@ -418,9 +418,11 @@ TEST_F(EarningsPageTest, AfterAWithdrawalAFailedLoadShowsTheBalanceAsNotKnown)
 
 // The answer to an application is lost though the server takes it: it comes past the app's
 // patience, or the connection closes after the server did the work. The broker hears of the
-// network error once and keeps the ticks; applying for them again, the server refuses in its own
-// words, the app shows them, and the balance falls once.
-TEST_F(EarningsPageTest, AnApplicationWhoseAnswerWasLostAppliedAgainIsRefusedAndTheBalanceFallsOnce)
+// network error once and keeps the ticks, while the income list behind asks again, as after an
+// application that went through; applied for again, the server refuses the incomes it took, and
+// that refusal is the news that the first went through: the broker is told the application is
+// made, as after an answer that came, and the balance falls once.
+TEST_F(EarningsPageTest, AnApplicationWhoseAnswerWasLostAppliedAgainIsToldMadeAndTheBalanceFallsOnce)
 {
     FaultCase late{"past the timeout", {}, true, false};
     late.fault.held = true;
@@ -455,30 +457,24 @@ TEST_F(EarningsPageTest, AnApplicationWhoseAnswerWasLostAppliedAgainIsRefusedAnd
         ASSERT_TRUE(tapAlertButton("确定"));
         // Now the server has done it.
         clearFaults();
-        processEvents(10);
-        EXPECT_EQ(count("wealth/getincomelist"), lists);
+        // The income list behind asks again; this screen keeps its rows, ticks and total.
+        ASSERT_TRUE(waitFor([&] { return count("wealth/getincomelist") == lists + 1 && !hudVisible() && networkIdle(); }));
         EXPECT_EQ(screen->totalShown(), total);
 
         // The same ticks again.
-        const int rows = screen->rowCount();
         tapApply();
-        EXPECT_EQ(alertTitle(), "提示");
-        EXPECT_EQ(alertMessage(), "所选收入已申请转出,请勿重复申请");
+        EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+        EXPECT_EQ(alertTitle(), "转账申请提交成功!");
+        EXPECT_EQ(alertMessage(), "我们将尽快处理,请留意您的账户.如有疑问请联系经纪人客服!");
         ASSERT_TRUE(tapAlertButton("确定"));
-        EXPECT_EQ(top<BalanceOutViewController>(), screen);
-        // The two incomes the server took have left the list and the total, and the income list
-        // behind shows the balance anew before the broker goes back to it.
-        EXPECT_TRUE(waitFor([&] { return screen->rowCount() == rows - 2 && !hudVisible(); }))
-            << screen->rowCount() << " rows of " << rows;
-        EXPECT_EQ(screen->totalShown(), "共计  0.00");
+        // Back on the income list, which shows the balance less the one withdrawal.
+        ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() == list && !hudVisible(); }));
         EXPECT_TRUE(waitFor([&] { return list->alancelabel()->text() == formatCents(balance - sum); }))
             << list->alancelabel()->text().toStdString();
         EXPECT_EQ(ask("wealth/gettransferlist", {{"pageindex", "1"}, {"pagesize", "100"}}).value("data").toArray().size(),
                   transfers + 1);
 
         // The earnings page shows the balance less the one withdrawal.
-        ASSERT_TRUE(tap(backButton(*screen)));
-        ASSERT_TRUE(waitFor([&] { return top<AccountsBalanceViewController>() == list && !hudVisible(); }));
         ASSERT_TRUE(tap(backButton(*list)));
         ASSERT_TRUE(waitFor([&] { return shownBalance(*page) == formatCents(balance - sum); }))
             << shownBalance(*page).toStdString() << " after " << formatCents(sum).toStdString();
@@ -1048,7 +1044,8 @@ TEST_F(WithdrawalTest, SeveralIncomesGoOutWithTheirExactSumOnceAndTheListAndFigu
     for (const auto& v : ask("wealth/getincomelist", {{"istransferred", "2"}, {"pageindex", "1"}, {"pagesize", "100"}})
                              .value("data").toArray())
         if (ids.contains(v.toObject().value("incomeid").toString())) {
-            EXPECT_EQ(v.toObject().value("transferstate").toString(), "1");
+            // Being transferred, until the operator pays it out.
+            EXPECT_EQ(v.toObject().value("transferstate").toString(), "2");
         }
 
     // The income list shows the new balance, not the one it was opened with.
@@ -1100,9 +1097,10 @@ TEST_F(WithdrawalTest, ARefusedApplicationKeepsTheTicksAndNothingChangesOnTheSer
 }
 
 // Whatever became of a failed or unreadable application, and with the server gone as well: one
-// network alert, and the ticks and the total stay as the broker left them, for another try. The
+// network alert, and the ticks and the total stay as the broker left them, for another try. This
 // list is not asked for again behind the broker's back. Only the answer the server sat on past the
-// timeout went on to apply, and the server refuses that one the second time.
+// timeout went on to apply: the server refuses that one the second time, which tells the broker it
+// was made; the others are made by the second try.
 TEST_F(WithdrawalTest, AFailedApplicationSaysSoOnceAndKeepsTheTicksAndTheTotal)
 {
     std::vector<std::optional<FaultCase>> cases = {std::nullopt};  // none: the server is gone
@@ -1122,6 +1120,7 @@ TEST_F(WithdrawalTest, AFailedApplicationSaysSoOnceAndKeepsTheTicksAndTheTotal)
         if (c) setFault("wealth/accounttransfer", *c);
         else gone.emplace();
         const int lists = count("wealth/getincomelist");
+        const int applications = count("wealth/accounttransfer");
         ASSERT_TRUE(tapApply(*screen));
         ASSERT_TRUE(waitFor([] { return alertShown() && !hudVisible(); }));
         processEvents(10);
@@ -1149,7 +1148,11 @@ TEST_F(WithdrawalTest, AFailedApplicationSaysSoOnceAndKeepsTheTicksAndTheTotal)
         // Applied again with the server back: taken now, or refused when it was taken then.
         ASSERT_TRUE(tapApply(*screen));
         ASSERT_TRUE(waitFor([] { return alertShown() && !hudVisible(); }));
-        EXPECT_EQ(alertMessage(), taken ? "所选收入已申请转出,请勿重复申请" : "我们将尽快处理,请留意您的账户.如有疑问请联系经纪人客服!");
+        EXPECT_EQ(alertMessage(), "我们将尽快处理,请留意您的账户.如有疑问请联系经纪人客服!");
+        EXPECT_NE(top<BalanceOutViewController>(), screen);
+        if (taken) {
+            EXPECT_EQ(count("wealth/accounttransfer"), applications + 2);
+        }
         platform::AlertView::dismissAll();
         nav->popToRootViewController(false);
         processEvents();

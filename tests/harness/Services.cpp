@@ -22,6 +22,7 @@
 #include "support/LumagrabManager.h"
 #include "support/SeenFigures.h"
 #include "support/SettingsStore.h"
+#include "support/UnsettledActs.h"
 #include "support/ZephImageCache.h"
 #include "ui/RemoteImage.h"
 #include "ui/UrlImageView.h"
@@ -50,6 +51,7 @@ void resetProcessServices()
     platform::Config::setCurrent(platform::Config::defaults());
     platform::RefreshHeader::resetDateStore();
     support::SeenFigures::forgetAll();
+    support::UnsettledActs::forgetAll();
 
     // The image manager listens to the centre, so it subscribes again after the centre is emptied.
     platform::NotificationCenter::defaultCenter().removeAllObservers();

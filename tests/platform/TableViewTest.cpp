@@ -601,6 +601,44 @@ TEST_F(TableViewTest, ScrollToRowPlacesItAndStaysInBounds)
     }
 }
 
+// A list read to its end, made taller for a while (the tab bar hidden under a screen pushed over
+// it) and loaded again meanwhile, stops at the end of what it shows then, and comes back to the
+// rows it showed once it is its own height again. The converse: a person's scroll in between is
+// where the list stays, and rows that really went leave it at its new end.
+TEST_F(TableViewTest, AListTallerForAWhileComesBackToTheRowsItShowed)
+{
+    rows.fill({50});
+    make();
+    const qreal end = 50 * 44 - 568;
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;  // while the list is taller
+        int rowsAfter;
+        qreal offsetAfter;
+    };
+    const Case cases[] = {
+        {"loaded again", [] {}, 50, end},
+        {"loaded again, then scrolled by the wheel", [&] { wheel(table, -1); }, 50, end - 49 - ScrollView::kWheelStep},
+        {"loaded again with fewer rows", [&] { rows.fill({45}); }, 45, 45 * 44 - 568},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows.fill({50});
+        table->resize(320, 568);
+        table->reloadData();
+        table->setContentOffset(table->maximumContentOffset());
+        ASSERT_EQ(table->contentOffset().y(), end);
+        table->resize(320, 568 + 49);
+        table->reloadData();
+        EXPECT_EQ(table->contentOffset().y(), end - 49);
+        c.meanwhile();
+        table->reloadData();
+        table->resize(320, 568);
+        EXPECT_EQ(table->numberOfRowsInSection(0), c.rowsAfter);
+        EXPECT_EQ(table->contentOffset().y(), c.offsetAfter);
+    }
+}
+
 TEST_F(TableViewTest, PlainListPinsTheTopSectionsHeader)
 {
     rows.fill({10, 10, 10});

@@ -4,11 +4,14 @@
 // change the server's data, the wait for an act to end, every open screen compared with a fresh
 // copy of itself, and where the broker is on each open screen (its lists' scroll positions and
 // loaded pages, its tabs), which a fresh copy cannot show.
+#include "RecordsUnderPixels.h"
+
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,12 +31,14 @@ int changingRequests(const devserver::DevServer& server);
 void settle(const devserver::DevServer& server);
 
 // One list of a screen: where it is scrolled to (and how far it could go), the pages it has
-// loaded (-1: a list that is not paged) and its rows.
+// loaded (-1: a list that is not paged), its rows, and for a paged list which record lies under
+// each pixel of it (the broker's place as the person sees it).
 struct ListPlace {
     QPointF offset;
     QPointF maxOffset;
     int pages = -1;
     int rows = 0;
+    std::optional<RecordsUnderPixels> records;
 };
 // Where the broker is on a screen: each list shown (in the order the screen made them) and the
 // segment chosen in each row of tabs (the navigation bar's included).

@@ -20,6 +20,8 @@
 #include "devserver/DevServer.h"
 #include "earnings/AccountsBalanceViewController.h"
 #include "earnings/BalanceOutViewController.h"
+#include "earnings/MyAccountsViewController.h"
+#include "earnings/ShopMainVC.h"
 #include "earnings/WealthMainVC.h"
 #include "harness/Servers.h"
 #include "harness/Services.h"
@@ -36,12 +38,16 @@
 #include "property/detail/BuldingDetailViewController.h"
 #include "property/feed/HomeMainVC.h"
 #include "property/pickers/NowPropertyViewController.h"
+#include "property/pickers/SalesEstateViewController.h"
 #include "ui/PagedListBinder.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QJsonObject>
 #include <QMap>
 #include <charconv>
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace tourcheck {
@@ -102,6 +108,9 @@ std::shared_ptr<platform::ViewController> freshCopy(const platform::ViewControll
         return copy;
     }
     if (dynamic_cast<const clients::ClientMainVC*>(&screen)) return std::make_shared<clients::ClientMainVC>();
+    if (dynamic_cast<const earnings::ShopMainVC*>(&screen)) return earnings::ShopMainVC::init();
+    if (dynamic_cast<const property::SalesEstateViewController*>(&screen)) return property::SalesEstateViewController::create();
+    if (dynamic_cast<const earnings::MyAccountsViewController*>(&screen)) return earnings::MyAccountsViewController::init();
     if (dynamic_cast<const earnings::WealthMainVC*>(&screen)) return earnings::WealthMainVC::init();
     if (dynamic_cast<const earnings::BalanceOutViewController*>(&screen)) return earnings::BalanceOutViewController::init();
     if (dynamic_cast<const earnings::AccountsBalanceViewController*>(&screen)) {
@@ -182,7 +191,10 @@ Place placeOf(platform::ViewController& screen)
         ListPlace list;
         list.offset = table->contentOffset();
         list.maxOffset = table->maximumContentOffset();
-        if (const auto* paged = pagedListOf(*table)) list.pages = paged->paging().page();
+        if (const auto* paged = pagedListOf(*table)) {
+            list.pages = paged->paging().page();
+            list.records = recordsUnderPixels(*table, *paged);
+        }
         for (int s = 0; s < table->numberOfSections(); ++s) list.rows += table->numberOfRowsInSection(s);
         place.lists.push_back(list);
     }
@@ -225,6 +237,12 @@ QStringList placeDifferences(const QString& screenName, const QString& when, con
                        .arg(b.rows)
                        .arg(n.pages)
                        .arg(n.rows);
+        if (b.records && n.records) {
+            // A paged list: the records under its pixels.
+            const QString moved = placeMoved(QStringLiteral("%1: list %2").arg(at).arg(i), *b.records, *n.records);
+            if (!moved.isEmpty()) out << moved;
+            continue;
+        }
         // A list that got shorter than where it was scrolled to stops at its new end.
         const bool atNewEnd = n.offset.y() < b.offset.y() && qAbs(n.offset.y() - n.maxOffset.y()) < 1;
         if (qAbs(b.offset.y() - n.offset.y()) >= 1 && !atNewEnd)
@@ -272,10 +290,26 @@ QString screenName(const QString& stop, platform::ViewController& screen)
 
 namespace {
 
-// Brings a fresh copy to where the screen it copies is: as many pages loaded in each list and
-// each list scrolled alike, so that the same rows are compared.
+// Brings a fresh copy to where the screen it copies is: the same tabs chosen (by a click on each),
+// as many pages loaded in each list and each list scrolled alike, so that the same rows are compared.
 void bringToPlace(platform::ViewController& fresh, const Place& place, const devserver::DevServer& server)
 {
+    const Place now = placeOf(fresh);
+    if (now.tabs != place.tabs && now.tabs.size() == place.tabs.size()) {
+        std::vector<platform::SegmentedControl*> tabs;
+        if (QWidget* bar = fresh.navigationItem().titleView) {
+            if (auto* own = qobject_cast<platform::SegmentedControl*>(bar)) tabs.push_back(own);
+            for (auto* inner : bar->findChildren<platform::SegmentedControl*>()) tabs.push_back(inner);
+        }
+        if (QWidget* root = fresh.viewIfLoaded())
+            for (auto* inner : root->findChildren<platform::SegmentedControl*>())
+                if (inner->isVisibleTo(root)) tabs.push_back(inner);
+        for (size_t i = 0; i < tabs.size() && i < place.tabs.size(); ++i) {
+            if (tabs[i]->selectedSegmentIndex() == place.tabs[i]) continue;
+            QTest::mouseClick(tabs[i], Qt::LeftButton, {}, tabs[i]->rectForSegment(place.tabs[i]).center().toPoint());
+            settle(server);
+        }
+    }
     const auto lists = listsOf(fresh);
     for (size_t i = 0; i < lists.size() && i < place.lists.size(); ++i) {
         platform::TableView* table = lists[i];
@@ -336,17 +370,53 @@ namespace {
 
 using namespace tourcheck;
 
+// The requests that change the server's data which no stop of the tour makes as an act, and why.
+const std::map<std::string, const char*>& actsNotInTheTour()
+{
+    static const std::map<std::string, const char*> kWhy = {
+        {"user/changepassword", "ends the broker's sessions; the session's checks make it"},
+        {"wealth/shareactivity", "a share's report, sent from an activity's web page and never shown; "
+                                 "tests/earnings checks that the lists of shares ask again after it"},
+        {"user/updatefile", "sent only with a picture picked, before the profile's save; the devserver "
+                            "keeps a picture sent again once"},
+    };
+    return kWhy;
+}
+
 TEST(TourScreens, AfterEachChangeEveryScreenOnTheStackShowsWhatAFreshCopyShows)
 {
     QStringList stale;
     Places places;
     int compared = 0;
     int seen = 0;
+    std::set<std::string> acted;
     screens::TourRun run;
     run.waitForWebFrames = false;
     run.waitForPictures = false;
     ASSERT_TRUE(screens::takeTourStops(run));
     run.serverStarted = [&](devserver::DevServer& server) { seen = changingRequests(server); };
+    // Each act of the acts' stops: the broker's place on each open screen before it, then after
+    // it every screen as a fresh copy shows it, and the place kept.
+    run.act = [&](const screens::Stop& stop, const screens::Act& act) {
+        devserver::DevServer& server = *screens::tourServer();
+        settle(server);
+        places.record();
+        const int sent = server.requestCount(act.path);
+        act.press();
+        settle(server);
+        const QString at = stop.name + QStringLiteral(" / ") + act.name;
+        if (server.requestCount(act.path) == sent) {
+            stale << at + QStringLiteral(": the act sent no ") + QString::fromStdString(act.path);
+            return;
+        }
+        acted.insert(act.path);
+        ++compared;
+        QStringList found = places.moved(at, QStringLiteral("after the act"));
+        found << staleScreens(at, server, &places);
+        seen = changingRequests(server);
+        places.record();
+        stale << found;
+    };
     run.atScreen = [&](const screens::Stop& stop, const QString& screen, QWidget*) {
         devserver::DevServer& server = *screens::tourServer();
         const int now = changingRequests(server);
@@ -368,9 +438,12 @@ TEST(TourScreens, AfterEachChangeEveryScreenOnTheStackShowsWhatAFreshCopyShows)
     };
     const screens::TourResult result = screens::runTour(run);
     ASSERT_TRUE(result.serverStarted);
-    // The whole tour holds acts (its recommendations, edit and withdrawals): the check ran.
+    // The whole tour makes every act the app has, or says why not: the check ran over them all.
     if (run.whole()) {
         EXPECT_GT(compared, 0);
+        for (const std::string& path : devserver::DevServer::changingPaths())
+            if (!acted.count(path) && !actsNotInTheTour().count(path))
+                stale << QStringLiteral("%1: no stop of the tour makes this act").arg(QString::fromStdString(path));
     }
     EXPECT_TRUE(stale.isEmpty()) << stale.size() << " differences:\n" << stale.join('\n').toStdString();
 }

@@ -322,6 +322,78 @@ TEST_F(PagedListBinderTest, ThePagesLoadedAskedAgainKeepTheListWhereItWas)
     EXPECT_EQ(table->numberOfRowsInSection(0), 4);
 }
 
+// The pages asked again after an act that took a record off the list or added one above the rows
+// in view: the records in view stay under the pixels they lay under, however far down the list
+// they are, and where the top one left, the rows after it close up over it. A list at its top
+// stays at its top and shows what came above; one read to its end that got shorter stops at its
+// new end.
+TEST_F(PagedListBinderTest, ThePagesAskedAgainKeepTheRecordsInViewWhereTheyLay)
+{
+    const ui::RequestFields filter{{QStringLiteral("status"), QStringLiteral("1")}};
+    struct Case {
+        const char* name;
+        qreal offset;           // where the list stands before
+        std::vector<QString> ids;  // the records the pages bring again (30 before)
+        QString under;         // the record at the list's top edge after, and how far up its row began
+        qreal rowAbove;
+    };
+    std::vector<QString> all;
+    for (int page = 1; page <= 3; ++page)
+        for (int i = 0; i < 10; ++i) all.push_back(QStringLiteral("%1-%2").arg(page).arg(i));
+    auto without = [&](const QString& id) {
+        std::vector<QString> out;
+        for (const QString& x : all)
+            if (x != id) out.push_back(x);
+        return out;
+    };
+    auto withFirst = [&](const QString& id) {
+        std::vector<QString> out{id};
+        out.insert(out.end(), all.begin(), all.end());
+        return out;
+    };
+    const Case cases[] = {
+        {"a record above the view taken off", 910, without("1-2"), "2-5", 10},
+        {"a record added above the view", 910, withFirst("new"), "2-5", 10},
+        // The rows after it close up over it.
+        {"the record at the top edge taken off", 910, without("2-5"), "2-6", 0},
+        {"at its top, a record added above", 0, withFirst("new"), "new", 0},
+        // 29 rows: the end is 60 px higher, and the rows at the top edge lie 60 px lower.
+        {"at its end, a record taken off", 30 * 60 - 568, without("3-9"), "2-9", 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pending.clear();
+        make();
+        list->refresh(filter);
+        answer(0, 10);
+        list->loadMore();
+        answer(1, 10);
+        list->loadMore();
+        answer(2, 10);
+        table->setContentOffset(QPointF(0, c.offset));
+        processEvents(1);
+        list->reloadLoaded(filter, QString());
+        // The three pages again, the rows as the case has them.
+        for (int page = 1; page <= 3; ++page) {
+            ASSERT_EQ(pending.size(), size_t(3 + page));
+            QJsonArray data;
+            const size_t from = size_t(page - 1) * 10;
+            const size_t to = page == 3 ? c.ids.size() : from + 10;
+            for (size_t i = from; i < to && i < c.ids.size(); ++i)
+                data.append(QJsonObject{{"id", c.ids[i]}, {"name", "row " + c.ids[i]}});
+            pending.back().relay->getwealthGetsharinglistWithStatus(true,
+                                                                   QJsonObject{{"result", 1}, {"errcode", 0}, {"data", data}});
+            processEvents(1);
+        }
+        const auto top = table->indexPathForRowAtPoint(table->contentOffset());
+        ASSERT_TRUE(top);
+        auto* cell = table->cellForRowAtIndexPath(*top);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->textLabel()->text(), "row " + c.under);
+        EXPECT_EQ(table->contentOffset().y() - table->rectForRow(*top).top(), c.rowAbove);
+    }
+}
+
 TEST_F(PagedListBinderTest, AScreenLeftWithAPageOutStillEndsItsIndicatorAndLeaksNothing)
 {
     make();

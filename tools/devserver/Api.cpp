@@ -35,6 +35,7 @@ constexpr int BadKey = 1008;
 constexpr int NoSession = 1009;
 constexpr int TooOften = 1010;      // SMS codes asked for too often
 constexpr int LoginLocked = 1011;   // too many failed logins for a number
+constexpr int AlreadyDone = 1012;   // the same act taken already (a car booked, incomes applied for)
 } // namespace err
 
 namespace {
@@ -597,6 +598,13 @@ int Api::carBookingCount() const
     return int(sqlInt(sql_.scalar("SELECT COUNT(*) FROM carbookings")));
 }
 
+void Api::payTransfers()
+{
+    std::lock_guard lock(mutex_);
+    sql_.query("UPDATE incomes SET transferstate = 1 WHERE transferstate = 2");
+    sql_.query("UPDATE transfers SET transferstate = 1 WHERE transferstate = 2");
+}
+
 std::map<std::string, int> Api::actRowCounts() const
 {
     std::lock_guard lock(mutex_);
@@ -944,8 +952,17 @@ QJsonObject Api::updateFile(Ctx& c)
     buf.open(QIODevice::WriteOnly);
     if (!img.save(&buf, "JPG", 85))
         jpeg = bytes;
-    sql_.query("INSERT INTO uploads (broker, data) VALUES (?, ?)", {c.broker, jpeg.toBase64().toStdString()});
-    const std::string url = "/upload/avatar/u" + std::to_string(sql_.lastInsertId()) + ".jpg";
+    // The same picture sent again (an upload whose answer was lost) is the one stored already.
+    const std::string data = jpeg.toBase64().toStdString();
+    auto same = sql_.scalar("SELECT id FROM uploads WHERE broker = ? AND data = ?", {c.broker, data});
+    long long id = 0;
+    if (sqlIsNull(same)) {
+        sql_.query("INSERT INTO uploads (broker, data) VALUES (?, ?)", {c.broker, data});
+        id = sql_.lastInsertId();
+    } else {
+        id = sqlInt(same);
+    }
+    const std::string url = "/upload/avatar/u" + std::to_string(id) + ".jpg";
     QJsonObject o = ok(QJsonValue::Null, QStringLiteral("上传成功"));
     o["fileurl"] = q(url);
     return o;
@@ -1213,7 +1230,7 @@ QJsonObject Api::contactCar(Ctx& c)
     if (sqlInt(sql_.scalar("SELECT COUNT(*) FROM carbookings WHERE broker = ? AND sid = ? AND client = ? AND instant = ?"
                            " AND departure = ? AND position = ? AND (instant = 0 OR created > ?)",
                            {c.broker, *sid, *cid, (long long)isNow, when, pos, now - kInstantCarSeconds})) > 0)
-        return refuse(err::Refused, QStringLiteral("该看房车已预约,请勿重复预约"));
+        return refuse(err::AlreadyDone, QStringLiteral("该看房车已预约,请勿重复预约"));
     sql_.query("INSERT INTO carbookings (broker, sid, client, instant, departure, position, created) VALUES (?, ?, ?, ?, ?, ?, ?)",
                {c.broker, *sid, *cid, (long long)isNow, when, pos, now});
     return ok(QJsonValue::Null, QStringLiteral("预约成功"));
@@ -1537,7 +1554,7 @@ QJsonObject Api::transfer(Ctx& c)
         // whose answer was lost and is sent again must not pay out twice.
         const long long state = sqlInt(rows[0][1]);
         if (state == 1 || state == 2)
-            return refuse(err::Refused, QStringLiteral("所选收入已申请转出,请勿重复申请"));
+            return refuse(err::AlreadyDone, QStringLiteral("所选收入已申请转出,请勿重复申请"));
         if (state != 0 && state != 3)
             return refuse(err::Refused, QStringLiteral("所选收入不可提现"));
         total += sqlInt(rows[0][0]);
@@ -1546,11 +1563,12 @@ QJsonObject Api::transfer(Ctx& c)
         return refuse(err::Refused, QStringLiteral("提现金额与所选收入不符"));
     const std::string number = sqlText(card[0][0]);
     const long long now = this->now();
+    // The application is being transferred ("2") until the operator pays it out (payTransfers).
     sql_.exec("BEGIN");
     try {
         for (long long id : ids)
-            sql_.query("UPDATE incomes SET transferstate = 1 WHERE id = ?", {id});
-        sql_.query("INSERT INTO transfers (broker, bankname, tailnum, cents, transferdate, transferstate) VALUES (?, ?, ?, ?, ?, 1)",
+            sql_.query("UPDATE incomes SET transferstate = 2 WHERE id = ?", {id});
+        sql_.query("INSERT INTO transfers (broker, bankname, tailnum, cents, transferdate, transferstate) VALUES (?, ?, ?, ?, ?, 2)",
                    {c.broker, sqlText(card[0][1]), number.size() > 4 ? number.substr(number.size() - 4) : number, total, now});
         sql_.exec("COMMIT");
     } catch (...) {

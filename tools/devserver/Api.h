@@ -52,6 +52,9 @@ public:
 
     // Car bookings made so far (no API path reads them back; tests check what was booked).
     int carBookingCount() const;
+    // The operator pays out every withdrawal being transferred: its incomes and its transfer
+    // record go from "2" (转账中) to "1" (已转账).
+    void payTransfers();
     // The rows of each table the broker's acts add to, by table name.
     std::map<std::string, int> actRowCounts() const;
 

@@ -646,6 +646,8 @@ int DevServer::carBookingCount() const { return d->api.carBookingCount(); }
 
 std::map<std::string, int> DevServer::actRowCounts() const { return d->api.actRowCounts(); }
 
+void DevServer::payTransfers() { d->api.payTransfers(); }
+
 QJsonObject DevServer::readBack(const std::string& path, const std::map<std::string, std::string>& fields) const
 {
     return d->api.handle(path, fields, std::string(), d->baseUrl()).value_or(QJsonObject());

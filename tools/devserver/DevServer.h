@@ -101,6 +101,9 @@ public:
     std::string lastSmsCode(const std::string& phone) const;
     // Car bookings made so far, of every broker (no API path reads them back).
     int carBookingCount() const;
+    // The operator pays out every withdrawal being transferred (an application is "2", 转账中,
+    // until then): its incomes and its record become "1", 已转账. No API path does it.
+    void payTransfers();
     // The rows of each table that the broker's acts add to (clients, recommendations, bookings,
     // withdrawals, cards, shares...), by table name: a test counts what an act made.
     std::map<std::string, int> actRowCounts() const;

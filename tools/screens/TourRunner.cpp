@@ -131,9 +131,9 @@ TourResult runTour(const TourRun& run)
                     return appIdle() && qorvtest::picturesIdle() && qorvtest::pagesIdle(window);
                 }, 20000);
             };
-            context.act = [&run, &stop, checked](const QString& name, const std::function<void()>& act) {
-                if (run.act && checked) run.act(stop, name, act);
-                else act();
+            context.act = [&run, &stop, checked](const Act& act) {
+                if (run.act && checked) run.act(stop, act);
+                else act.press();
             };
             context.server = &server;
             context.serverUrl = base;

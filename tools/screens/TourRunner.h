@@ -38,8 +38,8 @@ struct TourRun {
     // Called when a stop has run to its end: true runs it once more, in a fresh app (a check
     // whose own step spoiled the rest of a stop goes through that rest again).
     std::function<bool(const Stop& stop)> runAgain;
-    // Does each act of a stop (TourContext::act); by default the act is done once, as it is.
-    std::function<void(const Stop& stop, const QString& name, const std::function<void()>& act)> act;
+    // Does each act of a stop (TourContext::act); by default it is pressed once.
+    std::function<void(const Stop& stop, const Act& act)> act;
 };
 
 struct TourResult {

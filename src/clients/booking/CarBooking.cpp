@@ -6,6 +6,9 @@
 namespace clients {
 
 namespace {
+// The refusal of a booking the same as one the server holds.
+constexpr qint64 kAlreadyBookedCode = 1012;
+
 // The minute a time falls in, seconds and milliseconds dropped.
 QDateTime minuteOf(const QDateTime& t)
 {
@@ -70,6 +73,17 @@ QJsonObject CarBooking::fields(const QDateTime& current) const
                        {QStringLiteral("position"), position}};
 }
 
+bool CarBooking::resume(const QJsonObject& sentBefore)
+{
+    const auto text = [&sentBefore](const char* key) { return sentBefore.value(QLatin1String(key)).toString(); };
+    if (text("sid") != lsid || text("cid") != cid) return false;
+    now = text("isinstant") == QLatin1String("True");
+    appointment = now ? QString() : text("departuretime");
+    position = text("position");
+    sent = sentBefore;
+    return true;
+}
+
 CarBookingAnswer CarBookingAnswer::fromAnswer(bool ok, const std::optional<QJsonObject>& answer)
 {
     CarBookingAnswer a;
@@ -79,6 +93,7 @@ CarBookingAnswer CarBookingAnswer::fromAnswer(bool ok, const std::optional<QJson
     } else {
         a.kind = Kind::Refused;
         a.message = ClientValues::text(*answer, "message");
+        a.alreadyBooked = ClientValues::integer(*answer, "errcode") == kAlreadyBookedCode;
     }
     return a;
 }

@@ -54,6 +54,13 @@ struct CarBooking {
     void markSent(const QDateTime& current);
     // "sid", "cid", "isinstant" ("True"/"False"), "departuretime" (empty when now), "position".
     QJsonObject fields(const QDateTime& current) const;
+
+    // What the booking is known by while its outcome is unknown: its property and client.
+    QString actKey() const { return lsid + QLatin1Char('|') + cid; }
+    // A booking of this property and client whose answer was lost is still the broker's booking:
+    // the form takes it up as it went out (now or its time, its place), so that sent again it is
+    // the same booking. False (nothing changes) when the fields are of another property or client.
+    bool resume(const QJsonObject& sentBefore);
 };
 
 // What the answer to "customer/contactcar" means.
@@ -61,6 +68,9 @@ struct CarBookingAnswer {
     enum class Kind { Booked, Refused, Failed };
     Kind kind = Kind::Failed;
     QString message;
+    // Refused as the same booking the server holds already (errcode 1012): after a booking whose
+    // answer was lost, the news that it went through.
+    bool alreadyBooked = false;
     static CarBookingAnswer fromAnswer(bool ok, const std::optional<QJsonObject>& answer);
 };
 

@@ -14,6 +14,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/Overlay.h"
 #include "platform/views/ProgressHUD.h"
+#include "support/UnsettledActs.h"
 #include "support/ValidateHelper.h"
 #include "ui/FormFocus.h"
 
@@ -26,6 +27,7 @@ using support::ValidateHelper;
 
 namespace {
 constexpr qreal kPanelHeight = 200;
+const QString kBookingPath = QStringLiteral("customer/contactcar");
 
 QDateTime currentTime() { return platform::Clock::current().now(); }
 
@@ -91,7 +93,15 @@ void ContactShowingsCarViewController::viewDidLoad()
     });
 
     initCustomNavationBarWithLeftBool(true, QString(), QString(), false, QString(), QString(), QString());
+    resumeUnsettled();
     m_mainTable->reloadData();
+}
+
+bool ContactShowingsCarViewController::resumeUnsettled()
+{
+    if (m_booking.lsid.isEmpty() || m_booking.cid.isEmpty()) return false;
+    const auto sent = support::UnsettledActs::find(kBookingPath, m_booking.actKey());
+    return sent && m_booking.resume(*sent);
 }
 
 void ContactShowingsCarViewController::leftBarBtnAction(platform::Button*)
@@ -230,6 +240,11 @@ void ContactShowingsCarViewController::selectClientWithcid(const QString& cid, c
 {
     m_booking.pickClient(cid, cname, cnamePhone, sex);
     if (m_lnameField) m_lnameField->setText(cname);
+    // A booking of this client whose answer was lost is the form's booking again.
+    if (resumeUnsettled() && m_mainTable) {
+        if (m_laddressField) m_laddressField->setText(m_booking.position);
+        m_mainTable->reloadSections({2});
+    }
 }
 
 // ---- Date panel ----
@@ -334,10 +349,25 @@ void ContactShowingsCarViewController::getcustomerContactcarWithStatus(bool stat
 {
     ProgressHUD::dismiss(std::exchange(m_hud, 0));
     const CarBookingAnswer a = CarBookingAnswer::fromAnswer(status, result);
+    const QString key = m_booking.actKey();
+    // The same booking again after one whose answer was lost, here or on this form opened anew,
+    // refused as held already: the lost one went through, and that is what the broker hears.
+    const auto unsettled = support::UnsettledActs::find(kBookingPath, key);
+    const bool lostOneTook = a.kind == CarBookingAnswer::Kind::Refused && a.alreadyBooked && unsettled
+                             && *unsettled == m_booking.sent;
     switch (a.kind) {
-    case CarBookingAnswer::Kind::Failed: showTip(texts::networkError()); return;
-    case CarBookingAnswer::Kind::Refused: showTip(a.message); return;
-    case CarBookingAnswer::Kind::Booked: break;
+    case CarBookingAnswer::Kind::Failed:
+        // Whether the car is booked is unknown: until an answer says, the booking sent is this
+        // client's and property's, and goes out the same however the form is come back to.
+        support::UnsettledActs::lost(kBookingPath, key, m_booking.sent);
+        showTip(texts::networkError());
+        return;
+    case CarBookingAnswer::Kind::Refused:
+        support::UnsettledActs::settled(kBookingPath, key);
+        if (lostOneTook) break;
+        showTip(a.message);
+        return;
+    case CarBookingAnswer::Kind::Booked: support::UnsettledActs::settled(kBookingPath, key); break;
     }
     ProgressHUD::showSuccessWithStatus(texts::bookingDone());
     if (auto nav = navigationController())

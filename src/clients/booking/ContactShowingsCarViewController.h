@@ -19,6 +19,8 @@ namespace clients {
 // "联系看房车": books the operator's viewing car to take a client from a place the broker types
 // to one property, now or at an appointment within working hours. Opened from a property the
 // client is picked here (the client picker); opened from a client's recommendation both are fixed.
+// A booking of the same property and client whose answer was lost is the form's booking when it
+// opens (or the client is picked): its time, place and kind, sent again as they went.
 class ContactShowingsCarViewController : public ui::UIBaseViewController,
                                          public api::HttpClientDlegate,
                                          public SelectClientViewDelegate,
@@ -81,6 +83,8 @@ private:
     void showDatePanel();
     void hideDatePanel();
     void showTip(const QString& message);
+    // Takes up a booking of the form's property and client whose answer was lost; whether one was.
+    bool resumeUnsettled();
 
     CarBooking m_booking;
     std::shared_ptr<api::HttpClient> m_httpClient;

@@ -11,6 +11,7 @@
 #include "platform/views/OwnKeys.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
+#include "support/UnsettledActs.h"
 #include "support/ValidateHelper.h"
 #include "ui/BrokerActs.h"
 #include "ui/FormFocus.h"
@@ -23,6 +24,7 @@ using platform::ProgressHUD;
 using support::ValidateHelper;
 
 namespace {
+const QString kSavePath = QStringLiteral("customer/addcustomer");
 constexpr int kHouseTypes[] = {0, 1, 2, 3, 4, 9};
 constexpr qreal kBudgetBandHeight = 100;
 constexpr qreal kHouseTypeBandHeight = 124;
@@ -420,13 +422,23 @@ void NowRecommendViewController::saved(ProgressHUD::Ticket ticket, const QJsonOb
 {
     ProgressHUD::dismiss(ticket);
     const ClientSaveAnswer a = ClientSaveAnswer::fromAnswer(ok, answer);
-    // The same client added again after the answer was lost, refused as a number the book has:
-    // the lost one went through, and the form ends as after its success.
-    const bool lostOneTook = a.kind == ClientSaveAnswer::Kind::Duplicate && m_form.adding && !m_lostSave.isEmpty()
-                             && m_lostSave == fields;
-    m_lostSave = a.kind == ClientSaveAnswer::Kind::Failed ? fields : QJsonObject();
+    // An added client is known by its number while the outcome is unknown; an edit by its id.
+    const QString key = m_form.adding ? fields.value(QStringLiteral("phone")).toString() : m_form.cid;
+    // The same client added again after an add whose answer was lost (on this form or one opened
+    // anew and filled in alike), refused as a number the book has: the lost one went through, and
+    // the form ends as after its success. Changed meanwhile, it is another save, refused.
+    const bool lostOneTook = a.kind == ClientSaveAnswer::Kind::Duplicate && m_form.adding
+                             && support::UnsettledActs::find(kSavePath, key) == fields;
+    if (a.kind == ClientSaveAnswer::Kind::Failed) support::UnsettledActs::lost(kSavePath, key, fields);
+    else support::UnsettledActs::settled(kSavePath, key);
     switch (a.kind) {
-    case ClientSaveAnswer::Kind::Failed: showTip(texts::networkError()); return;
+    case ClientSaveAnswer::Kind::Failed:
+        showTip(texts::networkError());
+        // The server may have saved it: the screens that list or show this client ask again, as
+        // after a save that went through. The form stays, as typed, for another try.
+        if (auto d = m_delegate.lock()) d->addClientDelegateWithRefresh(true);
+        ui::acts::postClientSaved(m_form.adding ? QString() : m_form.cid);
+        return;
     case ClientSaveAnswer::Kind::Duplicate:
         if (lostOneTook) break;
         ProgressHUD::showErrorWithStatus(texts::formDuplicate());

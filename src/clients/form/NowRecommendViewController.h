@@ -102,8 +102,6 @@ private:
     bool m_budgetMoved = false;
     std::weak_ptr<AddClientDelegate> m_delegate;
     std::shared_ptr<api::HttpClient> m_httpClient;
-    // The fields of the last save whose answer was lost: the server may have taken it.
-    QJsonObject m_lostSave;
 
     QPointer<platform::TableView> m_mainTable;
     QPointer<platform::TextField> m_lnameField;

@@ -9,6 +9,7 @@
 #include "platform/views/AlertView.h"
 #include "platform/views/ProgressHUD.h"
 #include "platform/views/View.h"
+#include "support/UnsettledActs.h"
 #include "support/ValidateHelper.h"
 #include "ui/BrokerActs.h"
 
@@ -163,9 +164,7 @@ void NowClientViewController::submitAction()
     // The answer ends this indicator and no other screen's.
     ProgressHUD::dismiss(m_hud);
     m_hud = ProgressHUD::showWithStatus(texts::pleaseWait());
-    QStringList clients = m_resultArray;
-    clients.sort();
-    m_sentAct = m_lsid + QLatin1Char('|') + clients.join(QLatin1Char(','));
+    m_sent = m_resultArray;
     client().postcustomerRecommendcustomerWithhid(m_lsid, m_resultArray.join(QLatin1Char(',')));
 }
 
@@ -173,26 +172,39 @@ void NowClientViewController::getcustomerRecommendcustomerWithStatus(bool status
 {
     ProgressHUD::dismiss(std::exchange(m_hud, 0));
     const RecommendAnswer a = RecommendAnswer::fromAnswer(status, result);
-    // The same recommendation again after its answer was lost, refused as made already: the lost
-    // one went through, and that is what the broker hears.
-    const bool lostOneTook = a.kind == RecommendAnswer::Kind::NotTaken && a.alreadyRecommended && m_lostAct == m_sentAct;
-    m_lostAct = a.kind == RecommendAnswer::Kind::Failed ? m_sentAct : QString();
+    QStringList keys;
+    for (const QString& cid : m_sent) keys << ui::acts::recommendationKey(m_lsid, cid);
+    // The same recommendation again after one whose answer was lost (here, on this screen opened
+    // anew or on any screen that recommends), refused as made already: the lost one went through,
+    // and that is what the broker hears.
+    const bool lostOneTook = a.kind == RecommendAnswer::Kind::NotTaken && a.alreadyRecommended
+                             && support::UnsettledActs::allUnsettled(ui::acts::kRecommendPath, keys);
+    for (const QString& key : keys) {
+        if (a.kind == RecommendAnswer::Kind::Failed) support::UnsettledActs::lost(ui::acts::kRecommendPath, key);
+        else support::UnsettledActs::settled(ui::acts::kRecommendPath, key);
+    }
     switch (a.kind) {
-    case RecommendAnswer::Kind::Failed: alert(texts::alertTitle(), texts::networkError()); return;
+    case RecommendAnswer::Kind::Failed:
+        alert(texts::alertTitle(), texts::networkError());
+        // The server may have taken it: the open screens that show these clients' recommendations
+        // and this list ask again, as after one that went through. The ticks stay for another try.
+        ui::acts::postClientsRecommended(m_lsid, m_lhidOrsid, m_sent);
+        reloadQuietly();
+        return;
     case RecommendAnswer::Kind::Refused: alert(texts::alertTitle(), a.message); return;
     case RecommendAnswer::Kind::NotTaken:
         if (lostOneTook) break;
         alert(QStringLiteral("推荐失败"), a.message);
         // The server holds recommendations these screens do not show (made by a try whose answer
         // was lost, or elsewhere): the open screens and this list ask again.
-        ui::acts::postClientsRecommended(m_lsid, m_lhidOrsid, m_resultArray);
+        ui::acts::postClientsRecommended(m_lsid, m_lhidOrsid, m_sent);
         reloadQuietly();
         return;
     case RecommendAnswer::Kind::Recommended: break;
     }
     ProgressHUD::showSuccessWithStatus(QStringLiteral("推荐成功!"));
     // The building's count and list, the feed's count and the clients' details ask again.
-    ui::acts::postClientsRecommended(m_lsid, m_lhidOrsid, m_resultArray);
+    ui::acts::postClientsRecommended(m_lsid, m_lhidOrsid, m_sent);
     if (auto nav = navigationController())
         if (nav->topViewController().get() == this) nav->popViewController(true);
 }

@@ -75,10 +75,8 @@ private:
     QString m_lhidOrsid;
     QString m_lsid;
     QStringList m_resultArray;
-    // The recommendation out (the property and the clients, sorted), and the last one whose answer
-    // was lost: the server may have taken it.
-    QString m_sentAct;
-    QString m_lostAct;
+    // The clients of the recommendation out (or last answered).
+    QStringList m_sent;
     std::shared_ptr<api::HttpClient> m_httpClient;
     // The indicator of the recommendation out.
     platform::ProgressHUD::Ticket m_hud = 0;

@@ -345,8 +345,28 @@ void ScrollView::placeContent()
     m_content->setGeometry(int(std::lround(-m_offset.x())), int(std::lround(-m_offset.y())), w, h);
 }
 
+void ScrollView::keepOffsetWithinContent()
+{
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    const QPointF wanted = m_heldOffset.value_or(m_offset);
+    // Past the end of the content it stops at the end; pulled past the top (a refresh under way)
+    // it stays.
+    const auto fit = [](qreal want, qreal low, qreal high) { return want > high ? std::max(low, high) : want; };
+    const QPointF fitted(fit(wanted.x(), lo.x(), hi.x()), fit(wanted.y(), lo.y(), hi.y()));
+    if (fitted != m_offset) {
+        stopAnimation();
+        m_decelerating = false;
+        m_keepingOffset = true;
+        applyOffset(fitted);
+        m_keepingOffset = false;
+    }
+    if (fitted == wanted) m_heldOffset.reset();
+    else m_heldOffset = wanted;
+}
+
 void ScrollView::applyOffset(const QPointF& offset)
 {
+    if (!m_keepingOffset) m_heldOffset.reset();
     if (offset == m_offset) return;
     m_offset = offset;
     placeContent();
@@ -470,6 +490,8 @@ void ScrollView::resizeEvent(QResizeEvent* event)
     placeContent();
     emit contentSizeChanged();
     contentOffsetChanged();
+    // Back to the size it had: back to the offset it had then, unless the person holds the view.
+    if (m_heldOffset && !m_pressed && !isDragging()) keepOffsetWithinContent();
 }
 
 void ScrollView::paintEvent(QPaintEvent*)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QElapsedTimer>
 #include <QPointF>
@@ -84,6 +86,12 @@ public:
     // The offsets the content settles between (insets included).
     QPointF minimumContentOffset() const;
     QPointF maximumContentOffset() const;
+    // Brings the offset within the content after the content or the view changed size (a list
+    // loaded again). An offset the content no longer reaches is kept in mind and taken back as
+    // soon as it reaches it again, until the person or the code moves the view: a list made taller
+    // for a while (the tab bar hidden under a screen pushed over it) or shorter for a while comes
+    // back to the rows it showed.
+    void keepOffsetWithinContent();
     // Scrolls the least distance that shows rect (content coordinates).
     void scrollRectToVisible(const QRectF& rect, bool animated);
     // Brings a widget of the content into view as QScrollArea::ensureWidgetVisible does: one that
@@ -210,6 +218,10 @@ private:
     QWidget* m_content = nullptr;
     QSizeF m_contentSize;
     QPointF m_offset;
+    // The offset the view was at before keepOffsetWithinContent() had to bring it up, while nothing
+    // else has moved it since.
+    std::optional<QPointF> m_heldOffset;
+    bool m_keepingOffset = false;
     EdgeInsets m_inset;
     QColor m_background = Qt::transparent;
     bool m_paging = false;

@@ -389,11 +389,9 @@ void TableView::reloadData()
                        m_selected->row >= int(m_sections[m_selected->section].rowEnds.size())))
         m_selected.reset();
     updateIndex();
-    // Keep the offset where it was, within the new content.
-    const QPointF o = contentOffset();
-    const QPointF hi = maximumContentOffset(), lo = minimumContentOffset();
-    if (!isDragging() && (o.y() > hi.y() || o.x() > hi.x()))
-        setContentOffset(QPointF(std::max(lo.x(), std::min(o.x(), hi.x())), std::max(lo.y(), std::min(o.y(), hi.y()))));
+    // Keep the offset where it was, within the new content (and where it was before the content
+    // last fell short of it).
+    if (!isDragging()) keepOffsetWithinContent();
     layoutVisible();
 }
 

@@ -126,6 +126,16 @@ void HomeMainVC::viewDidLoad()
             if (!self || !self->m_list || !self->m_list->list().rowWithId(ui::acts::Recommended::from(note).sid)) return;
             self->m_list->reloadLoaded(feedFilter(), QString());
         });
+    // A building put into the shop or taken out elsewhere (the distribution picker, the shop page),
+    // or its change here whose answer was lost: its heart shows what the server holds.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        weak, ui::acts::kShopChanged, [weak](const platform::Notification& note) {
+            auto self = weak.lock();
+            if (!self || !self->m_list || note.object == self.get()
+                || !self->m_list->list().rowWithId(ui::acts::changedShopBuilding(note)))
+                return;
+            self->m_list->reloadLoaded(feedFilter(), QString());
+        });
     nameBarButtons(ui::texts::messagesTitle(), QString());
     getData();
 }
@@ -196,6 +206,7 @@ void HomeMainVC::collectActionWithlid(const QString& lid, int ltag)
     const bool add = !(row && row->iscollected);
     // The answer echoes the tag (not the house id when the exchange failed): it ends this spinner.
     m_collectHuds.emplace(ltag, platform::ProgressHUD::show(screenText(texts::kWait)));
+    m_collectSids.emplace(ltag, lid);
     client().postuserAddcollectedhouseWithhouseId(lid, ltag, add);
 }
 
@@ -206,11 +217,19 @@ void HomeMainVC::getuserAddcollectedhouseWithStatus(bool status, const api::Answ
         platform::ProgressHUD::dismiss(it->second);
         m_collectHuds.erase(it);
     }
-    if (!status) {
-        alert(screenText(texts::kNetworkError));
-    } else if (!result || support::Values::intValue(result->value("result")) != 1) {
-        // A body that is no JSON object is a refusal without a message.
-        alert(result ? support::ValidateHelper::judgeisNSStringNull(result->value("message"), 1) : QString());
+    QString sid = houseId;
+    if (const auto it = m_collectSids.find(ltag); it != m_collectSids.end()) {
+        if (sid.isEmpty()) sid = it->second;
+        m_collectSids.erase(it);
+    }
+    if (!status || !result) {
+        // Whether the server made the change is unknown: the feed, and every screen that shows the
+        // shop, ask again, as after a change that went through.
+        alert(status ? QString() : screenText(texts::kNetworkError));
+        if (m_list) m_list->reloadLoaded(feedFilter(), QString());
+        ui::acts::postShopChanged(this, sid);
+    } else if (support::Values::intValue(result->value("result")) != 1) {
+        alert(support::ValidateHelper::judgeisNSStringNull(result->value("message"), 1));
     } else {
         platform::ProgressHUD::showSuccessWithStatus(
             screenText(addorrm ? texts::kAddedToShop : texts::kRemovedFromShop));
@@ -223,6 +242,7 @@ void HomeMainVC::getuserAddcollectedhouseWithStatus(bool status, const api::Answ
                 list.replaceRow(houseId, changed);
             }
         }
+        ui::acts::postShopChanged(this, houseId);
     }
     // The rows follow their records whatever happened.
     if (m_table) m_table->reloadData();

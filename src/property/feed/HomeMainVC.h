@@ -72,6 +72,8 @@ private:
     std::shared_ptr<api::HttpClient> m_httpClient;
     // The spinners of the shop toggles still out, by the row tag their answers echo.
     std::multimap<int, platform::ProgressHUD::Ticket> m_collectHuds;
+    // The building of each shop change out, by its tag (a failed exchange's answer names none).
+    std::multimap<int, QString> m_collectSids;
 };
 
 }  // namespace property

@@ -5,6 +5,7 @@
 #include "property/pickers/PickerOutcomes.h"
 #include "property/pickers/PickerTexts.h"
 #include "property/pickers/ShopMainCell.h"
+#include "support/UnsettledActs.h"
 #include "ui/BrokerActs.h"
 
 namespace property {
@@ -84,10 +85,14 @@ void NowPropertyViewController::recommend(const QString& sid)
         if (row.sid == sid) hid = row.houseid;
     auto done = [self, cid, sid, hid, hud](MarkOutcome out, bool lost) {
         platform::ProgressHUD::dismiss(hud);
-        // The same recommendation again after its answer was lost, refused as made already: the
-        // lost one went through, and that is what the broker hears.
-        if (!out.success && out.alreadyRecommended && self->m_lostSid == sid) out = MarkOutcome{true, t::kRecommended};
-        self->m_lostSid = lost ? sid : QString();
+        const QString key = ui::acts::recommendationKey(sid, cid);
+        // The same recommendation again after one whose answer was lost (on this list or any other
+        // screen that recommends), refused as made already: the lost one went through, and that is
+        // what the broker hears.
+        if (!out.success && out.alreadyRecommended && support::UnsettledActs::find(ui::acts::kRecommendPath, key))
+            out = MarkOutcome{true, t::kRecommended};
+        if (lost) support::UnsettledActs::lost(ui::acts::kRecommendPath, key);
+        else support::UnsettledActs::settled(ui::acts::kRecommendPath, key);
         if (out.success) {
             platform::ProgressHUD::showSuccessWithStatus(out.text);
             if (auto d = self->m_delegate.lock()) d->propertyRecommended(cid, sid);
@@ -95,8 +100,8 @@ void NowPropertyViewController::recommend(const QString& sid)
         } else {
             platform::ProgressHUD::showErrorWithStatus(out.text);
             // A refusal says the server holds recommendations of this client that the open screens
-            // (this list too) may not show: they ask again.
-            if (out.answeredRefusal) ui::acts::postClientsRecommended(sid, hid, {cid});
+            // (this list too) may not show, and a lost answer that it may: they ask again.
+            if (out.answeredRefusal || lost) ui::acts::postClientsRecommended(sid, hid, {cid});
         }
     };
     m_recommendClient->postURLRequestWithValuesDictionary(

@@ -58,8 +58,6 @@ private:
     QString m_lhid;
     std::weak_ptr<NowPropertyDelegate> m_delegate;
     std::shared_ptr<api::HttpClient> m_recommendClient;
-    // The property of the last recommendation whose answer was lost: the server may have taken it.
-    QString m_lostSid;
 };
 
 }  // namespace property

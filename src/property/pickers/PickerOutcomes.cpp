@@ -41,11 +41,19 @@ QJsonObject starRequestFields(const QString& sid, bool wasOn)
 
 StarOutcome starAnswered(bool wasOn, const api::Answer& answer)
 {
-    if (!answer || Values::intValue(answer->value(QStringLiteral("result"))) != 1) return starFailed(wasOn);
+    if (!answer) return starLost(wasOn);
+    if (Values::intValue(answer->value(QStringLiteral("result"))) != 1) return starFailed(wasOn);
     StarOutcome out;
     out.accepted = true;
     out.nowOn = !wasOn;
     out.mark = {true, wasOn ? t::kRemoved : t::kAdded};
+    return out;
+}
+
+StarOutcome starLost(bool wasOn)
+{
+    StarOutcome out = starFailed(wasOn);
+    out.lost = true;
     return out;
 }
 

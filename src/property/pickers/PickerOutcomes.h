@@ -38,9 +38,12 @@ struct StarOutcome {
     bool accepted = false;
     bool nowOn = false;     // the star's state after the answer
     MarkOutcome mark;       // "收藏成功" / "删除成功" or the error of that direction
+    // No readable answer came: the server may have made the change.
+    bool lost = false;
 };
 StarOutcome starAnswered(bool wasOn, const api::Answer& answer);
 StarOutcome starFailed(bool wasOn);
+StarOutcome starLost(bool wasOn);
 
 // Whether a list answer counts: "result" 1 and "errcode" 0. Otherwise the alert shows "message".
 struct ListAnswer {

@@ -78,7 +78,7 @@ void SalesEstateCell::startButtonClick()
     client->postURLRequestWithValuesDictionary(
         starRequestFields(sid, wasOn), QStringLiteral("user/addcollectedhouse"),
         [done, wasOn](const api::Answer& answer) { done(property::starAnswered(wasOn, answer)); },
-        [done, wasOn](const api::HttpError&) { done(starFailed(wasOn)); });
+        [done, wasOn](const api::HttpError&) { done(starLost(wasOn)); });
 }
 
 void SalesEstateCell::bounce()

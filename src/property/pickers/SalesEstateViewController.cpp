@@ -2,6 +2,7 @@
 
 #include "platform/views/ProgressHUD.h"
 #include "property/pickers/PickerTexts.h"
+#include "ui/BrokerActs.h"
 
 namespace property {
 
@@ -22,6 +23,20 @@ ui::RequestFields SalesEstateViewController::listFields() const
     return {{QStringLiteral("iscollected"), QStringLiteral("0")},
             {QStringLiteral("cid"), QString()},
             {QStringLiteral("listtype"), QStringLiteral("3")}};
+}
+
+void SalesEstateViewController::viewDidLoad()
+{
+    PropertyPickerViewController::viewDidLoad();
+    // A building put into the shop or taken out elsewhere (the feed's heart, the shop page), or a
+    // change whose answer was lost: the stars show what the server holds.
+    std::weak_ptr<SalesEstateViewController> weak = sharedAs<SalesEstateViewController>();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        weak, ui::acts::kShopChanged, [weak](const platform::Notification& note) {
+            auto self = weak.lock();
+            if (!self || note.object == self.get()) return;
+            if (auto l = self->list(); l && !l->rows().empty()) l->reloadLoaded(l->paging().filter(), QString());
+        });
 }
 
 void SalesEstateViewController::configureList(Binder& binder)
@@ -49,6 +64,11 @@ void SalesEstateViewController::starAnswered(const QString& sid, const StarOutco
     }
     if (outcome.mark.success) platform::ProgressHUD::showSuccessWithStatus(outcome.mark.text);
     else platform::ProgressHUD::showErrorWithStatus(outcome.mark.text);
+    // Whether the server made a change whose answer was lost is unknown: this list asks again, as
+    // the other screens that show the shop do, and as they do after a change that went through.
+    if (outcome.lost)
+        if (auto l = list()) l->reloadLoaded(l->paging().filter(), QString());
+    if (outcome.accepted || outcome.lost) ui::acts::postShopChanged(this, sid);
 }
 
 void SalesEstateViewController::requestCollectInformationWithResult(const QString& state, const QString& sid)

@@ -39,6 +39,7 @@ public:
     void starAnswered(const QString& sid, const StarOutcome& outcome) override;
 
 protected:
+    void viewDidLoad() override;
     QString pickerTitle() const override;
     QString emptyText() const override;
     ui::RequestFields listFields() const override;

@@ -601,7 +601,10 @@ TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
     EXPECT_EQ(qorvtest::hudStatus(), "删除成功");
     EXPECT_FALSE(vc->list()->list().rowWithId(sid)->iscollected);
 
-    // Refused, failed and unreadable answers leave the star as it was, with the error of its direction.
+    // Refused, failed and unreadable answers say the error of the star's direction. A refusal
+    // leaves the star as it was; an answer that was lost (failed, unreadable) may hide a change the
+    // server made, so the list asks again and the star shows what the server holds: here nothing
+    // changed, but for the answer that came too late, which the server may not have made yet.
     struct Case {
         Fault fault;
         const char* name;
@@ -618,18 +621,22 @@ TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
         // Each change goes out on a client of its own, made with the tap.
         qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
         const int changes = server.requestCount("user/addcollectedhouse");
+        const int pages = server.requestCount("home/houselist");
         tapStar(cell);
         qorvtest::setApiTransferTimeoutMs(0);
-        if (!c.fault.delayMs) {
-            EXPECT_EQ(server.requestCount("user/addcollectedhouse"), changes + 1) << c.name;
-        }
-        EXPECT_FALSE(cell->startView()->isSelected()) << c.name;
         EXPECT_EQ(qorvtest::hudKind(), "error") << c.name;
         EXPECT_EQ(qorvtest::hudStatus(), "收藏失败，请重试") << c.name;
+        ASSERT_TRUE(idle(*vc));
+        const bool lost = !c.fault.errcode;
+        EXPECT_EQ(server.requestCount("home/houselist") > pages, lost) << c.name;
+        // The row's cell, found again: the list may have been loaded anew.
+        cell = starCell(*vc, row);
+        ASSERT_EQ(cell->sid(), sid) << c.name;
+        if (c.fault.delayMs) continue;
+        EXPECT_EQ(server.requestCount("user/addcollectedhouse"), changes + 1) << c.name;
+        EXPECT_FALSE(cell->startView()->isSelected()) << c.name;
         EXPECT_FALSE(vc->list()->list().rowWithId(sid)->iscollected) << c.name;
-        if (!c.fault.delayMs) {
-            EXPECT_FALSE(qorvtest::shopHolds(server, sid)) << c.name << ": the server added it";
-        }
+        EXPECT_FALSE(qorvtest::shopHolds(server, sid)) << c.name << ": the server added it";
     }
     // The server still made the change whose answer came too late: the list learns it with page 1.
     server.clearFaults();
