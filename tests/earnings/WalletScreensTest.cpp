@@ -360,7 +360,6 @@ TEST_F(EarningsPageTest, AWithdrawalShowsTheNewBalanceWhenThePageComesBack)
     std::shared_ptr<AccountsBalanceViewController> list;
     auto screen = withdrawalByTaps(*page, list);
     ASSERT_TRUE(screen);
-    qDebug() << "DBG wheel" << wheel(screen->mainTable(), -1) << screen->mainTable()->contentOffset();
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
     const qint64 sum = screen->selection().totalCents();
