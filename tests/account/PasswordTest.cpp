@@ -63,7 +63,7 @@ protected:
         EXPECT_TRUE(login->userName()->text().isEmpty());
         EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
         EXPECT_EQ(stored("usercod"), "");
-        processEvents(10);
+        processEvents();
         platform::ProgressHUD::reset();
         platform::AlertView::dismissAll();
         ASSERT_TRUE(loginAndWait(kDemoPhone, kDemoPassword));
@@ -129,6 +129,7 @@ TEST_F(PasswordTest, ChangeRefusesBadInputAndServerRefusalsThenSignsOutOnSuccess
             EXPECT_EQ(alertMessage(), c.alert);
         }
         // Sent once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server().requestCount("user/changepassword"), before + (c.sent ? 1 : 0));
         EXPECT_TRUE(inTabs());
         EXPECT_EQ(form->oldPWField()->text(), c.oldPw);  // a refusal keeps what was typed
@@ -189,6 +190,7 @@ TEST_F(PasswordTest, AChangeWhoseAnswerWasLostConfirmedAgainEndsAtTheLoginWithTh
         const int changes = server().requestCount("user/changepassword");
         ASSERT_TRUE(tapButton("确认修改", form->view()));
         ASSERT_TRUE(waitFor([] { return hudKind() == "success" || hudKind() == "error"; }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server().requestCount("user/changepassword"), changes + 1);
         EXPECT_FALSE(alertShown());
         if (c.changed) {
@@ -200,7 +202,7 @@ TEST_F(PasswordTest, AChangeWhoseAnswerWasLostConfirmedAgainEndsAtTheLoginWithTh
             EXPECT_EQ(hudKind(), "error");
             EXPECT_EQ(hudStatus(), devserver::kRefusalMessage);
             ASSERT_TRUE(waitFor([&] { return server().activeRequests() == 0 && networkIdle(); }));
-            processEvents(10);
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_TRUE(inTabs());
             EXPECT_EQ(meNav->topViewController(), form);
             // The requests still carry the password that holds.
@@ -288,6 +290,7 @@ TEST_F(PasswordTest, AResetFromTheSecurityMenuWhoseAnswerWasLostSaysWhetherItToo
         form.reset();
         ASSERT_TRUE(waitFor([] { return hudKind() == "success" || alertShown(); }));
         ASSERT_TRUE(waitFor([&] { return server().activeRequests() == 0 && networkIdle(); }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server().requestCount("user/resetpassword"), 1 + int(&c - cases));
         if (c.reset) {
             EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
@@ -397,7 +400,7 @@ TEST_F(PasswordTest, ARegistrationWhoseAnswerWasLostSentAgainSignsTheBrokerIn)
             return server().activeRequests() == 0 && networkIdle() && hudKind() != "spinner"
                    && (alertShown() || nav->topViewController() == login);
         }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server().requestCount("user/register"), registrations + 1);
         if (c.alert) {
             EXPECT_EQ(alertTitle(), "提示");
@@ -469,6 +472,7 @@ TEST_F(PasswordTest, ARecoveryWhoseAnswerWasLostConfirmedAgainSaysTheResetTookPl
         const int resets = server().requestCount("user/resetpassword");
         ASSERT_TRUE(tapButton("确认"));
         ASSERT_TRUE(waitFor([&] { return nav->topViewController() == login || alertShown(); }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
         EXPECT_EQ(server().requestCount("user/resetpassword"), resets + 1);
         EXPECT_EQ(hudStatus(), "密码重置成功");
@@ -515,11 +519,12 @@ protected:
             const int before = server().requestCount(path);
             ASSERT_TRUE(submit());
             ASSERT_TRUE(waitFor([] { return alertShown(); }));
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(alertTitle(), "提示");
             EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
             EXPECT_EQ(server().requestCount(path), before + 1);
             ASSERT_TRUE(tapAlertButton("确定"));
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(nav->topViewController(), screen);
         }
         server().clearFaults();
@@ -556,7 +561,7 @@ TEST_F(CodeStepTest, ABodyThatIsNoJsonObjectShowsTheNetworkErrorOnEachLaterStep)
     expectNetworkErrorFor("user/register", [] { return tapButton("注册") && tapAlertButton("确定"); });
 
     nav->popToRootViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(tapButton("忘记密码?"));
     auto recovery = waitForTop<account::FindbackPwdViewController>(nav);
     ASSERT_TRUE(recovery);
@@ -615,6 +620,7 @@ TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
         const int before = server().requestCount("identify/getvericode");
         step->sendPhoneCodeAction();
         if (!c.hudError.isEmpty()) {
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(hudKind(), "error");
             EXPECT_EQ(hudStatus(), c.hudError);
             EXPECT_EQ(server().requestCount("identify/getvericode"), before);
@@ -623,6 +629,7 @@ TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
             EXPECT_EQ(alertTitle(), "提示");
             EXPECT_EQ(alertMessage(), c.alert);
             // Sent once, also over a connection closed unanswered.
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(server().requestCount("identify/getvericode"), before + 1);
         }
         // A refused or lost request sent no code.

@@ -361,7 +361,7 @@ TEST_F(LayerKeysBackTest, EveryLayerGivesTheKeysBackToTheFieldThatHadThemHowever
             layer.open();
             ASSERT_TRUE(layer.isOpen());
             way.close();
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_FALSE(layer.isOpen());
             if (way.nobody) {
                 EXPECT_EQ(focusedField().toStdString(), "nothing");

@@ -179,7 +179,7 @@ TEST_F(CarBookingTest, ThePickUpPlaceBeingTypedKeepsTheKeysWhileTheTimeIsChosen)
         if (row == 1) {
             ASSERT_TRUE(tapButton("确定", form->dateShowView()));
         }
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(form->booking().now, row == 0);
         ASSERT_EQ(form->laddressField(), place.data());
         typed += QLatin1String(key);
@@ -205,14 +205,14 @@ TEST_F(CarBookingTest, AppointmentsInsideTheWindowGoOutAndOthersAreRefused)
     form->datePicker()->setDate(local("2026-03-10 18:59:00"));
     EXPECT_EQ(dateInBands(form->datePicker()).toString("yyyy-MM-dd HH:mm"), "2026-03-10 18:59");
     ASSERT_TRUE(tapButton("确定", form->dateShowView()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(form->dateView()->isHidden());
     EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 18:59");
     // "现在接送" and back keeps the picked time.
     tapRow(2, 0);
     tapRow(2, 1);
     ASSERT_TRUE(tapButton("取消", form->dateShowView()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 18:59");
     submit(1);
     EXPECT_EQ(sent(kBook).back().at("isinstant"), "False");
@@ -226,6 +226,7 @@ TEST_F(CarBookingTest, AppointmentsInsideTheWindowGoOutAndOthersAreRefused)
     ASSERT_TRUE(tapButton("提交"));
     EXPECT_EQ(alertMessage(), "请选择上班时段(早8点－晚18点)进行接送");
     platform::AlertView::dismissAll();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kBook), 1);
 }
 
@@ -236,7 +237,7 @@ TEST_F(CarBookingTest, TheTimePickerTurnsARowPerNotchAndTakesUpAndDownButNotOthe
     openForClient();
     enter(form->laddressField(), "天府广场");
     ASSERT_TRUE(tap(form->mainTablew()->cellForRowAtIndexPath({2, 1})));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_FALSE(form->dateView()->isHidden());
     platform::DatePicker* dates = form->datePicker();
     platform::PickerView* picker = dates->pickerView();
@@ -275,7 +276,7 @@ TEST_F(CarBookingTest, TheTimePickerTurnsARowPerNotchAndTakesUpAndDownButNotOthe
     ASSERT_TRUE(clickAt(picker, below, Qt::LeftButton));
     EXPECT_EQ(minute(), 19);
     ASSERT_TRUE(tapButton("确定", form->dateShowView()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:19");
 }
 
@@ -286,12 +287,12 @@ TEST_F(CarBookingTest, TheTimePickerOpenedByAClickShowsNoKeysBand)
     openForClient();
     enter(form->laddressField(), "天府广场");
     ASSERT_TRUE(tap(form->mainTablew()->cellForRowAtIndexPath({2, 1})));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_FALSE(form->dateView()->isHidden());
     platform::PickerView* picker = form->datePicker()->pickerView();
     // The band's tint: light pixels plainly bluer than they are red.
     const auto tinted = [&] {
-        processEvents(1);
+        processEvents();
         const QImage shot = picker->grab().toImage().convertToFormat(QImage::Format_RGB32);
         int n = 0;
         for (int y = 0; y < shot.height(); ++y)
@@ -346,7 +347,7 @@ TEST_F(CarBookingTest, FromAPropertyTheClientIsPickedFromItsRecommendedClients)
     EXPECT_TRUE(cell->nowButton()->isHidden());
     const auto chosen = picker->rows()[0];
     picker->mainTable()->delegate()->didSelectRowAtIndexPath(*picker->mainTable(), {0, 0});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(nav->topViewController(), form);
     EXPECT_EQ(form->booking().cid, chosen.cid);
     EXPECT_EQ(form->lnameField()->text(), chosen.name);
@@ -393,6 +394,7 @@ TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
         setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         submit(++requests);
         // Sent once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kBook), requests);
         EXPECT_EQ(alertTitle(), "提示");
         EXPECT_EQ(alertMessage(), c.message);
@@ -401,6 +403,7 @@ TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
         EXPECT_EQ(form->laddressField()->text(), "天府广场");
         // Only the slow answer's booking went through; no other fault booked.
         ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.carBookingCount(), booked + (c.fault.delayMs > 0 ? 1 : 0));
     }
     // The slow answer's car was booked: the last try goes to another place, so it is a booking of
@@ -418,6 +421,7 @@ TEST_F(CarBookingTest, SpaceAndReturnWhileTheBookingIsOutBookOnce)
     enter(form->laddressField(), "天府广场");
     tapRow(2, 0);
     const int booked = server.carBookingCount();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(pressOnWhileTheAnswerIsHeld(server, kBook, findButton("提交")), 1);
     EXPECT_EQ(server.carBookingCount(), booked + 1);
     EXPECT_EQ(hudStatus(), "维墨看房车已收到您的看房申请,稍后将联系您！");
@@ -452,6 +456,7 @@ TEST_F(CarBookingTest, SubmittedAgainAfterALostAnswerBooksOnceAndShowsTheServers
         EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
         platform::AlertView::dismissAll();
         ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.carBookingCount(), booked + 1);
         server.clearFaults();
         setApiTransferTimeoutMs(0);
@@ -459,6 +464,7 @@ TEST_F(CarBookingTest, SubmittedAgainAfterALostAnswerBooksOnceAndShowsTheServers
         EXPECT_EQ(alertTitle(), "提示");
         EXPECT_EQ(alertMessage(), "该看房车已预约,请勿重复预约");
         platform::AlertView::dismissAll();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.carBookingCount(), booked + 1);
         // The form stays as it was, to be left or changed.
         EXPECT_EQ(nav->topViewController(), form);
@@ -483,6 +489,7 @@ TEST_F(CarBookingTest, AnAppointmentSentAgainAfterALostAnswerKeepsItsMinuteAndBo
     EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
     platform::AlertView::dismissAll();
     ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.carBookingCount(), booked + 1);
     EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 09:15");
     server.clearFaults();
@@ -490,13 +497,14 @@ TEST_F(CarBookingTest, AnAppointmentSentAgainAfterALostAnswerKeepsItsMinuteAndBo
     // A minute on, the form still shows the time that went out, and sends it.
     clock().set(local("2026-03-10 09:16:40").toMSecsSinceEpoch());
     form->mainTablew()->reloadData();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:15");
     submit(2);
     EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 09:15");
     EXPECT_EQ(alertTitle(), "提示");
     EXPECT_EQ(alertMessage(), "该看房车已预约,请勿重复预约");
     platform::AlertView::dismissAll();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.carBookingCount(), booked + 1);
     EXPECT_EQ(nav->topViewController(), form);
 
@@ -505,6 +513,7 @@ TEST_F(CarBookingTest, AnAppointmentSentAgainAfterALostAnswerKeepsItsMinuteAndBo
     ASSERT_TRUE(tapButton("提交"));
     EXPECT_EQ(alertMessage(), "预约时间不能早于当前时间");
     platform::AlertView::dismissAll();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kBook), 2);
 }
 
@@ -524,7 +533,7 @@ TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)
     enter(form->laddressField(), "天府广场");
     form->laddressField()->clearFocus();
     ASSERT_TRUE(tap(form->mainTablew()->cellForRowAtIndexPath({2, 1})));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_FALSE(form->dateView()->isHidden());
     ASSERT_TRUE(tapButton("取消", form->dateShowView()));
     processEvents();
@@ -550,7 +559,7 @@ TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)
     }
     // A click where the property's clear button would stand clears nothing.
     ASSERT_TRUE(tapAt(property, clearButtonPoint(property)));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(property->text(), "玉林公馆");
     // A tap on the client's name goes through to its row, which opens the picker: where the clear
     // button would stand too.
@@ -562,7 +571,7 @@ TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)
     ASSERT_TRUE(waitFor([&] { return !picker->rows().empty() && hudDone(); }));
     const auto chosen = picker->rows()[0];
     ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(nav->topViewController(), form);
     EXPECT_EQ(form->lnameField()->text(), chosen.name);
     EXPECT_LE(ink(form->lnameField()), typed + 40);

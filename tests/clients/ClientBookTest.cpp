@@ -86,7 +86,7 @@ protected:
     void tapRow(platform::TableView* table, const platform::IndexPath& path)
     {
         table->scrollToRow(path, platform::TableViewScrollPosition::Top, false);
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         ASSERT_TRUE(tap(table->cellForRowAtIndexPath(path)));
         processEvents();
     }
@@ -94,7 +94,7 @@ protected:
     clients::actionSheetView* openFilter()
     {
         EXPECT_TRUE(tap(book->rightCustomItem()->buttonView()));
-        processEvents();
+        EXPECT_TRUE(waitUntilIdle());
         EXPECT_TRUE(book->isMenuShown());
         tapRow(book->menuTable(), {0, 1});
         return app().window()->findChild<clients::actionSheetView*>();
@@ -165,7 +165,7 @@ protected:
         EXPECT_EQ(hudStatus(), "请稍候...");
         server.releaseHeld(kClientListPath);
         ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(book->rows().size(), 10u);
         EXPECT_FALSE(hudVisible());
     }
@@ -220,7 +220,7 @@ TEST_F(ClientBookTest, FirstAppearanceAsksOnceForPageOneThenOnceForTheBadge)
 
     // The message button clears the badge and opens the Clients tab's messages.
     book->leftBarBtnAction(nullptr);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(book->leftCustomItem()->badgeValue().value_or(""), "");
     auto messages = std::dynamic_pointer_cast<ui::InfoViewController>(nav->topViewController());
     ASSERT_TRUE(messages);
@@ -305,7 +305,7 @@ TEST_F(ClientBookTest, EachFilterRowSendsItsValuesAndCancelChangesNothing)
     const QStringList signedRows = cids();
     const int before = server.requestCount(kClientListPath);
     chooseFilterRow(7);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kClientListPath), before);
     EXPECT_EQ(cids(), signedRows);
     book->headerRereshing();
@@ -334,10 +334,10 @@ TEST_F(ClientBookTest, ThePopUpClosesOnlyOnARow)
     // Header and eight rows fit in the shown table.
     EXPECT_LE(sheet->table()->rectForRow({0, 7}).bottom(), sheet->shownTableFrame().height());
     QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(app().window()->findChild<clients::actionSheetView*>());
     tapRow(sheet->table(), {0, 7});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(app().window()->findChild<clients::actionSheetView*>());
 }
 
@@ -345,14 +345,14 @@ TEST_F(ClientBookTest, EscapePutsTheMenuAway)
 {
     open();
     ASSERT_TRUE(tap(book->rightCustomItem()->buttonView()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(book->isMenuShown());
     key(Qt::Key_Escape);
     EXPECT_FALSE(book->isMenuShown());
     EXPECT_FALSE(book->menuTable()->isVisible());
     // The next "…" opens it again at once.
     ASSERT_TRUE(tap(book->rightCustomItem()->buttonView()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(book->isMenuShown());
 }
 
@@ -388,7 +388,7 @@ TEST_F(ClientBookTest, TheOpenMenuHasTheKeys)
     ASSERT_TRUE(sheet);
     EXPECT_FALSE(book->isMenuShown());
     key(Qt::Key_Escape);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
 
     ASSERT_TRUE(openByKeys());
     key(Qt::Key_Escape);
@@ -413,10 +413,10 @@ TEST_F(ClientBookTest, TheMenuOpensAgainAsTheFirstTime)
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     key(Qt::Key_Return);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(app().window()->findChild<clients::actionSheetView*>());
     key(Qt::Key_Escape);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
 
     ASSERT_TRUE(openByKeys());
     platform::TableView* menu = book->menuTable();
@@ -432,7 +432,7 @@ TEST_F(ClientBookTest, TheMenuOpensAgainAsTheFirstTime)
     const QRect ringInWindow(ring->mapTo(app().window(), QPoint(0, 0)), ring->size());
     EXPECT_EQ(ringInWindow, firstInWindow) << "round the whole first row, as it shows";
     key(Qt::Key_Return);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(std::dynamic_pointer_cast<clients::NowRecommendViewController>(nav->topViewController()))
         << "Return, Down, Return adds a client";
 }
@@ -473,7 +473,7 @@ TEST_F(ClientBookTest, EscapeAnswersAnAlertOverTheMenuBeforeTheMenu)
 {
     open();
     ASSERT_TRUE(tap(book->rightCustomItem()->buttonView()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(book->isMenuShown());
     platform::AlertView::create(QStringLiteral("提示"), QStringLiteral("网络错误,请稍后重试"), nullptr, QStringLiteral("确定"))
         ->show();
@@ -506,7 +506,7 @@ TEST_F(ClientBookTest, PagesJoinTheirMonthsAndAnEmptyPageEndsThePaging)
     for (int s = 1; s < sections; ++s) EXPECT_GT(book->list()->sectionKey(s - 1), book->list()->sectionKey(s));
     // Nothing more is asked for once a page came back empty...
     wheel(book->mainTablew(), 100);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kClientListPath), 5);
     // ...until the list starts again from page 1, turned back to its top and pulled there.
     wheel(book->mainTablew(), -300);
@@ -640,7 +640,7 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         book->headerRereshing();
         ASSERT_TRUE(waitForRequests(kClientListPath, ++lists));
         ASSERT_TRUE(waitFor([] { return hudKind() != "spinner"; }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         // Asked once, also over a connection closed unanswered.
         EXPECT_EQ(server.requestCount(kClientListPath), lists);
         // The rows stay in sight: a brief mark says the network failed, once.
@@ -725,7 +725,7 @@ TEST_F(ClientBookTest, RowsOpenTheirClientAndRowsWithoutAnIdSaySo)
     auto* cell = dynamic_cast<clients::ClientMainCell*>(book->mainTablew()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     ASSERT_TRUE(tap(cell->nowButton()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudKind(), "error");
     EXPECT_EQ(hudStatus(), "数据有误,请稍后重试");
 }
@@ -870,7 +870,7 @@ TEST_F(ClientBookTest, AFilterEmptiesTheListAtOnceWhateverItsPageBrings)
         }
         settle(before + 1);
         ASSERT_TRUE(waitFor([] { return !hudVisible() || hudKind() != "spinner"; }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(lastList().at("statusfilter"), std::to_string(c.row));
         EXPECT_EQ(server.requestCount(kClientListPath), before + 1);
         if (c.fault.delayMs) {
@@ -905,14 +905,14 @@ TEST_F(ClientBookTest, ThePopUpSlidesOutBeforeItGoes)
     ASSERT_TRUE(alive);
     EXPECT_TRUE(alive->isVisible());
     advance(0.25);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(alive);
     EXPECT_TRUE(alive->isVisible());
     EXPECT_GT(alive->table()->y(), shown.y());
     EXPECT_LT(alive->table()->y(), hidden.y());
     // ...and gone once it is out.
     advance(0.5);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(alive);
 }
 
@@ -943,7 +943,7 @@ TEST_F(ClientBookTest, AClientAddedFromTheBookShowsThereUnderItsConfirmation)
         // The book loads page 1 again, and the confirmation stays on show meanwhile and after.
         ASSERT_TRUE(waitForRequests(kClientListPath, lists + 1));
         ASSERT_TRUE(waitFor([&] { return !book->isLoading() && server.activeRequests() == 0; }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(hudKind(), "success");
         EXPECT_EQ(hudStatus(), "添加成功");
     };
@@ -1022,11 +1022,12 @@ TEST_F(ClientBookTest, TheBadgeStaysWhenTheCountIsZeroRefusedOrFailed)
         ASSERT_TRUE(waitForRequests(kBadge, checks + 1));
         // Every answer has landed, or been given up on, and the screen has taken it.
         ASSERT_TRUE(waitFor([&] { return !book->isLoading() && networkIdle(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(badge(), "6");
         server.clearFaults();  // a held answer goes to a client that gave up on it
         ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
         // Checked once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kBadge), checks + 1);
     }
 
@@ -1046,7 +1047,6 @@ TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
     server.setFault(kClientListPath, fault([](Fault& f) { f.held = true; }));
     auto home = std::make_shared<property::HomeMainVC>();
     auto tabs = homeAndBookTabs(home);
-    processEvents();
     ASSERT_TRUE(waitForRequests("home/houselist", 1));
     // The Home tab's indicator takes a finger's taps while its page is out, so the tab is switched
     // as the app's own code would.

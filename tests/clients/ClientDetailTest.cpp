@@ -230,7 +230,7 @@ TEST_F(ClientDetailTest, SmsComposerOutcomesAndADeviceWithoutTexting)
         EXPECT_EQ(composer->body(), "");
         EXPECT_EQ(composer->titleLabel()->text(), record.name);
         ASSERT_TRUE(tapButton(c.cancel ? "取消" : "发送"));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(detail->presentedViewController());
         EXPECT_EQ(hudKind(), c.kind);
         EXPECT_EQ(hudStatus(), c.text);
@@ -399,6 +399,7 @@ TEST_F(ClientDetailTest, FaultsAlertAndKeepTheRecordAndNullDataLeaves)
         ASSERT_TRUE(wheel(detail->mainTable(), -6));
         answered(++requests);
         // Asked once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kDetail), requests);
         EXPECT_FALSE(hudVisible());
         EXPECT_EQ(alertTitle(), "提示");
@@ -421,6 +422,7 @@ TEST_F(ClientDetailTest, AFailedFirstLoadShowsTheNetworkPlaceholderAndItsReloadB
 {
     server.setFault(kDetail, [] { Fault f; f.drop = true; return f; }());
     open("2");
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
     EXPECT_EQ(server.requestCount(kDetail), 1);
     platform::AlertView::dismissAll();
@@ -513,7 +515,7 @@ TEST_F(ClientDetailTest, ARecommendationAsksAgainOnlyTheDetailsOfTheClientItName
     // What the server now holds, read apart from the screen.
     const QJsonObject held = qorvtest::readBack(server, kDetail, {{"cid", "2"}}).value("data").toObject();
     nav->popViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(mine->mainTable()->numberOfSections(), sections + 1);
     EXPECT_EQ(cellAt<clients::ClientDetails2Cell>(0, 1)->recommendLeft()->text(),
               QStringLiteral("剩余可推次数%1次").arg(held.value("recommendleft").toInt()));
@@ -573,7 +575,7 @@ TEST_F(ClientDetailTest, ARecommendationFromThePickerWhoseAnswerWasLostMadeAgain
         ASSERT_EQ(before.toProperty, 0);
         const auto recommend = [&] {
             picker->mainTable()->scrollToRow({0, 0}, platform::TableViewScrollPosition::Top, false);
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             ASSERT_EQ(picker->rows().front().sid, sid);
             ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
             ASSERT_TRUE(tapAlertButton(QStringLiteral("确认")));
@@ -597,10 +599,10 @@ TEST_F(ClientDetailTest, ARecommendationFromThePickerWhoseAnswerWasLostMadeAgain
             return server.requestCount(kDetail) > asked && server.activeRequests() == 0 && networkIdle()
                    && !mine->refreshControl()->isRefreshing() && !picker->list()->paging().isRefreshing();
         }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_TRUE(picker->rows().empty() || picker->rows().front().sid != sid);
         nav->popViewController(false);
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(mine->mainTable()->numberOfSections(), sections + 1);
         EXPECT_EQ(cellAt<clients::ClientDetails2Cell>(0, 1)->recommendLeft()->text(),
                   QStringLiteral("剩余可推次数%1次").arg(after.left));
@@ -634,11 +636,11 @@ TEST_F(ClientDetailTest, ARecommendationRefusedAsMadeAlreadyKeepsItsWordsAndTheS
         return server.requestCount(kDetail) > asked && server.activeRequests() == 0 && networkIdle()
                && !mine->refreshControl()->isRefreshing() && !picker->list()->paging().isRefreshing();
     }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(heldFor(server, "2", sid).toProperty, 1);
     EXPECT_TRUE(picker->rows().empty() || picker->rows().front().sid != sid);
     nav->popViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(mine->mainTable()->numberOfSections(), sections + 1);
 }
 
@@ -675,7 +677,7 @@ TEST_F(ClientDetailTest, ARecommendationOfClientsWhoseAnswerWasLostMadeAgainIsMa
         screen->setLhidOrsid(QStringLiteral("100") + sid);
         nav->pushViewController(screen, false);
         ASSERT_TRUE(waitFor([&] { return !screen->rows().empty() && !screen->list()->paging().isRefreshing(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         ASSERT_EQ(screen->rows().front().cid, cid);
         auto* cell = dynamic_cast<clients::NewTableViewCell*>(screen->mainTable()->cellForRowAtIndexPath({0, 0}));
         ASSERT_TRUE(cell);
@@ -703,7 +705,7 @@ TEST_F(ClientDetailTest, ARecommendationOfClientsWhoseAnswerWasLostMadeAgainIsMa
             return server.requestCount(kDetail) > asked && server.activeRequests() == 0 && networkIdle()
                    && !mine->refreshControl()->isRefreshing();
         }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(mine->mainTable()->numberOfSections(), sections + 1);
         EXPECT_EQ(cellAt<clients::ClientDetails2Cell>(0, 1)->recommendLeft()->text(),
                   QStringLiteral("剩余可推次数%1次").arg(after.left));

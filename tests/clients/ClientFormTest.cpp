@@ -278,7 +278,7 @@ protected:
         ASSERT_TRUE(picker);
         ASSERT_FALSE(picker->people().empty());
         picker->didSelectRowAtIndexPath(*picker->table(), {0, 0});
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(form->presentedViewController());
     }
 
@@ -367,12 +367,13 @@ TEST_F(ClientFormTest, LocalChecksStopTheSave)
     // Leaving the phone field with a wrong number empties it and says so.
     enter(form->lphoneNumField(), "12345");
     form->lphoneNumField()->clearFocus();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudStatus(), "请输入正确地手机号");
     EXPECT_EQ(form->lphoneNumField()->text(), "");
     tapSave();
     EXPECT_EQ(alertMessage(), "请填写客户联系手机");
     platform::AlertView::dismissAll();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kSave), 0);
 }
 
@@ -419,7 +420,7 @@ TEST_F(ClientFormTest, APhoneDroppedOrMiddleClickedInKeepsItsDigits)
     ASSERT_TRUE(clickAt(phone, inside, Qt::MiddleButton));
     EXPECT_EQ(phone->text(), "13800138000");
     phone->clearFocus();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(phone->text(), "13800138000");
 }
 
@@ -451,7 +452,7 @@ TEST_F(ClientFormTest, EditingLocksThePhoneKeepsTheBudgetAndTheDetailsShowTheCha
     EXPECT_TRUE(drawsClearButton(form->lnameField()));
     EXPECT_FALSE(drawsClearButton(phone));
     ASSERT_TRUE(tapAt(phone, clearButtonPoint(phone)));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(phone->text(), number);
 
     enter(form->lnameField(), "改");
@@ -531,7 +532,7 @@ TEST_F(ClientFormTest, APickedContactsNumberWithItsCountryCodeFillsTheMobileAndS
     platform::TableViewCell* person = picker->table()->cellForRowAtIndexPath({0, 0});
     ASSERT_TRUE(person);
     ASSERT_TRUE(tap(person));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(form->presentedViewController());
     EXPECT_EQ(form->lnameField()->text(), "李雷");
     EXPECT_EQ(form->lphoneNumField()->text(), "13812340003");
@@ -559,7 +560,7 @@ TEST_F(ClientFormTest, AnEmptyAddressBookOffersAnotherFile)
     ASSERT_TRUE(tap(picker->openFileButton()));
     ASSERT_EQ(picker->people().size(), 1u);
     picker->selectPerson(0);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(form->lnameField()->text(), "GreenLily");
     EXPECT_EQ(form->lphoneNumField()->text(), "13811112222");
 }
@@ -591,6 +592,7 @@ TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
         setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         save(++requests);
         // Sent once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kSave), requests);
         EXPECT_EQ(alertTitle(), "提示");
         EXPECT_EQ(alertMessage(), c.message);
@@ -763,10 +765,11 @@ TEST_F(ClientFormTest, AnEditOfARecordWithoutTheClientsIdSaysItCannotBeEditedAnd
     form->setLIsadd(false);
     enter(form->lnameField(), "改名");
     tapSave();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(alertTitle(), "提示");
     EXPECT_EQ(alertMessage(), "客户资料有误,无法修改");
     platform::AlertView::dismissAll();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kSave), 0);
     EXPECT_EQ(nav->topViewController(), form);
     EXPECT_TRUE(opener->told.empty());

@@ -69,7 +69,7 @@ TEST_F(FeedAfterActsTest, ARecommendationKeepsTheFeedWhereItWasAndCountsTheClien
     ASSERT_TRUE(waitFor([&] {
         return !feed->list()->paging().isRefreshing() && server.activeRequests() == 0 && networkIdle();
     }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(pagesAsked().mid(5), (QStringList{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(feed->list()->list().rowCount(), 39);
     EXPECT_EQ(feed->list()->paging().page(), 5);

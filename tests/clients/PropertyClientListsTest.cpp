@@ -174,7 +174,7 @@ protected:
                 EXPECT_NEAR(table->contentOffset().y(), end, 0.01);
                 break;
             }
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             ASSERT_EQ(server.requestCount(kClientListPath), before) << "a drag short of the end asked for more";
         }
         ASSERT_TRUE(waitFor([&] { return server.requestCount(kClientListPath) > before; }));
@@ -235,7 +235,7 @@ TEST_F(PropertyClientListsTest, RecommendingSeveralClientsSendsThemInTickOrder)
     ASSERT_TRUE(tapButton("提交推荐"));
     ASSERT_TRUE(waitForRequests(kRecommend, 1));
     ASSERT_TRUE(waitFor([] { return hudDone(); }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(sent(kRecommend).back().at("cid"), expected.join(",").toStdString());
     EXPECT_EQ(sent(kRecommend).back().at("sid"), "1");
     EXPECT_EQ(hudStatus(), "推荐成功!");
@@ -290,6 +290,7 @@ TEST_F(PropertyClientListsTest, AClientRecommendedMeanwhileIsTheServersRefusal)
     auto broken = openRecommend("");
     tick(*broken, 0);
     ASSERT_TRUE(tapButton("提交推荐", broken->view()));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudStatus(), "此楼盘数据有误,请稍后重试...");
     EXPECT_EQ(server.requestCount(kRecommend), 2);
 }
@@ -337,7 +338,7 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
     EXPECT_EQ(s->rows().size(), 39u);
     wheel(s->mainTable(), 100);
     drag(s->mainTable(), {160, 300}, {160, 100});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kClientListPath), 4);
     EXPECT_EQ(s->list()->footer()->statusText(), "没有更多数据了");
     // Back at the top, a new turn pulls page 1 again.
@@ -363,7 +364,7 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
     EXPECT_EQ(s->rows().size(), 10u);
     // An empty search after an empty one sends nothing.
     search(*s, "");
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kClientListPath), 7);
     // No match: the list says so.
     search(*s, "没有这个人");
@@ -493,6 +494,7 @@ TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
         wheel(s->mainTable(), -6);
         settle(s.get(), ++requests);
         // Asked once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kClientListPath), requests);
         EXPECT_FALSE(hudVisible() && hudKind() == "spinner");
         if (c.message) {
@@ -550,7 +552,7 @@ TEST_F(PropertyClientListsTest, RecommendingMeetsEveryFault)
         ASSERT_TRUE(tapButton("提交推荐", s->view()));
         ASSERT_TRUE(waitForRequests(kRecommend, ++requests));
         ASSERT_TRUE(waitFor([] { return hudDone(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         // Sent once, also over a connection closed unanswered.
         EXPECT_EQ(server.requestCount(kRecommend), requests);
         if (c.alert) {
@@ -633,7 +635,7 @@ TEST_F(PropertyClientListsTest, ThePickerSearchesCancelsAndRefusesARowWithoutAnI
     settle(picker.get(), 4);
     ASSERT_EQ(picker->rows().size(), 1u);
     ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudKind(), "error");
     EXPECT_EQ(hudStatus(), "客户数据获取失败,请刷新后重试!");
     EXPECT_EQ(nav->topViewController(), picker);
@@ -645,7 +647,7 @@ TEST_F(PropertyClientListsTest, ThePickerSearchesCancelsAndRefusesARowWithoutAnI
     settle(picker.get(), 5);
     const clients::ClientListItem first = picker->rows()[0];
     ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(booking->picked.size(), 1u);
     EXPECT_EQ(booking->picked[0], (QStringList{first.cid, first.name, first.phone, first.sex}));
     EXPECT_EQ(nav->topViewController(), booking);

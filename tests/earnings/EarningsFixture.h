@@ -107,7 +107,7 @@ protected:
     {
         // Whatever is still out fails now, inside this test, not in the next one.
         server->stop();
-        qorvtest::processEvents(10);
+        qorvtest::processEvents();
         platform::AlertView::dismissAll();
         for (const char* key : {"lusername", "lpassword", "lname", "markCode"})
             support::ValidateHelper::clearUserDefaultWithKey(key);
@@ -158,7 +158,7 @@ protected:
         const bool finished = qorvtest::waitFor(done ? done : [] {
             return !platform::ProgressHUD::isVisible() || platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner;
         });
-        qorvtest::processEvents(5);
+        qorvtest::processEvents();
         return asked && finished;
     }
     template <class T>

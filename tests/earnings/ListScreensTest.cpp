@@ -92,7 +92,7 @@ TEST_F(IncomeListTest, EveryIncomeComesPageByPageWithItsTransferState)
     // The last page was short: no further page is asked for.
     const int before = count("wealth/getincomelist");
     wheel(list->mainTable(), 100);
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/getincomelist"), before);
 
     std::set<QString> states;
@@ -107,7 +107,7 @@ TEST_F(IncomeListTest, EveryIncomeComesPageByPageWithItsTransferState)
     EXPECT_EQ(list->list()->rows().size(), 10u);
 
     list->rightBarBtnAction(nullptr);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(top<TransferRecordViewController>());
 }
 
@@ -244,7 +244,7 @@ TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
         tap(list->balanceOut());  // the check is out: the second tap may land on its indicator
     }
     ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/getdebitcardinfo"), 1);
     EXPECT_EQ(nav->viewControllers().size(), 3u);
     // The withdrawal screen's own answer comes in before the test moves on.
@@ -269,6 +269,7 @@ TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
     server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.drop = true; return f; }());
     ASSERT_TRUE(tap(list->balanceOut()));
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 2, checked(list)));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/getdebitcardinfo"), 3);  // once, though its connection closed unanswered
     EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
     EXPECT_EQ(top<AccountsBalanceViewController>(), list);
@@ -285,7 +286,7 @@ TEST_F(IncomeListTest, WithoutACardTheAlertOffersToAddOne)
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 0, checked(list)));
     EXPECT_EQ(alertMessage(), "您还没有添加银行卡,请先添加银行卡！");
     ASSERT_TRUE(tapAlertButton("取消"));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(top<AccountsBalanceViewController>(), list);
 
     ASSERT_TRUE(tap(list->balanceOut()));
@@ -420,7 +421,7 @@ TEST_F(LeaderboardTest, ALateAnswerForTheOtherRankingIsDropped)
     EXPECT_TRUE(hudVisible());
     server->releaseHeld("wealth/getrankinglist");
     ASSERT_TRUE(waitFor([&] { return !hudVisible(); }));
-    processEvents(10);
+    processEvents();
     for (const RankingRow& r : board->list()->rows()) EXPECT_NE(r.count, "150");
     EXPECT_EQ(board->list()->rows().front().count, "90");
     EXPECT_EQ(countAt(*board, 0), "带看客户: 90人/次");

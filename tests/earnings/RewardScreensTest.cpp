@@ -97,7 +97,7 @@ TEST_F(RewardListTest, TheTwoListsOfSharingForRewardsShowTheirRowsInTheirOwnStyl
     for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("null")) << t.toStdString();
 
     screen->rightBarBtnAction(nullptr);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(top<MySharePrizesViewController>());
 }
 
@@ -181,7 +181,7 @@ TEST_F(RewardListTest, ARowOpensItsActivityAndARowWithoutIdSaysSo)
     EXPECT_EQ(detail->sharUrl(), record.value("sharingurl").toString());
     EXPECT_EQ(detail->sharImage(), "/upload/activity/2.jpg");
     nav->popToViewController(screen, false);
-    processEvents(10);
+    processEvents();
 
     devserver::Fault noAid;
     noAid.rawBody = R"({"result": 1, "errcode": 0, "data": [{"hname": "无号活动", "aid": null}]})";
@@ -191,7 +191,7 @@ TEST_F(RewardListTest, ARowOpensItsActivityAndARowWithoutIdSaysSo)
     ASSERT_TRUE(answered("wealth/getsharinglist", before, settled(screen)));
     ASSERT_EQ(screen->list()->rows().size(), 1u);
     screen->mainTable()->delegate()->didSelectRowAtIndexPath(*screen->mainTable(), {0, 0});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudStatus(), "数据有误,请稍后重试!");
     EXPECT_EQ(top<SharePrizesViewController>(), screen);
 }
@@ -270,7 +270,7 @@ TEST_F(ShareReportTest, EachCompletedShareFromTheActivityPageIsReportedWithItsTa
             EXPECT_EQ(reports().back().fields.at("aid"), "1");
             EXPECT_EQ(reports().back().fields.at("sharingtype"), c.reported);
         } else {
-            processEvents(10);
+            processEvents();
         }
         EXPECT_EQ(reports().size(), expected);
         if (c.state == ShareState::Fail) {
@@ -283,7 +283,7 @@ TEST_F(ShareReportTest, EachCompletedShareFromTheActivityPageIsReportedWithItsTa
     platform::ShareKit::setResponder(nullptr);
     ASSERT_TRUE(tap(detail->shareButton()));
     ASSERT_TRUE(platform::ShareKit::chooseTarget(ShareTarget::WeChatSession));
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(reports().size(), expected);
     // The activity's picture goes out with the image host in front.
     EXPECT_EQ(platform::ShareKit::lastSheet()->content.image,
@@ -326,12 +326,13 @@ TEST_F(ShareReportTest, AReportThatFailsShowsNothing)
         // The report has failed or been answered, with the fault still in place.
         ASSERT_TRUE(waitFor(networkIdle));
         clearFaults();
-        processEvents(10);
+        ASSERT_TRUE(waitUntilIdle());
         // The share is done for the broker whatever became of its report.
         EXPECT_FALSE(alertShown());
         EXPECT_FALSE(hudVisible());
         // The app reports once, and the network layer never sends the report again, also when
         // its connection closed without an answer.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(count("wealth/shareactivity"), before + 1);
         EXPECT_EQ(top<ActivityDetailViewController>(), detail);
     }
@@ -376,7 +377,7 @@ TEST_F(ShareReportTest, AFailingPageSaysWhyAndGoingBackWhileLoadingLeavesNoIndic
     detail = openDetail();
     ASSERT_TRUE(waitFor([&] { return hudStatus() == "亲,准备数据中,请稍候..."; }));
     detail->leftBarBtnAction(nullptr);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(hudVisible());
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     nav->popToRootViewController(false);
@@ -411,7 +412,7 @@ TEST_F(ShareReportTest, APageThatFailsAfterGoingBackShowsNothingAndEndsNoOtherSp
     ASSERT_TRUE(tap(detail->navigationItem().leftBarButtonItem->customView()));
     EXPECT_EQ(nav->topViewController(), root);
     ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading(); }));
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(ProgressHUD::isPending(other));
     EXPECT_EQ(hudKind(), "spinner");
     EXPECT_EQ(hudStatus(), "别处加载中");
@@ -434,7 +435,7 @@ TEST_F(ShareReportTest, GoingBackWhileThePageLoadsTakesARealTapAtOnce)
         TouchWithoutWaiting now;
         ASSERT_TRUE(tap(back));
     }
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(top<SharePrizesViewController>(), list);
     EXPECT_FALSE(hudVisible());
     // The list underneath is usable at once.
@@ -451,7 +452,7 @@ TEST_F(ShareReportTest, ALoadThatEndsWithNothingToShowEndsItsIndicator)
     auto detail = openDetail();
     ASSERT_TRUE(waitFor([&] { return count("/qorv/html/share-detail.html") > before; }));
     ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading(); }));
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(waitFor([] { return !hudVisible(); })) << hudStatus().toStdString();
     EXPECT_EQ(top<ActivityDetailViewController>(), detail);
 }

@@ -257,7 +257,7 @@ TEST_F(EarningsPageTest, AFigureThatIsNoFiniteNumberShowsAsNotKnownOnEveryVisit)
     before = count("wealth/getwallet");
     nav->popViewController(false);
     ASSERT_TRUE(waitFor([&] { return count("wealth/getwallet") > before && networkIdle(); }));
-    processEvents(5);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(shownGross(*page), "--");
 
     // A later visit whose load fails shows what was last seen: no figure for the total.
@@ -296,7 +296,7 @@ TEST_F(EarningsPageTest, EveryFaultOfTheQuietRefreshOnReturnShowsNothing)
         // The refresh has failed or been answered, with the fault still in place.
         ASSERT_TRUE(waitFor(networkIdle));
         clearFaults();
-        processEvents(10);
+        ASSERT_TRUE(waitUntilIdle());
         // Asked once: a connection closed unanswered is not tried again behind the page's back.
         EXPECT_EQ(count("wealth/getwallet"), before + 1);
         EXPECT_FALSE(alertShown());
@@ -440,7 +440,7 @@ TEST_F(EarningsPageTest, AnApplicationWhoseAnswerWasLostAppliedAgainIsRefusedAnd
         ASSERT_GT(sum, 0);
         const auto tapApply = [&] {
             ASSERT_TRUE(wheel(screen->mainTable(), 20));
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             ASSERT_TRUE(tap(findButton(QStringLiteral("余额转出"), screen->view())));
             ASSERT_TRUE(waitFor([] { return alertShown() && !hudVisible(); }));
         };
@@ -455,7 +455,7 @@ TEST_F(EarningsPageTest, AnApplicationWhoseAnswerWasLostAppliedAgainIsRefusedAnd
         ASSERT_TRUE(tapAlertButton("确定"));
         // Now the server has done it.
         clearFaults();
-        processEvents(10);
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(count("wealth/getincomelist"), lists);
         EXPECT_EQ(screen->totalShown(), total);
 
@@ -497,6 +497,7 @@ TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
     ASSERT_TRUE(waitFor([&] { return top<MyAccountsViewController>() != nullptr; }));
     ASSERT_TRUE(waitFor([&] { return count("wealth/getdebitcardinfo") >= 2; }));
     ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/getdebitcardinfo"), 2);  // the check, then the card view's own request
     EXPECT_EQ(nav->viewControllers().size(), 3u);
     // The card view's own answer comes in before the test moves on.
@@ -522,7 +523,7 @@ TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
     page->checkBankCard();
     ASSERT_TRUE(waitFor([&] { return ProgressHUD::kind() == ProgressHUD::Kind::Error; }));
     EXPECT_EQ(hudStatus(), "获取银行卡信息失败,请稍后重试!");
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/getdebitcardinfo"), before + 1);  // once, though its connection closed unanswered
     EXPECT_EQ(nav->topViewController(), page);
     EXPECT_FALSE(alertShown());
@@ -589,6 +590,7 @@ TEST_F(EarningsPageTest, TheCardChecksShowTheyAreWorkingAndEndOnlyTheirOwnIndica
         }
         server->releaseHeld("wealth/getdebitcardinfo");
         ASSERT_TRUE(waitFor([] { return alertShown(); }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         EXPECT_EQ(count("wealth/getdebitcardinfo"), before + 1);
         // The check's answer ended its own indicator, not the other screen's.
@@ -612,7 +614,7 @@ TEST_F(EarningsPageTest, EveryFaultOfTheCardChecks)
             const int before = count("wealth/getdebitcardinfo");
             ASSERT_TRUE(site.tapCheck(*screen));
             ASSERT_TRUE(answered("wealth/getdebitcardinfo", before, [] { return hudKind() != "spinner"; }));
-            processEvents(10);
+            processEvents();
             if (c.nullData()) {
                 // "result" 1 and "errcode" 0 with nothing else: a card is bound.
                 EXPECT_TRUE(site.opened(nav->topViewController()));
@@ -645,13 +647,14 @@ TEST_F(EarningsPageTest, ABrokerWithoutACardGetsTheFormInAddModeAndComesBackToTh
     auto form = top<UpdateAccountsViewController>();
     EXPECT_TRUE(form->lisAdd());
     EXPECT_EQ(form->title(), "添加账户");
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(form->luserNameField());
     EXPECT_EQ(form->luserNameField()->text(), "李芳");
     EXPECT_EQ(form->lbankNameField()->text(), "");
 
     // No bank yet: refused before anything is sent.
     ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudStatus(), "请选择您的所在银行!");
     EXPECT_EQ(count("wealth/adddebitcard"), 0);
 
@@ -660,7 +663,7 @@ TEST_F(EarningsPageTest, ABrokerWithoutACardGetsTheFormInAddModeAndComesBackToTh
     auto list = top<BankListViewController>();
     ASSERT_TRUE(list);
     list->mainTable()->delegate()->didSelectRowAtIndexPath(*list->mainTable(), {0, 8});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(top<UpdateAccountsViewController>(), form);
     EXPECT_EQ(form->lbankid(), "000009");
     EXPECT_EQ(form->lbankNameField()->text(), "中国浦发银行");
@@ -671,7 +674,7 @@ TEST_F(EarningsPageTest, ABrokerWithoutACardGetsTheFormInAddModeAndComesBackToTh
     ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
     ASSERT_TRUE(answered("wealth/adddebitcard", before));
     EXPECT_EQ(hudStatus(), "银行卡新增成功!");
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(top<WealthMainVC>(), page);
     const QJsonObject card = ask("wealth/getdebitcardinfo").value("data").toObject();
     EXPECT_EQ(card.value("bank").toString(), "中国浦发银行");
@@ -708,7 +711,7 @@ TEST_F(EarningsPageTest, TheMoreRowsOpenThePreviewSharingForRewardsAndTheDistrib
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         page->mainTableView()->delegate()->didSelectRowAtIndexPath(*page->mainTableView(), {2, c.row});
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_TRUE(c.opened(nav->topViewController()));
         nav->popToViewController(page, false);
         processEvents();
@@ -736,7 +739,7 @@ TEST_F(BankCardTest, TheCardIsShownAndEveryBankOfTheListCanReplaceIt)
         auto form = top<UpdateAccountsViewController>();
         ASSERT_TRUE(form);
         EXPECT_EQ(form->title(), "修改账户");
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         // The holder and the bank come from the card; the number is always typed again.
         EXPECT_EQ(form->luserNameField()->text(), "王晓明");
         EXPECT_EQ(form->lbankNameField()->text(), view->bankName()->text());
@@ -869,7 +872,7 @@ TEST_F(BankCardTest, TheFormChecksInOrderAndKeepsWhatWasTypedAfterARefusal)
 {
     auto form = push(UpdateAccountsViewController::initForChanging(
         QJsonObject{{"bank", "中国银行"}, {"name", "王晓明"}, {"bankcard", "6217850800012346677"}}));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(form->lbankid(), "000003");
     const struct {
         const char* number;
@@ -886,6 +889,7 @@ TEST_F(BankCardTest, TheFormChecksInOrderAndKeepsWhatWasTypedAfterARefusal)
         EXPECT_EQ(hudStatus(), c.error);
         EXPECT_EQ(hudKind(), "error");
     }
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/adddebitcard"), 0);
 
     // Seven digits pass here; the server refuses them and the entries stay.
@@ -986,7 +990,7 @@ TEST_F(WithdrawalTest, NothingTickedOrANothingTotalIsRefusedBeforeSending)
 {
     auto screen = openWithdrawal();
     ASSERT_GT(screen->rowCount(), 2);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(screen->totalShown(), "共计  0.00");
     ASSERT_TRUE(tapApply(*screen));
     EXPECT_EQ(alertMessage(), "对不起,请先选择佣金项目");
@@ -1000,6 +1004,7 @@ TEST_F(WithdrawalTest, NothingTickedOrANothingTotalIsRefusedBeforeSending)
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
     EXPECT_EQ(screen->totalShown(), "共计  0.00");
     ASSERT_TRUE(tapApply(*screen));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(alertMessage(), "对不起,请先选择佣金项目");
     EXPECT_EQ(count("wealth/accounttransfer"), 0);
 }
@@ -1035,10 +1040,11 @@ TEST_F(WithdrawalTest, SeveralIncomesGoOutWithTheirExactSumOnceAndTheListAndFigu
         tap(findButton(QStringLiteral("余额转出"), screen->view()));  // lands on the indicator, or is ignored
     }
     ASSERT_TRUE(answered("wealth/accounttransfer", 0));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/accounttransfer"), 1);
     EXPECT_EQ(alertTitle(), "转账申请提交成功!");
     EXPECT_EQ(alertMessage(), "我们将尽快处理,请留意您的账户.如有疑问请联系经纪人客服!");
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(top<AccountsBalanceViewController>(), incomes);
 
     // The server took exactly that sum (it refuses any other) and the incomes are transferred.
@@ -1124,7 +1130,7 @@ TEST_F(WithdrawalTest, AFailedApplicationSaysSoOnceAndKeepsTheTicksAndTheTotal)
         const int lists = count("wealth/getincomelist");
         ASSERT_TRUE(tapApply(*screen));
         ASSERT_TRUE(waitFor([] { return alertShown() && !hudVisible(); }));
-        processEvents(10);
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
         EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
         EXPECT_EQ(count("wealth/getincomelist"), lists);
@@ -1270,13 +1276,14 @@ TEST_F(WithdrawalTest, TabReachesTheApplyButtonUnderTheRowsAndReturnAppliesAsATa
 
     ASSERT_TRUE(tabToApply());
     key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(alertMessage(), "对不起,请先选择佣金项目");
     EXPECT_EQ(count("wealth/accounttransfer"), 0);
     platform::AlertView::dismissAll();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     // Turned back to the top (the first rows' cells lie under the bar there otherwise).
     ASSERT_TRUE(wheel(screen->mainTable(), -20));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
     const QString shown = screen->totalShown();

@@ -96,7 +96,7 @@ void checkPagingByInput(const PagedListScreen& s)
     const int all = asked();
     wheel(table, 20);
     key(Qt::Key_End);
-    processEvents(5);
+    processEvents();
     EXPECT_EQ(asked(), all);
 
     // One turn back up to the top, however far on, stops there: the pages loaded stay.

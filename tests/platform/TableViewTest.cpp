@@ -117,7 +117,7 @@ protected:
         table->setDelegate(rowsHeld);
         table->show();
         table->reloadData();
-        processEvents(1);
+        processEvents();
     }
     void TearDown() override
     {
@@ -688,7 +688,7 @@ TEST_F(TableViewTest, CellsNeverTakenBackDoNotPileUp)
     table->setDataSource(source);
     table->show();
     for (qreal y = 0; y < 2000 * 44; y += 500) table->setContentOffset(QPointF(0, y));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_LE(table->cellWidgetCount(), 14 + 48);
     EXPECT_LE(int(table->contentView()->findChildren<TableViewCell*>().size()), 14 + 48);
 }
@@ -702,7 +702,7 @@ TEST_F(TableViewTest, PlaceholderLaidOverTheListShowsAboveRows)
     table->addSubview(placeholder);
     rows.fill({5});
     table->reloadData();
-    processEvents(1);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(placeholder->isVisible());
     // The rows that came after it are below it.
     QWidget* top = table->contentView()->childAt(160, 22);
@@ -725,7 +725,7 @@ TEST_F(TableViewTest, InsertedRowsKeepTheCellsOnScreenAndRenumberThem)
     s.insert(s.begin() + 1, QStringLiteral("new1"));
     s.push_back(QStringLiteral("last"));
     table->insertRows({{0, 0}, {0, 1}, {0, 32}});
-    processEvents(1);
+    ASSERT_TRUE(waitUntilIdle());
     // The rows that were on screen kept their cells, two rows further down; only the two new
     // rows at the top were asked for.
     EXPECT_EQ(rows.asked, (std::vector<IndexPath>{{0, 0}, {0, 1}}));
@@ -758,7 +758,7 @@ TEST_F(TableViewTest, ADataSourceThatHasGoneIsNeverAsked)
     rowsHeld.reset();
     table->setContentOffset(QPointF(0, 400));
     table->reloadData();
-    processEvents(1);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(table->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(table->visibleCells().empty());
     tap(table);

@@ -112,7 +112,7 @@ protected:
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->title(), "请选择导航地图");
         ASSERT_TRUE(tapButton(QString::fromUtf8(app)));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(platform::ActionSheet::topSheet());
     }
     static QString six(double v)
@@ -179,7 +179,7 @@ TEST_F(BuildingDetailTest, HouseTypeCaptionsShowWholeOnTwoCentredLines)
     auto d = open("1");
     ASSERT_TRUE(d->record());
     d->mainTableView()->scrollToRow(platform::IndexPath{5, 1}, platform::TableViewScrollPosition::Top, false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(d->houseTypeStrip());
     const auto captions = d->houseTypeStrip()->findChildren<platform::Label*>();
     ASSERT_EQ(captions.size(), qsizetype(d->record()->housecategory[0].housetypes.size()));
@@ -356,7 +356,7 @@ TEST_F(BuildingDetailTest, AnAnswerAfterTheBrokerLeftChangesNothingAndCrashesNot
     // The next screen's own indicator is up when the late answer comes.
     const platform::ProgressHUD::Ticket other = platform::ProgressHUD::show("请稍候...");
     ASSERT_TRUE(waitFor([&] { return weak.expired(); }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_GE(server.requestCount("home/housedetail"), before);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_FALSE(alertShown());
@@ -402,14 +402,14 @@ TEST_F(BuildingDetailTest, FullRecordShowsSevenSectionsAndItsButtonsAct)
     EXPECT_TRUE(d->nowRecommendButton()->isEnabled());
     EXPECT_TRUE(d->contactCarButton()->isEnabled());
     d->nowRecommendButton()->click();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(recommended, QStringList{d->record()->hname + "/" + d->record()->hid + "/1"});
     EXPECT_EQ(nav->viewControllers().size(), 3u);
     nav->popViewController(false);
     processEvents();
     // The car booking lets the broker pick the client, with the building's ids as they came.
     d->contactCarButton()->click();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(booked, QStringList{"1/" + d->record()->hname + "/" + property::textOf(d->record()->cid) + "/" +
                                   d->record()->hid});
     nav->popViewController(false);
@@ -434,7 +434,7 @@ TEST_F(BuildingDetailTest, RecordsWithoutNewsHouseTypesOrCoordinatesShowTheirOne
         EXPECT_EQ(kinds(*d, c.section), std::vector<DetailRow>{c.row});
         // The no-location row opens no map and the navigation sheet never shows.
         d->didSelectRowAtIndexPath(*d->mainTableView(), {c.section, 0});
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(nav->viewControllers().size(), 2u);
         EXPECT_FALSE(platform::ActionSheet::topSheet());
     }
@@ -473,6 +473,7 @@ TEST_F(BuildingDetailTest, FailedLoadsShowTheRetryViewAndIdleButtonsUntilARetryW
         // Asked once, also over a connection closed unanswered (a late answer's client may give up
         // before the server has read it).
         if (!f.delayMs) {
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(server.requestCount("home/housedetail"), before + 1);
         }
         EXPECT_FALSE(d->record());
@@ -586,7 +587,7 @@ TEST_F(BuildingDetailTest, RulesRowHasTwoTabsAndOnlyTheRulesTabOpensTheRulesScre
     rules->rightBtn()->click();
     EXPECT_EQ(d->rownumber(), 1);
     d->didSelectRowAtIndexPath(*table, {3, 0});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(nav->viewControllers().size(), 2u);
     table->reloadData();
     processEvents();
@@ -646,7 +647,7 @@ TEST_F(BuildingDetailTest, RecommendedClientsAndTheNewsListOpenWithTheBuildingsI
     property::ClientScreenHooks::install(hooks);
     auto* table = d->mainTableView();
     d->didSelectRowAtIndexPath(*table, {1, 1});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0].hid, d->record()->hid);
     EXPECT_EQ(lists[0].cityName, d->record()->hnameRaw);
@@ -668,7 +669,7 @@ TEST_F(BuildingDetailTest, RecommendedClientsAndTheNewsListOpenWithTheBuildingsI
     d->nowRecommendButton()->click();
     d->contactCarButton()->click();
     d->didSelectRowAtIndexPath(*table, {1, 1});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(nav->viewControllers().size(), 2u);
 }
 

@@ -52,7 +52,7 @@ TEST_F(CityPickerTest, CitiesUnderSortedLettersAndChoosingOneStoresItAndCloses)
     // The device is located at the configured demo position, in the demo city.
     ASSERT_TRUE(waitFor([&] { return !picker->groups().isEmpty() && picker->locationCityName() == "成都市"; }));
     EXPECT_FALSE(property::LocationManager::shareLocationManger().locationService().isRunning());
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     // Demo cities: 成都 C, 北京 B, 上海 S, 重庆 C, 广州 G, 西安 X.
     EXPECT_EQ(picker->groups().letters, (QStringList{"B", "C", "G", "S", "X"}));
     auto* table = picker->tableview();
@@ -68,7 +68,7 @@ TEST_F(CityPickerTest, CitiesUnderSortedLettersAndChoosingOneStoresItAndCloses)
     EXPECT_EQ(picker->locationCityName(), "重庆");
     table->selectRow(platform::IndexPath{0, 0}, false, platform::TableViewScrollPosition::None);
     picker->didSelectRowAtIndexPath(*table, {0, 0});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(support::ValidateHelper::readUserDefaultObjectValueForKey("lcityid").toString(), "76");
     EXPECT_EQ(support::ValidateHelper::readUserDefaultObjectValueForKey("lcityName").toString(), "重庆市");
     EXPECT_EQ(delegate->calls, 1);
@@ -86,7 +86,7 @@ TEST_F(CityPickerTest, SearchListsMatchingCitiesAndAnEmptyTextNone)
     picker->searchBarTextDidChange(*picker->searchBar(), "成都");
     ASSERT_EQ(picker->searchResultsTable()->numberOfRowsInSection(0), 1);
     picker->didSelectRowAtIndexPath(*picker->searchResultsTable(), {0, 0});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(support::ValidateHelper::readUserDefaultObjectValueForKey("lcityid").toString(), "273");
 
     auto again = open();
@@ -116,7 +116,7 @@ TEST_F(CityPickerTest, LocationFailureUnknownNameAndLeavingStopLocating)
     picker->locateButton()->click();
     EXPECT_EQ(picker->locationCityName(), "正在定位...");
     nav->popViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(lm.locationService().isRunning());
 }
 
@@ -135,7 +135,7 @@ TEST_F(CityPickerTest, APositionWithoutACityEndsLikeAFailedFixAndARefreshTriesAg
     platform::LocationSource::setFixedPosition(platform::Coordinate{30.663420, 104.072227});
     ASSERT_TRUE(tap(picker->locateButton()));
     ASSERT_TRUE(waitFor([&] { return picker->locationCityName() == "成都市"; }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(rowText(picker->tableview(), 0, 0), "成都市");
     EXPECT_FALSE(lm.locationService().isRunning());
 }
@@ -196,6 +196,7 @@ TEST_F(CityPickerTest, ListFailuresKeepOnlyTheLocatedRowAndCrashNothing)
         processEvents();
         // Asked once, also over a connection closed unanswered.
         if (!c.fault.delayMs) {
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(server.requestCount("home/citylist"), before + 1);
         }
         EXPECT_TRUE(picker->groups().isEmpty());

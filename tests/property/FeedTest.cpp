@@ -266,7 +266,7 @@ TEST_F(FeedTest, ATurnBackToTheTopStopsThereAndOnlyANewTurnThereRefreshes)
         EXPECT_FALSE(header->isRefreshing());
         EXPECT_EQ(header->statusText(), header->pullToRefreshText());
         EXPECT_EQ(table->numberOfRowsInSection(0), 14);
-        processEvents(10);
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(pagesAsked(), pages);
 
         // The turn reached the top and paused there: a new turn pulls, and page 1 replaces the rows.
@@ -343,6 +343,7 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
         // Sent once, also over a connection closed unanswered (a late answer's client may give up
         // before the server has read it).
         if (!c.fault.delayMs) {
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(asked("user/addcollectedhouse").size(), toggles + 1);
         }
         EXPECT_EQ(alertTitle(), "提示");
@@ -391,7 +392,7 @@ TEST_F(FeedTest, MessageBadgeCountsNewMessagesAndOpeningTheListClearsIt)
     EXPECT_GE(item->badgeValue()->toInt(), 1);
 
     item->buttonView()->click();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(item->badgeValue(), QString());
     auto messages = std::dynamic_pointer_cast<ui::InfoViewController>(nav->topViewController());
     ASSERT_TRUE(messages);
@@ -422,7 +423,7 @@ TEST_F(FeedTest, TheMessageCountReadsWholeWithTheKeysOnItsButton)
     platform::Button* button = item->buttonView();
     const QRect room = QRect(button->mapTo(window, QPoint(0, 0)), button->size()).adjusted(-6, -6, 6, 6);
     const auto drawn = [&](const QRect& r) {
-        processEvents(1);
+        processEvents();
         return window->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
     };
     // What the badge draws: its pill (round its corners, what lies under it shows through).
@@ -483,6 +484,7 @@ TEST_F(FeedTest, MessageBadgeStaysAsItWasAfterANoughtARefusalOrAFailure)
         ASSERT_TRUE(waitFor([] { return qorvtest::networkIdle(); }));
         ASSERT_TRUE(qorvtest::waitForPostedEvents());
         if (!f.delayMs) {
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(asked("home/getnewmsgno").size(), counted + 1);
         }
         EXPECT_EQ(item->badgeValue(), shown);
@@ -518,7 +520,7 @@ TEST_F(FeedTest, ChosenCityMovesTheTitleAndLoadsPageOneAgainWithTheSameFields)
         EXPECT_GT(ink.width(), ink.height());
     }
     feed->cityButton()->click();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(std::dynamic_pointer_cast<property::CitySelectViewController>(nav->topViewController()));
     nav->popViewController(false);
     processEvents();
@@ -557,7 +559,7 @@ TEST_F(FeedTest, RowTapOpensTheBuildingAndRecommendOpensTheInstalledScreen)
     ASSERT_TRUE(waitFor([&] { return settled(); }));
 
     cell(0)->recommendButton()->click();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].propertyName, row.housename);
     EXPECT_EQ(opened[0].hid, row.houseid);
@@ -611,8 +613,9 @@ TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
                 return asked("home/houselist").size() > before && settled() &&
                        (c.alert.isEmpty() || alertShown());
             }));
-            processEvents(10);
+            processEvents();
             if (!c.fault.delayMs) {
+                ASSERT_TRUE(waitUntilIdle());
                 EXPECT_EQ(asked("home/houselist").size(), before + 1);
             }
             if (c.alert.isEmpty()) EXPECT_FALSE(alertShown());

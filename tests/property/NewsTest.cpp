@@ -213,10 +213,11 @@ TEST_F(NewsTest, EveryFaultOfTheListEndsItsIndicatorsKeepsTheRowsAndSaysWhatHapp
             return server.requestCount("home/newslist") > before && settled() &&
                    (c.alert.isEmpty() || alertShown());
         }));
-        processEvents(10);
+        processEvents();
         // Asked once, also over a connection closed unanswered (a late answer's client may give
         // up before the server has read it).
         if (!c.fault.delayMs) {
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(server.requestCount("home/newslist"), before + 1);
         }
         if (c.alert.isEmpty()) EXPECT_FALSE(alertShown());
@@ -240,7 +241,7 @@ TEST_F(NewsTest, ArticlePageKeepsItsOwnTitleShowsItsHistoryAndIgnoresAnAbortedLo
                                                                    DetailLinks::newsPage("10"));
     nav = std::make_shared<platform::NavigationController>(page);
     app().setRootViewController(nav);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(page->title(), QStringLiteral("动态详情"));
     EXPECT_EQ(page->lTitleString(), QStringLiteral("文章标题"));
     const QSize size = page->gobackButton()->size();
@@ -248,20 +249,22 @@ TEST_F(NewsTest, ArticlePageKeepsItsOwnTitleShowsItsHistoryAndIgnoresAnAbortedLo
               platform::Image::named("page_prev_btn_disabled", size));
     EXPECT_EQ(page->goForwardButton()->currentBackgroundImage(),
               platform::Image::named("page_next_btn_disabled.png", size));
-    // The article itself, loaded (its title is the page's own).
-    ASSERT_TRUE(waitFor([&] { return page->webView()->title() == "楼盘动态" && !page->webView()->isLoading() && settled(); }));
+    // The article itself, loaded (its title is the page's own) and drawn: a page takes no touch
+    // before its first frame.
+    ASSERT_TRUE(waitFor([&] {
+        return page->webView()->title() == "楼盘动态" && !page->webView()->isLoading() &&
+               page->webView()->hasPaintedPage() && settled();
+    }));
     const QUrl first = page->webView()->url();
     EXPECT_FALSE(page->webView()->canGoBack());
 
     // A link followed inside the article by a finger: the back button lights up, the forward one
-    // does not.
-    bool linkAdded = false;
-    page->webView()->evaluateJavaScript(QStringLiteral(
+    // does not. The finger comes once the page has drawn the link where it lands.
+    ASSERT_TRUE(changePageUntilDrawn(page->webView(), QStringLiteral(
         "var a = document.createElement('a'); a.href = '/app/html/news.html?id=11&style=1'; a.textContent = '下一篇';"
         "a.style.cssText = 'position:fixed;left:0;top:0;width:100%;height:100%;display:block;z-index:9';"
-        "document.body.appendChild(a); true"),
-        [&](const QVariant& v) { linkAdded = v.toBool(); });
-    ASSERT_TRUE(waitFor([&] { return linkAdded; }));
+        "document.body.appendChild(a)"),
+        QStringLiteral("document.elementFromPoint(innerWidth / 2, innerHeight / 2) instanceof HTMLAnchorElement")));
     ASSERT_TRUE(tap(page->webView()));
     ASSERT_TRUE(waitFor([&] { return page->webView()->url() != first && !page->webView()->isLoading() && settled(); }));
     EXPECT_TRUE(page->webView()->url().toString().contains("id=11"));
@@ -306,7 +309,7 @@ TEST_F(NewsTest, AnArticleOfTheListEndsOnlyItsOwnSpinner)
     auto page = std::dynamic_pointer_cast<ui::HtmlViewController>(nav->topViewController());
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitFor([&] { return page->networkErrorView()->isVisible(); }));
-    processEvents(10);
+    processEvents();
     expectOtherSpinner();
 
     // The retry loads it under the page's own spinner, which its load ends.
@@ -314,7 +317,7 @@ TEST_F(NewsTest, AnArticleOfTheListEndsOnlyItsOwnSpinner)
     ASSERT_TRUE(tap(page->networkErrorView()->reloadButton()));
     EXPECT_EQ(hudStatus(), QStringLiteral("请稍后..."));
     ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading() && page->networkErrorView()->isHidden(); }));
-    processEvents(10);
+    processEvents();
     expectOtherSpinner();
     platform::ProgressHUD::dismiss(other);
 }
@@ -340,7 +343,7 @@ TEST_F(NewsTest, AnArticleThatFailsAfterGoingBackShowsNothing)
     EXPECT_EQ(nav->topViewController(), screen);
     EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));
     ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(platform::ProgressHUD::isPending(other));
     EXPECT_EQ(hudKind(), "spinner");
     EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));

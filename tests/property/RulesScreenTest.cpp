@@ -127,6 +127,7 @@ TEST_F(RulesScreenTest, EveryFaultLeavesTheScreenCalmAndNeverShowsNull)
             ASSERT_TRUE(waitFor([&] { return c.alert ? alertShown() : !screen->label()->text().isEmpty(); }));
         // Asked once, also over a connection closed unanswered.
         if (!c.fault.delayMs) {
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(server.requestCount("home/activityrule"), before + 1);
         }
         EXPECT_EQ(alertShown(), c.alert);
@@ -148,6 +149,7 @@ TEST_F(RulesScreenTest, EveryFaultLeavesTheScreenCalmAndNeverShowsNull)
             const int asked = server.requestCount("home/activityrule");
             ASSERT_TRUE(tap(findButton(QStringLiteral("重新加载"))));
             ASSERT_TRUE(waitFor([&] { return !screen->label()->text().isEmpty(); }));
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_TRUE(screen->label()->text().startsWith(QStringLiteral("1. 推荐客户须在带看前报备")));
             EXPECT_FALSE(findLabel(QStringLiteral("网络异常，请检查网络")));
             EXPECT_GT(server.requestCount("home/activityrule"), asked);

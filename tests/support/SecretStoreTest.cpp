@@ -289,7 +289,7 @@ TEST(KeychainSecretStore, ABackendsLateTimeoutKeepsTheRetriesGoingAndALateNoEnds
         } else {
             keyring->timeOutHeld();
         }
-        qorvtest::processEvents();
+        ASSERT_TRUE(qorvtest::waitUntilIdle());
         EXPECT_EQ(store.retryScheduled(), row.retries);
         EXPECT_EQ(store.undeliveredKeys().join(",").toStdString(), "usercod");
     }

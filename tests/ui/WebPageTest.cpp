@@ -140,8 +140,9 @@ TEST_F(WebPageTest, TheBackKeysGoBackInThePageBeforeTheyLeaveTheScreen)
             nav->pushViewController(shown, false);
             platform::WebView* web = screen.page(*shown);
             ASSERT_TRUE(web);
-            // The page shown is the document in the view, loaded: the address the view reports runs
-            // ahead of it while a step back or forward is on its way.
+            // The page shown is the document in the view, loaded and drawn: the address the view
+            // reports runs ahead of it while a step back or forward is on its way, and a page takes
+            // no input before its first frame.
             const auto showing = [&](int id) {
                 const QString wanted = QStringLiteral("?id=%1&style=1 complete").arg(id);
                 auto seen = std::make_shared<QString>();
@@ -155,13 +156,13 @@ TEST_F(WebPageTest, TheBackKeysGoBackInThePageBeforeTheyLeaveTheScreen)
                                                     *asking = false;
                                                 });
                     }
-                    return *seen == wanted && !web->isLoading();
+                    return *seen == wanted && !web->isLoading() && web->hasPaintedPage();
                 });
             };
             ASSERT_TRUE(showing(10));
             // Nothing to go forward to: the press goes nowhere.
             press(way, false);
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(nav->topViewController(), shown);
             EXPECT_FALSE(web->isLoading());
             // Two more pages in its history, and the keys in the page, as after a click into it.

@@ -163,7 +163,7 @@ TEST_F(OlderDetailScreen, CategoryChoiceShowsItsHouseTypesAndIsClamped)
     platform::Button* second = qorvtest::findButtonWithTag(667, bar);
     ASSERT_TRUE(second);
     ASSERT_TRUE(qorvtest::tap(second));
-    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(vc->housetypeIndex(), 667);
     bar = vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{5, 0});
     ASSERT_TRUE(bar);
@@ -172,7 +172,7 @@ TEST_F(OlderDetailScreen, CategoryChoiceShowsItsHouseTypesAndIsClamped)
     EXPECT_FALSE(qorvtest::findButtonWithTag(666, bar)->isSelected());
     // Tapped again, and the first one: each tap lands on a live button.
     ASSERT_TRUE(qorvtest::tap(qorvtest::findButtonWithTag(667, bar)));
-    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(vc->housetypeIndex(), 667);
     vc->mainTable()->scrollToRow(platform::IndexPath{5, 1}, platform::TableViewScrollPosition::Top, false);
     qorvtest::processEvents();
@@ -207,6 +207,7 @@ TEST_F(OlderDetailScreen, FaultsShowTheirAlertAndNoSections)
         qorvtest::setApiTransferTimeoutMs(0);
         // Asked once, also over a connection closed unanswered.
         if (!c.fault.delayMs) {
+            ASSERT_TRUE(qorvtest::waitUntilIdle());
             EXPECT_EQ(server.requestCount("home/housedetail"), before + 1);
         }
         EXPECT_EQ(vc->numberOfSectionsInTableView(*vc->mainTable()), 0);
@@ -319,7 +320,7 @@ TEST_F(OlderDetailScreen, ShareAndCallActLikeTheLiveScreen)
     EXPECT_EQ(sheet->content.text, vc->record().address);
     EXPECT_FALSE(sheet->content.description.contains("测试"));
     ASSERT_TRUE(platform::ShareKit::chooseTarget(platform::ShareTarget::WeChatSession));
-    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(qorvtest::hudKind(), "error");
     EXPECT_EQ(qorvtest::hudStatus(), "分享失败,请稍后重试!");
     support::ValidateHelper::clearUserDefaultWithKey("markCode");

@@ -104,6 +104,7 @@ protected:
         }
         const int pages = server.requestCount("home/houselist");
         loadMore(vc);
+        EXPECT_TRUE(qorvtest::waitUntilIdle());
         EXPECT_EQ(server.requestCount("home/houselist"), pages);
         return vc.rows().size();
     }
@@ -261,6 +262,7 @@ TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
             // Asked once, also over a connection closed unanswered (a late answer's client may
             // give up before the server has read it).
             if (!c.fault.delayMs) {
+                ASSERT_TRUE(qorvtest::waitUntilIdle());
                 EXPECT_EQ(server.requestCount("home/houselist"), pages + 1);
             }
             EXPECT_EQ(platform::AlertView::topAlert()->title(), "提示");
@@ -326,7 +328,7 @@ TEST_F(PickerScreens, RecommendPickerRowsThatArriveTakeTheDistrictsPlaceholderAw
     ASSERT_EQ(vc->rows().size(), 10u);
     EXPECT_TRUE(vc->districtsErrorView()->isHidden());
     vc->mainTable()->scrollToRow(platform::IndexPath{0, 0}, platform::TableViewScrollPosition::Top, false);
-    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     ASSERT_TRUE(qorvtest::tap(vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{0, 0})));
     ASSERT_TRUE(qorvtest::alertShown());
     EXPECT_EQ(qorvtest::alertTitle(), "推荐楼盘");
@@ -339,6 +341,7 @@ TEST_F(PickerScreens, RecommendPickerRowsThatArriveTakeTheDistrictsPlaceholderAw
     const int districts = server.requestCount("home/arealist");
     const int pages = server.requestCount("home/houselist");
     ASSERT_TRUE(chooseByFinger(*vc, 0, "全部区域"));
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_TRUE(qorvtest::waitFor([&] { return vc->filter().hasDistricts(); }));
     EXPECT_TRUE(idle(*vc));
     EXPECT_EQ(server.requestCount("home/arealist"), districts + 1);
@@ -381,8 +384,10 @@ TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
             if (c.fault.errcode) {
                 EXPECT_EQ(platform::AlertView::topAlert()->message(), devserver::kRefusalMessage);
             }
+            ASSERT_TRUE(qorvtest::waitUntilIdle());
             EXPECT_EQ(server.requestCount("home/houselist"), pagesBefore);
             if (!c.fault.delayMs) {
+                ASSERT_TRUE(qorvtest::waitUntilIdle());
                 EXPECT_EQ(server.requestCount("home/arealist"), districtsBefore + 1);
             }
             EXPECT_TRUE(vc->rows().empty());
@@ -433,6 +438,7 @@ TEST_F(PickerScreens, RecommendingAClientAsksThenReports)
         alert->tapButtonAtIndex(0);
         nav->popViewController(false);
     }
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(server.requestCount("customer/recommendcustomer"), 0);
 
     auto vc = openRecommend("7");
@@ -463,6 +469,7 @@ TEST_F(PickerScreens, RecommendingAClientAsksThenReports)
     server.setFault("customer/recommendcustomer", fault([](Fault& f) { f.drop = true; }));
     const int recommendations = server.requestCount("customer/recommendcustomer");
     recommend();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(qorvtest::hudStatus(), "推荐失败");
     EXPECT_EQ(server.requestCount("customer/recommendcustomer"), recommendations + 1);
     server.setFault("customer/recommendcustomer", fault([](Fault& f) { f.body = Fault::Body::NotJson; }));
@@ -473,6 +480,7 @@ TEST_F(PickerScreens, RecommendingAClientAsksThenReports)
     const int sent = server.requestCount("customer/recommendcustomer");
     platform::AlertView::dismissAll();
     vc->selectRow(HouseListItem::fromJson(QJsonObject{{"housename", "x"}}));
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(qorvtest::hudKind(), "error");
     EXPECT_EQ(qorvtest::hudStatus(), "客户信息错误,请返回刷新后重试!");
     EXPECT_FALSE(platform::AlertView::topAlert());
@@ -506,7 +514,7 @@ TEST_F(PickerScreens, EveryFaultOfARecommendationSaysItFailedAndARefusalChangesN
         server.setFault("customer/recommendcustomer", c.fault);
         qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
         vc->mainTable()->scrollToRow(platform::IndexPath{0, 0}, platform::TableViewScrollPosition::Top, false);
-        qorvtest::processEvents();
+        ASSERT_TRUE(qorvtest::waitUntilIdle());
         ASSERT_TRUE(qorvtest::tap(vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{0, 0})));
         ASSERT_TRUE(qorvtest::alertShown());
         const int recommendations = server.requestCount("customer/recommendcustomer");
@@ -515,6 +523,7 @@ TEST_F(PickerScreens, EveryFaultOfARecommendationSaysItFailedAndARefusalChangesN
         qorvtest::setApiTransferTimeoutMs(0);
         // Sent once, also over a connection closed unanswered.
         if (!c.fault.delayMs) {
+            ASSERT_TRUE(qorvtest::waitUntilIdle());
             EXPECT_EQ(server.requestCount("customer/recommendcustomer"), recommendations + 1);
         }
         EXPECT_EQ(qorvtest::hudKind(), c.error ? "error" : "success");
@@ -583,6 +592,7 @@ TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
     qorvtest::tap(cell->startView());
     EXPECT_TRUE(qorvtest::waitFor([&] { return !cell->isPending(sid); }));
     server.clearFaults();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(server.requestCount("user/addcollectedhouse"), before + 1);
     EXPECT_TRUE(cell->startView()->isSelected());
     EXPECT_TRUE(cell->startView()->isEnabled());
@@ -621,6 +631,7 @@ TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
         tapStar(cell);
         qorvtest::setApiTransferTimeoutMs(0);
         if (!c.fault.delayMs) {
+            ASSERT_TRUE(qorvtest::waitUntilIdle());
             EXPECT_EQ(server.requestCount("user/addcollectedhouse"), changes + 1) << c.name;
         }
         EXPECT_FALSE(cell->startView()->isSelected()) << c.name;
@@ -693,6 +704,7 @@ TEST_F(PickerScreens, ShopStarIsKeyedByItsBuildingAndItsAnswerAlwaysReachesItsRo
     server.setFault("home/houselist", fault([](Fault& f) { f.delayMs = 4000; }));
     ASSERT_TRUE(chooseByFinger(*vc, 1, "所有"));
     ASSERT_TRUE(qorvtest::waitFor([&] { return qorvtest::hudKind() == "success"; }));
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(qorvtest::hudStatus(), "收藏成功");
     EXPECT_EQ(server.requestCount("user/addcollectedhouse"), before + 1);
     EXPECT_TRUE(vc->list()->list().rowWithId(sid)->iscollected);
@@ -703,7 +715,7 @@ TEST_F(PickerScreens, ShopStarIsKeyedByItsBuildingAndItsAnswerAlwaysReachesItsRo
     ASSERT_TRUE(idle(*vc));
     server.clearFaults();
     vc->mainTable()->scrollToRow(platform::IndexPath{0, row}, platform::TableViewScrollPosition::Top, false);
-    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     ASSERT_EQ(starCell(*vc, row)->sid(), sid);
     EXPECT_TRUE(starCell(*vc, row)->startView()->isSelected());
 }
@@ -725,7 +737,7 @@ TEST_F(PickerScreens, ShopStarAnswerReachesOnlyItsOwnBuilding)
     const bool reusedOn = reused->startView()->isSelected();
     ASSERT_NE(reused->sid(), sid);
     EXPECT_TRUE(qorvtest::waitFor([&] { return qorvtest::hudKind() == "success"; }));
-    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(reused->startView()->isSelected(), reusedOn);
     EXPECT_TRUE(reused->startView()->isEnabled());
     EXPECT_EQ(vc->list()->list().rowWithId(reused->sid())->iscollected, reusedOn);
@@ -737,7 +749,7 @@ TEST_F(PickerScreens, ShopStarAnswerReachesOnlyItsOwnBuilding)
     ASSERT_TRUE(qorvtest::tap(cell->startView()));
     nav->popViewController(false);
     vc.reset();
-    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_TRUE(qorvtest::waitFor([&] { return server.requestCount("user/addcollectedhouse") >= 2; }));
     // The delayed answer has arrived and what it posted has run.
     ASSERT_TRUE(qorvtest::waitFor([&] { return server.activeRequests() == 0 && qorvtest::networkIdle(); }));
