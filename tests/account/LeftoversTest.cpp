@@ -208,7 +208,7 @@ TEST_F(StoreCheckTest, ADifferentVersionOffersTheStorePage)
     ASSERT_TRUE(alertShown());
     EXPECT_EQ(alertTitle(), "更新");
     EXPECT_EQ(alertMessage(), "有新的版本更新，是否前往更新？");
-    EXPECT_EQ(platform::AlertView::topAlert()->tag(), 10000);
+    EXPECT_EQ(present(platform::AlertView::topAlert(), "alert").tag(), 10000);
     EXPECT_EQ(stored("lversionUrl"), "https://apps.example/app/id1012345678");
     ASSERT_TRUE(tapAlertButton("关闭"));
     EXPECT_TRUE(app().urlOpener().requests().isEmpty());

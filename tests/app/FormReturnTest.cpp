@@ -261,10 +261,10 @@ TEST_F(FormReturnTest, ReturnInTheLastFieldSendsTheFormOnceAlsoWhenPressedTwice)
             server.setFault(form.path, {});
             server.releaseHeld(form.path);
             // Every request a press sent is out until the server has answered it, and so counted.
-            EXPECT_TRUE(waitFor([&] { return networkIdle() && server.activeRequests() == 0; }));
+            EXPECT_TRUE(waitUntilIdle());
             EXPECT_TRUE(waitFor([] { return !platform::ProgressHUD::isBlocking(); }));
-            processEvents();
         }
+        EXPECT_TRUE(waitUntilIdle());
         EXPECT_EQ(sentBy(form), before + 1);
         backToRoot();
     }

@@ -109,7 +109,7 @@ TEST_F(CalculatorScreen, OpensOnTheCommercialFormAndComputesAtOnce)
     ASSERT_TRUE(alertShown());
     EXPECT_EQ(alertTitle(), QString());
     EXPECT_EQ(alertMessage(), QStringLiteral("请输入贷款总额"));
-    EXPECT_EQ(platform::AlertView::topAlert()->buttonTitles(), QStringList{QStringLiteral("确定")});
+    EXPECT_EQ(present(platform::AlertView::topAlert(), "alert").buttonTitles(), QStringList{QStringLiteral("确定")});
     tapAlertButton(QStringLiteral("确定"));
     EXPECT_FALSE(result());
 

@@ -129,9 +129,14 @@ protected:
         form->didSelectRowAtIndexPath(*form->mainTablew(), {section, row});
         processEvents();
     }
-    void submit(int requests)
+    // Taps 提交 and waits until the booking's answer has been taken; past the timeout (the server
+    // holds the answer back), until the app has given up on it.
+    void submit(int requests, bool pastTheTimeout = false)
     {
         ASSERT_TRUE(tapButton("提交"));
+        if (pastTheTimeout) {
+            ASSERT_TRUE(giveUpOnHeld(server, kBook));
+        }
         ASSERT_TRUE(waitForRequests(kBook, requests));
         ASSERT_TRUE(waitFor([] { return hudDone(); }));
         processEvents();
@@ -154,7 +159,7 @@ TEST_F(CarBookingTest, BookingNowFromAClientsRecommendation)
     EXPECT_TRUE(form->booking().now);
     EXPECT_TRUE(findLabel("现在接送"));
     submit(1);
-    const auto sent = this->sent(kBook).back();
+    const auto sent = this->lastSent(kBook);
     for (const auto& [key, value] : std::map<std::string, std::string>{
              {"sid", "1"}, {"cid", "2"}, {"isinstant", "True"}, {"departuretime", ""}, {"position", "春熙路地铁站"}})
         EXPECT_EQ(sent.at(key), value) << key;
@@ -215,8 +220,8 @@ TEST_F(CarBookingTest, AppointmentsInsideTheWindowGoOutAndOthersAreRefused)
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 18:59");
     submit(1);
-    EXPECT_EQ(sent(kBook).back().at("isinstant"), "False");
-    EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 18:59");
+    EXPECT_EQ(lastSent(kBook).at("isinstant"), "False");
+    EXPECT_EQ(lastSent(kBook).at("departuretime"), "2026-03-10 18:59");
     EXPECT_NE(nav->topViewController(), form);
 
     // Kept the default time after hours: refused at submit, nothing sent.
@@ -338,7 +343,7 @@ TEST_F(CarBookingTest, FromAPropertyTheClientIsPickedFromItsRecommendedClients)
     EXPECT_EQ(picker->title(), "选择客户");
     ASSERT_TRUE(waitForRequests(kClientListPath, lists + 1));
     ASSERT_TRUE(waitFor([&] { return !picker->rows().empty(); }));
-    const auto asked = sent(kClientListPath).back();
+    const auto asked = lastSent(kClientListPath);
     EXPECT_EQ(asked.at("hid"), "1001");
     EXPECT_EQ(asked.at("recommended"), "3");
     EXPECT_EQ(asked.at("cnamelike"), "");
@@ -353,7 +358,7 @@ TEST_F(CarBookingTest, FromAPropertyTheClientIsPickedFromItsRecommendedClients)
     EXPECT_EQ(form->lnameField()->text(), chosen.name);
     EXPECT_EQ(form->booking().csex, chosen.sex == "男" ? "1" : "2");
     submit(1);
-    EXPECT_EQ(sent(kBook).back().at("cid"), chosen.cid.toStdString());
+    EXPECT_EQ(lastSent(kBook).at("cid"), chosen.cid.toStdString());
 }
 
 TEST_F(CarBookingTest, AClientsDetailsBookTheCarForTheRecommendationsProperty)
@@ -389,10 +394,7 @@ TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
         SCOPED_TRACE(c.label);
         const int booked = server.carBookingCount();
         server.setFault(kBook, c.fault);
-        // Only the case that waits past the timeout gets a short one: a slow machine must not turn
-        // the other cases into timeouts.
-        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
-        submit(++requests);
+        submit(++requests, c.fault.held);
         // Sent once, also over a connection closed unanswered.
         ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kBook), requests);
@@ -401,10 +403,11 @@ TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
         platform::AlertView::dismissAll();
         EXPECT_EQ(nav->topViewController(), form);
         EXPECT_EQ(form->laddressField()->text(), "天府广场");
-        // Only the slow answer's booking went through; no other fault booked.
-        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        // The server goes on with what it held back, too late for the app. Only the late answer's
+        // booking went through; no other fault booked.
+        server.clearFaults();
         ASSERT_TRUE(waitUntilIdle());
-        EXPECT_EQ(server.carBookingCount(), booked + (c.fault.delayMs > 0 ? 1 : 0));
+        EXPECT_EQ(server.carBookingCount(), booked + (c.fault.held ? 1 : 0));
     }
     // The slow answer's car was booked: the last try goes to another place, so it is a booking of
     // its own and not the same one again.
@@ -436,8 +439,8 @@ TEST_F(CarBookingTest, SubmittedAgainAfterALostAnswerBooksOnceAndShowsTheServers
         const char* label;
         devserver::Fault fault;
     } cases[] = {
-        // First: the form's client takes the short timeout when it is made.
-        {"answer after the timeout", fault([](Fault& f) { f.delayMs = 1500; })},
+        // Held back, and given up on by the app once the server has it.
+        {"answer after the timeout", fault([](Fault& f) { f.held = true; })},
         {"answer dropped after the booking", fault([](Fault& f) { f.dropAnswer = true; })},
     };
     openForClient();
@@ -451,15 +454,13 @@ TEST_F(CarBookingTest, SubmittedAgainAfterALostAnswerBooksOnceAndShowsTheServers
         tapRow(2, 0);
         const int booked = server.carBookingCount();
         server.setFault(kBook, c.fault);
-        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
-        submit(++requests);
+        submit(++requests, c.fault.held);
         EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
         platform::AlertView::dismissAll();
-        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        // The server goes on with what it held back, too late for the app.
+        server.clearFaults();
         ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.carBookingCount(), booked + 1);
-        server.clearFaults();
-        setApiTransferTimeoutMs(0);
         submit(++requests);
         EXPECT_EQ(alertTitle(), "提示");
         EXPECT_EQ(alertMessage(), "该看房车已预约,请勿重复预约");
@@ -491,7 +492,7 @@ TEST_F(CarBookingTest, AnAppointmentSentAgainAfterALostAnswerKeepsItsMinuteAndBo
     ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.carBookingCount(), booked + 1);
-    EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 09:15");
+    EXPECT_EQ(lastSent(kBook).at("departuretime"), "2026-03-10 09:15");
     server.clearFaults();
 
     // A minute on, the form still shows the time that went out, and sends it.
@@ -500,7 +501,7 @@ TEST_F(CarBookingTest, AnAppointmentSentAgainAfterALostAnswerKeepsItsMinuteAndBo
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:15");
     submit(2);
-    EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 09:15");
+    EXPECT_EQ(lastSent(kBook).at("departuretime"), "2026-03-10 09:15");
     EXPECT_EQ(alertTitle(), "提示");
     EXPECT_EQ(alertMessage(), "该看房车已预约,请勿重复预约");
     platform::AlertView::dismissAll();

@@ -142,7 +142,8 @@ TEST_F(ClientDetailTest, EveryClientShowsEachRecommendationsProgress)
 
 TEST_F(ClientDetailTest, BeforeTheAnswerTheClientRowsAreEmptyAndTheButtonGrey)
 {
-    server.setFault(kDetail, [] { Fault f; f.delayMs = 400; return f; }());
+    // The answer is held back until the screen has been looked at.
+    server.setFault(kDetail, [] { Fault f; f.held = true; return f; }());
     open("3", false);
     auto* wishes = cellAt<clients::ClientDetails2Cell>(0, 1);
     ASSERT_TRUE(wishes);
@@ -152,6 +153,7 @@ TEST_F(ClientDetailTest, BeforeTheAnswerTheClientRowsAreEmptyAndTheButtonGrey)
     EXPECT_EQ(detail->mainTable()->numberOfSections(), 1);
     wishes->continueAction();
     EXPECT_TRUE(detail->recommended.empty());
+    server.clearFaults();
     answered(1);
     EXPECT_GT(detail->mainTable()->numberOfSections(), 1);
     wishes = cellAt<clients::ClientDetails2Cell>(0, 1);
@@ -393,10 +395,12 @@ TEST_F(ClientDetailTest, FaultsAlertAndKeepTheRecordAndNullDataLeaves)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         server.setFault(kDetail, c.fault);
-        // Only the case that waits past the timeout gets a short one.
-        detail->httpClient().setTransferTimeoutMs(c.fault.delayMs ? 400 : api::HttpClient::kTimeoutMs);
-        // Pulled at the top with the wheel.
+        // Pulled at the top with the wheel; past the timeout, the app gives up on the answer the
+        // server holds.
         ASSERT_TRUE(wheel(detail->mainTable(), -6));
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, kDetail));
+        }
         answered(++requests);
         // Asked once, also over a connection closed unanswered.
         ASSERT_TRUE(waitUntilIdle());

@@ -319,7 +319,7 @@ TEST_F(ClientFormTest, AddingSavesTheEntriesTellsTheOpenerAndCloses)
     ASSERT_TRUE(tap(form->housetypeButton(3)));
     EXPECT_FALSE(form->housetypeButton(0)->isSelected());
     save(1);
-    const auto sent = this->sent(kSave).back();
+    const auto sent = this->lastSent(kSave);
     EXPECT_EQ(sent.at("cid"), "");
     EXPECT_EQ(sent.at("name"), "测试新客");
     EXPECT_EQ(sent.at("phone"), "13698765432");
@@ -459,7 +459,7 @@ TEST_F(ClientFormTest, EditingLocksThePhoneKeepsTheBudgetAndTheDetailsShowTheCha
     const QString newName = before["name"].toString() + "改";
     const int details = server.requestCount("customer/getcustomerdetail");
     save(1);
-    auto sent = this->sent(kSave).back();
+    auto sent = this->lastSent(kSave);
     EXPECT_EQ(sent.at("cid"), "5");
     EXPECT_EQ(sent.at("phone"), number.toStdString());
     EXPECT_EQ(sent.at("budgetmin"), std::to_string(before["budgetmin"].toInt()));
@@ -478,8 +478,8 @@ TEST_F(ClientFormTest, AnEditWhoseBudgetTheSliderCannotShowIsSentAsItWasUntilAHa
     push(std::make_shared<NowRecommendViewController>(r));
     form->setLIsadd(false);
     save(1);
-    EXPECT_EQ(sent(kSave).back().at("budgetmin"), "55");
-    EXPECT_EQ(sent(kSave).back().at("budgetmax"), "125");
+    EXPECT_EQ(lastSent(kSave).at("budgetmin"), "55");
+    EXPECT_EQ(lastSent(kSave).at("budgetmax"), "125");
 
     r = record("4");
     push(std::make_shared<NowRecommendViewController>(r));
@@ -493,7 +493,7 @@ TEST_F(ClientFormTest, AnEditWhoseBudgetTheSliderCannotShowIsSentAsItWasUntilAHa
     EXPECT_TRUE(form->budgetMoved());
     EXPECT_EQ(form->countLab()->text(), QString("预算金额  %1-500 (万元)").arg(int(slider->lowerValue())));
     save(2);
-    EXPECT_EQ(sent(kSave).back().at("budgetmax"), "500");
+    EXPECT_EQ(lastSent(kSave).at("budgetmax"), "500");
 }
 
 TEST_F(ClientFormTest, TheAddressBookFillsNameAndPhoneAndKeepsTheSexSwitch)
@@ -538,7 +538,7 @@ TEST_F(ClientFormTest, APickedContactsNumberWithItsCountryCodeFillsTheMobileAndS
     EXPECT_EQ(form->lphoneNumField()->text(), "13812340003");
     save(1);
     EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
-    EXPECT_EQ(this->sent(kSave).back().at("phone"), "13812340003");
+    EXPECT_EQ(this->lastSent(kSave).at("phone"), "13812340003");
     EXPECT_EQ(hudStatus(), "添加成功");
 }
 
@@ -587,10 +587,13 @@ TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
         const QString phone = QString("135123400%1").arg(10 + requests);
         form->lphoneNumField()->setText(phone);
         server.setFault(kSave, c.fault);
-        // Only the case that waits past the timeout gets a short one: a slow machine must not turn
-        // the other cases into timeouts.
-        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
-        save(++requests);
+        tapSave();
+        // Past the timeout: the app gives up on the answer the server holds.
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, kSave));
+        }
+        ASSERT_TRUE(waitForRequests(kSave, ++requests));
+        ASSERT_TRUE(waitFor([] { return hudDone(); }));
         // Sent once, also over a connection closed unanswered.
         ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kSave), requests);
@@ -599,9 +602,11 @@ TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
         platform::AlertView::dismissAll();
         EXPECT_EQ(nav->topViewController(), form);
         EXPECT_TRUE(opener->told.empty());
-        // Only the slow answer's save went through; no other fault saved half a client.
-        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
-        EXPECT_EQ(saved().contains(phone), c.fault.delayMs > 0);
+        // The server goes on with what it held back, too late for the app. Only the late answer's
+        // save went through; no other fault saved half a client.
+        server.clearFaults();
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(saved().contains(phone), c.fault.held);
     }
     // "data" null with "result" 1 is still a save.
     form->lphoneNumField()->setText("13512349999");
@@ -720,8 +725,8 @@ TEST_F(ClientFormTest, AClientWhoseStoredPhoneFailsTheMobileRuleCanStillBeEdited
         const int saves = server.requestCount(kSave);
         save(saves + 1);
         EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
-        EXPECT_EQ(sent(kSave).back().at("phone"), phone);
-        EXPECT_EQ(sent(kSave).back().at("cid"), cid.toStdString());
+        EXPECT_EQ(lastSent(kSave).at("phone"), phone);
+        EXPECT_EQ(lastSent(kSave).at("cid"), cid.toStdString());
         EXPECT_EQ(hudStatus(), "保存成功");
         EXPECT_EQ(nav->topViewController(), detail);
         ASSERT_TRUE(waitFor([&] { return detail->record().name == QString("新号段") + phone + "改"; }));
@@ -739,7 +744,7 @@ TEST_F(ClientFormTest, AnEditRecordWithoutAHouseTypeSelectsAnyAndSaves)
     EXPECT_TRUE(form->housetypeButton(0)->isSelected());
     for (int code : {1, 2, 3, 4, 9}) EXPECT_FALSE(form->housetypeButton(code)->isSelected()) << code;
     save(1);
-    EXPECT_EQ(sent(kSave).back().at("housetype"), "0");
+    EXPECT_EQ(lastSent(kSave).at("housetype"), "0");
     EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
     EXPECT_EQ(hudStatus(), "保存成功");
     EXPECT_EQ(nav->topViewController(), opener);
@@ -753,7 +758,7 @@ TEST_F(ClientFormTest, AnEditRecordWithoutAHouseTypeSelectsAnyAndSaves)
     EXPECT_FALSE(form->housetypeButton(3)->isSelected());
     EXPECT_TRUE(form->housetypeButton(9)->isSelected());
     save(2);
-    EXPECT_EQ(sent(kSave).back().at("housetype"), "9");
+    EXPECT_EQ(lastSent(kSave).at("housetype"), "9");
 }
 
 TEST_F(ClientFormTest, AnEditOfARecordWithoutTheClientsIdSaysItCannotBeEditedAndSendsNothing)

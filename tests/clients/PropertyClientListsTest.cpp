@@ -196,7 +196,7 @@ TEST_F(PropertyClientListsTest, RecommendingSeveralClientsSendsThemInTickOrder)
 {
     auto s = openRecommend();
     ASSERT_EQ(s->rows().size(), 10u);
-    const auto first = sent(kClientListPath).back();
+    const auto first = lastSent(kClientListPath);
     for (const auto& [key, value] : std::map<std::string, std::string>{{"hid", "1001"}, {"recommended", "0"},
                                                                        {"cnamelike", ""}, {"statusfilter", "0"},
                                                                        {"sort", "2"}, {"pageindex", "1"},
@@ -212,6 +212,7 @@ TEST_F(PropertyClientListsTest, RecommendingSeveralClientsSendsThemInTickOrder)
     tick(*s, 5);
     tick(*s, 0);
     tick(*s, 1);
+    ASSERT_GE(s->rows().size(), 6u);
     const QStringList expected{s->rows()[3].cid, s->rows()[5].cid, s->rows()[1].cid};
     EXPECT_EQ(s->selection(), expected);
     EXPECT_EQ(counter(*s), "已选择推荐客户3个");
@@ -236,8 +237,8 @@ TEST_F(PropertyClientListsTest, RecommendingSeveralClientsSendsThemInTickOrder)
     ASSERT_TRUE(waitForRequests(kRecommend, 1));
     ASSERT_TRUE(waitFor([] { return hudDone(); }));
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(sent(kRecommend).back().at("cid"), expected.join(",").toStdString());
-    EXPECT_EQ(sent(kRecommend).back().at("sid"), "1");
+    EXPECT_EQ(lastSent(kRecommend).at("cid"), expected.join(",").toStdString());
+    EXPECT_EQ(lastSent(kRecommend).at("sid"), "1");
     EXPECT_EQ(hudStatus(), "推荐成功!");
     EXPECT_NE(nav->topViewController(), s);
 
@@ -322,7 +323,7 @@ TEST_F(PropertyClientListsTest, ARowWithoutAClientIdCannotBeTicked)
     server.setFault(kRecommend, fault([](Fault& f) { f.errcode = 1; }));
     ASSERT_TRUE(tapButton("提交推荐"));
     ASSERT_TRUE(waitForRequests(kRecommend, 1));
-    EXPECT_EQ(sent(kRecommend).back().at("cid"), "5");
+    EXPECT_EQ(lastSent(kRecommend).at("cid"), "5");
 }
 
 TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
@@ -333,7 +334,7 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
     for (int page = 2; page <= 4; ++page) {
         ASSERT_TRUE(wheel(s->mainTable(), 100));
         settle(s.get(), page);
-        EXPECT_EQ(sent(kClientListPath).back().at("pageindex"), std::to_string(page));
+        EXPECT_EQ(lastSent(kClientListPath).at("pageindex"), std::to_string(page));
     }
     EXPECT_EQ(s->rows().size(), 39u);
     wheel(s->mainTable(), 100);
@@ -345,14 +346,14 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
     wheel(s->mainTable(), -200);
     wheel(s->mainTable(), -6);
     settle(s.get(), 5);
-    EXPECT_EQ(s->rows().size(), 10u);
+    ASSERT_EQ(s->rows().size(), 10u);
 
     // A search asks for page 1 of what it finds; its cancel for page 1 of everyone again.
     const QString name = s->rows()[7].name;
     search(*s, name);
     settle(s.get(), 6);
-    EXPECT_EQ(sent(kClientListPath).back().at("cnamelike"), name.toStdString());
-    EXPECT_EQ(sent(kClientListPath).back().at("pageindex"), "1");
+    EXPECT_EQ(lastSent(kClientListPath).at("cnamelike"), name.toStdString());
+    EXPECT_EQ(lastSent(kClientListPath).at("pageindex"), "1");
     ASSERT_FALSE(s->rows().empty());
     for (const auto& r : s->rows()) EXPECT_TRUE(r.name.contains(name) || r.phone.contains(name));
     auto* bar = s->mySearchBar();
@@ -360,7 +361,7 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
     EXPECT_EQ(bar->cancelButton()->title(), "取消");
     s->searchBarCancelButtonClicked(*bar);
     settle(s.get(), 7);
-    EXPECT_EQ(sent(kClientListPath).back().at("cnamelike"), "");
+    EXPECT_EQ(lastSent(kClientListPath).at("cnamelike"), "");
     EXPECT_EQ(s->rows().size(), 10u);
     // An empty search after an empty one sends nothing.
     search(*s, "");
@@ -437,7 +438,7 @@ TEST_F(PropertyClientListsTest, RecommendedClientsShowTheirStageAndOpenTheirDeta
     s->setCityName("玉林公馆");
     show(s);
     EXPECT_EQ(s->title(), "推荐的客户");
-    EXPECT_EQ(sent(kClientListPath).back().at("recommended"), "1");
+    EXPECT_EQ(lastSent(kClientListPath).at("recommended"), "1");
     ASSERT_EQ(s->rows().size(), 3u);
     for (int row = 0; row < 3; ++row) {
         auto* cell = dynamic_cast<clients::ClientMain2Cell*>(s->mainTable()->cellForRowAtIndexPath({0, row}));
@@ -474,7 +475,7 @@ TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
         size_t rows;
     };
     const Case cases[] = {
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试", kept},
+        {"past the timeout", fault([](Fault& f) { f.held = true; }), "网络错误,请稍后重试", kept},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", kept},
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "网络错误,请稍后重试", kept},
         {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "网络错误,请稍后重试", kept},
@@ -487,11 +488,12 @@ TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         server.setFault(kClientListPath, c.fault);
-        // Only the case that waits past the timeout gets a short one: a slow machine must not turn
-        // the other cases into timeouts.
-        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
-        // Pulled at the top with the wheel.
+        // Pulled at the top with the wheel; past the timeout, the app gives up on the answer the
+        // server holds.
         wheel(s->mainTable(), -6);
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, kClientListPath));
+        }
         settle(s.get(), ++requests);
         // Asked once, also over a connection closed unanswered.
         ASSERT_TRUE(waitUntilIdle());
@@ -529,7 +531,7 @@ TEST_F(PropertyClientListsTest, RecommendingMeetsEveryFault)
     const Case cases[] = {
         // The server answers after the app gave up: the app says the network failed, and the
         // server did recommend.
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 3000; }), network, true},
+        {"past the timeout", fault([](Fault& f) { f.held = true; }), network, true},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), network, false},
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), network, false},
         {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), network, false},
@@ -541,19 +543,21 @@ TEST_F(PropertyClientListsTest, RecommendingMeetsEveryFault)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         server.clearFaults();
-        setApiTransferTimeoutMs(0);
         // A fresh screen each time: its first row is a client not recommended yet.
         auto s = openRecommend();
         tick(*s, 0);
         const QString cid = s->selection().value(0);
         ASSERT_FALSE(recommended(cid));
         server.setFault(kRecommend, c.fault);
-        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         ASSERT_TRUE(tapButton("提交推荐", s->view()));
+        // Past the timeout: the app gives up on the answer the server holds.
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, kRecommend));
+        }
         ASSERT_TRUE(waitForRequests(kRecommend, ++requests));
         ASSERT_TRUE(waitFor([] { return hudDone(); }));
-        ASSERT_TRUE(waitUntilIdle());
         // Sent once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kRecommend), requests);
         if (c.alert) {
             EXPECT_EQ(alertTitle(), "提示");
@@ -566,7 +570,10 @@ TEST_F(PropertyClientListsTest, RecommendingMeetsEveryFault)
             EXPECT_EQ(hudStatus(), "推荐成功!");
             EXPECT_NE(nav->topViewController(), s);
         }
-        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        // The server goes on with what it held back, too late for the app: it recommended when it
+        // was meant to.
+        server.clearFaults();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(recommended(cid), c.done);
         nav->popToRootViewController(false);
         processEvents();
@@ -582,7 +589,7 @@ TEST_F(PropertyClientListsTest, AClientAddedFromAListReloadsItUnderTheConfirmati
     EXPECT_EQ(hudStatus(), "添加成功");
     ASSERT_FALSE(s->rows().empty());
     EXPECT_EQ(s->rows()[0].name, "列表添加的客户");
-    EXPECT_EQ(sent(kClientListPath).back().at("pageindex"), "1");
+    EXPECT_EQ(lastSent(kClientListPath).at("pageindex"), "1");
 
     // The picker loads its page 1 again for the same property; which clients it lists is the
     // server's choice (here: those recommended to the property).
@@ -593,7 +600,7 @@ TEST_F(PropertyClientListsTest, AClientAddedFromAListReloadsItUnderTheConfirmati
     addClient(*picker, "选择时添加的客户", "13622224444");
     EXPECT_EQ(hudKind(), "success");
     EXPECT_EQ(hudStatus(), "添加成功");
-    const auto asked = sent(kClientListPath).back();
+    const auto asked = lastSent(kClientListPath);
     EXPECT_EQ(asked.at("hid"), "1001");
     EXPECT_EQ(asked.at("recommended"), "3");
     EXPECT_EQ(asked.at("pageindex"), "1");
@@ -611,7 +618,7 @@ TEST_F(PropertyClientListsTest, ThePickerSearchesCancelsAndRefusesARowWithoutAnI
     // A search by the client's name asks for page 1 of what matches, for the same property.
     typeSearch(*picker, wanted.name);
     settle(picker.get(), 2);
-    auto asked = sent(kClientListPath).back();
+    auto asked = lastSent(kClientListPath);
     EXPECT_EQ(asked.at("cnamelike"), wanted.name.toStdString());
     EXPECT_EQ(asked.at("hid"), "1001");
     EXPECT_EQ(asked.at("recommended"), "3");
@@ -623,7 +630,7 @@ TEST_F(PropertyClientListsTest, ThePickerSearchesCancelsAndRefusesARowWithoutAnI
     ASSERT_TRUE(tap(picker->mySearchBar()->textField()));
     ASSERT_TRUE(tap(picker->mySearchBar()->cancelButton()));
     settle(picker.get(), 3);
-    EXPECT_EQ(sent(kClientListPath).back().at("cnamelike"), "");
+    EXPECT_EQ(lastSent(kClientListPath).at("cnamelike"), "");
     EXPECT_EQ(picker->mySearchBar()->text(), "");
     EXPECT_GE(picker->rows().size(), 2u);
 
@@ -645,6 +652,7 @@ TEST_F(PropertyClientListsTest, ThePickerSearchesCancelsAndRefusesARowWithoutAnI
     server.clearFaults();
     ASSERT_TRUE(wheel(picker->mainTable(), -6));
     settle(picker.get(), 5);
+    ASSERT_FALSE(picker->rows().empty());
     const clients::ClientListItem first = picker->rows()[0];
     ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
     ASSERT_TRUE(waitUntilIdle());

@@ -217,6 +217,7 @@ TEST_F(IncomeListTest, ARowReusedForADealCommissionLosesTheBlueBadge)
         for (const platform::IndexPath& path : table.indexPathsForVisibleRows()) {
             auto* cell = dynamic_cast<AccountsBalance2Cell*>(table.cellForRowAtIndexPath(path));
             ASSERT_TRUE(cell);
+            ASSERT_LT(size_t(path.row), list->list()->rows().size()) << "a row shown that the list does not have";
             const IncomeRow& row = list->list()->rows()[size_t(path.row)];
             const QColor badge = cell->statusLab()->palette().color(QPalette::Window);
             EXPECT_EQ(cell->statusLab()->text(), row.viewingCommission ? "带看佣金" : "成交佣金");
@@ -237,12 +238,15 @@ TEST_F(IncomeListTest, ARowReusedForADealCommissionLosesTheBlueBadge)
 TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
 {
     auto list = openList();
-    server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.delayMs = 200; return f; }());
+    // The check's answer is held back until both taps are in.
+    server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.held = true; return f; }());
     ASSERT_TRUE(tap(list->balanceOut()));
     {
         TouchWithoutWaiting now;
         tap(list->balanceOut());  // the check is out: the second tap may land on its indicator
     }
+    ASSERT_TRUE(waitFor([&] { return server->heldAnswers("wealth/getdebitcardinfo") >= 1; }));
+    server->clearFaults();
     ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/getdebitcardinfo"), 1);
@@ -388,16 +392,16 @@ TEST_F(LeaderboardTest, BothRankingsWithMedalsNumbersAndPictures)
     EXPECT_EQ(board->list()->rows().front().picture, base + "/upload/avatar/r1.jpg");
 
     auto* segments = board->segmentedControl();
-    // The viewings ranking is held back a moment, so the list is seen before its answer comes.
+    // The viewings ranking is held back, so the list is seen before its answer comes.
     devserver::Fault slow;
-    slow.delayMs = 400;
+    slow.held = true;
     server->setFault("wealth/getrankinglist", slow);
     ASSERT_TRUE(tapAt(segments, segments->rectForSegment(1).center().toPoint()));
     // The clients ranking never stands under the viewings label, not even until the answer.
     EXPECT_TRUE(board->list()->rows().empty());
     EXPECT_EQ(board->mainTable()->numberOfRowsInSection(0), 0);
-    ASSERT_TRUE(answered("wealth/getrankinglist", 1, settled(board)));
     clearFaults();
+    ASSERT_TRUE(answered("wealth/getrankinglist", 1, settled(board)));
     EXPECT_EQ(board->lrankingtype(), "2");
     ASSERT_EQ(board->list()->rows().size(), 10u);
     EXPECT_EQ(countAt(*board, 0), "带看客户: 90人/次");

@@ -194,14 +194,19 @@ TEST_F(ShopPageTest, ARemovalTakesOutTheRowWithItsIdEvenWhenARefreshMovedIt)
     ASSERT_EQ(sids(*page), (QStringList{"1", "2", "3", "6", "8", "11"}));
     // Building 1 leaves the shop elsewhere; the page still shows it until its refresh.
     ask("user/addcollectedhouse", {{"sid", "1"}, {"addorrm", "False"}});
-    // The swiped row's answer comes after the refresh's, which moves every row up by one.
+    // The swiped row's answer comes after the refresh's, which moves every row up by one: it is
+    // held back until the refresh has been answered.
     devserver::Fault slow;
-    slow.delayMs = 300;
+    slow.held = true;
     server->setFault("user/addcollectedhouse", slow);
     const int before = count("user/addcollectedhouse");
+    const int pages = count("home/houselist");
     page->mainTable()->dataSource()->commitEditingStyle(*page->mainTable(), platform::TableViewCellEditingStyle::Delete,
                                                          {0, 3});
     page->headerRereshing();
+    ASSERT_TRUE(waitFor([&] { return server->heldAnswers("user/addcollectedhouse") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return count("home/houselist") > pages && !page->list()->paging().isRefreshing(); }));
+    server->clearFaults();
     ASSERT_TRUE(answered("user/addcollectedhouse", before, [] { return hudStatus() == "删除成功"; }));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(sids(*page), (QStringList{"2", "3", "8", "11"}));

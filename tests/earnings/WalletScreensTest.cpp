@@ -132,14 +132,15 @@ protected:
 
 TEST_F(EarningsPageTest, FiguresComeFromTheServerAndAreAskedAgainWhenThePageReturns)
 {
-    server->setFault("wealth/getwallet", [] { devserver::Fault f; f.delayMs = 300; return f; }());
+    // The figures' answer is held back until the page has been looked at.
+    server->setFault("wealth/getwallet", [] { devserver::Fault f; f.held = true; return f; }());
     auto page = push(WealthMainVC::init());
     EXPECT_EQ(hudStatus(), "请稍候...");
     // No answer has given a figure yet.
     EXPECT_EQ(shownBalance(*page), "--");
     EXPECT_EQ(shownGross(*page), "--");
-    ASSERT_TRUE(answered("wealth/getwallet", 0));
     server->clearFaults();
+    ASSERT_TRUE(answered("wealth/getwallet", 0));
     const Figures f = serverFigures();
     EXPECT_EQ(page->lBalance(), f.balance);
     EXPECT_EQ(shownBalance(*page), f.balance);
@@ -1033,12 +1034,15 @@ TEST_F(WithdrawalTest, SeveralIncomesGoOutWithTheirExactSumOnceAndTheListAndFigu
     const QJsonObject walletBefore = ask("wealth/getwallet").value("data").toObject();
 
     // A second tap while the application is out sends nothing more.
-    server->setFault("wealth/accounttransfer", [] { devserver::Fault f; f.delayMs = 200; return f; }());
+    // The application's answer is held back until the second tap is in.
+    server->setFault("wealth/accounttransfer", [] { devserver::Fault f; f.held = true; return f; }());
     ASSERT_TRUE(tapApply(*screen));
     {
         TouchWithoutWaiting now;
         tap(findButton(QStringLiteral("余额转出"), screen->view()));  // lands on the indicator, or is ignored
     }
+    ASSERT_TRUE(waitFor([&] { return server->heldAnswers("wealth/accounttransfer") >= 1; }));
+    server->clearFaults();
     ASSERT_TRUE(answered("wealth/accounttransfer", 0));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/accounttransfer"), 1);

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -76,6 +80,27 @@ QString busyWith();
 // False when that did not come within `timeoutMs`.
 bool changePageUntilDrawn(platform::WebView* web, const QString& script, const QString& ready,
                           int timeoutMs = 30000);
+
+// What `p` points at, for a check that reads through it: a null pointer (a row or a cell the list
+// does not have, an alert that is not up) ends the case with an exception that GoogleTest reports
+// as its failure, naming `what`, where reading through it would crash the test program.
+template <class T>
+T& present(T* p, const std::string& what)
+{
+    if (!p) throw std::runtime_error("there is no " + what);
+    return *p;
+}
+template <class T>
+T& present(const std::shared_ptr<T>& p, const std::string& what)
+{
+    return present(p.get(), what);
+}
+template <class T>
+T present(std::optional<T> p, const std::string& what)
+{
+    if (!p) throw std::runtime_error("there is no " + what);
+    return *std::move(p);
+}
 
 // The visible widgets of the app's window (overlays included), searched front to back.
 QWidget* window();

@@ -933,11 +933,9 @@ TEST_F(TabOrderTest, TheFocusOfAShownWindowLeavesTheSearchBarAlone)
     auto* bar = new SearchBar(QRectF(0, 0, 320, 44), window);
     bar->show();
     window->activateWindow();
-    QWidget* focused = nullptr;
-    for (int i = 0; i < 20 && !focused; ++i) {
-        processEvents();
-        focused = QApplication::focusWidget();
-    }
+    // Shown and active, and what its activation posted delivered: the focus has gone where it goes.
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(bar->isAncestorOf(QApplication::focusWidget()));
     ASSERT_TRUE(tap(bar));
     EXPECT_TRUE(bar->isAncestorOf(QApplication::focusWidget()));

@@ -320,7 +320,7 @@ TEST_F(ListKeysTest, ReturnAndSpaceOpenTheCurrentRowAsATapDoes)
     key(Qt::Key_Down);
     key(Qt::Key_Return);
     EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 1}}));
-    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->isSelected()) << "let go once opened";
+    EXPECT_FALSE(present(table->cellForRowAtIndexPath({0, 1}), "cell at row 0,1").isSelected()) << "let go once opened";
     EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
     key(Qt::Key_Down);
     key(Qt::Key_Space);

@@ -207,20 +207,20 @@ TEST_F(TableViewTest, TapSelectsAndAnimatedDeselectClears)
     click(table, pointOf({0, 2}));
     ASSERT_EQ(rows.selected.size(), 1u);
     EXPECT_EQ(rows.selected[0], (IndexPath{0, 2}));
-    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+    EXPECT_FALSE(present(table->cellForRowAtIndexPath({0, 2}), "cell at row 0,2").isSelected());
     EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
 
     table->selectRow(IndexPath{0, 2}, false, TableViewScrollPosition::None);
-    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+    EXPECT_TRUE(present(table->cellForRowAtIndexPath({0, 2}), "cell at row 0,2").isSelected());
     table->deselectRow({0, 2}, true);
-    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+    EXPECT_FALSE(present(table->cellForRowAtIndexPath({0, 2}), "cell at row 0,2").isSelected());
     EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
 
     click(table, pointOf({0, 3}));
     click(table, pointOf({0, 5}));
     EXPECT_TRUE(rows.deselected.empty());
-    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 3})->isSelected());
-    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 5})->isSelected());
+    EXPECT_FALSE(present(table->cellForRowAtIndexPath({0, 3}), "cell at row 0,3").isSelected());
+    EXPECT_FALSE(present(table->cellForRowAtIndexPath({0, 5}), "cell at row 0,5").isSelected());
 
     // A drag is not a tap.
     drag(table, pointOf({0, 6}), pointOf({0, 6}) - QPoint(0, 40));
@@ -313,7 +313,7 @@ TEST_F(TableViewTest, SwipeShowsDeleteButtonAndItsTapCommitsTheRow)
 
     // A row that cannot be edited does not swipe.
     drag(table, pointOf({0, 2}), pointOf({0, 2}) - QPoint(120, 0));
-    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 2})->showsDeleteButton());
+    EXPECT_FALSE(present(table->cellForRowAtIndexPath({0, 2}), "cell at row 0,2").showsDeleteButton());
 
     drag(table, pointOf({0, 1}), pointOf({0, 1}) - QPoint(120, 0));
     TableViewCell* cell = table->cellForRowAtIndexPath({0, 1});
@@ -655,7 +655,7 @@ TEST_F(TableViewTest, DragStartingOnAButtonScrollsInsteadOfClicking)
     table->setDataSource(buttonsHeld);
     table->show();
     table->reloadData();
-    auto* button = table->cellForRowAtIndexPath({0, 5})->contentView()->findChild<Button*>();
+    auto* button = present(table->cellForRowAtIndexPath({0, 5}), "cell at row 0,5").contentView()->findChild<Button*>();
     ASSERT_NE(button, nullptr);
     // The finger moves on the screen while the button moves with the rows under it.
     const QPoint start = button->mapToGlobal(QPoint(150, 20));
@@ -665,7 +665,7 @@ TEST_F(TableViewTest, DragStartingOnAButtonScrollsInsteadOfClicking)
     EXPECT_EQ(table->contentOffset().y(), 200);
     EXPECT_EQ(buttons.clicks, 0);
     // A tap still clicks.
-    auto* other = table->cellForRowAtIndexPath({0, 8})->contentView()->findChild<Button*>();
+    auto* other = present(table->cellForRowAtIndexPath({0, 8}), "cell at row 0,8").contentView()->findChild<Button*>();
     ASSERT_TRUE(tap(other));
     EXPECT_EQ(buttons.clicks, 1);
 }

@@ -345,8 +345,8 @@ TEST_F(BuildingDetailTest, TheTelephoneIsShownWholeAndDialledUpToItsExtension)
 
 TEST_F(BuildingDetailTest, AnAnswerAfterTheBrokerLeftChangesNothingAndCrashesNothing)
 {
-    // Held long enough that the broker surely leaves first.
-    server.setFault("home/housedetail", qorvtest::fault([](devserver::Fault& f) { f.delayMs = 2000; }));
+    // Held back until the broker has left.
+    server.setFault("home/housedetail", qorvtest::fault([](devserver::Fault& f) { f.held = true; }));
     auto d = open("1", false);
     std::weak_ptr<BuldingDetailViewController> weak = d;
     const int before = server.requestCount("home/housedetail");
@@ -355,6 +355,7 @@ TEST_F(BuildingDetailTest, AnAnswerAfterTheBrokerLeftChangesNothingAndCrashesNot
     processEvents();
     // The next screen's own indicator is up when the late answer comes.
     const platform::ProgressHUD::Ticket other = platform::ProgressHUD::show("请稍候...");
+    server.clearFaults();
     ASSERT_TRUE(waitFor([&] { return weak.expired(); }));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_GE(server.requestCount("home/housedetail"), before);
@@ -461,21 +462,21 @@ TEST_F(BuildingDetailTest, FailedLoadsShowTheRetryViewAndIdleButtonsUntilARetryW
         {"json list", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::JsonList; })},
         {"null data", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::NullData; })},
         {"refused", fault([](devserver::Fault& f) { f.errcode = 1003; })},
-        {"past the timeout", fault([](devserver::Fault& f) { f.delayMs = 1500; })},
+        {"past the timeout", fault([](devserver::Fault& f) { f.held = true; })},
     };
     for (const auto& [name, f] : cases) {
         SCOPED_TRACE(name);
         server.setFault("home/housedetail", f);
-        setApiTransferTimeoutMs(f.delayMs ? 300 : 0);
         const int before = server.requestCount("home/housedetail");
-        auto d = open("1");
-        setApiTransferTimeoutMs(0);
-        // Asked once, also over a connection closed unanswered (a late answer's client may give up
-        // before the server has read it).
-        if (!f.delayMs) {
-            ASSERT_TRUE(waitUntilIdle());
-            EXPECT_EQ(server.requestCount("home/housedetail"), before + 1);
+        auto d = open("1", !f.held);
+        // Past the timeout: the app gives up on the answer the server holds.
+        if (f.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, "home/housedetail"));
+            ASSERT_TRUE(waitFor([] { return !platform::ProgressHUD::isVisible(); }));
         }
+        // Asked once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(server.requestCount("home/housedetail"), before + 1);
         EXPECT_FALSE(d->record());
         EXPECT_FALSE(d->bgView()->isHidden());
         EXPECT_FALSE(d->nowRecommendButton()->isEnabled());
@@ -517,7 +518,7 @@ TEST_F(BuildingDetailTest, ShareCarriesTheLinkAndTextsAndOnlyAFailureSaysSo)
     // Without a stored shop code the link's userID is empty, never "(null)".
     platform::ShareKit::setResponder(nullptr);
     d->rightBarBtnAction(nullptr);
-    EXPECT_TRUE(platform::ShareKit::lastSheet()->content.url.toString().endsWith("sid=1&userID="));
+    EXPECT_TRUE(present(platform::ShareKit::lastSheet(), "share sheet").content.url.toString().endsWith("sid=1&userID="));
 }
 
 TEST_F(BuildingDetailTest, RowTapsDialHouseTypesAndTheMapAppSheet)
@@ -558,9 +559,9 @@ TEST_F(BuildingDetailTest, RowTapsDialHouseTypesAndTheMapAppSheet)
 
 TEST_F(BuildingDetailTest, ButtonsStayIdleWhileTheFirstAnswerIsOut)
 {
-    // Long enough that a loaded machine still makes its checks before the answer comes.
+    // Held back until the checks are made.
     devserver::Fault slow;
-    slow.delayMs = 3000;
+    slow.held = true;
     server.setFault("home/housedetail", slow);
     auto d = open("1", false);
     EXPECT_EQ(hudStatus(), "请稍后...");
@@ -569,6 +570,7 @@ TEST_F(BuildingDetailTest, ButtonsStayIdleWhileTheFirstAnswerIsOut)
     d->rightBarBtnAction(nullptr);
     EXPECT_TRUE(recommended.isEmpty());
     EXPECT_FALSE(platform::ShareKit::isSheetVisible());
+    server.clearFaults();
     ASSERT_TRUE(waitFor([&] { return d->record().has_value(); }));
     EXPECT_TRUE(d->nowRecommendButton()->isEnabled());
 }

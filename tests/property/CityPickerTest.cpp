@@ -176,7 +176,7 @@ TEST_F(CityPickerTest, ListFailuresKeepOnlyTheLocatedRowAndCrashNothing)
         return f;
     };
     const Case cases[] = {
-        {"past the timeout", fault([](devserver::Fault& f) { f.delayMs = 3000; }), "网络错误,请稍后重试"},
+        {"past the timeout", fault([](devserver::Fault& f) { f.held = true; }), "网络错误,请稍后重试"},
         {"status 500", fault([](devserver::Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
         {"dropped", fault([](devserver::Fault& f) { f.drop = true; }), "网络错误,请稍后重试"},
         {"not json", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::NotJson; }), "网络错误,请稍后重试"},
@@ -187,18 +187,16 @@ TEST_F(CityPickerTest, ListFailuresKeepOnlyTheLocatedRowAndCrashNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.setFault("home/citylist", c.fault);
-        // The picker's client, made as it opens, gives up long before a held answer comes.
-        setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
         const int before = server.requestCount("home/citylist");
         auto picker = open();
-        setApiTransferTimeoutMs(0);
-        ASSERT_TRUE(waitFor([&] { return !platform::ProgressHUD::isVisible(); }));
-        processEvents();
-        // Asked once, also over a connection closed unanswered.
-        if (!c.fault.delayMs) {
-            ASSERT_TRUE(waitUntilIdle());
-            EXPECT_EQ(server.requestCount("home/citylist"), before + 1);
+        // Past the timeout: the app gives up on the answer the server holds.
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, "home/citylist"));
         }
+        ASSERT_TRUE(waitFor([&] { return !platform::ProgressHUD::isVisible(); }));
+        // Asked once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(server.requestCount("home/citylist"), before + 1);
         EXPECT_TRUE(picker->groups().isEmpty());
         EXPECT_EQ(picker->tableview()->numberOfSections(), 1);
         if (c.alert) {
@@ -225,7 +223,7 @@ TEST_F(CityPickerTest, FixedListPickerOpenedDirectlyShowsItsSectionsAndIndex)
     EXPECT_EQ(picker->suoyinCityList(), (QStringList{"A", "C"}));
     auto* table = picker->mainTabel();
     EXPECT_EQ(table->numberOfSections(), 4);
-    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "点击查看详情");
+    EXPECT_EQ(present(table->cellForRowAtIndexPath({0, 0}), "cell at row 0,0").textLabel()->text(), "点击查看详情");
     EXPECT_TRUE(findLabel("当前定位城市"));
     EXPECT_TRUE(findLabel("热门城市"));
     EXPECT_EQ(picker->sectionForSectionIndexTitle(*table, "C", 1), 1);

@@ -102,12 +102,12 @@ TEST_F(PagedListBinderTest, AppendingAPageLeavesTheCellsOnScreenAlone)
     EXPECT_EQ(onScreen(), shown);
     EXPECT_EQ(list->configuredCells(), configured);
     for (auto* cell : shown) EXPECT_EQ(static_cast<RowCell*>(cell)->fills, 1);
-    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "row 1-0");
+    EXPECT_EQ(present(table->cellForRowAtIndexPath({0, 0}), "cell at row 0,0").textLabel()->text(), "row 1-0");
 
     // Scrolling to the end configures only the rows that come into view.
     table->setContentOffset(QPointF(0, table->contentSize().height() - table->height()));
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(table->cellForRowAtIndexPath({0, 19})->textLabel()->text(), "row 2-9");
+    EXPECT_EQ(present(table->cellForRowAtIndexPath({0, 19}), "cell at row 0,19").textLabel()->text(), "row 2-9");
     EXPECT_LE(list->configuredCells(), 20);
 }
 
@@ -278,7 +278,7 @@ TEST_F(PagedListBinderTest, ThePagesLoadedAskedAgainKeepTheListWhereItWas)
     answer(2, 10);
     table->setContentOffset(QPointF(0, 900));
     processEvents();
-    const QString readRow = table->cellForRowAtIndexPath({0, 16})->textLabel()->text();
+    const QString readRow = present(table->cellForRowAtIndexPath({0, 16}), "cell at row 0,16").textLabel()->text();
     ASSERT_EQ(readRow, QStringLiteral("row 2-6"));
 
     list->reloadLoaded(filter, QString());
@@ -296,7 +296,7 @@ TEST_F(PagedListBinderTest, ThePagesLoadedAskedAgainKeepTheListWhereItWas)
             data.append(QJsonObject{{"id", id}, {"name", "renamed " + id}});
         }
         if (page < 3) {
-            EXPECT_EQ(table->cellForRowAtIndexPath({0, 16})->textLabel()->text(), readRow);
+            EXPECT_EQ(present(table->cellForRowAtIndexPath({0, 16}), "cell at row 0,16").textLabel()->text(), readRow);
         }
         pending.back().relay->getwealthGetsharinglistWithStatus(true,
                                                                QJsonObject{{"result", 1}, {"errcode", 0}, {"data", data}});
@@ -305,7 +305,7 @@ TEST_F(PagedListBinderTest, ThePagesLoadedAskedAgainKeepTheListWhereItWas)
     EXPECT_EQ(pending.size(), 6u);
     EXPECT_EQ(table->numberOfRowsInSection(0), 30);
     EXPECT_EQ(table->contentOffset(), QPointF(0, 900));
-    EXPECT_EQ(table->cellForRowAtIndexPath({0, 16})->textLabel()->text(), QStringLiteral("renamed 2-6"));
+    EXPECT_EQ(present(table->cellForRowAtIndexPath({0, 16}), "cell at row 0,16").textLabel()->text(), QStringLiteral("renamed 2-6"));
     EXPECT_EQ(list->paging().page(), 3);
     EXPECT_FALSE(hudVisible());
     EXPECT_FALSE(alertShown());

@@ -84,7 +84,7 @@ TEST_F(WebPageTest, GoingBackWhileReloadingEndsTheReloadsIndicatorAndNoOther)
     ASSERT_TRUE(waitFor([&] { return !page->networkErrorView()->isHidden(); }));
     EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));
     // The reload is held back by the server.
-    server.setFault(help, fault([](devserver::Fault& f) { f.delayMs = 3000; }));
+    server.setFault(help, fault([](devserver::Fault& f) { f.held = true; }));
     ASSERT_TRUE(tapButton(QStringLiteral("重新加载")));
     EXPECT_EQ(hudStatus(), QStringLiteral("请稍后..."));
     // The back button stays usable under the non-blocking indicator, and the reload's spinner goes
@@ -95,6 +95,7 @@ TEST_F(WebPageTest, GoingBackWhileReloadingEndsTheReloadsIndicatorAndNoOther)
     EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));
     platform::ProgressHUD::dismiss(other);
     EXPECT_FALSE(hudVisible());
+    server.clearFaults();
 }
 
 // Alt+Left and the mouse's back button go back one page while the page has one to go back to, as

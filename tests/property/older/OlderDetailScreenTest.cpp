@@ -31,10 +31,15 @@ namespace {
 
 class OlderDetailScreen : public proptest::DemoStackFixture {
 protected:
-    std::shared_ptr<PropertyDetailsViewController> open(const QString& sid)
+    // Opens the building's page and waits for its record's answer; past the timeout (the server
+    // holds the answer back), the app first gives up on it.
+    std::shared_ptr<PropertyDetailsViewController> open(const QString& sid, bool pastTheTimeout = false)
     {
         auto vc = PropertyDetailsViewController::initWithValuesDic(QJsonObject{{"sid", sid}});
         nav->pushViewController(vc, false);
+        if (pastTheTimeout) {
+            EXPECT_TRUE(qorvtest::giveUpOnHeld(server, "home/housedetail"));
+        }
         EXPECT_TRUE(qorvtest::waitFor([&] { return vc->lrefresh(); }));
         qorvtest::processEvents();
         return vc;
@@ -178,7 +183,8 @@ TEST_F(OlderDetailScreen, CategoryChoiceShowsItsHouseTypesAndIsClamped)
     qorvtest::processEvents();
     auto* strip = dynamic_cast<property::PropertyDetails6Cell*>(vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{5, 1}));
     ASSERT_TRUE(strip);
-    EXPECT_EQ(strip->housetypeData().size(), vc->record().houseTypes(1).size());
+    ASSERT_EQ(strip->housetypeData().size(), vc->record().houseTypes(1).size());
+    ASSERT_FALSE(strip->housetypeData().empty());
     EXPECT_EQ(strip->housetypeData().front().tid, vc->record().houseTypes(1).front().tid);
     vc->housetypeSelect(690);
     EXPECT_EQ(vc->housetypeIndex(), 667);
@@ -196,25 +202,21 @@ TEST_F(OlderDetailScreen, FaultsShowTheirAlertAndNoSections)
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), ""},
         {"JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), ""},
         {"refused", fault([](Fault& f) { f.errcode = 1004; }), devserver::kRefusalMessage},
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试"},
+        {"past the timeout", fault([](Fault& f) { f.held = true; }), "网络错误,请稍后重试"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.setFault("home/housedetail", c.fault);
-        qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
         const int before = server.requestCount("home/housedetail");
-        auto vc = open("1");
-        qorvtest::setApiTransferTimeoutMs(0);
+        auto vc = open("1", c.fault.held);
         // Asked once, also over a connection closed unanswered.
-        if (!c.fault.delayMs) {
-            ASSERT_TRUE(qorvtest::waitUntilIdle());
-            EXPECT_EQ(server.requestCount("home/housedetail"), before + 1);
-        }
+        ASSERT_TRUE(qorvtest::waitUntilIdle());
+        EXPECT_EQ(server.requestCount("home/housedetail"), before + 1);
         EXPECT_EQ(vc->numberOfSectionsInTableView(*vc->mainTable()), 0);
         ASSERT_TRUE(platform::AlertView::topAlert());
-        EXPECT_EQ(platform::AlertView::topAlert()->title(), "提示");
+        EXPECT_EQ(qorvtest::present(platform::AlertView::topAlert(), "alert").title(), "提示");
         if (c.message) {
-            EXPECT_EQ(platform::AlertView::topAlert()->message(), QString::fromUtf8(c.message));
+            EXPECT_EQ(qorvtest::present(platform::AlertView::topAlert(), "alert").message(), QString::fromUtf8(c.message));
         }
         EXPECT_EQ(platform::ProgressHUD::kind(), platform::ProgressHUD::Kind::Hidden);
         // Nothing to recommend to or book before a record arrived.
