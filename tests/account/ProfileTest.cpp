@@ -113,7 +113,7 @@ protected:
     {
         form->barButtonClicked(true);
         waitFor([&] { return meNav->topViewController() != form || hudKind() == "error"; }, 30000);
-        processEvents();
+        EXPECT_TRUE(waitUntilIdle());
         return meNav->topViewController() != form;
     }
 

@@ -139,7 +139,7 @@ protected:
         }
         ASSERT_TRUE(waitForRequests(kBook, requests));
         ASSERT_TRUE(waitFor([] { return hudDone(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
     }
 
     std::shared_ptr<ContactShowingsCarViewController> form;

@@ -75,7 +75,7 @@ protected:
     {
         ASSERT_TRUE(waitForRequests(kClientListPath, lists));
         ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
     }
     void chooseSegment(int index)
     {

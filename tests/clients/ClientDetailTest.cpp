@@ -60,7 +60,7 @@ protected:
     {
         ASSERT_TRUE(waitForRequests(kDetail, requests));
         ASSERT_TRUE(waitFor([&] { return !detail->refreshControl()->isRefreshing(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
     }
     template <class Cell>
     Cell* cellAt(int section, int row)

@@ -262,7 +262,7 @@ protected:
         tapSave();
         ASSERT_TRUE(waitForRequests(kSave, requests));
         ASSERT_TRUE(waitFor([] { return hudDone(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
     }
     void writeContacts(const QByteArray& vcf)
     {

@@ -92,7 +92,7 @@ protected:
     {
         ASSERT_TRUE(waitForRequests(kClientListPath, requests));
         ASSERT_TRUE(waitFor([screen] { return !screen->list()->paging().isRefreshing() && !screen->list()->paging().isLoadingMore(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
     }
     std::shared_ptr<NowClientViewController> openRecommend(const QString& sid = "1")
     {

@@ -149,15 +149,14 @@ protected:
 
     int count(const char* path) const { return server->requestCount(path); }
     // Waits until the path was asked more often than `before`, then until `done` holds (by
-    // default: the progress indicator is no longer spinning).
+    // default: the progress indicator is no longer spinning) and the app is at rest.
     bool answered(const char* path, int before, const std::function<bool()>& done = {})
     {
         const bool asked = qorvtest::waitFor([&] { return count(path) > before; });
         const bool finished = qorvtest::waitFor(done ? done : [] {
             return !platform::ProgressHUD::isVisible() || platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner;
         });
-        qorvtest::processEvents();
-        return asked && finished;
+        return asked && finished && qorvtest::waitUntilIdle();
     }
     template <class T>
     std::shared_ptr<T> push(std::shared_ptr<T> screen)
