@@ -150,6 +150,20 @@ QByteArray userAgent()
     return text.toUtf8() + scaleText + ")";
 }
 
+// Counts an exchange in flight from when it is sent until the last copy of its token goes: after
+// its outcome was delivered, or with the reply closeNetwork() dropped.
+int& exchangesOut()
+{
+    static int count = 0;
+    return count;
+}
+
+std::shared_ptr<void> exchangeOut()
+{
+    ++exchangesOut();
+    return std::shared_ptr<void>(nullptr, [](void*) { --exchangesOut(); });
+}
+
 void onNextTurn(std::function<void()> fn)
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
@@ -458,6 +472,8 @@ HttpClient::ExchangeEndedHook& exchangeEndedHook()
 
 }  // namespace
 
+int HttpClient::exchangesInFlight() { return exchangesOut(); }
+
 void HttpClient::setExchangeEndedHook(ExchangeEndedHook hook) { exchangeEndedHook() = std::move(hook); }
 
 void HttpClient::exchange(const QString& path, const Fields& fields, std::function<void(const Outcome&)> done)
@@ -469,7 +485,7 @@ void HttpClient::exchange(const QString& path, const Fields& fields, std::functi
         Outcome outcome;
         outcome.error = HttpError{HttpError::Kind::NotBuilt, 0,
                                   QStringLiteral("no usable API base URL: ") + url.toString()};
-        onNextTurn([done = std::move(done), outcome] { done(outcome); });
+        onNextTurn([done = std::move(done), outcome, out = exchangeOut()] { done(outcome); });
         return;
     }
     const QByteArray body = formBody(fields);
@@ -485,7 +501,8 @@ void HttpClient::exchange(const QString& path, const Fields& fields, std::functi
     network.requestSent();
     device->setParent(reply);  // read while the exchange lasts, gone with its reply
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, network = QPointer<ApiNetwork>(&network), path, ticket, done = std::move(done)] {
+                     [reply, network = QPointer<ApiNetwork>(&network), path, ticket, done = std::move(done),
+                      out = exchangeOut()]() mutable {
         reply->deleteLater();
         // Before the outcome is delivered: a request its block sends goes over this connection.
         if (network)
@@ -514,6 +531,7 @@ void HttpClient::exchange(const QString& path, const Fields& fields, std::functi
             hook(path, deliver);
         else
             deliver();
+        out.reset();
     });
 }
 
@@ -523,7 +541,7 @@ void HttpClient::sendWith(const QString& path, const QStringList& keys, const QS
     if (!fields) {
         // Nothing is sent. The answer still comes, one turn later, so that a caller that showed a
         // progress indicator before calling gets the callback that dismisses it.
-        onNextTurn([deliver = std::move(deliver)] { deliver(false, std::nullopt); });
+        onNextTurn([deliver = std::move(deliver), out = exchangeOut()] { deliver(false, std::nullopt); });
         return;
     }
     exchange(path, *fields, [deliver = std::move(deliver)](const Outcome& outcome) {

@@ -70,6 +70,8 @@ public:
     // test program): requests still out are dropped unanswered, and Qt's network thread is given
     // the turns it needs to free what it holds for them. A later request starts a new network.
     static void closeNetwork();
+    // Exchanges sent whose outcome has not been delivered yet (nor dropped by closeNetwork()).
+    static int exchangesInFlight();
 
     static int defaultTransferTimeoutMs();
     static void setDefaultTransferTimeoutMs(int ms);

@@ -5,6 +5,7 @@
 #include "app/AppTexts.h"
 #include "app/DataFolderLock.h"
 #include "app/QuitSignals.h"
+#include "platform/core/Clock.h"
 #include "platform/core/SecretStore.h"
 #include "platform/kits/LocationService.h"
 #include "platform/lists/RefreshHeader.h"
@@ -13,6 +14,7 @@
 #include "support/ValidateHelper.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QMessageBox>
 #include <QUrl>
@@ -223,6 +225,20 @@ Launcher::Start Launcher::prepare(const QStringList& argList, const QProcessEnvi
         return start;
     }
 
+    // The moment "now" is at the start, with its zone: a time without one would move with the
+    // desktop's zone.
+    const QString startTime = config->value(QStringLiteral("startTime")).trimmed();
+    if (!startTime.isEmpty()) {
+        const QDateTime at = QDateTime::fromString(startTime, Qt::ISODateWithMs);
+        if (!at.isValid() || at.timeSpec() == Qt::LocalTime) {
+            start.error = configured(*config, QStringLiteral("startTime")) +
+                          QStringLiteral("\"%1\" is not a date and time with its zone, e.g. \"2026-03-10T09:15:00+08:00\"")
+                              .arg(startTime);
+            return start;
+        }
+        start.startTimeMs = at.toMSecsSinceEpoch();
+    }
+
     platform::Application::Options& options = start.options;
     options.screenSize = args.screenSize;
     options.config = *config;
@@ -250,6 +266,9 @@ Launcher::Begun Launcher::begin(const QStringList& args, const QProcessEnvironme
     for (const QString& warning : start.warnings) std::fprintf(stderr, "qorvagent: %s\n", qPrintable(warning));
     begun.options = start.options;
     begun.secretService = start.secretService;
+    // The clock starts where the configuration says before anything reads it: the data folder's
+    // lock, below, tells a copy taking it now by the lock file's age.
+    if (start.startTimeMs) platform::Clock::install(std::make_shared<platform::ShiftedClock>(*start.startTimeMs));
     const QString folder = QDir::toNativeSeparators(start.options.dataDir);
     auto folderUnusable = [&](const QString& why) {
         begun.exitCode = refuse(texts::dataFolderUnusable(), QStringLiteral("The data folder %1 %2.").arg(folder, why),

@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class SecretStore;
@@ -38,14 +39,18 @@ public:
         QString error;  // empty when the app can start
         // What the start goes on despite: configuration keys that are ignored.
         QStringList warnings;
+        // The moment the app's clock reads at the start ("startTime"), in milliseconds since 1970;
+        // none: the system's clock.
+        std::optional<qint64> startTimeMs;
     };
     // The options the command line, the configuration files and the environment give. The user's
     // usual configuration file (defaultConfigFile) may be absent; a file named by --config must
     // be there, and either must be readable JSON (platform::Config::load). The API base URL and
     // the hosts must be http or https addresses without credentials, query or fragment (a missing
     // final "/" is added to the base URL), the website, when set, an http or https address, and a
-    // fixed location, when set, a position. A message names where the wrong value came from (the
-    // file or the variable) and never prints a password.
+    // fixed location, when set, a position, and the start time, when set, a date and time with its
+    // zone (ISO 8601: "2026-03-10T09:15:00+08:00", "2026-03-10T01:15:00.250Z"). A message names
+    // where the wrong value came from (the file or the variable) and never prints a password.
     static Start prepare(const QStringList& args, const QProcessEnvironment& env, const QString& defaultConfigFile);
 
     // The start as far as the application object: what prepare() gives, and the data folder made

@@ -27,7 +27,7 @@ TEST_F(AccountScreensTest, NoSecretReachesAnyFileTheAppWrote)
 {
     startLogin();
     ASSERT_TRUE(loginAndWait(kDemoPhone, kDemoPassword));
-    processEvents(10);
+    processEvents();
     const QString session = stored("usercod");
     ASSERT_FALSE(session.isEmpty());
     const QByteArray secrets[] = {QByteArray(kDemoPassword),

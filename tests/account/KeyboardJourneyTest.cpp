@@ -124,7 +124,7 @@ TEST_F(KeyboardJourneyTest, TheGuideTheLoginTheTabsAndAClientByKeysAlone)
     auto book = top<clients::ClientMainVC>(1);
     ASSERT_TRUE(book);
     ASSERT_TRUE(waitFor([&] { return !book->isLoading() && !platform::ProgressHUD::isVisible(); }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(book->mainTablew());
     ASSERT_TRUE(book->mainTablew()->hasFocus()) << "the book's list has the keys";
     key(Qt::Key_Down);
@@ -134,6 +134,7 @@ TEST_F(KeyboardJourneyTest, TheGuideTheLoginTheTabsAndAClientByKeysAlone)
     ASSERT_TRUE(waitFor([&] { return top<clients::ClientDetailViewController>(1) != nullptr; }));
     auto detail = top<clients::ClientDetailViewController>(1);
     ASSERT_TRUE(waitFor([&] { return detail->hasRecord(); }));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server().requestCount("user/login"), logins + 1);
 }
 

@@ -46,6 +46,7 @@ protected:
     // No key signed in again or rebuilt the tabs.
     void expectSignedInOnce()
     {
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server().requestCount("user/login"), logins);
         EXPECT_EQ(login->customTabBarCtrl(), tabs);
     }
@@ -135,7 +136,7 @@ TEST_F(KeysOnTopTest, SpaceAfterASignInByClickOrATabButtonPushActsOnNothingUnder
     ASSERT_TRUE(waitForTop<account::SystemSettingsMainViewController>(tab(2)));
     key(Qt::Key_Space);
     key(Qt::Key_Return);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(std::dynamic_pointer_cast<account::SystemSettingsMainViewController>(tab(2)->topViewController()));
     expectSignedInOnce();
 }

@@ -50,27 +50,27 @@ TEST_F(TextScreenTest, ShowsTheBarWhileUpAndHandsItsTextToTheFieldEditedLast)
     screen->setDele(login);
     EXPECT_EQ(login.use_count(), owners);
     nav->pushViewController(screen, false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(nav->isNavigationBarHidden());
     ASSERT_TRUE(screen->textFeild());
     EXPECT_EQ(screen->textFeild()->placeholderText(), "昵称");
 
     // A screen pushed over it keeps the bar; coming back, the bar is still there.
     nav->pushViewController(std::make_shared<platform::ViewController>(), false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(nav->isNavigationBarHidden());
     nav->popViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(nav->isNavigationBarHidden());
 
     typeInto(screen->textFeild(), "abc123");
     nav->popViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(nav->isNavigationBarHidden());
     // Still held here: nothing handed back yet.
     EXPECT_EQ(login->userPasswrod()->text(), "");
     screen.reset();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(login->userPasswrod()->text(), "abc123");
     EXPECT_EQ(login->userName()->text(), "");
 }
@@ -208,7 +208,7 @@ TEST_F(StoreCheckTest, ADifferentVersionOffersTheStorePage)
     ASSERT_TRUE(alertShown());
     EXPECT_EQ(alertTitle(), "更新");
     EXPECT_EQ(alertMessage(), "有新的版本更新，是否前往更新？");
-    EXPECT_EQ(platform::AlertView::topAlert()->tag(), 10000);
+    EXPECT_EQ(present(platform::AlertView::topAlert(), "alert").tag(), 10000);
     EXPECT_EQ(stored("lversionUrl"), "https://apps.example/app/id1012345678");
     ASSERT_TRUE(tapAlertButton("关闭"));
     EXPECT_TRUE(app().urlOpener().requests().isEmpty());
@@ -306,17 +306,17 @@ TEST_F(ShutterViewTest, FieldKeyboardAndTheTapThatEndsEditing)
     phone->setFrame(0, 0, 320, 568);
     phone->show();
     phone->raise();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(phone->isListeningForTap());
     typeInto(phone->textField(), "138");
     ASSERT_TRUE(phone->textField()->hasFocus());
     EXPECT_TRUE(phone->isListeningForTap());
     // A tap on the field itself keeps editing; a tap on the dimmed part ends it.
     QTest::mouseClick(phone->textField(), Qt::LeftButton, {}, QPoint(40, 25));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(phone->textField()->hasFocus());
     QTest::mouseClick(phone, Qt::LeftButton, {}, QPoint(160, 400));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(phone->textField()->hasFocus());
     EXPECT_FALSE(phone->isListeningForTap());
     // The return key ends editing too.
@@ -324,7 +324,7 @@ TEST_F(ShutterViewTest, FieldKeyboardAndTheTapThatEndsEditing)
     typeInto(phone->textField(), "0");
     EXPECT_TRUE(phone->isListeningForTap());
     QTest::keyClick(phone->textField(), Qt::Key_Return);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(phone->textField()->hasFocus());
     EXPECT_FALSE(phone->isListeningForTap());
     EXPECT_EQ(phone->textField()->text(), "1380");
@@ -450,7 +450,7 @@ TEST_F(ProfileFormTest, AFieldUnderTheKeyboardLiftsTheFormUntilEditingEnds)
     EXPECT_EQ(tableY(), up);
     // The end of editing puts the form back.
     low->clearFocus();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(tableY(), 0);
     // The return key is "完成": refused for the phone above the keyboard, it sends the keys there,
     // and the form settles back.
@@ -458,7 +458,7 @@ TEST_F(ProfileFormTest, AFieldUnderTheKeyboardLiftsTheFormUntilEditingEnds)
     typeInto(low, "");
     EXPECT_LT(tableY(), 0);
     QTest::keyClick(low, Qt::Key_Return);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudStatus(), "请输入正确的手机号");
     EXPECT_TRUE(high->hasFocus());
     EXPECT_EQ(tableY(), 0);

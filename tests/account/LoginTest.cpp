@@ -75,6 +75,7 @@ TEST_F(LoginTest, RefusalsAndFailedExchanges)
         typeLogin(c.name, c.password);
         login->loginAction();
         if (!c.hudError.isEmpty()) {
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(hudKind(), "error");
             EXPECT_EQ(hudStatus(), c.hudError);
             EXPECT_EQ(server().requestCount("user/login"), before);
@@ -83,6 +84,7 @@ TEST_F(LoginTest, RefusalsAndFailedExchanges)
             EXPECT_EQ(alertTitle(), "提示");
             EXPECT_EQ(alertMessage(), c.alertMessage);
             // Sent once, also over a connection closed unanswered.
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(server().requestCount("user/login"), before + 1);
         }
         EXPECT_FALSE(inTabs());
@@ -131,7 +133,7 @@ TEST_F(LoginTest, TheFormMovesForAnOnScreenKeyboardOnly)
 {
     startLogin();
     ASSERT_TRUE(tap(login->userName()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(login->view()->frame().y(), 0);
     ASSERT_TRUE(tap(login->userPasswrod()));
     EXPECT_TRUE(login->userPasswrod()->hasFocus());
@@ -141,7 +143,7 @@ TEST_F(LoginTest, TheFormMovesForAnOnScreenKeyboardOnly)
     platform::Keyboard::simulate(216);
     login->userName()->clearFocus();
     ASSERT_TRUE(tap(login->userName()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(login->view()->frame().y(), -100);
 }
 
@@ -187,7 +189,7 @@ TEST_F(LoginTest, ReturnInThePasswordFieldSignsInWhenBothFieldsAreFilled)
     login->userName()->setText(kDemoPhone);
     ASSERT_TRUE(tap(login->userPasswrod()));
     QTest::keyClick(login->userPasswrod(), Qt::Key_Return);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server().requestCount("user/login"), before);
     EXPECT_EQ(hudStatus(), "请输入账号密码");
     EXPECT_TRUE(login->userPasswrod()->hasFocus());
@@ -195,6 +197,7 @@ TEST_F(LoginTest, ReturnInThePasswordFieldSignsInWhenBothFieldsAreFilled)
     QTest::keyClicks(login->userPasswrod(), kDemoPassword);
     QTest::keyClick(login->userPasswrod(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return inTabs(); }));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server().requestCount("user/login"), before + 1);
 }
 
@@ -238,6 +241,7 @@ TEST_F(LoginTest, AfterAFailedSignInTypedKeysReplaceThePasswordAndReturnSignsIn)
         EXPECT_EQ(login->userPasswrod()->text(), kDemoPassword);
         key(Qt::Key_Return);
         ASSERT_TRUE(waitFor([&] { return inTabs(); }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server().requestCount("user/login"), before + 2);
         EXPECT_EQ(focusedField(), "nothing");
         platform::NotificationCenter::defaultCenter().post("LOGINOUT");
@@ -269,16 +273,16 @@ TEST_F(LoginTest, LogoutFromSettingsInsideTheTabsDetachesTheContainerAndBlanksTh
         login->customTabBarCtrl()->viewControllers().at(2));
     ASSERT_TRUE(meNav);
     meNav->pushViewController(settings, false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     // The Me page's profile load blocks touches until it is answered.
     ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
     ASSERT_TRUE(tapButton("退出账号"));
     // Gone from the login screen at once, destroyed after the tap's handler.
     EXPECT_FALSE(inTabs());
-    processEvents(5);
+    processEvents();
     settings.reset();
     meNav.reset();
-    processEvents(5);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(container.expired());
     for (const char* key : {"lusername", "lpassword", "luserid", "lname", "lnickname", "lphone", "usercod", "pa"})
         EXPECT_EQ(stored(key), "") << key;
@@ -302,6 +306,7 @@ TEST_F(LoginTest, StoredCredentialsOpenTheTabsWithoutALoginRequest)
     support::SettingsStore::instance().write("pa", kDemoPassword);
     const int before = server().requestCount("user/login");
     startLogin();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(inTabs());
     EXPECT_EQ(server().requestCount("user/login"), before);
 }
@@ -310,19 +315,22 @@ TEST_F(LoginTest, ALateVersionAnswerAfterASignInByHandKeepsTheScreensInUse)
 {
     support::SettingsStore::instance().write("lusername", kDemoPhone);
     support::SettingsStore::instance().write("pa", kDemoPassword);
-    server().setFault("common/updateapp", [] { devserver::Fault f; f.delayMs = 1500; return f; }());
+    // The version answer is held back until the broker has signed in and opened a tab.
+    server().setFault("common/updateapp", [] { devserver::Fault f; f.held = true; return f; }());
     login = std::make_shared<account::LoginViewController>();
     nav = platform::NavigationController::create(login);
     app().setRootViewController(nav);
-    processEvents();
+    ASSERT_TRUE(waitFor([&] { return server().heldAnswers("common/updateapp") == 1; }));
     ASSERT_FALSE(login->isUpdateCheckDone());
     ASSERT_TRUE(loginAndWait(kDemoPhone, kDemoPassword));
     ASSERT_TRUE(inTabs());
     const auto tabs = login->customTabBarCtrl();
     tabs->setSelectedIndex(2);
     processEvents();
+    ASSERT_FALSE(login->isUpdateCheckDone());
+    server().clearFaults();
     ASSERT_TRUE(waitFor([&] { return login->isUpdateCheckDone(); }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(login->customTabBarCtrl(), tabs);
     EXPECT_EQ(tabs->selectedIndex(), 2);
 }
@@ -350,7 +358,7 @@ TEST_F(LoginTest, AVersionAnswerAfterTheBrokerBeganByHandOpensNoTabs)
         login.reset();
         nav.reset();
         app().setRootViewController(nullptr);
-        processEvents(10);
+        processEvents();
         support::SettingsStore::instance().write("lusername", kDemoPhone);
         support::SettingsStore::instance().write("pa", kDemoPassword);
         // Held back until the broker has begun, and past the login's own answer.
@@ -361,7 +369,7 @@ TEST_F(LoginTest, AVersionAnswerAfterTheBrokerBeganByHandOpensNoTabs)
         login = std::make_shared<account::LoginViewController>();
         nav = platform::NavigationController::create(login);
         app().setRootViewController(nav);
-        processEvents();
+        ASSERT_TRUE(waitFor([&] { return server().heldAnswers("common/updateapp") == 1; }));
         ASSERT_FALSE(login->isUpdateCheckDone());
         if (row.began == Began::TapThePassword) {
             ASSERT_TRUE(tap(login->userPasswrod()));
@@ -374,12 +382,12 @@ TEST_F(LoginTest, AVersionAnswerAfterTheBrokerBeganByHandOpensNoTabs)
         ASSERT_TRUE(waitFor([&] { return server().heldAnswers("common/updateapp") == 1; }));
         server().releaseHeld("common/updateapp");
         ASSERT_TRUE(waitFor([&] { return login->isUpdateCheckDone(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(inTabs());
         if (row.began == Began::WrongPasswordAnswered) {
             EXPECT_EQ(alertMessage(), "用户名或密码错误");
             ASSERT_TRUE(tapAlertButton("确定"));
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_FALSE(inTabs());
         }
         server().clearFaults();
@@ -453,7 +461,7 @@ TEST_F(LateKeyringTest, StoredSecretsThatArriveLateSignInAutomatically)
     EXPECT_TRUE(waitingIndicatorShown());
 
     keyring->answer();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(inTabs());
     EXPECT_EQ(login->userPasswrod()->text(), kDemoPassword);
     EXPECT_EQ(server().requestCount("user/login"), before);
@@ -496,20 +504,20 @@ TEST_F(LateKeyringTest, NoAutomaticSignInFollowsOnceTheBrokerBeganByHandOrTheKey
             ASSERT_TRUE(tapAlertButton("确定"));
         } else if (row.before == Before::OpenRegistration || row.before == Before::OpenRecovery) {
             ASSERT_TRUE(tapButton(row.before == Before::OpenRegistration ? "注册账号" : "忘记密码?"));
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_NE(nav->topViewController(), login);
             EXPECT_FALSE(waitingIndicatorShown());
         }
         const auto screenOnTop = nav->topViewController();
         keyring->answer(row.keyringGivesUp);
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(inTabs());
         EXPECT_EQ(nav->topViewController(), screenOnTop);
         EXPECT_EQ(login->userPasswrod()->text(), row.passwordAfter);
         EXPECT_FALSE(waitingIndicatorShown());
         // Back on the login screen, the form is still the broker's to fill.
         nav->popToRootViewController(false);
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(inTabs());
     }
 }
@@ -548,7 +556,7 @@ protected:
         ASSERT_TRUE(tap(me->mainTable()->cellForRowAtIndexPath(platform::IndexPath::forRow(4, 1))));
         ASSERT_TRUE(waitForTop<account::SystemSettingsMainViewController>(meNav));
         ASSERT_TRUE(tapButton("退出账号"));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         ASSERT_FALSE(inTabs());
     }
 
@@ -588,7 +596,7 @@ TEST_F(KeyringSilentAtStartTest, ChangesMadeWhileTheKeyringIsSilentReachItAndThe
         auto store = openStore({200, 200, 200});
         restart();
         ASSERT_TRUE(waitFor([&] { return store->usingMemoryFallback(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(inTabs());
         EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
         ASSERT_TRUE(qorvtest::signIn(*login, kDemoPhone, kDemoPassword));
@@ -750,7 +758,7 @@ TEST_F(LoginTest, AnotherBrokersLoginClearsTheStoredPictureAndDeclaration)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.phone);
         login->loginOut("LOGINOUT");
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(stored("declaration"), "专注成都新房五年");  // logout keeps them
         ASSERT_TRUE(loginAndWait(s.phone, kDemoPassword));
         ASSERT_TRUE(inTabs());
@@ -769,6 +777,7 @@ TEST_F(LoginTest, FailedUpdateExchangeStillLogsInAutomatically)
     waitFor([&] { return inTabs(); });
     EXPECT_TRUE(inTabs());
     // The check went out once, also over a connection closed unanswered.
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server().requestCount("common/updateapp"), checks + 1);
 }
 
@@ -845,7 +854,7 @@ TEST_F(ForcedUpdateTest, ForcedUpdateRefusesEveryLoginWithoutARequest)
     login->loginAction();
     ASSERT_TRUE(alertShown());
     EXPECT_EQ(alertMessage(), "您正在使用的版本已过期,必须更新后再使用!");
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server().requestCount("user/login"), before);
 }
 
@@ -864,7 +873,7 @@ TEST_F(SiblingAppTest, SkipsTheUpdateCheckAndLogsInFromStoredCredentials)
     support::SettingsStore::instance().write("pa", kDemoPassword);
     const int before = server().requestCount("common/updateapp");
     startLogin();
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server().requestCount("common/updateapp"), before);
     EXPECT_TRUE(inTabs());
 }

@@ -68,7 +68,7 @@ protected:
         EXPECT_TRUE(login->userName()->text().isEmpty());
         EXPECT_TRUE(login->userPasswrod()->text().isEmpty());
         EXPECT_EQ(stored("usercod"), "");
-        processEvents(10);
+        processEvents();
         platform::ProgressHUD::reset();
         platform::AlertView::dismissAll();
         ASSERT_TRUE(loginAndWait(kDemoPhone, kDemoPassword));
@@ -134,6 +134,7 @@ TEST_F(PasswordTest, ChangeRefusesBadInputAndServerRefusalsThenSignsOutOnSuccess
             EXPECT_EQ(alertMessage(), c.alert);
         }
         // Sent once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server().requestCount("user/changepassword"), before + (c.sent ? 1 : 0));
         EXPECT_TRUE(inTabs());
         EXPECT_EQ(form->oldPWField()->text(), c.oldPw);  // a refusal keeps what was typed
@@ -194,6 +195,7 @@ TEST_F(PasswordTest, AChangeWhoseAnswerWasLostConfirmedAgainEndsAtTheLoginWithTh
         const int changes = server().requestCount("user/changepassword");
         ASSERT_TRUE(tapButton("确认修改", form->view()));
         ASSERT_TRUE(waitFor([] { return hudKind() == "success" || hudKind() == "error"; }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server().requestCount("user/changepassword"), changes + 1);
         EXPECT_FALSE(alertShown());
         if (c.changed) {
@@ -205,7 +207,7 @@ TEST_F(PasswordTest, AChangeWhoseAnswerWasLostConfirmedAgainEndsAtTheLoginWithTh
             EXPECT_EQ(hudKind(), "error");
             EXPECT_EQ(hudStatus(), devserver::kRefusalMessage);
             ASSERT_TRUE(waitFor([&] { return server().activeRequests() == 0 && networkIdle(); }));
-            processEvents(10);
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_TRUE(inTabs());
             EXPECT_EQ(meNav->topViewController(), form);
             // The requests still carry the password that holds.
@@ -266,16 +268,17 @@ TEST_F(PasswordTest, AChangeWhoseAnswerWasLostEndsOnceWhereverTheBrokerGoesNext)
         const int failuresBefore = server().failedLoginCount(kDemoPhone);
         auto form = openForm(kNewPassword);
         ASSERT_TRUE(form);
-        if (c.takenLate) setApiTransferTimeoutMs(300);
         server().setFault("user/changepassword", c.first);
         ASSERT_TRUE(tapButton("确认修改", form->view()));
+        // Past the app's wait: it gives up on the answer the server holds, as its timeout would.
+        if (c.takenLate) {
+            ASSERT_TRUE(giveUpOnHeld(server(), "user/changepassword"));
+        }
         ASSERT_TRUE(waitFor([] { return alertShown(); }));
         EXPECT_EQ(alertMessage(), "网络错误...");
         ASSERT_TRUE(tapAlertButton("确定"));
         if (c.takenLate) {
             // The server gets to it only now, after the app stopped waiting.
-            setApiTransferTimeoutMs(api::HttpClient::kTimeoutMs);
-            ASSERT_TRUE(waitFor([&] { return server().heldAnswers("user/changepassword") > 0; }));
             server().setFault("user/changepassword", {});
             server().releaseHeld("user/changepassword");
         }
@@ -420,6 +423,7 @@ TEST_F(PasswordTest, AResetFromTheSecurityMenuWhoseAnswerWasLostSaysWhetherItToo
         form.reset();
         ASSERT_TRUE(waitFor([] { return hudKind() == "success" || alertShown(); }));
         ASSERT_TRUE(waitFor([&] { return server().activeRequests() == 0 && networkIdle(); }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server().requestCount("user/resetpassword"), 1 + int(&c - cases));
         if (c.reset) {
             EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
@@ -529,7 +533,7 @@ TEST_F(PasswordTest, ARegistrationWhoseAnswerWasLostSentAgainSignsTheBrokerIn)
             return server().activeRequests() == 0 && networkIdle() && hudKind() != "spinner"
                    && (alertShown() || nav->topViewController() == login);
         }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server().requestCount("user/register"), registrations + 1);
         if (c.alert) {
             EXPECT_EQ(alertTitle(), "提示");
@@ -601,6 +605,7 @@ TEST_F(PasswordTest, ARecoveryWhoseAnswerWasLostConfirmedAgainSaysTheResetTookPl
         const int resets = server().requestCount("user/resetpassword");
         ASSERT_TRUE(tapButton("确认"));
         ASSERT_TRUE(waitFor([&] { return nav->topViewController() == login || alertShown(); }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
         EXPECT_EQ(server().requestCount("user/resetpassword"), resets + 1);
         EXPECT_EQ(hudStatus(), "密码重置成功");
@@ -647,11 +652,12 @@ protected:
             const int before = server().requestCount(path);
             ASSERT_TRUE(submit());
             ASSERT_TRUE(waitFor([] { return alertShown(); }));
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(alertTitle(), "提示");
             EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
             EXPECT_EQ(server().requestCount(path), before + 1);
             ASSERT_TRUE(tapAlertButton("确定"));
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(nav->topViewController(), screen);
         }
         server().clearFaults();
@@ -688,7 +694,7 @@ TEST_F(CodeStepTest, ABodyThatIsNoJsonObjectShowsTheNetworkErrorOnEachLaterStep)
     expectNetworkErrorFor("user/register", [] { return tapButton("注册") && tapAlertButton("确定"); });
 
     nav->popToRootViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(tapButton("忘记密码?"));
     auto recovery = waitForTop<account::FindbackPwdViewController>(nav);
     ASSERT_TRUE(recovery);
@@ -747,6 +753,7 @@ TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
         const int before = server().requestCount("identify/getvericode");
         step->sendPhoneCodeAction();
         if (!c.hudError.isEmpty()) {
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(hudKind(), "error");
             EXPECT_EQ(hudStatus(), c.hudError);
             EXPECT_EQ(server().requestCount("identify/getvericode"), before);
@@ -755,6 +762,7 @@ TEST_F(CodeStepTest, RefusalsAndFailedExchangesOfBothSteps)
             EXPECT_EQ(alertTitle(), "提示");
             EXPECT_EQ(alertMessage(), c.alert);
             // Sent once, also over a connection closed unanswered.
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(server().requestCount("identify/getvericode"), before + 1);
         }
         // A refused or lost request sent no code.

@@ -113,7 +113,7 @@ protected:
     {
         form->barButtonClicked(true);
         waitFor([&] { return meNav->topViewController() != form || hudKind() == "error"; }, 30000);
-        processEvents();
+        EXPECT_TRUE(waitUntilIdle());
         return meNav->topViewController() != form;
     }
 
@@ -141,7 +141,7 @@ TEST_F(MePageTest, ProfileCellShowsTheDevserverProfileAndARefusedAnswerKeepsIt)
         me->getDataWithUserInfo();
         ASSERT_TRUE(waitFor([&] { return server().requestCount("user/getuserinfo") > before; }));
         ASSERT_TRUE(waitFor(networkIdle));
-        processEvents(10);
+        ASSERT_TRUE(waitUntilIdle());
         // Asked once, also over a connection closed unanswered.
         EXPECT_EQ(server().requestCount("user/getuserinfo"), before + 1);
         EXPECT_EQ(me->profileCell()->userName()->text(), "晓明看房");
@@ -161,7 +161,7 @@ TEST_F(MePageTest, FiguresNoAnswerGaveReadAsNotKnown)
     me = std::dynamic_pointer_cast<account::MyMainViewController>(meNav->viewControllers().front());
     ASSERT_TRUE(me);
     ASSERT_TRUE(waitFor([&] { return server().requestCount("user/getuserinfo") > 0 && networkIdle(); }));
-    processEvents(5);
+    processEvents();
     const auto figures = [&] {
         return QStringList{runsText(me->profileCell()->commissionlabel()), runsText(me->profileCell()->propertyLabel())};
     };
@@ -180,12 +180,12 @@ TEST_F(MePageTest, FiguresNoAnswerGaveReadAsNotKnown)
     const int before = server().requestCount("user/getuserinfo");
     me->getDataWithUserInfo();
     ASSERT_TRUE(waitFor([&] { return server().requestCount("user/getuserinfo") > before && networkIdle(); }));
-    processEvents(5);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(figures(), seen);
 
     const QJsonObject without{{"result", 1}, {"errcode", 0}, {"data", QJsonObject{{"nickname", "小王"}}}};
     me->getShopInformationWithStatus(true, api::Answer(without));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(figures(), (QStringList{"佣金 --元", "楼盘 --个"}));
 }
 
@@ -258,7 +258,7 @@ TEST_F(MePageTest, MenuAndProfileButtonsOpenTheirScreensHidingTheTabBarUntilTheM
         EXPECT_TRUE(tabs()->tabBarHidden());
         const int fetches = server().requestCount("user/getuserinfo");
         meNav->popViewController(false);
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(tabs()->tabBarHidden());
         // Back on the Me page: the profile is fetched again.
         EXPECT_TRUE(waitFor([&] { return server().requestCount("user/getuserinfo") > fetches; }));
@@ -291,10 +291,10 @@ TEST_F(MePageTest, TapsOnTheTablesReachTheirRows)
     // The profile's load blocks touches until it is answered.
     ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
     ASSERT_TRUE(tap(table->cellForRowAtIndexPath(platform::IndexPath::forRow(4, 1))));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(std::dynamic_pointer_cast<account::SystemSettingsMainViewController>(meNav->topViewController()));
     meNav->popViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     // The profile cell away from its two buttons opens profile editing.
     ASSERT_TRUE(tap(me->profileCell()->userName()));
     processEvents();
@@ -362,6 +362,7 @@ TEST_F(MePageTest, SavingWithoutANewPictureSendsTheCurrentAvatarWithoutUploading
     form->nameField()->setText("新昵称");
     form->setMale(false);
     ASSERT_TRUE(save(form));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudKind(), "success");
     EXPECT_EQ(server().requestCount("user/updatefile"), uploads);
     // The Me page fetches the saved profile when it shows again.
@@ -413,6 +414,7 @@ TEST_F(MePageTest, APictureChosenHereIsUploadedAndItsAddressSaved)
     ASSERT_TRUE(waitFor([&] { return form->logoView()->image().pixelColor(60, 60) == QColor(Qt::blue); }));
     const int uploads = server().requestCount("user/updatefile");
     ASSERT_TRUE(save(form));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server().requestCount("user/updatefile"), uploads + 1);
     ASSERT_TRUE(waitFor([&] { return me->userInfoDic().value("headimg").toString() != before; }, 30000));
     EXPECT_TRUE(me->userInfoDic().value("headimg").toString().contains("/upload/avatar/u"));
@@ -526,6 +528,7 @@ TEST_F(MePageTest, TheProfileFormOpenedWithoutTheProfileLoadsItAndSavesNothingUn
             }
             server().clearFaults();  // the held answers come now
             ASSERT_TRUE(waitFor([&] { return form->nameField()->text() == "晓明看房"; }));
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(form->announceField()->text(), "专注成都新房五年，真诚服务每一位客户。");
             EXPECT_EQ(form->telField()->text(), kDemoPhone);
             EXPECT_TRUE(form->isMale());
@@ -534,6 +537,7 @@ TEST_F(MePageTest, TheProfileFormOpenedWithoutTheProfileLoadsItAndSavesNothingUn
             server().clearFaults();
             ASSERT_TRUE(tapButton("完成"));
             ASSERT_TRUE(waitFor([&] { return meNav->topViewController() != form; }));
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(server().requestCount("user/updateuserinfo"), saves + 1);
         } else {
             // The form's own request fails too: it says so, and a save says it again and sends nothing.
@@ -542,7 +546,7 @@ TEST_F(MePageTest, TheProfileFormOpenedWithoutTheProfileLoadsItAndSavesNothingUn
             typeInto(form->telField(), kDemoPhone);
             platform::ProgressHUD::reset();
             ASSERT_TRUE(tapButton("完成"));
-            processEvents(10);
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(hudKind(), "error");
             EXPECT_EQ(hudStatus(), "资料加载失败,请返回后重试");
             EXPECT_EQ(server().requestCount("user/updateuserinfo"), saves);
@@ -605,6 +609,7 @@ TEST_F(MePageTest, FailedSavesShowSaveFailedAndKeepTheFormAndTheEarlierPicture)
         EXPECT_FALSE(save(form));
         EXPECT_EQ(hudStatus(), "保存失败");
         // Each sent once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server().requestCount("user/updatefile"), uploads + 1);
         EXPECT_EQ(server().requestCount("user/updateuserinfo"), profiles + (c.profileSent ? 1 : 0));
         EXPECT_EQ(form->nameField()->text(), "typed");
@@ -633,7 +638,7 @@ TEST_F(MePageTest, RefusalsBeforeAnyRequest)
     EXPECT_EQ(alertMessage(), "照相机不可用");
     // Back pops without a request.
     form->barButtonClicked(false);
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_NE(meNav->topViewController(), form);
     EXPECT_EQ(server().requestCount("user/updatefile"), uploads);
     EXPECT_EQ(server().requestCount("user/updateuserinfo"), profiles);
@@ -757,7 +762,7 @@ TEST_F(ProfileFormInputTest, ThePhotoLibraryOpensInThePicturesFolderInChinese)
     EXPECT_FALSE(all.contains(QStringLiteral("Cancel"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("Open"))) << all.toStdString();
     // Closed without a choice: the picture stays.
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(form->logoView()->image(), before);
 }
 
@@ -770,13 +775,13 @@ TEST_F(AboutTest, ShowsThePackagedPageInOneWebViewHoweverOftenItAppears)
     auto other = std::make_shared<account::RecAppsViewController>();
     nav = platform::NavigationController::create(about);
     app().setRootViewController(nav);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(about->webView());
     platform::WebView* first = about->webView();
     nav->pushViewController(other, false);
     processEvents();
     nav->popViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(about->pageLoads(), 1);
     EXPECT_EQ(about->webView(), first);
     // Recommended apps: two fixed rows that never scroll.

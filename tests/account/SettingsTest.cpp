@@ -65,7 +65,7 @@ TEST_F(SettingsTest, RowsCacheSizeAndClearing)
     EXPECT_EQ(hudKind(), "success");
     EXPECT_EQ(hudStatus(), "缓存清理成功!");
     EXPECT_EQ(cache.getSize(), 0);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(settings->cacheSizeLabel());
     EXPECT_EQ(settings->cacheSizeLabel()->text(), "0.00 MB");
 }
@@ -102,7 +102,7 @@ TEST_F(SettingsTest, StorePageAboutAndSecurity)
     EXPECT_TRUE(about->urlString().endsWith("/qorvagent/html/aboutus.html"));
     nav->popViewController(false);
     settings->didSelectRow(0, 0);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(std::dynamic_pointer_cast<account::AccountsOrSecurityMainViewController>(nav->topViewController()));
 }
 
@@ -132,7 +132,7 @@ TEST_F(SettingsTest, TheServiceRowShowsTheNumberAndCallsOnlyOnCall)
         SCOPED_TRACE(c.what);
         support::SettingsStore::instance().write("servicetel", c.stored);
         ASSERT_TRUE(tapServiceRow());
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         ASSERT_EQ(alertShown(), !c.shown.isEmpty());
         if (c.shown.isEmpty()) continue;
         EXPECT_EQ(alertMessage(), c.shown);
@@ -174,6 +174,7 @@ TEST_F(SettingsTest, UpdateCheckWithTheCurrentVersionRefusalAndFailure)
         // The answer, or the closed connection, has reached the app and what it posted has run.
         ASSERT_TRUE(waitForRest([] { return networkIdle(); }));
         // Asked once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server().requestCount("common/updateapp"), before + 1);
         EXPECT_EQ(hudKind(), c.hudKind);
         if (!c.hudStatus.isEmpty()) {
@@ -231,7 +232,7 @@ TEST_F(SiblingSettingsTest, HasNoUpdateRow)
     auto settings = std::make_shared<account::SystemSettingsMainViewController>();
     nav = platform::NavigationController::create(settings);
     app().setRootViewController(nav);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(settings->mainTable()->numberOfRowsInSection(0), 3);
 }
 

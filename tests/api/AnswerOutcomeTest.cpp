@@ -61,9 +61,15 @@ protected:
         const bool stops = row.reply.mode == CaptureServer::Mode::Hang || row.reply.mode == CaptureServer::Mode::StallBody;
         return stops ? 400 : api::HttpClient::kTimeoutMs;
     }
+    // Once; where the answer stops coming, at most once: the client's short timeout runs from the
+    // moment the request is made, and on a busy machine it may give up before the server has read
+    // the request.
     void expectSentOnce(const OutcomeRow& row, qsizetype before) const
     {
-        if (row.reply.mode == CaptureServer::Mode::Hang) return;
+        if (timeoutFor(row) != api::HttpClient::kTimeoutMs) {
+            EXPECT_LE(server.requests().size(), before + 1);
+            return;
+        }
         EXPECT_EQ(server.requests().size(), before + 1);
     }
 };

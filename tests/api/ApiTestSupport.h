@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaptureServer.h"
+#include "harness/QtPrinters.h"
 #include "harness/Services.h"
 
 #include "api/HttpClient.h"
@@ -15,12 +16,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace apitest {
 

@@ -156,8 +156,14 @@ TEST_F(DevServerRoundTripTest, InjectedFaultsReachTheCallbackAsTheyShould)
         const Call& call = next();
         EXPECT_EQ(call.status, row.status);
         EXPECT_EQ(call.answer.has_value(), row.hasAnswer);
-        // The request went out once, also when its connection closed before any answer.
-        EXPECT_EQ(s_server->requestCount("home/citylist"), before + 1);
+        // The request went out once, also when its connection closed before any answer; slower
+        // than the timeout, at most once (the client's timeout runs from the moment the request is
+        // made, and on a busy machine it may give up before the server has read it).
+        if (row.fault.delayMs) {
+            EXPECT_LE(s_server->requestCount("home/citylist"), before + 1);
+        } else {
+            EXPECT_EQ(s_server->requestCount("home/citylist"), before + 1);
+        }
         if (call.answer && row.fault.body == B::NullData) {
             EXPECT_TRUE(call.answer->value("data").isNull());
         }

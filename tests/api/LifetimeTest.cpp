@@ -28,8 +28,10 @@ TEST_F(LifetimeTest, DelegateAndClientReleasedInFlightStillGetTheCallback)
     for (const Call& call : *calls)
         EXPECT_TRUE(call.status) << call.name.toStdString();
     // Once both answers are delivered nothing holds the screen or the client any more.
-    (void)QTest::qWaitFor([&] { return watch.expired() && watchClient.expired(); }, 2000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return watch.expired() && watchClient.expired();
+    }, 30000));
     EXPECT_TRUE(watch.expired());
     EXPECT_TRUE(watchClient.expired());
 }

@@ -48,14 +48,14 @@ void pressReturn(bool repeat)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
     QCoreApplication::sendEvent(window()->windowHandle(), &press);
-    processEvents(1);
+    processEvents();
 }
 
 void releaseReturn()
 {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(window()->windowHandle(), &release);
-    processEvents(1);
+    processEvents();
 }
 
 // The views a form scrolls the field in (its list or its page), the innermost first.
@@ -261,10 +261,10 @@ TEST_F(FormReturnTest, ReturnInTheLastFieldSendsTheFormOnceAlsoWhenPressedTwice)
             server.setFault(form.path, {});
             server.releaseHeld(form.path);
             // Every request a press sent is out until the server has answered it, and so counted.
-            EXPECT_TRUE(waitFor([&] { return networkIdle() && server.activeRequests() == 0; }));
+            EXPECT_TRUE(waitUntilIdle());
             EXPECT_TRUE(waitFor([] { return !platform::ProgressHUD::isBlocking(); }));
-            processEvents();
         }
+        EXPECT_TRUE(waitUntilIdle());
         EXPECT_EQ(sentBy(form), before + 1);
         backToRoot();
     }
@@ -426,6 +426,7 @@ TEST_F(FormReturnTest, ReturnInACodeStepsNumberAsksForTheCodeAndThenMovesOnToIt)
             if (*typed) typeKeys(typed);
             else key(Qt::Key_Backspace);
             key(Qt::Key_Return);
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(hudKind(), "error");
             EXPECT_EQ(hudStatus().toStdString(), message);
             EXPECT_EQ(focusedField(), number);
@@ -443,13 +444,14 @@ TEST_F(FormReturnTest, ReturnInACodeStepsNumberAsksForTheCodeAndThenMovesOnToIt)
         server.setFault(sms, {});
         server.releaseHeld(sms);
         ASSERT_TRUE(waitFor([&] { return screen->isCountingDown() && networkIdle() && !platform::ProgressHUD::isBlocking(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(sms), asked + 1);
         EXPECT_EQ(focusedField(), number);
 
         // The countdown runs: Return goes on to the code, asks for nothing and says nothing.
         const QString hudBefore = hudKind() + hudStatus();
         key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(focusedField(), code);
         EXPECT_EQ(hudKind() + hudStatus(), hudBefore);
         EXPECT_FALSE(alertShown());
@@ -461,7 +463,7 @@ TEST_F(FormReturnTest, ReturnInACodeStepsNumberAsksForTheCodeAndThenMovesOnToIt)
         key(Qt::Key_Return);
         ASSERT_TRUE(waitFor([&] { return server.requestCount(verify) == verified + 1; }));
         ASSERT_TRUE(waitFor([&] { return networkIdle() && !platform::ProgressHUD::isBlocking(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(sms), asked + 1);
         EXPECT_NE(nav->topViewController(), screen) << "the verified code opens the next form";
         backToRoot();
@@ -501,7 +503,7 @@ TEST_F(FormReturnTest, ReturnInACodeStepsNumberGoesOnWithATypedCodeRatherThanAsk
         typeKeys(QString::fromStdString(server.lastSmsCode(step.phone)));
         if (step.countdownOver) {
             advance(61);
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             ASSERT_FALSE(screen->isCountingDown());
             ASSERT_TRUE(screen->sendEmailBtn()->isEnabled());
         }
@@ -512,7 +514,7 @@ TEST_F(FormReturnTest, ReturnInACodeStepsNumberGoesOnWithATypedCodeRatherThanAsk
         key(Qt::Key_Return);
         ASSERT_TRUE(waitFor([&] { return server.requestCount(verify) == verified + 1; })) << "Return sent no 下一步";
         ASSERT_TRUE(waitFor([&] { return networkIdle() && !platform::ProgressHUD::isBlocking(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(sms), asked) << "a new code was asked over the typed one";
         EXPECT_NE(nav->topViewController(), screen) << "the typed code opens the next form";
         backToRoot();
@@ -527,6 +529,7 @@ TEST_F(FormReturnTest, ReturnInACodeStepsNumberGoesOnWithATypedCodeRatherThanAsk
     typeKeys("1380013");
     const int asked = server.requestCount(sms), verified = server.requestCount(verify);
     key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudStatus().toStdString(), "请输入正确的手机号");
     EXPECT_EQ(focusedField(), number);
     EXPECT_EQ(server.requestCount(sms), asked);
@@ -543,6 +546,7 @@ TEST_F(FormReturnTest, ARefusalAboutALockedFieldLeavesTheKeysWhereTheyWere)
     ASSERT_TRUE(tap(step->codeField()));
     typeKeys("123456");
     key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudStatus().toStdString(), "请输入手机号");
     EXPECT_EQ(focusedField().toStdString(), "输入验证码");
     EXPECT_EQ(server.requestCount("identify/checkvericode"), 0);
@@ -559,10 +563,12 @@ TEST_F(FormReturnTest, AHeldReturnSendsOnceAndANewPressTriesAgain)
     const int before = server.requestCount("user/changepassword");
     pressReturn(false);
     ASSERT_TRUE(waitFor([&] { return hudKind() == "error"; }));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount("user/changepassword"), before + 1);
     EXPECT_EQ(focusedField().toStdString(), "再次输入新密码");
     for (int i = 0; i < 5; ++i) pressReturn(true);
     releaseReturn();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount("user/changepassword"), before + 1);
     EXPECT_FALSE(platform::ProgressHUD::isBlocking());
 
@@ -570,7 +576,7 @@ TEST_F(FormReturnTest, AHeldReturnSendsOnceAndANewPressTriesAgain)
     releaseReturn();
     ASSERT_TRUE(waitFor([&] { return server.requestCount("user/changepassword") > before + 1; }));
     ASSERT_TRUE(waitFor([] { return !platform::ProgressHUD::isBlocking(); }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount("user/changepassword"), before + 2);
 }
 
@@ -593,6 +599,7 @@ TEST_F(FormReturnTest, ATapOutsideStillEndsEditingAndAnAlertTakesItsReturn)
     ASSERT_TRUE(alertShown());
     const int before = server.requestCount("customer/addcustomer");
     key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(alertShown());
     EXPECT_EQ(server.requestCount("customer/addcustomer"), before);
     EXPECT_EQ(focusedField(), client->lnameField()->placeholderText());

@@ -45,12 +45,12 @@ TEST_F(GuideTest, ALinkTapNeverLoadsAndOnlyTheClosingLinkCloses)
     auto& web = *guide->webView();
     using T = platform::WebViewNavigationType;
     EXPECT_FALSE(guide->shouldStartLoadWithRequest(web, QUrl("qrc:/html/index.html?linkType=htmlclick&URL=me"), T::LinkClicked));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(guide->view()->parentWidget(), app().window());
     EXPECT_TRUE(guide->shouldStartLoadWithRequest(web, QUrl("qrc:/html/index.html"), T::Other));
     EXPECT_FALSE(guide->shouldStartLoadWithRequest(web, QUrl("qrc:/html/index.html?linkType=htmlclick&URL=home"),
                                                    T::LinkClicked));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(guide->view()->parentWidget(), nullptr);
     EXPECT_FALSE(guide->statusBarHidden());
 }
@@ -116,7 +116,7 @@ TEST_F(GuideTest, ThePagesLoadEndsNoOtherScreensSpinner)
     auto guide = std::make_shared<GuideViewController>();
     guide->show();
     ASSERT_TRUE(waitFor([&] { return !guide->webView()->isLoading() && guide->webView()->title() == QStringLiteral("欢迎使用"); }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(platform::ProgressHUD::isPending(other));
     EXPECT_EQ(hudKind(), "spinner");
     EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));

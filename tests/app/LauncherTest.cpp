@@ -159,6 +159,14 @@ TEST(LauncherTest, AConfigurationThatCannotBeUsedStopsTheStartWithAMessageNaming
         {"a fixed location list off the earth", {}, "{\"fixedLocation\": [91, 104.07]}", {}, "fixedLocation \"91,104.07\"", {}},
         {"a fixed location list of one number", {}, "{\"fixedLocation\": [30.66]}", {},
          "\"fixedLocation\" must be \"latitude,longitude\" or [latitude, longitude]", {}},
+        // "Now" as a test or a person trying another day says it is: a moment, with its zone.
+        {"a start time with its zone", {}, {}, {{"QORV_STARTTIME", "2026-03-10T09:15:00+08:00"}}, {}, {},
+         {"startTime", "2026-03-10T09:15:00+08:00"}},
+        {"a start time in the file", {}, "{\"startTime\": \"2026-03-10T01:15:00.250Z\"}", {}, {}, {},
+         {"startTime", "2026-03-10T01:15:00.250Z"}},
+        {"a start time without its zone", {}, {}, {{"QORV_STARTTIME", "2026-03-10T09:15:00"}},
+         "QORV_STARTTIME (startTime) \"2026-03-10T09:15:00\" is not a date and time with its zone", {}},
+        {"a start time that is no time", {}, "{\"startTime\": \"tomorrow\"}", {}, "startTime \"tomorrow\"", {}},
         {"an empty file", {"--config", "FILE"}, "", {}, "is empty", {}},
         {"a file of blanks and a byte order mark", {}, "\xEF\xBB\xBF \n", {}, "is empty", {}},
         // A byte order mark is not a column of line 1.
@@ -199,6 +207,11 @@ TEST(LauncherTest, AConfigurationThatCannotBeUsedStopsTheStartWithAMessageNaming
             EXPECT_EQ(start.options.config.apiBaseUrl(), c.apiBaseUrl.isEmpty() ? shippedBase : c.apiBaseUrl);
             if (!c.value.first.isEmpty()) {
                 EXPECT_EQ(start.options.config.value(c.value.first).toStdString(), c.value.second.toStdString());
+            }
+            if (c.value.first == "startTime") {
+                EXPECT_EQ(start.startTimeMs, QDateTime::fromString(c.value.second, Qt::ISODateWithMs).toMSecsSinceEpoch());
+            } else {
+                EXPECT_FALSE(start.startTimeMs);
             }
             // A key the app does not take is named once, with its file.
             EXPECT_EQ(start.warnings.join(" | ").toStdString(),
@@ -296,7 +309,9 @@ TEST(LauncherTest, AStartThatCannotGoOnSaysWhyInABoxWithAChineseLineAndButton)
     }
     ASSERT_TRUE(backdate(elsewhere + "/qorvagent.lock", 3600));
     // A copy that has just made its lock file and not yet taken the system's lock on it: a lock
-    // as this very process writes one, no system lock, dated now.
+    // as this very process writes one, no system lock, dated now. "Now" is when the copy that
+    // finds it starts, as its configuration says: the check does not depend on how long the rows
+    // before it took.
     const QString starting = dir.filePath("starting");
     ASSERT_TRUE(QDir().mkpath(starting));
     {
@@ -304,6 +319,9 @@ TEST(LauncherTest, AStartThatCannotGoOnSaysWhyInABoxWithAChineseLineAndButton)
         ASSERT_TRUE(own.tryLock(0));
         ASSERT_TRUE(QFile::copy(dir.filePath("own.lock"), starting + "/qorvagent.lock"));
     }
+    QProcessEnvironment startingNow;
+    startingNow.insert("QORV_STARTTIME",
+                       QFileInfo(starting + "/qorvagent.lock").lastModified().toUTC().toString(Qt::ISODateWithMs));
 
     struct Row {
         const char* name;
@@ -313,6 +331,7 @@ TEST(LauncherTest, AStartThatCannotGoOnSaysWhyInABoxWithAChineseLineAndButton)
         int exitCode;
         BoxReader::Close close = BoxReader::Close::Click;
         bool asRoot = true;  // false: the superuser reads anyway, so not as root
+        QProcessEnvironment env = {};
     };
     using Close = BoxReader::Close;
     const QString config = "配置有误，汀岚经纪人无法启动。";
@@ -337,7 +356,7 @@ TEST(LauncherTest, AStartThatCannotGoOnSaysWhyInABoxWithAChineseLineAndButton)
          1},
         {"a copy taking the lock now", {"--data-dir", starting}, runningHere,
          {"already running with the data folder " + starting + " (process " + QString::number(QCoreApplication::applicationPid()) + ")"},
-         1},
+         1, Close::Click, true, startingNow},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -346,7 +365,9 @@ TEST(LauncherTest, AStartThatCannotGoOnSaysWhyInABoxWithAChineseLineAndButton)
             continue;
         }
         BoxReader reader(row.close);
-        const Launcher::Begun begun = Launcher::begin(QStringList{"qorvagent"} + row.args, QProcessEnvironment(),
+        // A start time given sets the process's clock: the system's again after the row.
+        const auto systemClock = qScopeGuard([] { platform::Clock::install(nullptr); });
+        const Launcher::Begun begun = Launcher::begin(QStringList{"qorvagent"} + row.args, row.env,
                                                       dir.filePath("config/config.json"), true);
         EXPECT_EQ(begun.exitCode, row.exitCode);
         EXPECT_FALSE(begun.lock);
@@ -577,7 +598,7 @@ void startOnAFolderThatRefusesWrites(const QString& dir, Refusal refusal, Left l
     EXPECT_EQ(qorvtest::alertMessage().toStdString(), said);
     EXPECT_TRUE(qorvtest::tapAlertButton("确定"));
     support::SettingsStore::instance().flush();
-    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_FALSE(qorvtest::alertShown());
     // Nothing was written in the folder: no lock, no temporary file, the settings as they were.
     EXPECT_EQ(entries(data).join(" ").toStdString(), held.join(" ").toStdString());

@@ -253,7 +253,7 @@ TEST_F(LayerKeysBackTest, EveryLayerGivesTheKeysBackToTheFieldThatHadThemHowever
              client = push(std::make_shared<clients::NowRecommendViewController>());
              return client->lphoneNumField();
          },
-         [&] { ASSERT_TRUE(tap(client->mainTablew()->cellForRowAtIndexPath({0, 0})->accessoryView())); },
+         [&] { ASSERT_TRUE(tap(present(client->mainTablew()->cellForRowAtIndexPath({0, 0}), "first row of the list").accessoryView())); },
          [&] { return people() != nullptr; },
          {{"取消 clicked", [&] { ASSERT_TRUE(tapButton("取消", people()->view())); }},
           {"Escape", escape},
@@ -361,7 +361,7 @@ TEST_F(LayerKeysBackTest, EveryLayerGivesTheKeysBackToTheFieldThatHadThemHowever
             layer.open();
             ASSERT_TRUE(layer.isOpen());
             way.close();
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_FALSE(layer.isOpen());
             if (way.nobody) {
                 EXPECT_EQ(focusedField().toStdString(), "nothing");

@@ -183,7 +183,7 @@ TEST_F(PickerKeysTest, EscapeCancelsReturnConfirmsAndTheScrollingKeysMoveTheRow)
                 key(Qt::Key_Down);
                 if (mouse) clickAt(window(), QPoint(160, 300), Qt::BackButton);
                 else key(Qt::Key_Left, Qt::AltModifier);
-                processEvents();
+                ASSERT_TRUE(waitUntilIdle());
                 EXPECT_FALSE(picker.isOpen());
                 EXPECT_EQ(picker.chosen(), choice);
                 EXPECT_EQ(nav->topViewController(), top);

@@ -240,7 +240,7 @@ TEST_F(StartupTest, LaterStartsShowNoGuideEvenWhenItWasNeverClosed)
     bool turned = false;
     QTimer::singleShot(0, [&turned] { QTimer::singleShot(0, [&turned] { turned = true; }); });
     ASSERT_TRUE(waitFor([&] { return turned; }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(second->guideViewCtrl());
     EXPECT_FALSE(startupCalls().contains("App.guideShown"));
     EXPECT_FALSE(startupCalls().contains("App.firstLaunchMarked"));
@@ -442,7 +442,7 @@ TEST_P(UnreadableSettingsStartupTest, TheFirstScreenSaysOnceThatTheSettingsCould
         SettingsStore::instance().open(path, nullptr, [&lock] { return lock.mayWrite(); });
         launch();
         SettingsStore::instance().flush();  // as at quit: fails again, unsaid
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         // The alerts, from the top one down.
         EXPECT_EQ(alertTitle().toStdString(), "提示");
         while (alertShown() && said.size() < 4) {
@@ -476,7 +476,7 @@ TEST_P(UnreadableSettingsStartupTest, TheFirstScreenSaysOnceThatTheSettingsCould
                                                  keptAt});
         break;
     }
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(alertShown());
     QFile kept(QString::fromStdString(keptAt));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -536,7 +536,7 @@ TEST_F(StartupTest, SavesThatKeepFailingAreSaidOnceInTheAppByTheirCause)
         ASSERT_TRUE(tapAlertButton("确定"));
 
         SettingsStore::instance().flush();
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(alertShown());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray saved = file.readAll();

@@ -109,7 +109,7 @@ TEST_F(CalculatorScreen, OpensOnTheCommercialFormAndComputesAtOnce)
     ASSERT_TRUE(alertShown());
     EXPECT_EQ(alertTitle(), QString());
     EXPECT_EQ(alertMessage(), QStringLiteral("请输入贷款总额"));
-    EXPECT_EQ(platform::AlertView::topAlert()->buttonTitles(), QStringList{QStringLiteral("确定")});
+    EXPECT_EQ(present(platform::AlertView::topAlert(), "alert").buttonTitles(), QStringList{QStringLiteral("确定")});
     tapAlertButton(QStringLiteral("确定"));
     EXPECT_FALSE(result());
 
@@ -151,7 +151,7 @@ TEST_F(CalculatorScreen, KindAndMethodChooseTheComputationAndKeepEachForm)
     EXPECT_TRUE(calc->gongView()->isVisible()) << "the method leaves the form shown";
 
     ASSERT_TRUE(tapStart());
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(resultValues(), (QStringList{"等额本金", "20 万元", "4.50%", "20年(240期)", "29.04 万元", "9.04 万元",
                                            "1583.3333 元 ", "836.4583 元 "}));
     popResult();
@@ -171,7 +171,7 @@ TEST_F(CalculatorScreen, KindAndMethodChooseTheComputationAndKeepEachForm)
     tapAlertButton(QStringLiteral("确定"));
     typeInto(calc->shangDai(), QStringLiteral("20"));
     ASSERT_TRUE(tapStart());
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(resultValues(), (QStringList{"等额本金", "40.40 万元", "6.55%", "4.50%", "20年(240期)", "62.7728 万元",
                                            "22.3728 万元", "3540.0000 元", "1691.0694 元"}));
     popResult();
@@ -194,7 +194,7 @@ TEST_F(CalculatorScreen, PickerPreselectsTheTappedRowsLabelAndWritesTheShownForm
     picker->selectRow(4);
     screenshot("picker_term");
     ASSERT_TRUE(tap(picker->sureButton()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(calc->picker());
     EXPECT_EQ(calc->shangZongNian()->text(), QStringLiteral("5年(60期)"));
 
@@ -205,7 +205,7 @@ TEST_F(CalculatorScreen, PickerPreselectsTheTappedRowsLabelAndWritesTheShownForm
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->dataSource().at(picker->selectedRow()), QStringLiteral("20年(240期)"));
     ASSERT_TRUE(tap(picker->sureButton()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(calc->gongZongNian()->text(), QStringLiteral("20年(240期)"));
     EXPECT_EQ(calc->shangZongNian()->text(), QStringLiteral("5年(60期)"));
 
@@ -218,7 +218,7 @@ TEST_F(CalculatorScreen, PickerPreselectsTheTappedRowsLabelAndWritesTheShownForm
     EXPECT_EQ(picker->selectedRow(), 1);
     picker->selectRow(2);
     ASSERT_TRUE(tap(picker->cancelButton()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(calc->picker());
     const LoanFormLabels beforeCancel = calc->formLabels();
     EXPECT_EQ(beforeCancel.label_6, QStringLiteral("基准利率(6.55%)"));
@@ -238,7 +238,7 @@ TEST_F(CalculatorScreen, PickerPreselectsTheTappedRowsLabelAndWritesTheShownForm
     typeKeys(QStringLiteral("7"));
     EXPECT_EQ(calc->gongDai()->text(), amount);
     ASSERT_TRUE(tap(calc->picker()->cancelButton()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(calc->gongDai()->hasFocus());
 }
 
@@ -303,7 +303,7 @@ TEST_F(CalculatorScreen, ADecimalCommaIsThePointOfTheAmountsAndTheArea)
     typeInto(calc->shangZong(), QStringLiteral("12,5"));
     EXPECT_EQ(calc->shangZong()->text(), QStringLiteral("12,5"));
     ASSERT_TRUE(tapStart());
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(result());
     EXPECT_EQ(resultValues().value(1), QStringLiteral("12,5 万元"));
     EXPECT_EQ(resultValues().value(6), QStringLiteral("935.6496 元")) << "the monthly payment of 12.5 万元";
@@ -384,7 +384,7 @@ TEST_F(CalculatorScreen, ResultScreenShowsRowsAndNotesAndReportsPageViews)
     r->setDataArray_1({"500.00 元", "30000.00 元"});
     r->setXianType("1");
     nav->pushViewController(r, true);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(r->numberOfRows(), 2);
     EXPECT_EQ(r->titleLabelAt(1)->text(), QStringLiteral("契税"));
     EXPECT_EQ(r->detailLabelAt(1)->text(), QStringLiteral("30000.00 元"));
@@ -421,10 +421,10 @@ TEST_F(CalculatorScreen, BackLeavesAndReleasesTheCalculatorEvenWithThePickerOpen
     std::weak_ptr<ChoseTypeViewController> watchPicker = calc->picker();
     auto* back = nav->navigationBar()->findChild<platform::Button*>(QStringLiteral("back"));
     ASSERT_TRUE(tap(back));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     calc.reset();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(watch.expired());
     EXPECT_TRUE(watchPicker.expired());
 }

@@ -192,7 +192,7 @@ TEST_F(OptionPickerWheel, TheRowInTheBandIsWhatConfirmWritesAndTheLoanUses)
             } else {
                 key(Qt::Key_Return);
             }
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_FALSE(calc->picker());
             platform::Label* label = t.tag == kTermTag ? calc->shangZongNian() : calc->label_2();
             EXPECT_EQ(label->text(), shown);
@@ -253,7 +253,7 @@ TEST_F(OptionPickerWheel, OpensWithThePreselectedRowInTheBand)
 TEST_F(OptionPickerWheel, TheWheelOpenedByAClickShowsNoKeysBand)
 {
     const auto tinted = [&] {
-        processEvents(1);
+        processEvents();
         const QImage shot = wheelView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         int n = 0;
         for (int y = 0; y < shot.height(); ++y)

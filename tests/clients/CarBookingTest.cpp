@@ -130,12 +130,17 @@ protected:
         form->didSelectRowAtIndexPath(*form->mainTablew(), {section, row});
         processEvents();
     }
-    void submit(int requests)
+    // Taps 提交 and waits until the booking's answer has been taken; past the timeout (the server
+    // holds the answer back), until the app has given up on it.
+    void submit(int requests, bool pastTheTimeout = false)
     {
         ASSERT_TRUE(tapButton("提交"));
+        if (pastTheTimeout) {
+            ASSERT_TRUE(giveUpOnHeld(server, kBook));
+        }
         ASSERT_TRUE(waitForRequests(kBook, requests));
         ASSERT_TRUE(waitFor([] { return hudDone(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
     }
 
     std::shared_ptr<ContactShowingsCarViewController> form;
@@ -155,7 +160,7 @@ TEST_F(CarBookingTest, BookingNowFromAClientsRecommendation)
     EXPECT_TRUE(form->booking().now);
     EXPECT_TRUE(findLabel("现在接送"));
     submit(1);
-    const auto sent = this->sent(kBook).back();
+    const auto sent = this->lastSent(kBook);
     for (const auto& [key, value] : std::map<std::string, std::string>{
              {"sid", "1"}, {"cid", "2"}, {"isinstant", "True"}, {"departuretime", ""}, {"position", "春熙路地铁站"}})
         EXPECT_EQ(sent.at(key), value) << key;
@@ -180,7 +185,7 @@ TEST_F(CarBookingTest, ThePickUpPlaceBeingTypedKeepsTheKeysWhileTheTimeIsChosen)
         if (row == 1) {
             ASSERT_TRUE(tapButton("确定", form->dateShowView()));
         }
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(form->booking().now, row == 0);
         ASSERT_EQ(form->laddressField(), place.data());
         typed += QLatin1String(key);
@@ -206,18 +211,18 @@ TEST_F(CarBookingTest, AppointmentsInsideTheWindowGoOutAndOthersAreRefused)
     form->datePicker()->setDate(local("2026-03-10 18:59:00"));
     EXPECT_EQ(dateInBands(form->datePicker()).toString("yyyy-MM-dd HH:mm"), "2026-03-10 18:59");
     ASSERT_TRUE(tapButton("确定", form->dateShowView()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(form->dateView()->isHidden());
     EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 18:59");
     // "现在接送" and back keeps the picked time.
     tapRow(2, 0);
     tapRow(2, 1);
     ASSERT_TRUE(tapButton("取消", form->dateShowView()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 18:59");
     submit(1);
-    EXPECT_EQ(sent(kBook).back().at("isinstant"), "False");
-    EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 18:59");
+    EXPECT_EQ(lastSent(kBook).at("isinstant"), "False");
+    EXPECT_EQ(lastSent(kBook).at("departuretime"), "2026-03-10 18:59");
     EXPECT_NE(nav->topViewController(), form);
 
     // Kept the default time after hours: refused at submit, nothing sent.
@@ -227,6 +232,7 @@ TEST_F(CarBookingTest, AppointmentsInsideTheWindowGoOutAndOthersAreRefused)
     ASSERT_TRUE(tapButton("提交"));
     EXPECT_EQ(alertMessage(), "请选择上班时段(早8点－晚18点)进行接送");
     platform::AlertView::dismissAll();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kBook), 1);
 }
 
@@ -237,7 +243,7 @@ TEST_F(CarBookingTest, TheTimePickerTurnsARowPerNotchAndTakesUpAndDownButNotOthe
     openForClient();
     enter(form->laddressField(), "天府广场");
     ASSERT_TRUE(tap(form->mainTablew()->cellForRowAtIndexPath({2, 1})));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_FALSE(form->dateView()->isHidden());
     platform::DatePicker* dates = form->datePicker();
     platform::PickerView* picker = dates->pickerView();
@@ -276,7 +282,7 @@ TEST_F(CarBookingTest, TheTimePickerTurnsARowPerNotchAndTakesUpAndDownButNotOthe
     ASSERT_TRUE(clickAt(picker, below, Qt::LeftButton));
     EXPECT_EQ(minute(), 19);
     ASSERT_TRUE(tapButton("确定", form->dateShowView()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(form->lshuttleTimeField()->text(), "2026-03-10 09:19");
 }
 
@@ -287,12 +293,12 @@ TEST_F(CarBookingTest, TheTimePickerOpenedByAClickShowsNoKeysBand)
     openForClient();
     enter(form->laddressField(), "天府广场");
     ASSERT_TRUE(tap(form->mainTablew()->cellForRowAtIndexPath({2, 1})));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_FALSE(form->dateView()->isHidden());
     platform::PickerView* picker = form->datePicker()->pickerView();
     // The band's tint: light pixels plainly bluer than they are red.
     const auto tinted = [&] {
-        processEvents(1);
+        processEvents();
         const QImage shot = picker->grab().toImage().convertToFormat(QImage::Format_RGB32);
         int n = 0;
         for (int y = 0; y < shot.height(); ++y)
@@ -338,7 +344,7 @@ TEST_F(CarBookingTest, FromAPropertyTheClientIsPickedFromItsRecommendedClients)
     EXPECT_EQ(picker->title(), "选择客户");
     ASSERT_TRUE(waitForRequests(kClientListPath, lists + 1));
     ASSERT_TRUE(waitFor([&] { return !picker->rows().empty(); }));
-    const auto asked = sent(kClientListPath).back();
+    const auto asked = lastSent(kClientListPath);
     EXPECT_EQ(asked.at("hid"), "1001");
     EXPECT_EQ(asked.at("recommended"), "3");
     EXPECT_EQ(asked.at("cnamelike"), "");
@@ -347,13 +353,13 @@ TEST_F(CarBookingTest, FromAPropertyTheClientIsPickedFromItsRecommendedClients)
     EXPECT_TRUE(cell->nowButton()->isHidden());
     const auto chosen = picker->rows()[0];
     picker->mainTable()->delegate()->didSelectRowAtIndexPath(*picker->mainTable(), {0, 0});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(nav->topViewController(), form);
     EXPECT_EQ(form->booking().cid, chosen.cid);
     EXPECT_EQ(form->lnameField()->text(), chosen.name);
     EXPECT_EQ(form->booking().csex, chosen.sex == "男" ? "1" : "2");
     submit(1);
-    EXPECT_EQ(sent(kBook).back().at("cid"), chosen.cid.toStdString());
+    EXPECT_EQ(lastSent(kBook).at("cid"), chosen.cid.toStdString());
 }
 
 // From a property, the client picked: a booking whose answer was lost is that client's booking
@@ -368,7 +374,10 @@ TEST_F(CarBookingTest, FromAPropertyALostBookingComesBackWithItsClient)
         EXPECT_TRUE(picker);
         if (!picker) return clients::ClientListItem{};
         EXPECT_TRUE(waitForRequests(kClientListPath, lists + 1));
-        EXPECT_TRUE(waitFor([&] { return int(picker->rows().size()) > row; }));
+        if (!waitFor([&] { return int(picker->rows().size()) > row; })) {
+            ADD_FAILURE() << "the client picker never listed row " << row;
+            return clients::ClientListItem{};
+        }
         const auto chosen = picker->rows()[size_t(row)];
         picker->mainTable()->delegate()->didSelectRowAtIndexPath(*picker->mainTable(), {0, row});
         processEvents();
@@ -384,7 +393,7 @@ TEST_F(CarBookingTest, FromAPropertyALostBookingComesBackWithItsClient)
     submit(1);
     EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
     platform::AlertView::dismissAll();
-    ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+    ASSERT_TRUE(waitUntilIdle());
     server.clearFaults();
     nav->popViewController(false);
 
@@ -402,6 +411,7 @@ TEST_F(CarBookingTest, FromAPropertyALostBookingComesBackWithItsClient)
     EXPECT_EQ(form->laddressField()->text(), "高新区南站");
     EXPECT_TRUE(form->booking().now);
     submit(2);
+    ASSERT_FALSE(sent(kBook).empty());
     EXPECT_EQ(sent(kBook).back(), sent(kBook).front());
     EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
     EXPECT_EQ(hudStatus(), "维墨看房车已收到您的看房申请,稍后将联系您！");
@@ -442,20 +452,20 @@ TEST_F(CarBookingTest, FaultsKeepTheFormAndSaySo)
         SCOPED_TRACE(c.label);
         const int booked = server.carBookingCount();
         server.setFault(kBook, c.fault);
-        // Only the case that waits past the timeout gets a short one: a slow machine must not turn
-        // the other cases into timeouts.
-        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
-        submit(++requests);
+        submit(++requests, c.fault.held);
         // Sent once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kBook), requests);
         EXPECT_EQ(alertTitle(), "提示");
         EXPECT_EQ(alertMessage(), c.message);
         platform::AlertView::dismissAll();
         EXPECT_EQ(nav->topViewController(), form);
         EXPECT_EQ(form->laddressField()->text(), "天府广场");
-        // Only the slow answer's booking went through; no other fault booked.
-        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
-        EXPECT_EQ(server.carBookingCount(), booked + (c.fault.delayMs > 0 ? 1 : 0));
+        // The server goes on with what it held back, too late for the app. Only the late answer's
+        // booking went through; no other fault booked.
+        server.clearFaults();
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(server.carBookingCount(), booked + (c.fault.held ? 1 : 0));
     }
     // The slow answer's car was booked: the last try goes to another place, so it is a booking of
     // its own and not the same one again.
@@ -472,6 +482,7 @@ TEST_F(CarBookingTest, SpaceAndReturnWhileTheBookingIsOutBookOnce)
     enter(form->laddressField(), "天府广场");
     tapRow(2, 0);
     const int booked = server.carBookingCount();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(pressOnWhileTheAnswerIsHeld(server, kBook, findButton("提交")), 1);
     EXPECT_EQ(server.carBookingCount(), booked + 1);
     EXPECT_EQ(hudStatus(), "维墨看房车已收到您的看房申请,稍后将联系您！");
@@ -489,8 +500,8 @@ TEST_F(CarBookingTest, SubmittedAgainAfterALostAnswerBooksOnceAndIsToldBooked)
         devserver::Fault fault;
         bool reopened;  // sent again from the form opened anew, rather than the same one
     } cases[] = {
-        // First: the form's client takes the short timeout when it is made.
-        {"answer after the timeout", fault([](Fault& f) { f.delayMs = 1500; }), false},
+        // Held back, and given up on by the app once the server has it.
+        {"answer after the timeout", fault([](Fault& f) { f.held = true; }), false},
         {"answer dropped after the booking", fault([](Fault& f) { f.dropAnswer = true; }), false},
         {"answer dropped, the form left and opened again", fault([](Fault& f) { f.dropAnswer = true; }), true},
     };
@@ -503,14 +514,13 @@ TEST_F(CarBookingTest, SubmittedAgainAfterALostAnswerBooksOnceAndIsToldBooked)
         tapRow(2, 0);
         const int booked = server.carBookingCount();
         server.setFault(kBook, c.fault);
-        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
-        submit(++requests);
+        submit(++requests, c.fault.held);
         EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
         platform::AlertView::dismissAll();
-        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
-        EXPECT_EQ(server.carBookingCount(), booked + 1);
+        // The server goes on with what it held back, too late for the app.
         server.clearFaults();
-        setApiTransferTimeoutMs(0);
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(server.carBookingCount(), booked + 1);
         if (c.reopened) {
             nav->popViewController(false);
             openForClient();
@@ -519,6 +529,7 @@ TEST_F(CarBookingTest, SubmittedAgainAfterALostAnswerBooksOnceAndIsToldBooked)
             EXPECT_TRUE(form->booking().now);
         }
         submit(++requests);
+        ASSERT_GE(sent(kBook).size(), size_t(requests));
         EXPECT_EQ(sent(kBook).back(), sent(kBook)[size_t(requests) - 2]);
         EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
         EXPECT_EQ(hudKind(), "success");
@@ -553,9 +564,9 @@ TEST_F(CarBookingTest, AnAppointmentSentAgainAfterALostAnswerKeepsItsMinuteAndBo
         submit(requests + 1);
         EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
         platform::AlertView::dismissAll();
-        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.carBookingCount(), booked + 1);
-        EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 09:15");
+        EXPECT_EQ(lastSent(kBook).at("departuretime"), "2026-03-10 09:15");
         server.clearFaults();
 
         // A minute on, the form still shows the time that went out, and sends it.
@@ -581,7 +592,7 @@ TEST_F(CarBookingTest, AnAppointmentSentAgainAfterALostAnswerKeepsItsMinuteAndBo
             enter(form->laddressField(), place);
         }
         submit(requests + 2);
-        EXPECT_EQ(sent(kBook).back().at("departuretime"), "2026-03-10 09:15");
+        EXPECT_EQ(lastSent(kBook).at("departuretime"), "2026-03-10 09:15");
         EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
         EXPECT_EQ(hudStatus(), "维墨看房车已收到您的看房申请,稍后将联系您！");
         EXPECT_NE(nav->topViewController(), form);
@@ -619,7 +630,7 @@ TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)
     enter(form->laddressField(), "天府广场");
     form->laddressField()->clearFocus();
     ASSERT_TRUE(tap(form->mainTablew()->cellForRowAtIndexPath({2, 1})));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_FALSE(form->dateView()->isHidden());
     ASSERT_TRUE(tapButton("取消", form->dateShowView()));
     processEvents();
@@ -645,7 +656,7 @@ TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)
     }
     // A click where the property's clear button would stand clears nothing.
     ASSERT_TRUE(tapAt(property, clearButtonPoint(property)));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(property->text(), "玉林公馆");
     // A tap on the client's name goes through to its row, which opens the picker: where the clear
     // button would stand too.
@@ -657,7 +668,7 @@ TEST_F(CarBookingTest, FixedValuesAreDrawnAsValuesAndTakeNoTyping)
     ASSERT_TRUE(waitFor([&] { return !picker->rows().empty() && hudDone(); }));
     const auto chosen = picker->rows()[0];
     ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(nav->topViewController(), form);
     EXPECT_EQ(form->lnameField()->text(), chosen.name);
     EXPECT_LE(ink(form->lnameField()), typed + 40);

@@ -75,7 +75,7 @@ protected:
     {
         ASSERT_TRUE(waitForRequests(kClientListPath, lists));
         ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
     }
     void chooseSegment(int index)
     {
@@ -86,7 +86,7 @@ protected:
     void tapRow(platform::TableView* table, const platform::IndexPath& path)
     {
         table->scrollToRow(path, platform::TableViewScrollPosition::Top, false);
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         ASSERT_TRUE(tap(table->cellForRowAtIndexPath(path)));
         processEvents();
     }
@@ -94,7 +94,7 @@ protected:
     clients::actionSheetView* openFilter()
     {
         EXPECT_TRUE(tap(book->rightCustomItem()->buttonView()));
-        processEvents();
+        EXPECT_TRUE(waitUntilIdle());
         EXPECT_TRUE(book->isMenuShown());
         tapRow(book->menuTable(), {0, 1});
         return app().window()->findChild<clients::actionSheetView*>();
@@ -108,7 +108,7 @@ protected:
         if (row != 7) settle(before + 1);
         processEvents();
     }
-    std::map<std::string, std::string> lastList() const { return sent(kClientListPath).back(); }
+    std::map<std::string, std::string> lastList() const { return lastSent(kClientListPath); }
     QStringList cids() const
     {
         QStringList out;
@@ -165,7 +165,7 @@ protected:
         EXPECT_EQ(hudStatus(), "请稍候...");
         server.releaseHeld(kClientListPath);
         ASSERT_TRUE(waitFor([&] { return !book->isLoading(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(book->rows().size(), 10u);
         EXPECT_FALSE(hudVisible());
     }
@@ -183,13 +183,13 @@ TEST_F(ClientBookTest, FirstAppearanceAsksOnceForPageOneThenOnceForTheBadge)
     auto paths = sentPaths();
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (std::vector<std::string>{kClientListPath, kBadge}));
-    const auto list = sent(kClientListPath).front();
+    const auto list = firstSent(kClientListPath);
     for (const auto& [key, value] : std::map<std::string, std::string>{
              {"hid", ""}, {"recommended", "1"}, {"cnamelike", ""}, {"statusfilter", "0"}, {"iscommission", "2"},
              {"isguide", "2"}, {"sort", "2"}, {"pageindex", "1"}, {"pagesize", "10"}})
         EXPECT_EQ(list.at(key), value) << key;
-    EXPECT_EQ(sent(kBadge).front().at("mtype"), "2");
-    EXPECT_EQ(sent(kBadge).front().at("lasttime"), "");
+    EXPECT_EQ(firstSent(kBadge).at("mtype"), "2");
+    EXPECT_EQ(firstSent(kBadge).at("lasttime"), "");
     // Six messages of the Clients tab, none seen yet.
     EXPECT_EQ(book->leftCustomItem()->badgeValue(), QString("6"));
 
@@ -203,13 +203,18 @@ TEST_F(ClientBookTest, FirstAppearanceAsksOnceForPageOneThenOnceForTheBadge)
         if (s > 0) {
             EXPECT_GT(book->list()->sectionKey(s - 1), key);
         }
-        for (int r = 0; r < table->numberOfRowsInSection(s); ++r) EXPECT_EQ(book->list()->rowAt({s, r})->monthKey(), key);
+        for (int r = 0; r < table->numberOfRowsInSection(s); ++r) {
+            const auto* row = book->list()->rowAt({s, r});
+            ASSERT_TRUE(row) << "no row " << s << "," << r << " behind the table's";
+            EXPECT_EQ(row->monthKey(), key);
+        }
         shown += table->numberOfRowsInSection(s);
     }
     EXPECT_EQ(shown, 10);
     auto* header = table->headerViewForSection(0);
     ASSERT_TRUE(header);
     EXPECT_TRUE(findLabel(book->list()->sectionKey(0), header));
+    ASSERT_TRUE(book->list()->rowAt({0, 0})) << "the book shows no row";
     const clients::ClientListItem first = *book->list()->rowAt({0, 0});
     auto* cell = dynamic_cast<clients::ClientMain2Cell*>(table->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
@@ -220,7 +225,7 @@ TEST_F(ClientBookTest, FirstAppearanceAsksOnceForPageOneThenOnceForTheBadge)
 
     // The message button clears the badge and opens the Clients tab's messages.
     book->leftBarBtnAction(nullptr);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(book->leftCustomItem()->badgeValue().value_or(""), "");
     auto messages = std::dynamic_pointer_cast<ui::InfoViewController>(nav->topViewController());
     ASSERT_TRUE(messages);
@@ -305,7 +310,7 @@ TEST_F(ClientBookTest, EachFilterRowSendsItsValuesAndCancelChangesNothing)
     const QStringList signedRows = cids();
     const int before = server.requestCount(kClientListPath);
     chooseFilterRow(7);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kClientListPath), before);
     EXPECT_EQ(cids(), signedRows);
     book->headerRereshing();
@@ -334,10 +339,10 @@ TEST_F(ClientBookTest, ThePopUpClosesOnlyOnARow)
     // Header and eight rows fit in the shown table.
     EXPECT_LE(sheet->table()->rectForRow({0, 7}).bottom(), sheet->shownTableFrame().height());
     QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(app().window()->findChild<clients::actionSheetView*>());
     tapRow(sheet->table(), {0, 7});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(app().window()->findChild<clients::actionSheetView*>());
 }
 
@@ -345,14 +350,14 @@ TEST_F(ClientBookTest, EscapePutsTheMenuAway)
 {
     open();
     ASSERT_TRUE(tap(book->rightCustomItem()->buttonView()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(book->isMenuShown());
     key(Qt::Key_Escape);
     EXPECT_FALSE(book->isMenuShown());
     EXPECT_FALSE(book->menuTable()->isVisible());
     // The next "…" opens it again at once.
     ASSERT_TRUE(tap(book->rightCustomItem()->buttonView()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(book->isMenuShown());
 }
 
@@ -388,7 +393,7 @@ TEST_F(ClientBookTest, TheOpenMenuHasTheKeys)
     ASSERT_TRUE(sheet);
     EXPECT_FALSE(book->isMenuShown());
     key(Qt::Key_Escape);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
 
     ASSERT_TRUE(openByKeys());
     key(Qt::Key_Escape);
@@ -413,10 +418,10 @@ TEST_F(ClientBookTest, TheMenuOpensAgainAsTheFirstTime)
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     key(Qt::Key_Return);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(app().window()->findChild<clients::actionSheetView*>());
     key(Qt::Key_Escape);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
 
     ASSERT_TRUE(openByKeys());
     platform::TableView* menu = book->menuTable();
@@ -432,7 +437,7 @@ TEST_F(ClientBookTest, TheMenuOpensAgainAsTheFirstTime)
     const QRect ringInWindow(ring->mapTo(app().window(), QPoint(0, 0)), ring->size());
     EXPECT_EQ(ringInWindow, firstInWindow) << "round the whole first row, as it shows";
     key(Qt::Key_Return);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(std::dynamic_pointer_cast<clients::NowRecommendViewController>(nav->topViewController()))
         << "Return, Down, Return adds a client";
 }
@@ -473,7 +478,7 @@ TEST_F(ClientBookTest, EscapeAnswersAnAlertOverTheMenuBeforeTheMenu)
 {
     open();
     ASSERT_TRUE(tap(book->rightCustomItem()->buttonView()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(book->isMenuShown());
     platform::AlertView::create(QStringLiteral("提示"), QStringLiteral("网络错误,请稍后重试"), nullptr, QStringLiteral("确定"))
         ->show();
@@ -506,7 +511,7 @@ TEST_F(ClientBookTest, PagesJoinTheirMonthsAndAnEmptyPageEndsThePaging)
     for (int s = 1; s < sections; ++s) EXPECT_GT(book->list()->sectionKey(s - 1), book->list()->sectionKey(s));
     // Nothing more is asked for once a page came back empty...
     wheel(book->mainTablew(), 100);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kClientListPath), 5);
     // ...until the list starts again from page 1, turned back to its top and pulled there.
     wheel(book->mainTablew(), -300);
@@ -531,6 +536,7 @@ TEST_F(ClientBookTest, BackFromAClientFarDownTheBookStaysWhereItWasWithTheRowNew
     ASSERT_EQ(book->rows().size(), 36u);
     platform::TableView* table = book->mainTablew();
     const platform::IndexPath far{table->numberOfSections() - 1, 0};
+    ASSERT_TRUE(book->list()->rowAt(far)) << "no first row in the last month";
     const clients::ClientListItem client = *book->list()->rowAt(far);
     tapRow(table, far);  // scrolled to the top of the list, then opened
     const QPointF offset = table->contentOffset();
@@ -586,17 +592,19 @@ TEST_F(ClientBookTest, PagesByTheWheelAndTheKeys)
 
 TEST_F(ClientBookTest, ALateAnswerOfTheOtherSegmentIsDropped)
 {
-    server.setFault(kClientListPath, [] { Fault f; f.delayMs = 300; return f; }());
+    // Both segments' answers are held back, and come in the order they were asked for: the
+    // first segment's once the second has been chosen.
+    server.setFault(kClientListPath, [] { Fault f; f.held = true; return f; }());
     book = std::make_shared<ClientMainVC>();
     nav = platform::NavigationController::create(book);
     app().setRootViewController(nav);
-    processEvents();
+    ASSERT_TRUE(waitFor([&] { return server.heldAnswers(kClientListPath) == 1; }));
     chooseSegment(1);
-    ASSERT_TRUE(waitForRequests(kClientListPath, 2));
+    ASSERT_TRUE(waitFor([&] { return server.heldAnswers(kClientListPath) == 2; }));
+    server.clearFaults();
     ASSERT_TRUE(waitFor([&] { return book->rows().size() == 6; }));
     // Both answers are in and what they posted has run: the first one would have landed.
-    ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0 && qorvtest::networkIdle(); }));
-    ASSERT_TRUE(qorvtest::waitForPostedEvents());
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(book->rows().size(), 6u);
     for (const auto& r : book->rows()) EXPECT_FALSE(r.hasLatestStatus);
     EXPECT_FALSE(hudVisible());
@@ -614,7 +622,7 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         bool rowsKept;
     };
     const Case cases[] = {
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), true, nullptr, true},
+        {"past the timeout", fault([](Fault& f) { f.held = true; }), true, nullptr, true},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), true, nullptr, true},
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), true, nullptr, true},
         {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), true, nullptr, true},
@@ -634,13 +642,14 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
         const QStringList before = cids();
 
         server.setFault(kClientListPath, c.fault);
-        // Only the case that waits past the timeout gets a short one: a slow machine must not turn
-        // the other cases into timeouts.
-        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         book->headerRereshing();
+        // Past the timeout: the app gives up on the answer the server holds.
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, kClientListPath));
+        }
         ASSERT_TRUE(waitForRequests(kClientListPath, ++lists));
         ASSERT_TRUE(waitFor([] { return hudKind() != "spinner"; }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         // Asked once, also over a connection closed unanswered.
         EXPECT_EQ(server.requestCount(kClientListPath), lists);
         // The rows stay in sight: a brief mark says the network failed, once.
@@ -697,6 +706,7 @@ TEST_F(ClientBookTest, ServerFaultsKeepTheRowsAndEndTheIndicators)
 TEST_F(ClientBookTest, RowsOpenTheirClientAndRowsWithoutAnIdSaySo)
 {
     open();
+    ASSERT_TRUE(book->list()->rowAt({0, 0})) << "the book shows no row";
     const auto first = *book->list()->rowAt({0, 0});
     tapRow(book->mainTablew(), {0, 0});
     auto detail = std::dynamic_pointer_cast<clients::ClientDetailViewController>(nav->topViewController());
@@ -725,7 +735,7 @@ TEST_F(ClientBookTest, RowsOpenTheirClientAndRowsWithoutAnIdSaySo)
     auto* cell = dynamic_cast<clients::ClientMainCell*>(book->mainTablew()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     ASSERT_TRUE(tap(cell->nowButton()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudKind(), "error");
     EXPECT_EQ(hudStatus(), "数据有误,请稍后重试");
 }
@@ -745,6 +755,7 @@ TEST_F(ClientBookTest, TheKeysOpenAClientAndPressARowsRecommendButton)
             if (y >= 0 && y < shot.height() && shot.pixelColor(x, y) == platform::focusMarkColor()) return true;
         return false;
     };
+    ASSERT_TRUE(book->list()->rowAt({0, 0})) << "the book shows no row";
     const auto first = *book->list()->rowAt({0, 0});
     EXPECT_FALSE(marked({0, 0}));
     key(Qt::Key_Down);
@@ -844,8 +855,8 @@ TEST_F(ClientBookTest, AFilterEmptiesTheListAtOnceWhateverItsPageBrings)
         bool networkPlaceholder;
     };
     const Case cases[] = {
-        // Held long enough to look at the list while it is out.
-        {"slow", fault([](Fault& f) { f.delayMs = 3000; }), 2, nullptr, false, false},
+        // Held back while the list is looked at.
+        {"slow", fault([](Fault& f) { f.held = true; }), 2, nullptr, false, false},
         {"refused", fault([](Fault& f) { f.errcode = 1004; }), 3, devserver::kRefusalMessage, true, false},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), 4, nullptr, false, true},
         {"dropped", fault([](Fault& f) { f.drop = true; }), 5, nullptr, false, true},
@@ -864,16 +875,17 @@ TEST_F(ClientBookTest, AFilterEmptiesTheListAtOnceWhateverItsPageBrings)
         // At once: no row of the old filter stays, whatever the new page does.
         EXPECT_TRUE(book->rows().empty());
         EXPECT_EQ(book->mainTablew()->numberOfSections(), 0);
-        if (c.fault.delayMs) {
+        if (c.fault.held) {
             EXPECT_EQ(hudKind(), "spinner");
             EXPECT_TRUE(book->isLoading());
+            server.clearFaults();
         }
         settle(before + 1);
         ASSERT_TRUE(waitFor([] { return !hudVisible() || hudKind() != "spinner"; }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(lastList().at("statusfilter"), std::to_string(c.row));
         EXPECT_EQ(server.requestCount(kClientListPath), before + 1);
-        if (c.fault.delayMs) {
+        if (c.fault.held) {
             ASSERT_FALSE(book->rows().empty());
             for (const auto& r : book->rows()) EXPECT_EQ(r.lateststatus.status, c.row);
             continue;
@@ -905,14 +917,14 @@ TEST_F(ClientBookTest, ThePopUpSlidesOutBeforeItGoes)
     ASSERT_TRUE(alive);
     EXPECT_TRUE(alive->isVisible());
     advance(0.25);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(alive);
     EXPECT_TRUE(alive->isVisible());
     EXPECT_GT(alive->table()->y(), shown.y());
     EXPECT_LT(alive->table()->y(), hidden.y());
     // ...and gone once it is out.
     advance(0.5);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(alive);
 }
 
@@ -943,7 +955,7 @@ TEST_F(ClientBookTest, AClientAddedFromTheBookShowsThereUnderItsConfirmation)
         // The book loads page 1 again, and the confirmation stays on show meanwhile and after.
         ASSERT_TRUE(waitForRequests(kClientListPath, lists + 1));
         ASSERT_TRUE(waitFor([&] { return !book->isLoading() && server.activeRequests() == 0; }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(hudKind(), "success");
         EXPECT_EQ(hudStatus(), "添加成功");
     };
@@ -966,6 +978,7 @@ TEST_F(ClientBookTest, AClientAddedFromTheBookShowsThereUnderItsConfirmation)
 TEST_F(ClientBookTest, AnEditedClientShowsItsNewNameInTheBook)
 {
     open();
+    ASSERT_TRUE(book->list()->rowAt({0, 0})) << "the book shows no row";
     const clients::ClientListItem first = *book->list()->rowAt({0, 0});
     tapRow(book->mainTablew(), {0, 0});
     auto detail = std::dynamic_pointer_cast<clients::ClientDetailViewController>(nav->topViewController());
@@ -988,6 +1001,7 @@ TEST_F(ClientBookTest, AnEditedClientShowsItsNewNameInTheBook)
     ASSERT_TRUE(tap(detail->leftCustomItem()->buttonView()));
     settle(lists + 1);
     ASSERT_EQ(nav->topViewController(), book);
+    ASSERT_TRUE(book->list()->rowAt({0, 0})) << "the book lost its rows";
     EXPECT_EQ(book->list()->rowAt({0, 0})->cid, first.cid);
     auto* cell = dynamic_cast<clients::ClientMain2Cell*>(book->mainTablew()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
@@ -1013,20 +1027,22 @@ TEST_F(ClientBookTest, TheBadgeStaysWhenTheCountIsZeroRefusedOrFailed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         server.setFault(kBadge, c.fault);
-        // The book's client was made with the app's timeout; only the case that waits past it
-        // gets a short one.
-        book->client().setTransferTimeoutMs(c.fault.held ? 1500 : api::HttpClient::kTimeoutMs);
         const int checks = server.requestCount(kBadge);
-        // A pull of the list (quick wheel notches up at its top) loads page 1 and checks again.
+        // A pull of the list (quick wheel notches up at its top) loads page 1 and checks again;
+        // past the timeout, the app gives up on the answer the server holds.
         ASSERT_TRUE(wheel(book->mainTablew(), -6));
         ASSERT_TRUE(waitForRequests(kBadge, checks + 1));
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, kBadge));
+        }
         // Every answer has landed, or been given up on, and the screen has taken it.
         ASSERT_TRUE(waitFor([&] { return !book->isLoading() && networkIdle(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(badge(), "6");
         server.clearFaults();  // a held answer goes to a client that gave up on it
         ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
         // Checked once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kBadge), checks + 1);
     }
 
@@ -1036,7 +1052,7 @@ TEST_F(ClientBookTest, TheBadgeStaysWhenTheCountIsZeroRefusedOrFailed)
     const int checks = server.requestCount(kBadge);
     ASSERT_TRUE(wheel(book->mainTablew(), -6));
     ASSERT_TRUE(waitForRequests(kBadge, checks + 1));
-    EXPECT_EQ(sent(kBadge).back().at("lasttime"), "2026-01-01 00:00:00");
+    EXPECT_EQ(lastSent(kBadge).at("lasttime"), "2026-01-01 00:00:00");
 }
 
 TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
@@ -1046,7 +1062,6 @@ TEST_F(ClientBookTest, TheClientsTabShowsItIsLoadingWhileTheHomeTabsPageAnswers)
     server.setFault(kClientListPath, fault([](Fault& f) { f.held = true; }));
     auto home = std::make_shared<property::HomeMainVC>();
     auto tabs = homeAndBookTabs(home);
-    processEvents();
     ASSERT_TRUE(waitForRequests("home/houselist", 1));
     // The Home tab's indicator takes a finger's taps while its page is out, so the tab is switched
     // as the app's own code would.

@@ -60,7 +60,7 @@ protected:
     {
         ASSERT_TRUE(waitForRequests(kDetail, requests));
         ASSERT_TRUE(waitFor([&] { return !detail->refreshControl()->isRefreshing(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
     }
     template <class Cell>
     Cell* cellAt(int section, int row)
@@ -142,7 +142,8 @@ TEST_F(ClientDetailTest, EveryClientShowsEachRecommendationsProgress)
 
 TEST_F(ClientDetailTest, BeforeTheAnswerTheClientRowsAreEmptyAndTheButtonGrey)
 {
-    server.setFault(kDetail, [] { Fault f; f.delayMs = 400; return f; }());
+    // The answer is held back until the screen has been looked at.
+    server.setFault(kDetail, [] { Fault f; f.held = true; return f; }());
     open("3", false);
     auto* wishes = cellAt<clients::ClientDetails2Cell>(0, 1);
     ASSERT_TRUE(wishes);
@@ -152,6 +153,7 @@ TEST_F(ClientDetailTest, BeforeTheAnswerTheClientRowsAreEmptyAndTheButtonGrey)
     EXPECT_EQ(detail->mainTable()->numberOfSections(), 1);
     wishes->continueAction();
     EXPECT_TRUE(detail->recommended.empty());
+    server.clearFaults();
     answered(1);
     EXPECT_GT(detail->mainTable()->numberOfSections(), 1);
     wishes = cellAt<clients::ClientDetails2Cell>(0, 1);
@@ -230,7 +232,7 @@ TEST_F(ClientDetailTest, SmsComposerOutcomesAndADeviceWithoutTexting)
         EXPECT_EQ(composer->body(), "");
         EXPECT_EQ(composer->titleLabel()->text(), record.name);
         ASSERT_TRUE(tapButton(c.cancel ? "取消" : "发送"));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(detail->presentedViewController());
         EXPECT_EQ(hudKind(), c.kind);
         EXPECT_EQ(hudStatus(), c.text);
@@ -393,12 +395,15 @@ TEST_F(ClientDetailTest, FaultsAlertAndKeepTheRecordAndNullDataLeaves)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         server.setFault(kDetail, c.fault);
-        // Only the case that waits past the timeout gets a short one.
-        detail->httpClient().setTransferTimeoutMs(c.fault.delayMs ? 400 : api::HttpClient::kTimeoutMs);
-        // Pulled at the top with the wheel.
+        // Pulled at the top with the wheel; past the timeout, the app gives up on the answer the
+        // server holds.
         ASSERT_TRUE(wheel(detail->mainTable(), -6));
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, kDetail));
+        }
         answered(++requests);
         // Asked once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kDetail), requests);
         EXPECT_FALSE(hudVisible());
         EXPECT_EQ(alertTitle(), "提示");
@@ -421,6 +426,7 @@ TEST_F(ClientDetailTest, AFailedFirstLoadShowsTheNetworkPlaceholderAndItsReloadB
 {
     server.setFault(kDetail, [] { Fault f; f.drop = true; return f; }());
     open("2");
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
     EXPECT_EQ(server.requestCount(kDetail), 1);
     platform::AlertView::dismissAll();
@@ -513,7 +519,7 @@ TEST_F(ClientDetailTest, ARecommendationAsksAgainOnlyTheDetailsOfTheClientItName
     // What the server now holds, read apart from the screen.
     const QJsonObject held = qorvtest::readBack(server, kDetail, {{"cid", "2"}}).value("data").toObject();
     nav->popViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(mine->mainTable()->numberOfSections(), sections + 1);
     EXPECT_EQ(cellAt<clients::ClientDetails2Cell>(0, 1)->recommendLeft()->text(),
               QStringLiteral("剩余可推次数%1次").arg(held.value("recommendleft").toInt()));
@@ -575,7 +581,7 @@ TEST_F(ClientDetailTest, ARecommendationFromThePickerWhoseAnswerWasLostMadeAgain
         ASSERT_EQ(before.toProperty, 0);
         const auto recommend = [&] {
             picker->mainTable()->scrollToRow({0, 0}, platform::TableViewScrollPosition::Top, false);
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             ASSERT_EQ(picker->rows().front().sid, sid);
             ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
             ASSERT_TRUE(tapAlertButton(QStringLiteral("确认")));
@@ -595,7 +601,7 @@ TEST_F(ClientDetailTest, ARecommendationFromThePickerWhoseAnswerWasLostMadeAgain
         EXPECT_EQ(hudStatus(), "推荐失败");
         server.clearFaults();
         ASSERT_TRUE(asksDone(asked));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         const bool offered = !picker->rows().empty() && picker->rows().front().sid == sid;
         EXPECT_EQ(offered, !c.taken);
         if (offered) {
@@ -604,14 +610,14 @@ TEST_F(ClientDetailTest, ARecommendationFromThePickerWhoseAnswerWasLostMadeAgain
             EXPECT_EQ(hudKind(), "success");
             EXPECT_EQ(hudStatus(), "推荐成功");
             ASSERT_TRUE(asksDone(asked));
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_TRUE(picker->rows().empty() || picker->rows().front().sid != sid);
         }
         const HeldRecommendations after = heldFor(server, cid, sid);
         EXPECT_EQ(after.toProperty, 1);
         EXPECT_EQ(after.total, before.total + 1);
         nav->popViewController(false);
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(mine->mainTable()->numberOfSections(), sections + 1);
         EXPECT_EQ(cellAt<clients::ClientDetails2Cell>(0, 1)->recommendLeft()->text(),
                   QStringLiteral("剩余可推次数%1次").arg(after.left));
@@ -645,11 +651,11 @@ TEST_F(ClientDetailTest, ARecommendationRefusedAsMadeAlreadyKeepsItsWordsAndTheS
         return server.requestCount(kDetail) > asked && server.activeRequests() == 0 && networkIdle()
                && !mine->refreshControl()->isRefreshing() && !picker->list()->paging().isRefreshing();
     }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(heldFor(server, "2", sid).toProperty, 1);
     EXPECT_TRUE(picker->rows().empty() || picker->rows().front().sid != sid);
     nav->popViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(mine->mainTable()->numberOfSections(), sections + 1);
 }
 
@@ -686,7 +692,7 @@ TEST_F(ClientDetailTest, ARecommendationOfClientsWhoseAnswerWasLostMadeAgainIsMa
         screen->setLhidOrsid(QStringLiteral("100") + sid);
         nav->pushViewController(screen, false);
         ASSERT_TRUE(waitFor([&] { return !screen->rows().empty() && !screen->list()->paging().isRefreshing(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         ASSERT_EQ(screen->rows().front().cid, cid);
         auto* cell = dynamic_cast<clients::NewTableViewCell*>(screen->mainTable()->cellForRowAtIndexPath({0, 0}));
         ASSERT_TRUE(cell);
@@ -714,7 +720,7 @@ TEST_F(ClientDetailTest, ARecommendationOfClientsWhoseAnswerWasLostMadeAgainIsMa
             return server.requestCount(kDetail) > asked && server.activeRequests() == 0 && networkIdle()
                    && !mine->refreshControl()->isRefreshing();
         }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(mine->mainTable()->numberOfSections(), sections + 1);
         EXPECT_EQ(cellAt<clients::ClientDetails2Cell>(0, 1)->recommendLeft()->text(),
                   QStringLiteral("剩余可推次数%1次").arg(after.left));

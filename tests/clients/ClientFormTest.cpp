@@ -263,7 +263,7 @@ protected:
         tapSave();
         ASSERT_TRUE(waitForRequests(kSave, requests));
         ASSERT_TRUE(waitFor([] { return hudDone(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
     }
     void writeContacts(const QByteArray& vcf)
     {
@@ -279,7 +279,7 @@ protected:
         ASSERT_TRUE(picker);
         ASSERT_FALSE(picker->people().empty());
         picker->didSelectRowAtIndexPath(*picker->table(), {0, 0});
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(form->presentedViewController());
     }
 
@@ -320,7 +320,7 @@ TEST_F(ClientFormTest, AddingSavesTheEntriesTellsTheOpenerAndCloses)
     ASSERT_TRUE(tap(form->housetypeButton(3)));
     EXPECT_FALSE(form->housetypeButton(0)->isSelected());
     save(1);
-    const auto sent = this->sent(kSave).back();
+    const auto sent = this->lastSent(kSave);
     EXPECT_EQ(sent.at("cid"), "");
     EXPECT_EQ(sent.at("name"), "测试新客");
     EXPECT_EQ(sent.at("phone"), "13698765432");
@@ -368,12 +368,13 @@ TEST_F(ClientFormTest, LocalChecksStopTheSave)
     // Leaving the phone field with a wrong number empties it and says so.
     enter(form->lphoneNumField(), "12345");
     form->lphoneNumField()->clearFocus();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudStatus(), "请输入正确地手机号");
     EXPECT_EQ(form->lphoneNumField()->text(), "");
     tapSave();
     EXPECT_EQ(alertMessage(), "请填写客户联系手机");
     platform::AlertView::dismissAll();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kSave), 0);
 }
 
@@ -420,7 +421,7 @@ TEST_F(ClientFormTest, APhoneDroppedOrMiddleClickedInKeepsItsDigits)
     ASSERT_TRUE(clickAt(phone, inside, Qt::MiddleButton));
     EXPECT_EQ(phone->text(), "13800138000");
     phone->clearFocus();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(phone->text(), "13800138000");
 }
 
@@ -452,14 +453,14 @@ TEST_F(ClientFormTest, EditingLocksThePhoneKeepsTheBudgetAndTheDetailsShowTheCha
     EXPECT_TRUE(drawsClearButton(form->lnameField()));
     EXPECT_FALSE(drawsClearButton(phone));
     ASSERT_TRUE(tapAt(phone, clearButtonPoint(phone)));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(phone->text(), number);
 
     enter(form->lnameField(), "改");
     const QString newName = before["name"].toString() + "改";
     const int details = server.requestCount("customer/getcustomerdetail");
     save(1);
-    auto sent = this->sent(kSave).back();
+    auto sent = this->lastSent(kSave);
     EXPECT_EQ(sent.at("cid"), "5");
     EXPECT_EQ(sent.at("phone"), number.toStdString());
     EXPECT_EQ(sent.at("budgetmin"), std::to_string(before["budgetmin"].toInt()));
@@ -478,8 +479,8 @@ TEST_F(ClientFormTest, AnEditWhoseBudgetTheSliderCannotShowIsSentAsItWasUntilAHa
     push(std::make_shared<NowRecommendViewController>(r));
     form->setLIsadd(false);
     save(1);
-    EXPECT_EQ(sent(kSave).back().at("budgetmin"), "55");
-    EXPECT_EQ(sent(kSave).back().at("budgetmax"), "125");
+    EXPECT_EQ(lastSent(kSave).at("budgetmin"), "55");
+    EXPECT_EQ(lastSent(kSave).at("budgetmax"), "125");
 
     r = record("4");
     push(std::make_shared<NowRecommendViewController>(r));
@@ -493,7 +494,7 @@ TEST_F(ClientFormTest, AnEditWhoseBudgetTheSliderCannotShowIsSentAsItWasUntilAHa
     EXPECT_TRUE(form->budgetMoved());
     EXPECT_EQ(form->countLab()->text(), QString("预算金额  %1-500 (万元)").arg(int(slider->lowerValue())));
     save(2);
-    EXPECT_EQ(sent(kSave).back().at("budgetmax"), "500");
+    EXPECT_EQ(lastSent(kSave).at("budgetmax"), "500");
 }
 
 // The form is built as a list whose rows the keys go down; Tab still goes through its switch as
@@ -594,13 +595,13 @@ TEST_F(ClientFormTest, APickedContactsNumberWithItsCountryCodeFillsTheMobileAndS
     platform::TableViewCell* person = picker->table()->cellForRowAtIndexPath({0, 0});
     ASSERT_TRUE(person);
     ASSERT_TRUE(tap(person));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(form->presentedViewController());
     EXPECT_EQ(form->lnameField()->text(), "李雷");
     EXPECT_EQ(form->lphoneNumField()->text(), "13812340003");
     save(1);
     EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
-    EXPECT_EQ(this->sent(kSave).back().at("phone"), "13812340003");
+    EXPECT_EQ(this->lastSent(kSave).at("phone"), "13812340003");
     EXPECT_EQ(hudStatus(), "添加成功");
 }
 
@@ -622,7 +623,7 @@ TEST_F(ClientFormTest, AnEmptyAddressBookOffersAnotherFile)
     ASSERT_TRUE(tap(picker->openFileButton()));
     ASSERT_EQ(picker->people().size(), 1u);
     picker->selectPerson(0);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(form->lnameField()->text(), "GreenLily");
     EXPECT_EQ(form->lphoneNumField()->text(), "13811112222");
 }
@@ -649,11 +650,15 @@ TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
         const QString phone = QString("135123400%1").arg(10 + requests);
         form->lphoneNumField()->setText(phone);
         server.setFault(kSave, c.fault);
-        // Only the case that waits past the timeout gets a short one: a slow machine must not turn
-        // the other cases into timeouts.
-        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
-        save(++requests);
+        tapSave();
+        // Past the timeout: the app gives up on the answer the server holds.
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, kSave));
+        }
+        ASSERT_TRUE(waitForRequests(kSave, ++requests));
+        ASSERT_TRUE(waitFor([] { return hudDone(); }));
         // Sent once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kSave), requests);
         EXPECT_EQ(alertTitle(), "提示");
         EXPECT_EQ(alertMessage(), c.message);
@@ -664,9 +669,11 @@ TEST_F(ClientFormTest, FaultsKeepTheFormAndSaySo)
         const bool refused = c.fault.errcode.has_value();
         EXPECT_EQ(opener->told, refused ? std::vector<bool>{} : std::vector<bool>{true});
         opener->told.clear();
-        // Only the slow answer's save went through; no other fault saved half a client.
-        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
-        EXPECT_EQ(saved().contains(phone), c.fault.delayMs > 0);
+        // The server goes on with what it held back, too late for the app. Only the late answer's
+        // save went through; no other fault saved half a client.
+        server.clearFaults();
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(saved().contains(phone), c.fault.held);
     }
     // "data" null with "result" 1 is still a save.
     form->lphoneNumField()->setText("13512349999");
@@ -797,8 +804,8 @@ TEST_F(ClientFormTest, AClientWhoseStoredPhoneFailsTheMobileRuleCanStillBeEdited
         const int saves = server.requestCount(kSave);
         save(saves + 1);
         EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
-        EXPECT_EQ(sent(kSave).back().at("phone"), phone);
-        EXPECT_EQ(sent(kSave).back().at("cid"), cid.toStdString());
+        EXPECT_EQ(lastSent(kSave).at("phone"), phone);
+        EXPECT_EQ(lastSent(kSave).at("cid"), cid.toStdString());
         EXPECT_EQ(hudStatus(), "保存成功");
         EXPECT_EQ(nav->topViewController(), detail);
         ASSERT_TRUE(waitFor([&] { return detail->record().name == QString("新号段") + phone + "改"; }));
@@ -816,7 +823,7 @@ TEST_F(ClientFormTest, AnEditRecordWithoutAHouseTypeSelectsAnyAndSaves)
     EXPECT_TRUE(form->housetypeButton(0)->isSelected());
     for (int code : {1, 2, 3, 4, 9}) EXPECT_FALSE(form->housetypeButton(code)->isSelected()) << code;
     save(1);
-    EXPECT_EQ(sent(kSave).back().at("housetype"), "0");
+    EXPECT_EQ(lastSent(kSave).at("housetype"), "0");
     EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
     EXPECT_EQ(hudStatus(), "保存成功");
     EXPECT_EQ(nav->topViewController(), opener);
@@ -830,7 +837,7 @@ TEST_F(ClientFormTest, AnEditRecordWithoutAHouseTypeSelectsAnyAndSaves)
     EXPECT_FALSE(form->housetypeButton(3)->isSelected());
     EXPECT_TRUE(form->housetypeButton(9)->isSelected());
     save(2);
-    EXPECT_EQ(sent(kSave).back().at("housetype"), "9");
+    EXPECT_EQ(lastSent(kSave).at("housetype"), "9");
 }
 
 TEST_F(ClientFormTest, AnEditOfARecordWithoutTheClientsIdSaysItCannotBeEditedAndSendsNothing)
@@ -842,10 +849,11 @@ TEST_F(ClientFormTest, AnEditOfARecordWithoutTheClientsIdSaysItCannotBeEditedAnd
     form->setLIsadd(false);
     enter(form->lnameField(), "改名");
     tapSave();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(alertTitle(), "提示");
     EXPECT_EQ(alertMessage(), "客户资料有误,无法修改");
     platform::AlertView::dismissAll();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kSave), 0);
     EXPECT_EQ(nav->topViewController(), form);
     EXPECT_TRUE(opener->told.empty());

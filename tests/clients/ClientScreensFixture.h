@@ -43,7 +43,8 @@ inline std::vector<AlertCase> alertingFaults()
     using qorvtest::fault;
     const char* network = "网络错误,请稍后重试";
     return {
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), network},
+        // Held back, and given up on by the app once the server has it (qorvtest::giveUpOnHeld).
+        {"past the timeout", fault([](Fault& f) { f.held = true; }), network},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), network},
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), network},
         {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), network},
@@ -72,6 +73,10 @@ protected:
             if (r.path == path) out.push_back(r.fields);
         return out;
     }
+    // The fields of the last (first) request of one path; none fails the case (see
+    // lastRequestFields).
+    std::map<std::string, std::string> lastSent(const std::string& path) const { return qorvtest::lastRequestFields(server, path); }
+    std::map<std::string, std::string> firstSent(const std::string& path) const { return qorvtest::firstRequestFields(server, path); }
     std::vector<std::string> sentPaths() const
     {
         std::vector<std::string> out;

@@ -59,6 +59,7 @@ TEST_F(FeedAfterActsTest, ARecommendationKeepsTheFeedWhereItWasAndCountsTheClien
     processEvents();
     const QPointF offset = table->contentOffset();
     ASSERT_GT(offset.y(), 3000);
+    ASSERT_TRUE(feed->list()->list().rowAt(far));
     const property::HouseListItem row = *feed->list()->list().rowAt(far);
     const int count = row.recommendnum.toInt();
 
@@ -69,9 +70,9 @@ TEST_F(FeedAfterActsTest, ARecommendationKeepsTheFeedWhereItWasAndCountsTheClien
     ASSERT_TRUE(waitFor([&] {
         return !feed->list()->paging().isRefreshing() && server.activeRequests() == 0 && networkIdle();
     }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(pagesAsked().mid(5), (QStringList{"1", "2", "3", "4", "5"}));
-    EXPECT_EQ(feed->list()->list().rowCount(), 39);
+    ASSERT_EQ(feed->list()->list().rowCount(), 39) << "the feed came again shorter than it was";
     EXPECT_EQ(feed->list()->paging().page(), 5);
     EXPECT_EQ(table->contentOffset(), offset);
     EXPECT_EQ(feed->list()->list().rowAt(far)->sid, row.sid);

@@ -92,7 +92,7 @@ protected:
     {
         ASSERT_TRUE(waitForRequests(kClientListPath, requests));
         ASSERT_TRUE(waitFor([screen] { return !screen->list()->paging().isRefreshing() && !screen->list()->paging().isLoadingMore(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
     }
     std::shared_ptr<NowClientViewController> openRecommend(const QString& sid = "1")
     {
@@ -174,7 +174,7 @@ protected:
                 EXPECT_NEAR(table->contentOffset().y(), end, 0.01);
                 break;
             }
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             ASSERT_EQ(server.requestCount(kClientListPath), before) << "a drag short of the end asked for more";
         }
         ASSERT_TRUE(waitFor([&] { return server.requestCount(kClientListPath) > before; }));
@@ -196,7 +196,7 @@ TEST_F(PropertyClientListsTest, RecommendingSeveralClientsSendsThemInTickOrder)
 {
     auto s = openRecommend();
     ASSERT_EQ(s->rows().size(), 10u);
-    const auto first = sent(kClientListPath).back();
+    const auto first = lastSent(kClientListPath);
     for (const auto& [key, value] : std::map<std::string, std::string>{{"hid", "1001"}, {"recommended", "0"},
                                                                        {"cnamelike", ""}, {"statusfilter", "0"},
                                                                        {"sort", "2"}, {"pageindex", "1"},
@@ -212,6 +212,7 @@ TEST_F(PropertyClientListsTest, RecommendingSeveralClientsSendsThemInTickOrder)
     tick(*s, 5);
     tick(*s, 0);
     tick(*s, 1);
+    ASSERT_GE(s->rows().size(), 6u);
     const QStringList expected{s->rows()[3].cid, s->rows()[5].cid, s->rows()[1].cid};
     EXPECT_EQ(s->selection(), expected);
     EXPECT_EQ(counter(*s), "已选择推荐客户3个");
@@ -238,9 +239,9 @@ TEST_F(PropertyClientListsTest, RecommendingSeveralClientsSendsThemInTickOrder)
     ASSERT_TRUE(tapButton("提交推荐"));
     ASSERT_TRUE(waitForRequests(kRecommend, 1));
     ASSERT_TRUE(waitFor([] { return hudDone(); }));
-    processEvents();
-    EXPECT_EQ(sent(kRecommend).back().at("cid"), expected.join(",").toStdString());
-    EXPECT_EQ(sent(kRecommend).back().at("sid"), "1");
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(lastSent(kRecommend).at("cid"), expected.join(",").toStdString());
+    EXPECT_EQ(lastSent(kRecommend).at("sid"), "1");
     EXPECT_EQ(hudStatus(), "推荐成功!");
     EXPECT_NE(nav->topViewController(), s);
 
@@ -293,6 +294,7 @@ TEST_F(PropertyClientListsTest, AClientRecommendedMeanwhileIsTheServersRefusal)
     auto broken = openRecommend("");
     tick(*broken, 0);
     ASSERT_TRUE(tapButton("提交推荐", broken->view()));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudStatus(), "此楼盘数据有误,请稍后重试...");
     EXPECT_EQ(server.requestCount(kRecommend), 2);
 }
@@ -324,7 +326,7 @@ TEST_F(PropertyClientListsTest, ARowWithoutAClientIdCannotBeTicked)
     server.setFault(kRecommend, fault([](Fault& f) { f.errcode = 1; }));
     ASSERT_TRUE(tapButton("提交推荐"));
     ASSERT_TRUE(waitForRequests(kRecommend, 1));
-    EXPECT_EQ(sent(kRecommend).back().at("cid"), "5");
+    EXPECT_EQ(lastSent(kRecommend).at("cid"), "5");
 }
 
 TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
@@ -335,26 +337,26 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
     for (int page = 2; page <= 4; ++page) {
         ASSERT_TRUE(wheel(s->mainTable(), 100));
         settle(s.get(), page);
-        EXPECT_EQ(sent(kClientListPath).back().at("pageindex"), std::to_string(page));
+        EXPECT_EQ(lastSent(kClientListPath).at("pageindex"), std::to_string(page));
     }
     EXPECT_EQ(s->rows().size(), 39u);
     wheel(s->mainTable(), 100);
     drag(s->mainTable(), {160, 300}, {160, 100});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kClientListPath), 4);
     EXPECT_EQ(s->list()->footer()->statusText(), "没有更多数据了");
     // Back at the top, a new turn pulls page 1 again.
     wheel(s->mainTable(), -200);
     wheel(s->mainTable(), -6);
     settle(s.get(), 5);
-    EXPECT_EQ(s->rows().size(), 10u);
+    ASSERT_EQ(s->rows().size(), 10u);
 
     // A search asks for page 1 of what it finds; its cancel for page 1 of everyone again.
     const QString name = s->rows()[7].name;
     search(*s, name);
     settle(s.get(), 6);
-    EXPECT_EQ(sent(kClientListPath).back().at("cnamelike"), name.toStdString());
-    EXPECT_EQ(sent(kClientListPath).back().at("pageindex"), "1");
+    EXPECT_EQ(lastSent(kClientListPath).at("cnamelike"), name.toStdString());
+    EXPECT_EQ(lastSent(kClientListPath).at("pageindex"), "1");
     ASSERT_FALSE(s->rows().empty());
     for (const auto& r : s->rows()) EXPECT_TRUE(r.name.contains(name) || r.phone.contains(name));
     auto* bar = s->mySearchBar();
@@ -362,11 +364,11 @@ TEST_F(PropertyClientListsTest, PagesEndAfterAShortOneAndSearchesNeverMix)
     EXPECT_EQ(bar->cancelButton()->title(), "取消");
     s->searchBarCancelButtonClicked(*bar);
     settle(s.get(), 7);
-    EXPECT_EQ(sent(kClientListPath).back().at("cnamelike"), "");
+    EXPECT_EQ(lastSent(kClientListPath).at("cnamelike"), "");
     EXPECT_EQ(s->rows().size(), 10u);
     // An empty search after an empty one sends nothing.
     search(*s, "");
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server.requestCount(kClientListPath), 7);
     // No match: the list says so.
     search(*s, "没有这个人");
@@ -439,7 +441,7 @@ TEST_F(PropertyClientListsTest, RecommendedClientsShowTheirStageAndOpenTheirDeta
     s->setCityName("玉林公馆");
     show(s);
     EXPECT_EQ(s->title(), "推荐的客户");
-    EXPECT_EQ(sent(kClientListPath).back().at("recommended"), "1");
+    EXPECT_EQ(lastSent(kClientListPath).at("recommended"), "1");
     ASSERT_EQ(s->rows().size(), 3u);
     for (int row = 0; row < 3; ++row) {
         auto* cell = dynamic_cast<clients::ClientMain2Cell*>(s->mainTable()->cellForRowAtIndexPath({0, row}));
@@ -476,7 +478,7 @@ TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
         size_t rows;
     };
     const Case cases[] = {
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试", kept},
+        {"past the timeout", fault([](Fault& f) { f.held = true; }), "网络错误,请稍后重试", kept},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", kept},
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "网络错误,请稍后重试", kept},
         {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "网络错误,请稍后重试", kept},
@@ -489,13 +491,15 @@ TEST_F(PropertyClientListsTest, ListFaultsAlertAndKeepTheRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         server.setFault(kClientListPath, c.fault);
-        // Only the case that waits past the timeout gets a short one: a slow machine must not turn
-        // the other cases into timeouts.
-        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
-        // Pulled at the top with the wheel.
+        // Pulled at the top with the wheel; past the timeout, the app gives up on the answer the
+        // server holds.
         wheel(s->mainTable(), -6);
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, kClientListPath));
+        }
         settle(s.get(), ++requests);
         // Asked once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kClientListPath), requests);
         EXPECT_FALSE(hudVisible() && hudKind() == "spinner");
         if (c.message) {
@@ -530,7 +534,7 @@ TEST_F(PropertyClientListsTest, RecommendingMeetsEveryFault)
     const Case cases[] = {
         // The server answers after the app gave up: the app says the network failed, and the
         // server did recommend.
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 3000; }), network, true},
+        {"past the timeout", fault([](Fault& f) { f.held = true; }), network, true},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), network, false},
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), network, false},
         {"a JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), network, false},
@@ -542,19 +546,21 @@ TEST_F(PropertyClientListsTest, RecommendingMeetsEveryFault)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         server.clearFaults();
-        setApiTransferTimeoutMs(0);
         // A fresh screen each time: its first row is a client not recommended yet.
         auto s = openRecommend();
         tick(*s, 0);
         const QString cid = s->selection().value(0);
         ASSERT_FALSE(recommended(cid));
         server.setFault(kRecommend, c.fault);
-        setApiTransferTimeoutMs(c.fault.delayMs ? 400 : 0);
         ASSERT_TRUE(tapButton("提交推荐", s->view()));
+        // Past the timeout: the app gives up on the answer the server holds.
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, kRecommend));
+        }
         ASSERT_TRUE(waitForRequests(kRecommend, ++requests));
         ASSERT_TRUE(waitFor([] { return hudDone(); }));
-        processEvents();
         // Sent once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(server.requestCount(kRecommend), requests);
         if (c.alert) {
             EXPECT_EQ(alertTitle(), "提示");
@@ -567,7 +573,10 @@ TEST_F(PropertyClientListsTest, RecommendingMeetsEveryFault)
             EXPECT_EQ(hudStatus(), "推荐成功!");
             EXPECT_NE(nav->topViewController(), s);
         }
-        ASSERT_TRUE(waitFor([&] { return server.activeRequests() == 0; }));
+        // The server goes on with what it held back, too late for the app: it recommended when it
+        // was meant to.
+        server.clearFaults();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(recommended(cid), c.done);
         nav->popToRootViewController(false);
         processEvents();
@@ -583,7 +592,7 @@ TEST_F(PropertyClientListsTest, AClientAddedFromAListReloadsItUnderTheConfirmati
     EXPECT_EQ(hudStatus(), "添加成功");
     ASSERT_FALSE(s->rows().empty());
     EXPECT_EQ(s->rows()[0].name, "列表添加的客户");
-    EXPECT_EQ(sent(kClientListPath).back().at("pageindex"), "1");
+    EXPECT_EQ(lastSent(kClientListPath).at("pageindex"), "1");
 
     // The picker loads its page 1 again for the same property; which clients it lists is the
     // server's choice (here: those recommended to the property).
@@ -594,7 +603,7 @@ TEST_F(PropertyClientListsTest, AClientAddedFromAListReloadsItUnderTheConfirmati
     addClient(*picker, "选择时添加的客户", "13622224444");
     EXPECT_EQ(hudKind(), "success");
     EXPECT_EQ(hudStatus(), "添加成功");
-    const auto asked = sent(kClientListPath).back();
+    const auto asked = lastSent(kClientListPath);
     EXPECT_EQ(asked.at("hid"), "1001");
     EXPECT_EQ(asked.at("recommended"), "3");
     EXPECT_EQ(asked.at("pageindex"), "1");
@@ -612,7 +621,7 @@ TEST_F(PropertyClientListsTest, ThePickerSearchesCancelsAndRefusesARowWithoutAnI
     // A search by the client's name asks for page 1 of what matches, for the same property.
     typeSearch(*picker, wanted.name);
     settle(picker.get(), 2);
-    auto asked = sent(kClientListPath).back();
+    auto asked = lastSent(kClientListPath);
     EXPECT_EQ(asked.at("cnamelike"), wanted.name.toStdString());
     EXPECT_EQ(asked.at("hid"), "1001");
     EXPECT_EQ(asked.at("recommended"), "3");
@@ -624,7 +633,7 @@ TEST_F(PropertyClientListsTest, ThePickerSearchesCancelsAndRefusesARowWithoutAnI
     ASSERT_TRUE(tap(picker->mySearchBar()->textField()));
     ASSERT_TRUE(tap(picker->mySearchBar()->cancelButton()));
     settle(picker.get(), 3);
-    EXPECT_EQ(sent(kClientListPath).back().at("cnamelike"), "");
+    EXPECT_EQ(lastSent(kClientListPath).at("cnamelike"), "");
     EXPECT_EQ(picker->mySearchBar()->text(), "");
     EXPECT_GE(picker->rows().size(), 2u);
 
@@ -636,7 +645,7 @@ TEST_F(PropertyClientListsTest, ThePickerSearchesCancelsAndRefusesARowWithoutAnI
     settle(picker.get(), 4);
     ASSERT_EQ(picker->rows().size(), 1u);
     ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudKind(), "error");
     EXPECT_EQ(hudStatus(), "客户数据获取失败,请刷新后重试!");
     EXPECT_EQ(nav->topViewController(), picker);
@@ -646,9 +655,10 @@ TEST_F(PropertyClientListsTest, ThePickerSearchesCancelsAndRefusesARowWithoutAnI
     server.clearFaults();
     ASSERT_TRUE(wheel(picker->mainTable(), -6));
     settle(picker.get(), 5);
+    ASSERT_FALSE(picker->rows().empty());
     const clients::ClientListItem first = picker->rows()[0];
     ASSERT_TRUE(tap(picker->mainTable()->cellForRowAtIndexPath({0, 0})));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(booking->picked.size(), 1u);
     EXPECT_EQ(booking->picked[0], (QStringList{first.cid, first.name, first.phone, first.sex}));
     EXPECT_EQ(nav->topViewController(), booking);

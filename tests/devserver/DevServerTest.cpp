@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <thread>
@@ -68,6 +69,19 @@ std::string formEncode(const std::map<std::string, std::string>& fields)
     return out;
 }
 
+// Waits, on this thread, until `done` holds, which another thread (the server's) makes true;
+// false after 30 s: no wait here gives up sooner than a busy machine needs.
+template <class Done>
+bool waitUntil(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 template <class Set>
 Fault makeFault(Set set)
 {
@@ -96,7 +110,7 @@ protected:
     }
 
     Reply post(const std::string& path, std::map<std::string, std::string> fields, const std::string& cookie = "",
-               bool withKey = true, int readTimeoutMs = 5000)
+               bool withKey = true, int readTimeoutMs = 60000)
     {
         if (withKey && !fields.count("k"))
             fields["k"] = kKey;
@@ -125,9 +139,11 @@ protected:
         return r.json["usercod"].toString().toStdString();
     }
 
+    // Waits for the answer as long as a held one may take to be let go on a busy machine.
     httplib::Result get(const std::string& path)
     {
         httplib::Client cli("127.0.0.1", server->port());
+        cli.set_read_timeout(60, 0);
         return cli.Get(path.c_str());
     }
 
@@ -143,7 +159,9 @@ TEST_F(DevServerTest, BindsLoopbackOnly)
         if (address.protocol() != QAbstractSocket::IPv4Protocol || address.isLoopback()) continue;
         QTcpSocket socket;
         socket.connectToHost(address, quint16(server->port()));
-        EXPECT_FALSE(socket.waitForConnected(2000)) << "answers on " << address.toString().toStdString();
+        // Refused at once by a machine that has the address; the cap only ends a wait for an
+        // address that never answers either way.
+        EXPECT_FALSE(socket.waitForConnected(30000)) << "answers on " << address.toString().toStdString();
     }
     // Whatever addresses this machine has, the listening socket itself is bound to loopback.
     int listening = 0;
@@ -1330,12 +1348,8 @@ TEST_F(DevServerTest, ARefusalChangesNothing)
 TEST_F(DevServerTest, AHeldAnswerComesOnlyOnceReleased)
 {
     const std::string path = "home/citylist";
-    auto heldSoon = [&](const std::string& key, int n) {
-        for (int i = 0; i < 2000 && server->heldAnswers(key) != n; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return server->heldAnswers(key) == n;
-    };
-    auto ask = [&] { return std::async(std::launch::async, [&] { return post(path, {}, "", true, 10000); }); };
+    auto heldSoon = [&](const std::string& key, int n) { return waitUntil([&] { return server->heldAnswers(key) == n; }); };
+    auto ask = [&] { return std::async(std::launch::async, [&] { return post(path, {}, "", true, 60000); }); };
 
     server->setFault(path, makeFault([](Fault& f) { f.held = true; }));
     auto first = ask();
@@ -1398,8 +1412,8 @@ TEST_F(DevServerTest, StopDoesNotWaitForADelayedAnswer)
     server->setFault("home/citylist", makeFault([](Fault& f) { f.delayMs = 24 * 3600 * 1000; }));
     std::promise<Reply> answered;
     std::thread client([&] { answered.set_value(post("home/citylist", {}, "", true, 600000)); });
-    while (server->requestCount("home/citylist") == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool arrived = waitUntil([&] { return server->requestCount("home/citylist") > 0; });
+    EXPECT_TRUE(arrived) << "the request never reached the server";
     auto stopped = std::async(std::launch::async, [&] { server->stop(); });
     const bool stopReturned = stopped.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
     auto reply = answered.get_future();

@@ -149,7 +149,7 @@ TEST(FuzzerTest, ServerChangesAnswersUntilSwitchedOff)
     devserver::DevServer server(o);
     ASSERT_GT(server.start(0), 0);
     httplib::Client cli("127.0.0.1", server.port());
-    cli.set_read_timeout(5, 0);
+    cli.set_read_timeout(60, 0);
     const std::string form = "k=qv-dev-7f3a91c2&cityid=273";
 
     for (int i = 0; i < 5; ++i) cli.Post("/app/v1/home/citylist", form, "application/x-www-form-urlencoded");

@@ -174,6 +174,7 @@ TEST_F(AccountJourneyTest, RegisterLogOutLogInRestartChangePassword)
     EXPECT_EQ(alertTitle(), "姓名确认");
     ASSERT_TRUE(tapAlertButton("确定"));
     ASSERT_TRUE(waitFor([&] { return stack->topViewController() == login; }));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server->requestCount("user/login"), 0);
     EXPECT_FALSE(inTabs());
     step.reset();
@@ -184,9 +185,9 @@ TEST_F(AccountJourneyTest, RegisterLogOutLogInRestartChangePassword)
     ASSERT_TRUE(inTabs());
     auto me = meTab();
     me->pushViewController(std::make_shared<account::SystemSettingsMainViewController>(), false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(tapButton("退出账号"));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(inTabs());
     me.reset();
 
@@ -204,6 +205,7 @@ TEST_F(AccountJourneyTest, RegisterLogOutLogInRestartChangePassword)
     const int logins = server->requestCount("user/login");
     stopApp();
     startApp();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(login->userName()->text(), phone);
     EXPECT_EQ(login->userPasswrod()->text(), password);
     EXPECT_TRUE(inTabs());
@@ -261,6 +263,7 @@ TEST_F(AccountJourneyTest, APictureShownInOneRunComesFromTheDiskCacheInTheNext)
     logIn("13800138000", "qorv2026");
     ASSERT_TRUE(inTabs());
     ASSERT_TRUE(waitFor(avatarShown));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server->requestCount(avatarPath), 1);
     const QString file = cache.cachePathForKey(avatarUrl);
     ASSERT_TRUE(file.startsWith(cacheDir() + "/")) << file.toStdString();
@@ -275,6 +278,7 @@ TEST_F(AccountJourneyTest, APictureShownInOneRunComesFromTheDiskCacheInTheNext)
     startApp();
     ASSERT_TRUE(inTabs());
     ASSERT_TRUE(waitFor(avatarShown));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(server->requestCount(avatarPath), 1);
 
     // Settings shows the cache's size, and clearing it empties the folder.
@@ -284,14 +288,14 @@ TEST_F(AccountJourneyTest, APictureShownInOneRunComesFromTheDiskCacheInTheNext)
     me->pushViewController(std::make_shared<account::SystemSettingsMainViewController>(), false);
     auto settings = waitForTop<account::SystemSettingsMainViewController>(me);
     ASSERT_TRUE(settings);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(settings->cacheSizeLabel());
     EXPECT_EQ(settings->cacheSizeLabel()->text(), account::SystemSettingsMainViewController::cacheSizeText(size));
     settings->didSelectRow(0, 2);
     ASSERT_TRUE(alertShown());
     EXPECT_EQ(alertTitle(), "清理缓存");
     ASSERT_TRUE(tapAlertButton("确定"));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(cache.getSize(), 0);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(settings->cacheSizeLabel()->text(), "0.00 MB");

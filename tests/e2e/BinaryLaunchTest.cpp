@@ -69,6 +69,8 @@ protected:
     }
 
     QString dataDir() const { return home.path() + "/data"; }
+    // What "now" is for the apps started from here on ("startTime"); empty: the system's clock.
+    QString startTime;
 
     // The app with its server in the environment and no session bus (secrets stay in memory), on
     // a data folder (the test's own by default), offscreen unless `display` names one. With a
@@ -94,6 +96,7 @@ protected:
         env.insert("QORV_WEBHOST", base);
         env.insert("QORV_IMAGEHOST", base);
         env.insert("QORV_REQUESTKEY", "e2e-request-key");
+        if (!startTime.isEmpty()) env.insert("QORV_STARTTIME", startTime);
         env.remove("DBUS_SESSION_BUS_ADDRESS");
         apps.push_back(std::make_unique<QProcess>());
         QProcess& app = *apps.back();
@@ -293,13 +296,17 @@ TEST_F(BinaryLaunchTest, ALockIsTakenOverOnlyWhenNoCopyCanHoldIt)
     // The lines of a lock this machine's qorvagent writes, after its process id.
     const QByteArray thisMachine = othersLock.mid(othersLock.indexOf('\n') + 1);
 
-    // An hour before now: long after any copy took its lock.
-    const qint64 anHourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
+    // "Now", as each app started below is told it is as it starts: its lock's age is the lock
+    // file's time against this, however long the start takes on a busy machine. An hour before
+    // it: long after any copy took its lock.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    startTime = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).toString(Qt::ISODate);
+    const qint64 anHourAgo = now - 3600;
     struct Row {
         const char* name;
         QByteArray lock;  // the lock file's bytes
         QString shell;    // run before the app, in its process
-        bool old;         // written an hour ago, or just now
+        bool old;         // written an hour ago, or now
         QString keptOut;  // what the app says as it leaves; empty: it takes the lock over
         bool held = false;  // a copy (this test) holds the system's lock on the file
     };
@@ -352,11 +359,10 @@ TEST_F(BinaryLaunchTest, ALockIsTakenOverOnlyWhenNoCopyCanHoldIt)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(row.lock);
             f.close();
-            if (row.old) {
-                QFile dated(lockPath);
-                ASSERT_TRUE(dated.open(QIODevice::ReadWrite));
-                ASSERT_TRUE(dated.setFileTime(QDateTime::fromSecsSinceEpoch(anHourAgo), QFileDevice::FileModificationTime));
-            }
+            QFile dated(lockPath);
+            ASSERT_TRUE(dated.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(dated.setFileTime(QDateTime::fromSecsSinceEpoch(row.old ? anHourAgo : now),
+                                          QFileDevice::FileModificationTime));
         }
         const QByteArray before = fileBytes(lockPath);
         // The system's lock a copy keeps on its lock file, as Qt's holder takes it.

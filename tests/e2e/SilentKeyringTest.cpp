@@ -6,7 +6,6 @@
 #include "harness/Ui.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -111,30 +110,24 @@ TEST(SilentKeyringTest, TheLoginScreenComesAtOnceWhileTheKeyringNeverAnswers)
     QProcess app;
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer clock;
-    clock.start();
     app.start(binary, {"--data-dir", home.path() + "/data", "--cache-dir", home.path() + "/cache"});
     ASSERT_TRUE(app.waitForStarted(10000));
 
     // The keyring is asked as the settings open, just before the first screen is made; the login
-    // screen asks for the version check as it loads, in the turn the window shows. Both are timed
-    // from the app's start; the screen is timed from the keyring's first question, which leaves
-    // out how long a loaded machine takes to start a process and its libraries.
-    qint64 askedMs = -1, shownMs = -1;
-    qorvtest::waitFor([&] {
-        if (askedMs < 0 && QFile::exists(bus.askedFile())) askedMs = clock.elapsed();
-        if (shownMs < 0 && server.requestCount("common/updateapp") >= 1) shownMs = clock.elapsed();
-        return askedMs >= 0 && shownMs >= 0;
+    // screen asks for the version check as it loads, in the turn the window shows.
+    const bool shown = qorvtest::waitFor([&] {
+        return QFile::exists(bus.askedFile()) && server.requestCount("common/updateapp") >= 1;
     }, 60000);
     const QByteArray output = app.readAll();
-    ASSERT_GE(shownMs, 0) << "no first screen: " << output.toStdString();
-    // The keyring was asked, and had not answered (it never does) when the screen came.
-    ASSERT_GE(askedMs, 0) << "the keyring was never asked: " << output.toStdString();
-    // A start-up that waited for the keyring would show its screen only after the keyring's own
-    // 10 s timeout; this one shows it at once (a sanitizer build on a loaded machine takes a
-    // second or two).
-    EXPECT_LT(shownMs - askedMs, 5000) << "asked at " << askedMs << " ms, shown at " << shownMs << " ms: "
-                                       << output.toStdString();
+    ASSERT_TRUE(server.requestCount("common/updateapp") >= 1) << "no first screen: " << output.toStdString();
+    ASSERT_TRUE(shown) << "the keyring was never asked: " << output.toStdString();
+    // A start-up that waited for the keyring would show its screen only once it gave up on it
+    // (after its own 10 s), and say so first. Its output tells the order, however slow the
+    // machine: the version check's request line comes before any word of giving up on the keyring.
+    const qsizetype asked = output.indexOf("common/updateapp");
+    const qsizetype gaveUp = output.indexOf("No system keyring answers");
+    ASSERT_GE(asked, 0) << "the app wrote no line of its version check: " << output.toStdString();
+    EXPECT_TRUE(gaveUp < 0 || asked < gaveUp) << "the first screen waited for the keyring: " << output.toStdString();
     EXPECT_EQ(app.state(), QProcess::Running) << "the app quit on its own: " << output.toStdString();
 
     app.terminate();

@@ -58,14 +58,10 @@ inline void expectFaultAlertText(const FaultCase& c)
         EXPECT_EQ(qorvtest::alertMessage(), devserver::kRefusalMessage);
     }
 }
-// The timeout the app's clients get for the case "past the timeout" only (a loaded machine must not
-// turn the other cases into timeouts); the server holds that case's answer until clearFaults(), and
-// then goes on to act on it. The timeout runs from the moment the request is made, so it must also
-// cover the way to the server: the app hands a body to Qt's network thread through its own event
-// loop, which on a loaded machine, right after a list came in and while its pictures still load,
-// took 350 ms before the server read the request. A client that gave up first never sent it, and
-// the row waited for a request that never came.
-inline constexpr int kShortTimeoutMs = 1500;
+// The case "past the timeout": the server holds the answer back until clearFaults(), and then goes
+// on to act on it; the app gives up on the exchange as its timeout would, once the server has the
+// request (qorvtest::GiveUpWhenHeld). No short timeout is needed, which on a loaded machine could
+// give up before the request reached the server, or turn another request into a timeout.
 inline std::vector<FaultCase> faultCases()
 {
     auto make = [](auto set) {
@@ -105,9 +101,10 @@ protected:
     }
     void TearDown() override
     {
+        m_givingUp.reset();
         // Whatever is still out fails now, inside this test, not in the next one.
         server->stop();
-        qorvtest::processEvents(10);
+        qorvtest::processEvents();
         platform::AlertView::dismissAll();
         for (const char* key : {"lusername", "lpassword", "lname", "markCode"})
             support::ValidateHelper::clearUserDefaultWithKey(key);
@@ -123,12 +120,13 @@ protected:
             support::ValidateHelper::myThreedMD5(QString::fromLatin1(qorvtest::kDemoPassword)), "lpassword");
     }
 
-    // Sets the case's fault on the path, and a short timeout for the clients made from now on
-    // when the case waits past it (the default one otherwise).
+    // Sets the case's fault on the path; when the case waits past the timeout, the app gives up on
+    // the path's exchanges once the server holds them, until clearFaults().
     void setFault(const char* path, const FaultCase& c)
     {
         server->setFault(path, c.fault);
-        qorvtest::setApiTransferTimeoutMs(c.timedOut() ? kShortTimeoutMs : 0);
+        m_givingUp.reset();
+        if (c.timedOut()) m_givingUp = std::make_unique<qorvtest::GiveUpWhenHeld>(*server, path);
         m_faulted.reset();
         if (c.networkAlert) m_faulted = Faulted{path, count(path)};
     }
@@ -139,8 +137,8 @@ protected:
     // sends a request again by itself. (Other rows may lead on to a screen that asks again.)
     void clearFaults()
     {
+        m_givingUp.reset();
         server->clearFaults();
-        qorvtest::setApiTransferTimeoutMs(0);
         qorvtest::waitFor([&] { return server->activeRequests() == 0; });
         if (m_faulted) {
             EXPECT_EQ(count(m_faulted->path.c_str()), m_faulted->before + 1)
@@ -151,15 +149,14 @@ protected:
 
     int count(const char* path) const { return server->requestCount(path); }
     // Waits until the path was asked more often than `before`, then until `done` holds (by
-    // default: the progress indicator is no longer spinning).
+    // default: the progress indicator is no longer spinning) and the app is at rest.
     bool answered(const char* path, int before, const std::function<bool()>& done = {})
     {
         const bool asked = qorvtest::waitFor([&] { return count(path) > before; });
         const bool finished = qorvtest::waitFor(done ? done : [] {
             return !platform::ProgressHUD::isVisible() || platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner;
         });
-        qorvtest::processEvents(5);
-        return asked && finished;
+        return asked && finished && qorvtest::waitUntilIdle();
     }
     template <class T>
     std::shared_ptr<T> push(std::shared_ptr<T> screen)
@@ -192,6 +189,7 @@ private:
         int before = 0;
     };
     std::optional<Faulted> m_faulted;
+    std::unique_ptr<qorvtest::GiveUpWhenHeld> m_givingUp;
 };
 
 }  // namespace earningstest

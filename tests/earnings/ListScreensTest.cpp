@@ -92,7 +92,7 @@ TEST_F(IncomeListTest, EveryIncomeComesPageByPageWithItsTransferState)
     // The last page was short: no further page is asked for.
     const int before = count("wealth/getincomelist");
     wheel(list->mainTable(), 100);
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/getincomelist"), before);
 
     std::set<QString> states;
@@ -107,7 +107,7 @@ TEST_F(IncomeListTest, EveryIncomeComesPageByPageWithItsTransferState)
     EXPECT_EQ(list->list()->rows().size(), 10u);
 
     list->rightBarBtnAction(nullptr);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(top<TransferRecordViewController>());
 }
 
@@ -217,6 +217,7 @@ TEST_F(IncomeListTest, ARowReusedForADealCommissionLosesTheBlueBadge)
         for (const platform::IndexPath& path : table.indexPathsForVisibleRows()) {
             auto* cell = dynamic_cast<AccountsBalance2Cell*>(table.cellForRowAtIndexPath(path));
             ASSERT_TRUE(cell);
+            ASSERT_LT(size_t(path.row), list->list()->rows().size()) << "a row shown that the list does not have";
             const IncomeRow& row = list->list()->rows()[size_t(path.row)];
             const QColor badge = cell->statusLab()->palette().color(QPalette::Window);
             EXPECT_EQ(cell->statusLab()->text(), row.viewingCommission ? "带看佣金" : "成交佣金");
@@ -237,14 +238,17 @@ TEST_F(IncomeListTest, ARowReusedForADealCommissionLosesTheBlueBadge)
 TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
 {
     auto list = openList();
-    server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.delayMs = 200; return f; }());
+    // The check's answer is held back until both taps are in.
+    server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.held = true; return f; }());
     ASSERT_TRUE(tap(list->balanceOut()));
     {
         TouchWithoutWaiting now;
         tap(list->balanceOut());  // the check is out: the second tap may land on its indicator
     }
+    ASSERT_TRUE(waitFor([&] { return server->heldAnswers("wealth/getdebitcardinfo") >= 1; }));
+    server->clearFaults();
     ASSERT_TRUE(waitFor([&] { return top<BalanceOutViewController>() != nullptr; }));
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/getdebitcardinfo"), 1);
     EXPECT_EQ(nav->viewControllers().size(), 3u);
     // The withdrawal screen's own answer comes in before the test moves on.
@@ -269,6 +273,7 @@ TEST_F(IncomeListTest, TheWithdrawCheckOpensOnlyOnZeroAndOnceForTwoTaps)
     server->setFault("wealth/getdebitcardinfo", [] { devserver::Fault f; f.drop = true; return f; }());
     ASSERT_TRUE(tap(list->balanceOut()));
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 2, checked(list)));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/getdebitcardinfo"), 3);  // once, though its connection closed unanswered
     EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
     EXPECT_EQ(top<AccountsBalanceViewController>(), list);
@@ -285,7 +290,7 @@ TEST_F(IncomeListTest, WithoutACardTheAlertOffersToAddOne)
     ASSERT_TRUE(answered("wealth/getdebitcardinfo", 0, checked(list)));
     EXPECT_EQ(alertMessage(), "您还没有添加银行卡,请先添加银行卡！");
     ASSERT_TRUE(tapAlertButton("取消"));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(top<AccountsBalanceViewController>(), list);
 
     ASSERT_TRUE(tap(list->balanceOut()));
@@ -387,16 +392,16 @@ TEST_F(LeaderboardTest, BothRankingsWithMedalsNumbersAndPictures)
     EXPECT_EQ(board->list()->rows().front().picture, base + "/upload/avatar/r1.jpg");
 
     auto* segments = board->segmentedControl();
-    // The viewings ranking is held back a moment, so the list is seen before its answer comes.
+    // The viewings ranking is held back, so the list is seen before its answer comes.
     devserver::Fault slow;
-    slow.delayMs = 400;
+    slow.held = true;
     server->setFault("wealth/getrankinglist", slow);
     ASSERT_TRUE(tapAt(segments, segments->rectForSegment(1).center().toPoint()));
     // The clients ranking never stands under the viewings label, not even until the answer.
     EXPECT_TRUE(board->list()->rows().empty());
     EXPECT_EQ(board->mainTable()->numberOfRowsInSection(0), 0);
-    ASSERT_TRUE(answered("wealth/getrankinglist", 1, settled(board)));
     clearFaults();
+    ASSERT_TRUE(answered("wealth/getrankinglist", 1, settled(board)));
     EXPECT_EQ(board->lrankingtype(), "2");
     ASSERT_EQ(board->list()->rows().size(), 10u);
     EXPECT_EQ(countAt(*board, 0), "带看客户: 90人/次");
@@ -420,7 +425,7 @@ TEST_F(LeaderboardTest, ALateAnswerForTheOtherRankingIsDropped)
     EXPECT_TRUE(hudVisible());
     server->releaseHeld("wealth/getrankinglist");
     ASSERT_TRUE(waitFor([&] { return !hudVisible(); }));
-    processEvents(10);
+    processEvents();
     for (const RankingRow& r : board->list()->rows()) EXPECT_NE(r.count, "150");
     EXPECT_EQ(board->list()->rows().front().count, "90");
     EXPECT_EQ(countAt(*board, 0), "带看客户: 90人/次");

@@ -97,7 +97,7 @@ TEST_F(RewardListTest, TheTwoListsOfSharingForRewardsShowTheirRowsInTheirOwnStyl
     for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("null")) << t.toStdString();
 
     screen->rightBarBtnAction(nullptr);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(top<MySharePrizesViewController>());
 }
 
@@ -175,13 +175,14 @@ TEST_F(RewardListTest, ARowOpensItsActivityAndARowWithoutIdSaysSo)
     processEvents();
     auto detail = top<ActivityDetailViewController>();
     ASSERT_TRUE(detail);
+    ASSERT_GE(screen->list()->rows().size(), 2u);
     const QJsonObject record = screen->list()->rows()[1];
     EXPECT_EQ(detail->lactivityid(), "2");
     EXPECT_EQ(detail->name(), record.value("hname").toString());
     EXPECT_EQ(detail->sharUrl(), record.value("sharingurl").toString());
     EXPECT_EQ(detail->sharImage(), "/upload/activity/2.jpg");
     nav->popToViewController(screen, false);
-    processEvents(10);
+    processEvents();
 
     devserver::Fault noAid;
     noAid.rawBody = R"({"result": 1, "errcode": 0, "data": [{"hname": "无号活动", "aid": null}]})";
@@ -191,7 +192,7 @@ TEST_F(RewardListTest, ARowOpensItsActivityAndARowWithoutIdSaysSo)
     ASSERT_TRUE(answered("wealth/getsharinglist", before, settled(screen)));
     ASSERT_EQ(screen->list()->rows().size(), 1u);
     screen->mainTable()->delegate()->didSelectRowAtIndexPath(*screen->mainTable(), {0, 0});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudStatus(), "数据有误,请稍后重试!");
     EXPECT_EQ(top<SharePrizesViewController>(), screen);
 }
@@ -269,9 +270,8 @@ TEST_F(ShareReportTest, EachCompletedShareFromTheActivityPageIsReportedWithItsTa
             ASSERT_TRUE(waitFor([&] { return count("wealth/shareactivity") > before; }));
             EXPECT_EQ(reports().back().fields.at("aid"), "1");
             EXPECT_EQ(reports().back().fields.at("sharingtype"), c.reported);
-        } else {
-            processEvents(10);
         }
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(reports().size(), expected);
         if (c.state == ShareState::Fail) {
             EXPECT_EQ(hudStatus(), "分享失败,请稍后重试!");
@@ -283,10 +283,10 @@ TEST_F(ShareReportTest, EachCompletedShareFromTheActivityPageIsReportedWithItsTa
     platform::ShareKit::setResponder(nullptr);
     ASSERT_TRUE(tap(detail->shareButton()));
     ASSERT_TRUE(platform::ShareKit::chooseTarget(ShareTarget::WeChatSession));
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(reports().size(), expected);
     // The activity's picture goes out with the image host in front.
-    EXPECT_EQ(platform::ShareKit::lastSheet()->content.image,
+    EXPECT_EQ(present(platform::ShareKit::lastSheet(), "share sheet").content.image,
               QUrl(QString::fromStdString(server->baseUrl()) + "/upload/activity/1.jpg"));
 }
 
@@ -300,6 +300,7 @@ TEST_F(ShareReportTest, ARowsShareIsNeverReported)
     ASSERT_TRUE(tap(cell->recommenButton()));
     const auto sheet = platform::ShareKit::lastSheet();
     ASSERT_TRUE(sheet);
+    ASSERT_FALSE(screen->list()->rows().empty());
     EXPECT_EQ(sheet->content.forTarget(ShareTarget::SMS).text, "晓明看房" + screen->list()->rows()[0].value("sharingurl").toString());
     EXPECT_EQ(sheet->content.forTarget(ShareTarget::QZone).units.at(ShareTarget::QZone).siteName, "汀岚");
     ASSERT_TRUE(platform::ShareKit::chooseTarget(ShareTarget::WeChatTimeline));
@@ -326,12 +327,13 @@ TEST_F(ShareReportTest, AReportThatFailsShowsNothing)
         // The report has failed or been answered, with the fault still in place.
         ASSERT_TRUE(waitFor(networkIdle));
         clearFaults();
-        processEvents(10);
+        ASSERT_TRUE(waitUntilIdle());
         // The share is done for the broker whatever became of its report.
         EXPECT_FALSE(alertShown());
         EXPECT_FALSE(hudVisible());
         // The app reports once, and the network layer never sends the report again, also when
         // its connection closed without an answer.
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(count("wealth/shareactivity"), before + 1);
         EXPECT_EQ(top<ActivityDetailViewController>(), detail);
     }
@@ -407,13 +409,15 @@ TEST_F(ShareReportTest, AFailingPageSaysWhyAndGoingBackWhileLoadingLeavesNoIndic
     nav->popToRootViewController(false);
     processEvents();
 
+    // The page is held back until the broker has gone back.
     devserver::Fault slow;
-    slow.delayMs = 1000;
+    slow.held = true;
     server->setFault("/qorv/html/share-detail.html", slow);
     detail = openDetail();
     ASSERT_TRUE(waitFor([&] { return hudStatus() == "亲,准备数据中,请稍候..."; }));
     detail->leftBarBtnAction(nullptr);
-    processEvents();
+    server->clearFaults();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(hudVisible());
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     nav->popToRootViewController(false);
@@ -421,14 +425,15 @@ TEST_F(ShareReportTest, AFailingPageSaysWhyAndGoingBackWhileLoadingLeavesNoIndic
 
     // Gone back before the page even started, the screen still alive: the start that comes later
     // puts up no indicator over the list.
-    slow.delayMs = 3000;
     server->setFault("/qorv/html/share-detail.html", slow);
     detail = ActivityDetailViewController::init();
     detail->setLactivityid("1");
     nav->pushViewController(detail, false);
     detail->leftBarBtnAction(nullptr);
-    ASSERT_TRUE(waitFor([&] { return detail->webView()->isLoading(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return detail->webView()->isLoading(); }));
+    processEvents();
     EXPECT_FALSE(hudVisible()) << hudStatus().toStdString();
+    server->clearFaults();
 }
 
 // Going back while the page loads, with another screen's request out under its own spinner: the
@@ -436,8 +441,9 @@ TEST_F(ShareReportTest, AFailingPageSaysWhyAndGoingBackWhileLoadingLeavesNoIndic
 TEST_F(ShareReportTest, APageThatFailsAfterGoingBackShowsNothingAndEndsNoOtherSpinner)
 {
     const ProgressHUD::Ticket other = ProgressHUD::show(QStringLiteral("别处加载中"), false);
+    // The page's answer, a failure, is held back until the broker has gone back.
     devserver::Fault late;
-    late.delayMs = 1500;
+    late.held = true;
     late.httpStatus = 500;
     server->setFault("/qorv/html/share-detail.html", late);
     const int before = count("/qorv/html/share-detail.html");
@@ -447,8 +453,9 @@ TEST_F(ShareReportTest, APageThatFailsAfterGoingBackShowsNothingAndEndsNoOtherSp
     }));
     ASSERT_TRUE(tap(detail->navigationItem().leftBarButtonItem->customView()));
     EXPECT_EQ(nav->topViewController(), root);
+    server->clearFaults();
     ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading(); }));
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(ProgressHUD::isPending(other));
     EXPECT_EQ(hudKind(), "spinner");
     EXPECT_EQ(hudStatus(), "别处加载中");
@@ -457,7 +464,8 @@ TEST_F(ShareReportTest, APageThatFailsAfterGoingBackShowsNothingAndEndsNoOtherSp
 
 TEST_F(ShareReportTest, GoingBackWhileThePageLoadsTakesARealTapAtOnce)
 {
-    server->setFault("/qorv/html/share-detail.html", [] { devserver::Fault f; f.delayMs = 5000; return f; }());
+    // The page is held back until the broker has gone back.
+    server->setFault("/qorv/html/share-detail.html", [] { devserver::Fault f; f.held = true; return f; }());
     auto list = open(SharePrizesViewController::init());
     ASSERT_TRUE(tap(list->mainTable()->cellForRowAtIndexPath({0, 0})));
     ASSERT_TRUE(waitFor([&] { return top<ActivityDetailViewController>() != nullptr; }));
@@ -471,13 +479,15 @@ TEST_F(ShareReportTest, GoingBackWhileThePageLoadsTakesARealTapAtOnce)
         TouchWithoutWaiting now;
         ASSERT_TRUE(tap(back));
     }
-    processEvents();
+    EXPECT_EQ(top<SharePrizesViewController>(), list);
+    server->clearFaults();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(top<SharePrizesViewController>(), list);
     EXPECT_FALSE(hudVisible());
     // The list underneath is usable at once.
     ASSERT_TRUE(tap(list->mainTable()->cellForRowAtIndexPath({0, 1})));
     ASSERT_TRUE(waitFor([&] { return top<ActivityDetailViewController>() != nullptr; }));
-    EXPECT_EQ(top<ActivityDetailViewController>()->lactivityid(), "2");
+    EXPECT_EQ(present(top<ActivityDetailViewController>(), "activity's page on top").lactivityid(), "2");
 }
 
 TEST_F(ShareReportTest, ALoadThatEndsWithNothingToShowEndsItsIndicator)
@@ -488,7 +498,7 @@ TEST_F(ShareReportTest, ALoadThatEndsWithNothingToShowEndsItsIndicator)
     auto detail = openDetail();
     ASSERT_TRUE(waitFor([&] { return count("/qorv/html/share-detail.html") > before; }));
     ASSERT_TRUE(waitFor([&] { return !detail->webView()->isLoading(); }));
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(waitFor([] { return !hudVisible(); })) << hudStatus().toStdString();
     EXPECT_EQ(top<ActivityDetailViewController>(), detail);
 }

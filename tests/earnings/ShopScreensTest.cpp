@@ -163,7 +163,7 @@ TEST_F(ShopPageTest, RowsOpenTheirBuildingAndTheAddButtonOpensTheDistributionPic
     auto detail = top<property::BuldingDetailViewController>();
     ASSERT_TRUE(detail);
     nav->popToViewController(page, false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
 
     // The add button closes the list: turned to its end, the list asks for more first. The
     // building's own load may still block touches.
@@ -171,10 +171,10 @@ TEST_F(ShopPageTest, RowsOpenTheirBuildingAndTheAddButtonOpensTheDistributionPic
     ASSERT_TRUE(wheel(page->mainTable(), 20));
     ASSERT_TRUE(waitFor([] { return !hudVisible(); }));
     ASSERT_TRUE(tap(page->addButton()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(top<property::SalesEstateViewController>());
     nav->popToViewController(page, false);
-    processEvents(10);
+    processEvents();
 
     // A row without an id opens nothing.
     devserver::Fault noSid;
@@ -183,7 +183,7 @@ TEST_F(ShopPageTest, RowsOpenTheirBuildingAndTheAddButtonOpensTheDistributionPic
     refresh(page);
     ASSERT_EQ(page->list()->rows().size(), 1u);
     page->mainTable()->delegate()->didSelectRowAtIndexPath(*page->mainTable(), {0, 0});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudStatus(), "数据错误!");
     EXPECT_EQ(top<ShopMainVC>(), page);
 }
@@ -194,16 +194,21 @@ TEST_F(ShopPageTest, ARemovalTakesOutTheRowWithItsIdEvenWhenARefreshMovedIt)
     ASSERT_EQ(sids(*page), (QStringList{"1", "2", "3", "6", "8", "11"}));
     // Building 1 leaves the shop elsewhere; the page still shows it until its refresh.
     ask("user/addcollectedhouse", {{"sid", "1"}, {"addorrm", "False"}});
-    // The swiped row's answer comes after the refresh's, which moves every row up by one.
+    // The swiped row's answer comes after the refresh's, which moves every row up by one: it is
+    // held back until the refresh has been answered.
     devserver::Fault slow;
-    slow.delayMs = 300;
+    slow.held = true;
     server->setFault("user/addcollectedhouse", slow);
     const int before = count("user/addcollectedhouse");
+    const int pages = count("home/houselist");
     page->mainTable()->dataSource()->commitEditingStyle(*page->mainTable(), platform::TableViewCellEditingStyle::Delete,
                                                          {0, 3});
     page->headerRereshing();
+    ASSERT_TRUE(waitFor([&] { return server->heldAnswers("user/addcollectedhouse") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return count("home/houselist") > pages && !page->list()->paging().isRefreshing(); }));
+    server->clearFaults();
     ASSERT_TRUE(answered("user/addcollectedhouse", before, [] { return hudStatus() == "删除成功"; }));
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(sids(*page), (QStringList{"2", "3", "8", "11"}));
     EXPECT_EQ(page->list()->paging().page(), 1);
 }
@@ -245,7 +250,7 @@ TEST_F(ShopPageTest, EveryListFaultEndsTheIndicatorsAndKeepsTheRows)
         SCOPED_TRACE(c.name);
         setFault("home/houselist", c);
         refresh(page);
-        processEvents(10);
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(page->list()->paging().isRefreshing());
         EXPECT_NE(hudKind(), "spinner");
         // "data" null is an accepted, empty first page; every other fault keeps the rows.
@@ -268,7 +273,7 @@ TEST_F(ShopPageTest, EveryListFaultEndsTheIndicatorsAndKeepsTheRows)
         page->getDataWithUserInfo();
         answered("user/getuserinfo", before, [&] { return !page->loadingProfile(); });
         clearFaults();
-        processEvents(10);
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(page->userCell()->nameLable()->text(), "晓明看房");
         EXPECT_EQ(alertShown(), c.messageAlert);
         if (c.messageAlert) {
@@ -295,7 +300,7 @@ TEST_F(ShopPageTest, CountersAProfileDidNotGiveReadAsNotKnownOrAsLastSeen)
         const int profiles = count("user/getuserinfo");
         auto page = push(ShopMainVC::init());
         EXPECT_TRUE(waitFor([&] { return count("user/getuserinfo") > profiles && !page->loadingProfile() && networkIdle(); }));
-        processEvents(10);
+        processEvents();
         server->clearFaults();
         platform::AlertView::dismissAll();
         const QStringList shown = counters(*page);
@@ -329,7 +334,7 @@ TEST_F(ShopPageTest, ATotalThatIsNoFiniteNumberShowsAsNotKnown)
     const int profiles = count("user/getuserinfo");
     page = push(ShopMainVC::init());
     ASSERT_TRUE(waitFor([&] { return count("user/getuserinfo") > profiles && !page->loadingProfile() && networkIdle(); }));
-    processEvents(10);
+    processEvents();
     platform::AlertView::dismissAll();
     EXPECT_EQ(total(*page), "--");
     server->clearFaults();
@@ -477,7 +482,7 @@ TEST_F(ShopPageTest, TheShareCarriesTheShopLinkAndTheStoredProfile)
 {
     auto page = openShop();
     page->rightBarBtnAction(nullptr);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(platform::ShareKit::isSheetVisible());
     const auto sheet = platform::ShareKit::lastSheet();
     ASSERT_TRUE(sheet);
@@ -489,7 +494,7 @@ TEST_F(ShopPageTest, TheShareCarriesTheShopLinkAndTheStoredProfile)
     EXPECT_EQ(sheet->content.url.toString(), link);
     // On this machine nothing is posted: the sheet copies the link and completes as cancelled.
     ASSERT_TRUE(platform::ShareKit::chooseTarget(platform::ShareTarget::QQ));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_NE(hudStatus(), "分享失败,请稍后重试!");
 
     platform::ShareKit::setResponder([](platform::ShareTarget, const platform::ShareContent&) {
@@ -497,7 +502,7 @@ TEST_F(ShopPageTest, TheShareCarriesTheShopLinkAndTheStoredProfile)
     });
     page->rightBarBtnAction(nullptr);
     ASSERT_TRUE(platform::ShareKit::chooseTarget(platform::ShareTarget::SMS));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudStatus(), "分享失败,请稍后重试!");
 }
 
@@ -543,7 +548,7 @@ TEST_F(ShopPageTest, TheQrCardCoversTheAppWithTheShopsCodeAndClosesOnAnyTap)
     QWidget* onTop = window->childAt(card->card()->mapTo(window, card->card()->rect().center()));
     ASSERT_TRUE(onTop);
     ASSERT_TRUE(tap(onTop));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(!alive || !alive->isVisible());
     EXPECT_FALSE(shownCard());
 }
@@ -562,7 +567,7 @@ TEST_F(ShopPageTest, EscapeClosesTheQrCardAndNothingUnderIt)
     EXPECT_TRUE(card && card->isVisible());
     EXPECT_EQ(nav->topViewController(), page);
     key(Qt::Key_Escape);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(shownCard());
     EXPECT_TRUE(!card || !card->isVisible());
     key(Qt::Key_Escape);
@@ -580,7 +585,7 @@ TEST_F(ShopPageTest, TheQrCardGrowsAsAWholeFromItsCentre)
     ASSERT_TRUE(card);
     EXPECT_EQ(card->cardScale(), 0);
     clock().advance(250);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     // Halfway the card is drawn smaller, laid out as it will stand: its parts keep their sizes.
     EXPECT_GT(card->cardScale(), 0.1);
     EXPECT_LT(card->cardScale(), 0.9);
@@ -595,7 +600,7 @@ TEST_F(ShopPageTest, TheQrCardGrowsAsAWholeFromItsCentre)
     EXPECT_GT(at(full.center() + QPoint(0, -40)).lightness(), 240);
     EXPECT_LT(at(full.topLeft() + QPoint(6, 6)).lightness(), 240);
     clock().advance(400);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(card->cardScale(), 1);
     EXPECT_TRUE(card->card()->isVisible());
     EXPECT_EQ(card->card()->size(), QSize(220, 334));
@@ -626,8 +631,9 @@ TEST_F(ShopPreviewTest, TheFirstTryGivesUpAfterTwoSecondsAndTheReloadWaitsLonger
         nav->popToRootViewController(false);
         processEvents();
     }
+    // The page is held back until the test lets it go, however long the fake clock runs on.
     devserver::Fault slow;
-    slow.delayMs = 1500;
+    slow.held = true;
     server->setFault(kShopPage, slow);
     int before = count(kShopPage);
     auto preview = openPreview();
@@ -637,7 +643,7 @@ TEST_F(ShopPreviewTest, TheFirstTryGivesUpAfterTwoSecondsAndTheReloadWaitsLonger
     advance(1.9);
     EXPECT_TRUE(preview->networkErrorView()->isHidden());
     advance(0.2);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(preview->networkErrorView()->isHidden());
 
     // The reload gives the page as long as any page load: two seconds are not too long.
@@ -650,6 +656,7 @@ TEST_F(ShopPreviewTest, TheFirstTryGivesUpAfterTwoSecondsAndTheReloadWaitsLonger
     advance(5);
     processEvents();
     EXPECT_EQ(hudStatus(), "请稍后...");
+    server->clearFaults();
     ASSERT_TRUE(waitFor([&] { return preview->networkErrorView()->isHidden(); }));
     EXPECT_FALSE(hudVisible());
 }
@@ -687,17 +694,17 @@ TEST_F(ShopPreviewTest, WithoutTheWebModuleThePageFailsAndItsReloadFailsAgain)
         ~Restore() { platform::ModuleLoader::setFolderForTesting(QString()); }
     } restore;
     auto preview = openPreview();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     // No page view is made: the page and its reload take the way without one.
     EXPECT_FALSE(preview->webView());
     EXPECT_FALSE(preview->networkErrorView()->isHidden());
     EXPECT_FALSE(hudVisible());
     ASSERT_TRUE(tapButton(QStringLiteral("重新加载")));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(preview->networkErrorView()->isHidden());
     EXPECT_FALSE(hudVisible());
     ASSERT_TRUE(tap(preview->backButton()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
@@ -713,9 +720,9 @@ TEST_F(ShopPreviewTest, TheBarButtonsGoBackAndShareThePageShown)
     EXPECT_EQ(sheet->content.title, "晓明看房");
     EXPECT_FALSE(sheet->content.defaultText);
     platform::ShareKit::cancelSheet();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(tap(preview->backButton()));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 

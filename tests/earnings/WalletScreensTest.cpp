@@ -132,14 +132,15 @@ protected:
 
 TEST_F(EarningsPageTest, FiguresComeFromTheServerAndAreAskedAgainWhenThePageReturns)
 {
-    server->setFault("wealth/getwallet", [] { devserver::Fault f; f.delayMs = 300; return f; }());
+    // The figures' answer is held back until the page has been looked at.
+    server->setFault("wealth/getwallet", [] { devserver::Fault f; f.held = true; return f; }());
     auto page = push(WealthMainVC::init());
     EXPECT_EQ(hudStatus(), "请稍候...");
     // No answer has given a figure yet.
     EXPECT_EQ(shownBalance(*page), "--");
     EXPECT_EQ(shownGross(*page), "--");
-    ASSERT_TRUE(answered("wealth/getwallet", 0));
     server->clearFaults();
+    ASSERT_TRUE(answered("wealth/getwallet", 0));
     const Figures f = serverFigures();
     EXPECT_EQ(page->lBalance(), f.balance);
     EXPECT_EQ(shownBalance(*page), f.balance);
@@ -257,7 +258,7 @@ TEST_F(EarningsPageTest, AFigureThatIsNoFiniteNumberShowsAsNotKnownOnEveryVisit)
     before = count("wealth/getwallet");
     nav->popViewController(false);
     ASSERT_TRUE(waitFor([&] { return count("wealth/getwallet") > before && networkIdle(); }));
-    processEvents(5);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(shownGross(*page), "--");
 
     // A later visit whose load fails shows what was last seen: no figure for the total.
@@ -296,7 +297,7 @@ TEST_F(EarningsPageTest, EveryFaultOfTheQuietRefreshOnReturnShowsNothing)
         // The refresh has failed or been answered, with the fault still in place.
         ASSERT_TRUE(waitFor(networkIdle));
         clearFaults();
-        processEvents(10);
+        ASSERT_TRUE(waitUntilIdle());
         // Asked once: a connection closed unanswered is not tried again behind the page's back.
         EXPECT_EQ(count("wealth/getwallet"), before + 1);
         EXPECT_FALSE(alertShown());
@@ -441,7 +442,7 @@ TEST_F(EarningsPageTest, AnApplicationWhoseAnswerWasLostAppliedAgainIsToldMadeAn
         ASSERT_GT(sum, 0);
         const auto tapApply = [&] {
             ASSERT_TRUE(wheel(screen->mainTable(), 20));
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             ASSERT_TRUE(tap(findButton(QStringLiteral("余额转出"), screen->view())));
             ASSERT_TRUE(waitFor([] { return alertShown() && !hudVisible(); }));
         };
@@ -457,7 +458,8 @@ TEST_F(EarningsPageTest, AnApplicationWhoseAnswerWasLostAppliedAgainIsToldMadeAn
         // Now the server has done it.
         clearFaults();
         // The income list behind asks again; this screen keeps its rows, ticks and total.
-        ASSERT_TRUE(waitFor([&] { return count("wealth/getincomelist") == lists + 1 && !hudVisible() && networkIdle(); }));
+        ASSERT_TRUE(waitFor([&] { return count("wealth/getincomelist") == lists + 1; }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(screen->totalShown(), total);
 
         // The same ticks again.
@@ -492,6 +494,7 @@ TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
     ASSERT_TRUE(waitFor([&] { return top<MyAccountsViewController>() != nullptr; }));
     ASSERT_TRUE(waitFor([&] { return count("wealth/getdebitcardinfo") >= 2; }));
     ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/getdebitcardinfo"), 2);  // the check, then the card view's own request
     EXPECT_EQ(nav->viewControllers().size(), 3u);
     // The card view's own answer comes in before the test moves on.
@@ -517,7 +520,7 @@ TEST_F(EarningsPageTest, TheCardCheckOpensOnlyOnZeroAndIgnoresASecondTap)
     page->checkBankCard();
     ASSERT_TRUE(waitFor([&] { return ProgressHUD::kind() == ProgressHUD::Kind::Error; }));
     EXPECT_EQ(hudStatus(), "获取银行卡信息失败,请稍后重试!");
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/getdebitcardinfo"), before + 1);  // once, though its connection closed unanswered
     EXPECT_EQ(nav->topViewController(), page);
     EXPECT_FALSE(alertShown());
@@ -584,6 +587,7 @@ TEST_F(EarningsPageTest, TheCardChecksShowTheyAreWorkingAndEndOnlyTheirOwnIndica
         }
         server->releaseHeld("wealth/getdebitcardinfo");
         ASSERT_TRUE(waitFor([] { return alertShown(); }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
         EXPECT_EQ(count("wealth/getdebitcardinfo"), before + 1);
         // The check's answer ended its own indicator, not the other screen's.
@@ -607,7 +611,7 @@ TEST_F(EarningsPageTest, EveryFaultOfTheCardChecks)
             const int before = count("wealth/getdebitcardinfo");
             ASSERT_TRUE(site.tapCheck(*screen));
             ASSERT_TRUE(answered("wealth/getdebitcardinfo", before, [] { return hudKind() != "spinner"; }));
-            processEvents(10);
+            processEvents();
             if (c.nullData()) {
                 // "result" 1 and "errcode" 0 with nothing else: a card is bound.
                 EXPECT_TRUE(site.opened(nav->topViewController()));
@@ -640,13 +644,14 @@ TEST_F(EarningsPageTest, ABrokerWithoutACardGetsTheFormInAddModeAndComesBackToTh
     auto form = top<UpdateAccountsViewController>();
     EXPECT_TRUE(form->lisAdd());
     EXPECT_EQ(form->title(), "添加账户");
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(form->luserNameField());
     EXPECT_EQ(form->luserNameField()->text(), "李芳");
     EXPECT_EQ(form->lbankNameField()->text(), "");
 
     // No bank yet: refused before anything is sent.
     ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(hudStatus(), "请选择您的所在银行!");
     EXPECT_EQ(count("wealth/adddebitcard"), 0);
 
@@ -655,7 +660,7 @@ TEST_F(EarningsPageTest, ABrokerWithoutACardGetsTheFormInAddModeAndComesBackToTh
     auto list = top<BankListViewController>();
     ASSERT_TRUE(list);
     list->mainTable()->delegate()->didSelectRowAtIndexPath(*list->mainTable(), {0, 8});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(top<UpdateAccountsViewController>(), form);
     EXPECT_EQ(form->lbankid(), "000009");
     EXPECT_EQ(form->lbankNameField()->text(), "中国浦发银行");
@@ -666,7 +671,7 @@ TEST_F(EarningsPageTest, ABrokerWithoutACardGetsTheFormInAddModeAndComesBackToTh
     ASSERT_TRUE(tap(findButton(QStringLiteral("确定"), form->view())));
     ASSERT_TRUE(answered("wealth/adddebitcard", before));
     EXPECT_EQ(hudStatus(), "银行卡新增成功!");
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(top<WealthMainVC>(), page);
     const QJsonObject card = ask("wealth/getdebitcardinfo").value("data").toObject();
     EXPECT_EQ(card.value("bank").toString(), "中国浦发银行");
@@ -703,7 +708,7 @@ TEST_F(EarningsPageTest, TheMoreRowsOpenThePreviewSharingForRewardsAndTheDistrib
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         page->mainTableView()->delegate()->didSelectRowAtIndexPath(*page->mainTableView(), {2, c.row});
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_TRUE(c.opened(nav->topViewController()));
         nav->popToViewController(page, false);
         processEvents();
@@ -731,7 +736,7 @@ TEST_F(BankCardTest, TheCardIsShownAndEveryBankOfTheListCanReplaceIt)
         auto form = top<UpdateAccountsViewController>();
         ASSERT_TRUE(form);
         EXPECT_EQ(form->title(), "修改账户");
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         // The holder and the bank come from the card; the number is always typed again.
         EXPECT_EQ(form->luserNameField()->text(), "王晓明");
         EXPECT_EQ(form->lbankNameField()->text(), view->bankName()->text());
@@ -864,7 +869,7 @@ TEST_F(BankCardTest, TheFormChecksInOrderAndKeepsWhatWasTypedAfterARefusal)
 {
     auto form = push(UpdateAccountsViewController::initForChanging(
         QJsonObject{{"bank", "中国银行"}, {"name", "王晓明"}, {"bankcard", "6217850800012346677"}}));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(form->lbankid(), "000003");
     const struct {
         const char* number;
@@ -881,6 +886,7 @@ TEST_F(BankCardTest, TheFormChecksInOrderAndKeepsWhatWasTypedAfterARefusal)
         EXPECT_EQ(hudStatus(), c.error);
         EXPECT_EQ(hudKind(), "error");
     }
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/adddebitcard"), 0);
 
     // Seven digits pass here; the server refuses them and the entries stay.
@@ -981,7 +987,7 @@ TEST_F(WithdrawalTest, NothingTickedOrANothingTotalIsRefusedBeforeSending)
 {
     auto screen = openWithdrawal();
     ASSERT_GT(screen->rowCount(), 2);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(screen->totalShown(), "共计  0.00");
     ASSERT_TRUE(tapApply(*screen));
     EXPECT_EQ(alertMessage(), "对不起,请先选择佣金项目");
@@ -995,6 +1001,7 @@ TEST_F(WithdrawalTest, NothingTickedOrANothingTotalIsRefusedBeforeSending)
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
     EXPECT_EQ(screen->totalShown(), "共计  0.00");
     ASSERT_TRUE(tapApply(*screen));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(alertMessage(), "对不起,请先选择佣金项目");
     EXPECT_EQ(count("wealth/accounttransfer"), 0);
 }
@@ -1023,17 +1030,21 @@ TEST_F(WithdrawalTest, SeveralIncomesGoOutWithTheirExactSumOnceAndTheListAndFigu
     const QJsonObject walletBefore = ask("wealth/getwallet").value("data").toObject();
 
     // A second tap while the application is out sends nothing more.
-    server->setFault("wealth/accounttransfer", [] { devserver::Fault f; f.delayMs = 200; return f; }());
+    // The application's answer is held back until the second tap is in.
+    server->setFault("wealth/accounttransfer", [] { devserver::Fault f; f.held = true; return f; }());
     ASSERT_TRUE(tapApply(*screen));
     {
         TouchWithoutWaiting now;
         tap(findButton(QStringLiteral("余额转出"), screen->view()));  // lands on the indicator, or is ignored
     }
+    ASSERT_TRUE(waitFor([&] { return server->heldAnswers("wealth/accounttransfer") >= 1; }));
+    server->clearFaults();
     ASSERT_TRUE(answered("wealth/accounttransfer", 0));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(count("wealth/accounttransfer"), 1);
     EXPECT_EQ(alertTitle(), "转账申请提交成功!");
     EXPECT_EQ(alertMessage(), "我们将尽快处理,请留意您的账户.如有疑问请联系经纪人客服!");
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(top<AccountsBalanceViewController>(), incomes);
 
     // The server took exactly that sum (it refuses any other) and the incomes are transferred.
@@ -1122,7 +1133,7 @@ TEST_F(WithdrawalTest, AFailedApplicationSaysSoOnceAndKeepsTheTicksAndTheTotal)
         const int applications = count("wealth/accounttransfer");
         ASSERT_TRUE(tapApply(*screen));
         ASSERT_TRUE(waitFor([] { return alertShown() && !hudVisible(); }));
-        processEvents(10);
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
         EXPECT_EQ(alertMessage(), "网络错误,请稍后重试");
         EXPECT_EQ(count("wealth/getincomelist"), lists);
@@ -1272,13 +1283,14 @@ TEST_F(WithdrawalTest, TabReachesTheApplyButtonUnderTheRowsAndReturnAppliesAsATa
 
     ASSERT_TRUE(tabToApply());
     key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(alertMessage(), "对不起,请先选择佣金项目");
     EXPECT_EQ(count("wealth/accounttransfer"), 0);
     platform::AlertView::dismissAll();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     // Turned back to the top (the first rows' cells lie under the bar there otherwise).
     ASSERT_TRUE(wheel(screen->mainTable(), -20));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 0}));
     ASSERT_TRUE(tapRow(*screen->mainTable(), {0, 1}));
     const QString shown = screen->totalShown();

@@ -86,6 +86,7 @@ void checkPagingByInput(const PagedListScreen& s)
         ASSERT_TRUE(wheel(table, 100));
         ASSERT_TRUE(waitFor([&] { return asked() > before; }));
         ASSERT_TRUE(idle(list));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(asked(), before + 1);
         EXPECT_EQ(lastPageAsked(server, s.path), std::to_string(page + 1));
         EXPECT_FALSE(alertShown()) << alertMessage().toStdString();
@@ -96,7 +97,7 @@ void checkPagingByInput(const PagedListScreen& s)
     const int all = asked();
     wheel(table, 20);
     key(Qt::Key_End);
-    processEvents(5);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(asked(), all);
 
     // One turn back up to the top, however far on, stops there: the pages loaded stay.

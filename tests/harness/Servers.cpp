@@ -2,15 +2,22 @@
 
 #include "devserver/Crypto.h"
 #include "platform/core/Config.h"
+#include "harness/Services.h"
+#include "harness/Ui.h"
+
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace qorvtest {
 namespace {
@@ -149,5 +156,55 @@ void SharedServers::stopAll()
     for (auto& [key, server] : m_servers) server->stop();
     m_servers.clear();
 }
+
+namespace {
+std::map<std::string, std::string> requestFields(const devserver::DevServer& server, const std::string& path, bool last)
+{
+    const std::vector<devserver::LoggedRequest> all = server.requests();
+    std::optional<std::map<std::string, std::string>> found;
+    for (const devserver::LoggedRequest& r : all) {
+        if (r.path != path) continue;
+        found = r.fields;
+        if (!last) break;
+    }
+    if (!found) {
+        ADD_FAILURE() << "the server got no request of " << path;
+        return {};
+    }
+    return *found;
+}
+}  // namespace
+
+std::map<std::string, std::string> firstRequestFields(const devserver::DevServer& server, const std::string& path)
+{
+    return requestFields(server, path, false);
+}
+
+std::map<std::string, std::string> lastRequestFields(const devserver::DevServer& server, const std::string& path)
+{
+    return requestFields(server, path, true);
+}
+
+bool giveUpOnHeld(const devserver::DevServer& server, const std::string& path)
+{
+    if (!waitFor([&] { return server.heldAnswers(path) > 0; })) {
+        ADD_FAILURE() << "the server never got the request of " << path << " to hold back";
+        return false;
+    }
+    const int ended = giveUpOn(path);
+    if (ended == 0) ADD_FAILURE() << "the app had no exchange of " << path << " out to give up on";
+    return ended > 0;
+}
+
+GiveUpWhenHeld::GiveUpWhenHeld(const devserver::DevServer& server, std::string path) : m_watch(std::make_unique<QObject>())
+{
+    auto* tick = new QTimer(m_watch.get());
+    QObject::connect(tick, &QTimer::timeout, m_watch.get(), [&server, path] {
+        if (server.heldAnswers(path) > 0) giveUpOnNow(path);
+    });
+    tick->start(5);
+}
+
+GiveUpWhenHeld::~GiveUpWhenHeld() = default;
 
 }  // namespace qorvtest

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QObject>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
@@ -34,6 +35,32 @@ QJsonObject readBack(const devserver::DevServer& server, const std::string& path
 
 // Whether the broker's shop holds the building, as the server has it.
 bool shopHolds(const devserver::DevServer& server, const QString& sid, const char* phone = kDemoPhone);
+
+// The form fields of the first or the last request of `path` (an API path) the server got. When it
+// got none, the case fails here, and what comes back has no fields: a look at one of them
+// (std::map::at) then ends the case with an exception GoogleTest reports, where an element of an
+// empty list would have crashed the test program.
+std::map<std::string, std::string> firstRequestFields(const devserver::DevServer& server, const std::string& path);
+std::map<std::string, std::string> lastRequestFields(const devserver::DevServer& server, const std::string& path);
+
+// A case of "the server answers too late": once the server holds the request of `path` back
+// (its fault has `held`), the app gives up on it as its timeout would (giveUpOn). False when the
+// request did not reach the server, or the app had no exchange of it out.
+bool giveUpOnHeld(const devserver::DevServer& server, const std::string& path);
+
+// While one lives, the app gives up on every exchange of `path` that the server holds the answer
+// of, as soon as the server holds it: for a case of "the server answers too late" whose request
+// the test does not send itself (a screen's own). It looks whenever the event loop runs.
+class GiveUpWhenHeld {
+public:
+    GiveUpWhenHeld(const devserver::DevServer& server, std::string path);
+    ~GiveUpWhenHeld();
+    GiveUpWhenHeld(const GiveUpWhenHeld&) = delete;
+    GiveUpWhenHeld& operator=(const GiveUpWhenHeld&) = delete;
+
+private:
+    std::unique_ptr<QObject> m_watch;
+};
 
 // A devserver over an in-memory database with the demo seed (or the given one).
 devserver::Options memoryServerOptions(const std::string& seedPath = {});

@@ -1,6 +1,8 @@
 #include "harness/Services.h"
 
 #include "account/AccountKit.h"
+#include "harness/Ui.h"
+
 #include "api/HttpClient.h"
 #include "platform/core/CallLog.h"
 #include "platform/core/Clock.h"
@@ -30,6 +32,7 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QWidget>
 
 namespace qorvtest {
@@ -77,6 +80,25 @@ void resetProcessServices()
 }
 
 void setApiTransferTimeoutMs(int ms) { api::HttpClient::setDefaultTransferTimeoutMs(ms); }
+
+int giveUpOnNow(const std::string& path)
+{
+    const QString tail = QLatin1Char('/') + QString::fromStdString(path);
+    QList<QPointer<QNetworkReply>> out;
+    for (const QNetworkAccessManager* manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager*>())
+        for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>())
+            if (!reply->isFinished() && reply->url().path().endsWith(tail)) out << reply;
+    for (const QPointer<QNetworkReply>& reply : out)
+        if (reply) reply->abort();
+    return int(out.size());
+}
+
+int giveUpOn(const std::string& path)
+{
+    const int ended = giveUpOnNow(path);
+    waitForPostedEvents();
+    return ended;
+}
 
 bool networkIdle()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class QWidget;
 
 namespace qorvtest {
@@ -15,8 +17,19 @@ namespace qorvtest {
 void resetProcessServices();
 
 // The transfer timeout of every API client made from now on, until the next reset: a "the server
-// answers too late" case then takes milliseconds instead of the app's 10 s.
+// answers too late" case then takes milliseconds instead of the app's 10 s. Every request of those
+// clients gets it, so on a busy machine one the case did not mean may give up too: a case that
+// means one path sets that path's alone.
 void setApiTransferTimeoutMs(int ms);
+// The app's exchanges of an API path ("home/newslist") still out end now, as their transfer
+// timeout ends them (the reply is aborted), and what that posted has run. A case of "the server
+// answers too late" holds the answer back (devserver::Fault::held), waits until the server has the
+// request, and then lets the app give up: neither the machine's speed nor a short timeout decides
+// whether the request reached the server first, and no other request of the screen gives up. The
+// timeout itself is the API client's, checked there. Returns how many exchanges it ended.
+int giveUpOn(const std::string& path);
+// The same without running the event loop afterwards (for a timer's or a signal's handler).
+int giveUpOnNow(const std::string& path);
 
 // No exchange the app started is still in flight: every reply of its network managers has
 // finished (answered, failed or given up on). A screen that shows nothing when a request fails

@@ -1,5 +1,11 @@
 #include "harness/Ui.h"
 
+#include "api/HttpClient.h"
+#include "devserver/DevServer.h"
+#include "platform/web/WebView.h"
+#include "support/LumagrabManager.h"
+#include "ui/UrlImageView.h"
+
 #include "platform/views/AlertView.h"
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
@@ -41,12 +47,10 @@
 
 namespace qorvtest {
 
-void processEvents(int rounds)
+void processEvents()
 {
-    for (int i = 0; i < rounds; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    waitForPostedEvents();
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
@@ -112,6 +116,67 @@ bool waitForRest(const std::function<bool()>& idle, int timeoutMs)
         if (!waitForPostedEvents(left())) return false;
         if (idle()) return true;
     }
+}
+
+QString busyWith()
+{
+    QStringList busy;
+    const auto say = [&busy](int n, const char* what) {
+        if (n > 0) busy << QString::number(n) + QLatin1Char(' ') + QLatin1String(what);
+    };
+    say(api::HttpClient::exchangesInFlight(), "API exchange(s) out");
+    say(support::LumagrabManager::sharedManager().loadsInFlight() + ui::UrlImageView::manager().loadsInFlight(),
+        "picture(s) on their way");
+    int pages = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (const platform::WebView* web : top->findChildren<platform::WebView*>())
+            if (web->isLoading() || (web->isVisible() && web->awaitsPage())) ++pages;
+    say(pages, "web page(s) awaited");
+    // An answer a server holds back on purpose is the test's to let go: while the app waits for it
+    // the app is busy (its exchange, picture or page is out); once the app gave up on it, nothing
+    // of the app waits.
+    say(devserver::DevServer::activeRequestsInProcess() - devserver::DevServer::heldAnswersInProcess(),
+        "request(s) a devserver is handling");
+    return busy.join(QStringLiteral(", "));
+}
+
+::testing::AssertionResult waitUntilIdle(int timeoutMs)
+{
+    if (waitForRest([] { return busyWith().isEmpty(); }, timeoutMs)) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "the app was still busy after " << timeoutMs << " ms: " << busyWith().toStdString();
+    if (const int held = devserver::DevServer::heldAnswersInProcess(); held > 0)
+        failure << " (" << held << " answer(s) held back by a server's fault)";
+    return failure;
+}
+
+bool changePageUntilDrawn(platform::WebView* web, const QString& script, const QString& ready, int timeoutMs)
+{
+    const QPointer<platform::WebView> view = web;
+    if (!view) return false;
+    // The mark is set by the second animation frame after the change: the first one's frame, which
+    // holds the change, has been drawn by then.
+    const QString marked = QStringLiteral(
+        "(function () { window.__qorvDrawn = false; %1;"
+        " requestAnimationFrame(function () { requestAnimationFrame(function () { window.__qorvDrawn = true; }); });"
+        " return true; })()").arg(script);
+    auto ran = std::make_shared<bool>(false);
+    view->evaluateJavaScript(marked, [ran](const QVariant& v) { *ran = v.toBool(); });
+    if (!waitFor([&] { return !view || *ran; }, timeoutMs) || !view) return false;
+    auto seen = std::make_shared<bool>(false);
+    auto asking = std::make_shared<bool>(false);
+    const QString question = QStringLiteral("window.__qorvDrawn === true && !!(%1)").arg(ready);
+    return waitFor([&] {
+        if (!view) return false;
+        if (!*asking) {
+            *asking = true;
+            view->evaluateJavaScript(question, [seen, asking](const QVariant& v) {
+                *seen = v.toBool();
+                *asking = false;
+            });
+        }
+        return *seen;
+    }, timeoutMs) && view;
 }
 
 QWidget* window()

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "harness/QtPrinters.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -15,12 +21,16 @@ namespace platform {
 class Button;
 class TextField;
 class Label;
+class WebView;
 }  // namespace platform
 
 namespace qorvtest {
 
-// Runs the event loop for a moment (posted events, deferred deletes, network replies ready now).
-void processEvents(int rounds = 3);
+// Delivers every event posted so far, and every one posted meanwhile (the handlers queued for
+// later, the layouts and paints they ask for, deferred deletes). Waits for nothing else: no answer
+// of the server, no page, no picture, no timer. What a check needs beyond that it waits for by
+// name (waitFor its state), and "nothing more happened" after waitUntilIdle().
+void processEvents();
 // Runs the event loop until `done` is true or `timeoutMs` of real time passed (network answers).
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000);
 // An event posted, as it is made, behind every event in the queue (the lowest priority there is):
@@ -46,6 +56,51 @@ bool waitForPostedEvents(int timeoutMs = 30000);
 // been delivered: the work started, and the work its ends started in turn, is over (e.g. idle =
 // no request in flight and no picture on its way). False when that took over `timeoutMs`.
 bool waitForRest(const std::function<bool()>& idle, int timeoutMs = 30000);
+
+// What the app and the servers of this process still have under way, by their own account: the
+// API exchanges out (sent and their outcome not yet delivered), the pictures on their way, the web
+// pages awaited (a visible view until it has loaded and drawn its page, a hidden one until it has
+// loaded), the requests the in-process servers are handling (but an answer a server holds back on
+// purpose: the test lets it go; the app's side of it is out as long as the app waits for it).
+// Empty when all of it is at rest. Timers are not work under way: a countdown or a message that
+// goes after a while comes when its time has come, and the fake clock's only when a test moves it.
+QString busyWith();
+// Runs the event loop until nothing is under way (busyWith() is empty) and every event posted by
+// then has been delivered: from here on nothing more happens unless the test acts, a timer comes
+// due or a server lets an answer go that it holds back. A check that something did NOT happen (no
+// request, no alert, no screen, no change) comes after it; so does a check of what an act's whole
+// chain of answers leaves. Fails, naming what was still under way, when that took over
+// `timeoutMs`: while the app waits for an answer a server holds back, it never comes to rest.
+::testing::AssertionResult waitUntilIdle(int timeoutMs = 30000);
+
+// Runs `script` in the page the view shows, then waits until the page has drawn a frame with what
+// the script changed (two of its animation frames have begun since) and `ready`, an expression of
+// the page, is true: what a finger touches next is on the page, not only in its document. A page
+// just loaded takes no input until it has drawn; wait for the view's hasPaintedPage() before.
+// False when that did not come within `timeoutMs`.
+bool changePageUntilDrawn(platform::WebView* web, const QString& script, const QString& ready,
+                          int timeoutMs = 30000);
+
+// What `p` points at, for a check that reads through it: a null pointer (a row or a cell the list
+// does not have, an alert that is not up) ends the case with an exception that GoogleTest reports
+// as its failure, naming `what`, where reading through it would crash the test program.
+template <class T>
+T& present(T* p, const std::string& what)
+{
+    if (!p) throw std::runtime_error("there is no " + what);
+    return *p;
+}
+template <class T>
+T& present(const std::shared_ptr<T>& p, const std::string& what)
+{
+    return present(p.get(), what);
+}
+template <class T>
+T present(std::optional<T> p, const std::string& what)
+{
+    if (!p) throw std::runtime_error("there is no " + what);
+    return *std::move(p);
+}
 
 // The visible widgets of the app's window (overlays included), searched front to back.
 QWidget* window();

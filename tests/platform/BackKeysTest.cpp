@@ -141,7 +141,7 @@ TEST_F(BackKeysTest, NothingGoesBackWhereATapCouldNotReachTheBackButton)
             SCOPED_TRACE(std::string(nameOf(way)) + " under " + c.label);
             if (depth() == 1) screen = pushPlain();
             c.cover();
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             ASSERT_TRUE(c.stillThere());
             if (c.menu) { ASSERT_TRUE(openMenu()); }
             press(way);
@@ -165,7 +165,7 @@ TEST_F(BackKeysTest, AHeldKeyOrAQuickSecondClickGoesBackOnlyForItsOwnPress)
     qt_handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Left, Qt::AltModifier);
     for (int i = 0; i < 3; ++i) qt_handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Left, Qt::AltModifier, QString(), true);
     qt_handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Left, Qt::AltModifier);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(depth(), 3u);
 
     // Two quick clicks of the back button are two presses: two screens back, and the double-click
@@ -180,7 +180,7 @@ TEST_F(BackKeysTest, AHeldKeyOrAQuickSecondClickGoesBackOnlyForItsOwnPress)
         qt_handleMouseEvent(handle, at, global, Qt::NoButton, Qt::BackButton, QEvent::MouseButtonRelease, Qt::NoModifier,
                             time);
         time += 40;
-        processEvents(1);
+        processEvents();
     }
     time += 1000;
     EXPECT_EQ(depth(), 1u);

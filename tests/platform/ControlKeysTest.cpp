@@ -139,7 +139,7 @@ TEST_F(ControlKeysTest, TheRingGoesRoundTheControlAndStandsOutOnEverySurface)
         const QStringList faults = rules::ringFaults(with, without, inside(button), 1);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
         button->clearFocus();
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(drawn(button), without) << "the ring goes with the keys";
         delete button;
     }
@@ -359,16 +359,16 @@ TEST_F(ControlKeysTest, TheMarkIsNeverDrawnUnderAnAlert)
     const QImage marked = window->grab(at).toImage();
     ASSERT_NE(marked, bare);
     key(Qt::Key_Return);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(alert && alert->isVisible());
     // Under the alert's dimming: the button as it is without the keys, dimmed alike.
     const QImage underWithKeys = window->grab(at).toImage();
     button->clearFocus();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(window->grab(at).toImage(), underWithKeys);
     button->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Escape);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(alert->isVisible());
     EXPECT_EQ(window->grab(at).toImage(), marked);
 }
@@ -397,7 +397,7 @@ TEST_F(ControlKeysTest, APressHidesTheRingUntilAKeyMovesTheKeys)
     const auto ringed = [&](Button* b) { return drawn(b) != (b == ok ? okBare : cancelBare); };
 
     ok->setFocus(Qt::TabFocusReason);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(ringed(ok));
     ASSERT_TRUE(tap(cancel));
     EXPECT_TRUE(ok->hasFocus()) << "a click leaves the keys where they were";
@@ -421,7 +421,7 @@ TEST_F(ControlKeysTest, APressHidesTheRingUntilAKeyMovesTheKeys)
     ASSERT_TRUE(tap(field));
     for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Down}) key(k);
     ok->setFocus(Qt::OtherFocusReason);  // as a screen that comes hands its control the keys
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(ringed(ok));
     key(Qt::Key_Down);  // a button's arrows go on to the next button, as Qt's do
     auto* now = qobject_cast<Button*>(QApplication::focusWidget());
@@ -456,10 +456,10 @@ TEST_F(ControlKeysTest, TheRingKeepsToWhatShowsOfItsList)
     const QImage lowBare = drawn(low);
 
     top->setFocus(Qt::TabFocusReason);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(shot(above), aboveBare) << "a ring past the list's top edge";
     low->setFocus(Qt::TabFocusReason);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(shot(underBar), barBare) << "a ring over the bar";
     EXPECT_NE(drawn(low), lowBare) << "no ring on what shows of it";
 }
@@ -494,7 +494,7 @@ TEST_F(ControlKeysTest, TheRingLeavesABadgeOnItsControlsCornerReadable)
     const QImage without = drawn(button);
 
     button->setFocus(Qt::TabFocusReason);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(shownFocusRing());
     const QImage with = drawn(button);
     EXPECT_NE(with, without) << "the ring shows";
@@ -506,7 +506,7 @@ TEST_F(ControlKeysTest, TheRingLeavesABadgeOnItsControlsCornerReadable)
 
     // Laid over the badge, the same ring is a fault of the check.
     shownFocusRing()->raise();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_NE(badgeDrawn(), badgeBare);
     faults = rules::ringFaults(drawn(button), without, inside(button), 1, others, beside);
     EXPECT_TRUE(faults.join('\n').contains(QStringLiteral("covers what another view shows"))) << faults.join('\n').toStdString();
@@ -559,7 +559,7 @@ TEST_F(ControlKeysTest, TheRingLeavesALabelBesideItsControlReadable)
 
         // As the app draws it.
         button->setFocus(Qt::TabFocusReason);
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         ASSERT_TRUE(shownFocusRing());
         EXPECT_NE(drawn(button), without) << "the ring shows";
         EXPECT_EQ(labelDrawn(), labelBare) << "the label reads as without the keys";
@@ -604,15 +604,15 @@ TEST_F(ControlKeysTest, APickersKeysBandGoesWithAClick)
     const QImage bare = look();
 
     picker->setFocus(Qt::TabFocusReason);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_NE(look(), bare) << "the keys' band with the keys";
     // A click on the chosen row: nothing turns, and no mark of the keys stays.
     const QPoint chosen = picker->rectForRow(picker->selectedRowInComponent(0), 0).center().toPoint();
     QTest::mouseClick(picker, Qt::LeftButton, {}, chosen);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(look(), bare) << "a click leaves no band";
     picker->setFocus(Qt::OtherFocusReason);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(look(), bare) << "the keys handed over after a click show none";
     key(Qt::Key_Right);
     EXPECT_NE(look(), bare) << "a moving key shows the band again";

@@ -445,7 +445,7 @@ TEST_F(ControlsTest, SearchBarReportsSearchAndCancel)
     bar->setDelegate(&log);
     bar->setShowsCancelButton(true);
     bar->cancelButton()->setTitleColor(rgb(255, 80, 80));
-    processEvents(1);
+    processEvents();
     TextField* field = findTextField(QStringLiteral("输入电话、姓名进行搜索"));
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(tap(field));
@@ -491,7 +491,7 @@ TEST_F(AlertTest, LongTextsScrollAndTheButtonsStayOnScreen)
         auto alert = AlertView::create(c.title, c.message, nullptr, QStringLiteral("取消"), c.others);
         alert->onClick = [&tapped](int) { tapped = true; };
         alert->show();
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         ASSERT_TRUE(alert->widget());
         auto* text = alert->widget()->findChild<QScrollArea*>(QStringLiteral("alertText"));
         ASSERT_TRUE(text);
@@ -754,14 +754,14 @@ TEST_F(ControlsTest, AFieldThatTakesNoTypingShowsNoClearButton)
 
         lock.set(field, host, true);
         lock.set(plain, host, true);
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(drawn(field), drawn(plain));
         tapAt(field, button);
         EXPECT_EQ(field->text(), number);
 
         lock.set(field, host, false);
         lock.set(plain, host, false);
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_NE(drawn(field), drawn(plain));
         ASSERT_TRUE(tapAt(field, button));
         EXPECT_EQ(field->text(), QString());
@@ -785,7 +785,7 @@ TEST_F(PadFieldTest, TheKeypadsDecimalKeyIsThePointWhateverTheLayout)
         QTest::keyClick(window, Qt::Key_1, Qt::KeypadModifier);
         QTest::sendKeyEvent(QTest::Click, window, c.key, QString::fromUtf16(c.text), Qt::KeypadModifier);
         QTest::keyClick(window, Qt::Key_5, Qt::KeypadModifier);
-        processEvents(1);
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(field->text(), QStringLiteral("1") + TypedNumber::pointOf(TypedNumber::desktopDecimal()) + u'5');
         delete field;
     }
@@ -862,7 +862,7 @@ TEST_F(TabOrderTest, TabAndShiftTabMoveThroughTheControlsInReadingOrder)
     below->setFocus();
     ASSERT_TRUE(below->hasFocus());
     below->hide();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
     EXPECT_FALSE(second->hasFocus());
 }
@@ -933,11 +933,9 @@ TEST_F(TabOrderTest, TheFocusOfAShownWindowLeavesTheSearchBarAlone)
     auto* bar = new SearchBar(QRectF(0, 0, 320, 44), window);
     bar->show();
     window->activateWindow();
-    QWidget* focused = nullptr;
-    for (int i = 0; i < 20 && !focused; ++i) {
-        processEvents(1);
-        focused = QApplication::focusWidget();
-    }
+    // Shown and active, and what its activation posted delivered: the focus has gone where it goes.
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(bar->isAncestorOf(QApplication::focusWidget()));
     ASSERT_TRUE(tap(bar));
     EXPECT_TRUE(bar->isAncestorOf(QApplication::focusWidget()));

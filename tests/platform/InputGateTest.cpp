@@ -106,7 +106,7 @@ TEST_F(InputGateTest, TabAndReturnStayOnTheScreenOnTop)
     ASSERT_EQ(focusedField().toStdString(), "under1");
     auto over = std::make_shared<FormScreen>(QStringLiteral("over"), 2, &returns);
     under->presentViewController(over, false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
 
     // The screen on top takes the keys: typing at once lands in its first field.
     EXPECT_EQ(focusedField().toStdString(), "over1");
@@ -140,7 +140,7 @@ TEST_F(InputGateTest, TabAndReturnStayOnTheScreenOnTop)
     // Once the screen on top goes, the one below takes the keys again, from the field that had
     // them when the other screen came over it.
     over->dismissViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(focusedField().toStdString(), "under1");
     EXPECT_EQ(walk({kTab, kTab, kBack}), Names({"under2", "under1", "under2"}));
     key(Qt::Key_Return);
@@ -246,11 +246,11 @@ TEST_F(InputGateTest, AScreenShownAgainGivesTheFocusBackToTheFieldThatHadIt)
     // Another screen opens (as a row's tap opens one) and the broker types there, then goes back.
     auto next = std::make_shared<FormScreen>(QStringLiteral("next"), 1, &returns);
     nav->pushViewController(next, false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(tap(next->fields[0]));
     key(Qt::Key_Y);
     ASSERT_TRUE(tap(findButton(QStringLiteral("返回"))));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(focusedField().toStdString(), "under2");
     key(Qt::Key_X);
     EXPECT_EQ(under->fields[1]->text().toStdString(), "abx");
@@ -296,9 +296,9 @@ TEST_F(InputGateTest, TheSecondClickOfADoubleClickStaysWithTheControlTheFirstPre
     };
     auto first = std::make_shared<ButtonScreen>(openNext);
     nav->pushViewController(first, false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(doubleClick(first->button));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(taps, 1) << "the screen the first click opened took the second";
     EXPECT_EQ(nav->viewControllers().size(), 3u);
 
@@ -306,7 +306,7 @@ TEST_F(InputGateTest, TheSecondClickOfADoubleClickStaysWithTheControlTheFirstPre
     nav->pushViewController(std::make_shared<ButtonScreen>(openNext), false);
     ASSERT_EQ(nav->viewControllers().size(), 4u);
     ASSERT_TRUE(doubleClick(findButton(QStringLiteral("返回"))));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(nav->viewControllers().size(), 3u);
 
     // A control that stays where it was takes both clicks, as two taps.

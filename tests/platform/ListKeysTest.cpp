@@ -162,7 +162,7 @@ protected:
         t->setDelegate(rowsHeld);
         t->show();
         t->reloadData();
-        processEvents(1);
+        processEvents();
         return t;
     }
     void TearDown() override
@@ -320,7 +320,7 @@ TEST_F(ListKeysTest, ReturnAndSpaceOpenTheCurrentRowAsATapDoes)
     key(Qt::Key_Down);
     key(Qt::Key_Return);
     EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 1}}));
-    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->isSelected()) << "let go once opened";
+    EXPECT_FALSE(present(table->cellForRowAtIndexPath({0, 1}), "cell at row 0,1").isSelected()) << "let go once opened";
     EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
     key(Qt::Key_Down);
     key(Qt::Key_Space);
@@ -370,10 +370,10 @@ TEST_F(ListKeysTest, ASpinnerOrAScreenOverTheListHoldsItsKeys)
     // The row comes into view under the spinner (a next page asked for) without the mark: a
     // list under another view shows none. It shows again once the spinner goes.
     table->setCurrentRow({0, 12});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(drawnRow(table, {0, 12}).marked);
     ProgressHUD::dismiss();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(drawnRow(table, {0, 12}).marked);
     table->setCurrentRow({0, 0});
     auto* cover = new View(QRectF(0, 0, 320, 568), app().window());
@@ -424,7 +424,7 @@ TEST_F(ListKeysTest, RightAndLeftGoThroughTheRowsControls)
     // The rows load again (a page's answer) while 电话 has the keys: the row's new cell's 电话 has
     // them, not nobody.
     table->reloadData();
-    processEvents(1);
+    processEvents();
     cell = dynamic_cast<KeyCell*>(table->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(focused(), cell->phone);
@@ -471,7 +471,7 @@ TEST_F(ListKeysTest, TabShowsWhereTheKeysArriveAndAClickLeavesThemInTheField)
     field->setFocus();
     const auto press = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(top.windowHandle(), k, m);
-        processEvents(1);
+        processEvents();
     };
     press(Qt::Key_Tab);
     ASSERT_TRUE(list->hasFocus());
@@ -513,21 +513,21 @@ TEST_F(ListKeysTest, AClickShowsATappedRowAndNoneOfTheKeysMarks)
     };
     const QPoint at = (table->rectForRow({0, 5}).center() - table->contentOffset()).toPoint();
     QTest::mousePress(table, Qt::LeftButton, {}, at);
-    processEvents(1);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(drawnRow(table, {0, 5}).lit) << "held down";
     EXPECT_FALSE(drawnRow(table, {0, 1}).lit || drawnRow(table, {0, 1}).marked) << "the keys' row hid at the press";
     QTest::mouseRelease(table, Qt::LeftButton, {}, at);
-    processEvents(1);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 5}}));
     bare("clicked");
 
     auto* cover = new View(QRectF(0, 0, 320, 568), app().window());  // the row's screen, then back
     cover->setBackgroundColor(Qt::white);
     cover->show();
-    processEvents(1);
+    processEvents();
     delete cover;
     table->setFocus(Qt::OtherFocusReason);
-    processEvents(1);
+    processEvents();
     bare("back");
     key(Qt::Key_Return);
     EXPECT_EQ(rows.selected, std::vector<IndexPath>({{0, 5}, {0, 5}}));
@@ -609,7 +609,7 @@ TEST_F(ListKeysTest, TheCurrentRowFollowsItsRecordOrIsDropped)
         ASSERT_EQ(nameOf(table->currentRow()), nameOf(c.current));
         const QString record = c.before[size_t(c.current.section)][c.current.row];
         c.change(rows, *table);
-        processEvents(1);
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(nameOf(table->currentRow()), nameOf(c.after));
         if (c.after) {
             EXPECT_EQ(rows.texts[size_t(c.after->section)][c.after->row], record);
@@ -669,7 +669,7 @@ TEST_F(ListKeysTest, TabReachesTheControlsBelowTheRowsInTheirPlace)
     auto* more = new Button(QRectF(20, 10, 280, 40), end);
     more->setTitle(QStringLiteral("更多"));
     table->setTableFooterView(end);
-    processEvents(1);
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(table->footerViewForSection(1), nullptr) << "made only while it shows";
     before->setFocus(Qt::OtherFocusReason);
 
@@ -724,14 +724,14 @@ TEST_F(ListKeysTest, TabReachesTheControlsBelowTheRowsInTheirPlace)
     ASSERT_EQ(QApplication::focusWidget(), before.get());
     QWidget* found = footerButton(1);
     ASSERT_TRUE(wheel(table, -20));
-    processEvents(1);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(footerButton(1), found);
     for (int i = 0; i < 3; ++i) key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), found);
     // Rows loading again make it anew.
     const QPointer<QWidget> old = found;
     table->reloadData();
-    processEvents(1);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(old.isNull());
 }
 
@@ -754,7 +754,7 @@ TEST_F(ListKeysTest, ARowAControlFillsIsOneStopWithIt)
     auto* page = new Button(QRectF(0, 0, cell->width(), cell->height()), cell->contentView());
     page->setTitle(QStringLiteral("图片 1/3"));
     page->show();
-    processEvents(1);
+    processEvents();
     before->setFocus(Qt::OtherFocusReason);
     const auto focused = [] { return QApplication::focusWidget(); };
 
@@ -785,7 +785,7 @@ TEST_F(ListKeysTest, ARowAControlFillsIsOneStopWithIt)
     cell = dynamic_cast<KeyCell*>(table->cellForRowAtIndexPath({0, 2}));
     ASSERT_TRUE(cell);
     cell->showControls(true);
-    processEvents(1);
+    processEvents();
     key(Qt::Key_Tab);
     EXPECT_EQ(focused(), cell->sms);
 }
@@ -809,7 +809,7 @@ TEST_F(ListKeysTest, TheLetterWithTheKeysIsMarkedAt3To1)
     const QImage without = grab();
     index->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Down);
-    processEvents(1);
+    processEvents();
     const QImage with = grab();
     // The mark: what changed in the letter's place, beside the ring's bands along the index's
     // sides, standing 3:1 or more off the index as drawn without the keys; the letter's own ink

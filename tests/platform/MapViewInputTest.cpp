@@ -68,7 +68,7 @@ TEST_F(MapViewInputTest, APinGivenTheKeysLiesWhollyInTheMap)
         const Coordinate centre = map->centerCoordinate();
         EXPECT_NE(QRect(QPoint(0, 0), map->size()).contains(view->geometry()), c.pans);
         view->setFocus(Qt::TabFocusReason);
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_TRUE(QRect(QPoint(0, 0), map->size()).contains(view->geometry())) << view->geometry().x() << "," << view->geometry().y();
         EXPECT_EQ(map->centerCoordinate().latitude != centre.latitude || map->centerCoordinate().longitude != centre.longitude, c.pans);
         map->removeAnnotation(pin);

@@ -80,7 +80,7 @@ TEST_F(ModuleLoaderTest, WithoutTheModulesThereIsNoCameraNoQrReadingAndNoSystemP
     });
     EXPECT_EQ(answers, 0);
     ASSERT_TRUE(waitFor([&] { return answers > 0; }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(answers, 1);
     EXPECT_TRUE(taken.isNull());
 

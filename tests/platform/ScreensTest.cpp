@@ -169,7 +169,7 @@ TEST_F(ScreensTest, LateCallbackReachesPoppedScreenSafely)
     nav->popViewController(true);
     detail.reset();
     EXPECT_FALSE(watch.expired()) << "the pending callback keeps the screen alive";
-    processEvents(5);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(watch.expired()) << "once the callback ran, the screen goes";
     EXPECT_FALSE(hudVisible());
 }
@@ -259,7 +259,7 @@ TEST_F(ScreensTest, AnAlertAskingWhatTheOneUpAsksJoinsItAndHearsTheSameAnswer)
         auto second = AlertView::create(n.title, n.message, nullptr, n.cancel, n.others);
         second->onClick = [&](int) { ++secondAnswers; };
         second->show();
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(alertBoxesShown().size(), n.boxes) << alertBoxesShown().join(" | ").toStdString();
         EXPECT_TRUE(second->isVisible());
         // The broker answers every box on screen, one tap each.
@@ -307,7 +307,7 @@ TEST_F(ScreensTest, AJoinedAlertOutlivesTheOneItJoinedAndLeavesItAlone)
         alerts.back()->show();
     }
     alerts[0]->dismiss();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(alertBoxesShown().size(), 1);
     EXPECT_TRUE(alerts[1]->isVisible());
     EXPECT_TRUE(alerts[2]->isVisible());

@@ -117,7 +117,7 @@ protected:
         table->setDelegate(rowsHeld);
         table->show();
         table->reloadData();
-        processEvents(1);
+        processEvents();
     }
     void TearDown() override
     {
@@ -207,20 +207,20 @@ TEST_F(TableViewTest, TapSelectsAndAnimatedDeselectClears)
     click(table, pointOf({0, 2}));
     ASSERT_EQ(rows.selected.size(), 1u);
     EXPECT_EQ(rows.selected[0], (IndexPath{0, 2}));
-    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+    EXPECT_FALSE(present(table->cellForRowAtIndexPath({0, 2}), "cell at row 0,2").isSelected());
     EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
 
     table->selectRow(IndexPath{0, 2}, false, TableViewScrollPosition::None);
-    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+    EXPECT_TRUE(present(table->cellForRowAtIndexPath({0, 2}), "cell at row 0,2").isSelected());
     table->deselectRow({0, 2}, true);
-    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+    EXPECT_FALSE(present(table->cellForRowAtIndexPath({0, 2}), "cell at row 0,2").isSelected());
     EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
 
     click(table, pointOf({0, 3}));
     click(table, pointOf({0, 5}));
     EXPECT_TRUE(rows.deselected.empty());
-    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 3})->isSelected());
-    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 5})->isSelected());
+    EXPECT_FALSE(present(table->cellForRowAtIndexPath({0, 3}), "cell at row 0,3").isSelected());
+    EXPECT_FALSE(present(table->cellForRowAtIndexPath({0, 5}), "cell at row 0,5").isSelected());
 
     // A drag is not a tap.
     drag(table, pointOf({0, 6}), pointOf({0, 6}) - QPoint(0, 40));
@@ -313,7 +313,7 @@ TEST_F(TableViewTest, SwipeShowsDeleteButtonAndItsTapCommitsTheRow)
 
     // A row that cannot be edited does not swipe.
     drag(table, pointOf({0, 2}), pointOf({0, 2}) - QPoint(120, 0));
-    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 2})->showsDeleteButton());
+    EXPECT_FALSE(present(table->cellForRowAtIndexPath({0, 2}), "cell at row 0,2").showsDeleteButton());
 
     drag(table, pointOf({0, 1}), pointOf({0, 1}) - QPoint(120, 0));
     TableViewCell* cell = table->cellForRowAtIndexPath({0, 1});
@@ -693,7 +693,7 @@ TEST_F(TableViewTest, DragStartingOnAButtonScrollsInsteadOfClicking)
     table->setDataSource(buttonsHeld);
     table->show();
     table->reloadData();
-    auto* button = table->cellForRowAtIndexPath({0, 5})->contentView()->findChild<Button*>();
+    auto* button = present(table->cellForRowAtIndexPath({0, 5}), "cell at row 0,5").contentView()->findChild<Button*>();
     ASSERT_NE(button, nullptr);
     // The finger moves on the screen while the button moves with the rows under it.
     const QPoint start = button->mapToGlobal(QPoint(150, 20));
@@ -703,7 +703,7 @@ TEST_F(TableViewTest, DragStartingOnAButtonScrollsInsteadOfClicking)
     EXPECT_EQ(table->contentOffset().y(), 200);
     EXPECT_EQ(buttons.clicks, 0);
     // A tap still clicks.
-    auto* other = table->cellForRowAtIndexPath({0, 8})->contentView()->findChild<Button*>();
+    auto* other = present(table->cellForRowAtIndexPath({0, 8}), "cell at row 0,8").contentView()->findChild<Button*>();
     ASSERT_TRUE(tap(other));
     EXPECT_EQ(buttons.clicks, 1);
 }
@@ -726,7 +726,7 @@ TEST_F(TableViewTest, CellsNeverTakenBackDoNotPileUp)
     table->setDataSource(source);
     table->show();
     for (qreal y = 0; y < 2000 * 44; y += 500) table->setContentOffset(QPointF(0, y));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_LE(table->cellWidgetCount(), 14 + 48);
     EXPECT_LE(int(table->contentView()->findChildren<TableViewCell*>().size()), 14 + 48);
 }
@@ -740,7 +740,7 @@ TEST_F(TableViewTest, PlaceholderLaidOverTheListShowsAboveRows)
     table->addSubview(placeholder);
     rows.fill({5});
     table->reloadData();
-    processEvents(1);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(placeholder->isVisible());
     // The rows that came after it are below it.
     QWidget* top = table->contentView()->childAt(160, 22);
@@ -763,7 +763,7 @@ TEST_F(TableViewTest, InsertedRowsKeepTheCellsOnScreenAndRenumberThem)
     s.insert(s.begin() + 1, QStringLiteral("new1"));
     s.push_back(QStringLiteral("last"));
     table->insertRows({{0, 0}, {0, 1}, {0, 32}});
-    processEvents(1);
+    ASSERT_TRUE(waitUntilIdle());
     // The rows that were on screen kept their cells, two rows further down; only the two new
     // rows at the top were asked for.
     EXPECT_EQ(rows.asked, (std::vector<IndexPath>{{0, 0}, {0, 1}}));
@@ -796,7 +796,7 @@ TEST_F(TableViewTest, ADataSourceThatHasGoneIsNeverAsked)
     rowsHeld.reset();
     table->setContentOffset(QPointF(0, 400));
     table->reloadData();
-    processEvents(1);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(table->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(table->visibleCells().empty());
     tap(table);

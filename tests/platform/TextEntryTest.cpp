@@ -105,7 +105,7 @@ void typeKey(const QString& text)
     QWindow* window = QApplication::activeWindow() ? QApplication::activeWindow()->windowHandle() : nullptr;
     if (!window) return;
     QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, text, Qt::NoModifier);
-    processEvents(1);
+    processEvents();
 }
 
 // A context menu as the person sees it: each action's enabled state, separators as such.
@@ -115,7 +115,7 @@ QStringList menuStates()
     if (QMenu* menu = openMenu()) {
         for (QAction* a : menu->actions()) out << (a->isSeparator() ? QStringLiteral("|") : a->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
         menu->close();
-        processEvents(1);
+        processEvents();
     }
     return out;
 }
@@ -346,7 +346,7 @@ TEST_F(TextEntryTest, TheMenuShowsItsShortcutsAndIsDrawnInTheAppsColours)
         }
         looks.push_back(openMenuLook());
         if (QMenu* menu = openMenu()) menu->close();
-        processEvents(1);
+        processEvents();
     }
     delete plain;
     const std::vector<MenuItemLook>& ours = looks[0];
@@ -377,7 +377,7 @@ TEST_F(TextEntryTest, TheMenuShowsItsShortcutsAndIsDrawnInTheAppsColours)
     EXPECT_TRUE(openMenuIsReadable());
     std::vector<MenuItemLook> secretLook = openMenuLook();
     if (QMenu* menu = openMenu()) menu->close();
-    processEvents(1);
+    processEvents();
     std::vector<MenuItemLook> expected = ours;
     std::erase_if(expected, [](const MenuItemLook& item) {
         return item.title.startsWith(QStringLiteral("剪切")) || item.title.startsWith(QStringLiteral("复制"));
@@ -693,7 +693,7 @@ TEST_F(TextEntryTest, ACompositionIsSettledBeforeAnAlertTakesTheKeys)
     ASSERT_TRUE(compose(QStringLiteral("san")));
     const QImage composing = drawn(f);
     AlertView::create(QString(), QStringLiteral("登录已失效"), nullptr, QStringLiteral("确定"))->show();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(alertShown());
     key(Qt::Key_Return);
     ASSERT_FALSE(alertShown());
@@ -725,7 +725,7 @@ TEST_F(TextEntryTest, ACompositionIsSettledBeforeAnAlertTakesTheKeys)
     ASSERT_TRUE(compose(QStringLiteral("si")));
     const QImage stillComposing = drawn(f);
     ProgressHUD::showTextWithStatus(QStringLiteral("数字格式无法识别!"));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(drawn(f) == stillComposing);
     ASSERT_TRUE(commitComposition(QStringLiteral("四")));
     EXPECT_EQ(f->text(), QStringLiteral("张三四"));

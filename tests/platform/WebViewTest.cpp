@@ -164,7 +164,7 @@ TEST_F(WebViewTest, ASilentServerTimesOut)
     ASSERT_EQ(rec.failures.size(), 1);
     EXPECT_EQ(rec.failures[0], "请求超时。");
     EXPECT_EQ(rec.finished, 0);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(rec.failures.size(), 1);
 }
 

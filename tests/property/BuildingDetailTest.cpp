@@ -113,7 +113,7 @@ protected:
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->title(), "请选择导航地图");
         ASSERT_TRUE(tapButton(QString::fromUtf8(app)));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(platform::ActionSheet::topSheet());
     }
     static QString six(double v)
@@ -183,7 +183,7 @@ TEST_F(BuildingDetailTest, HouseTypeCaptionsShowWholeOnTwoCentredLines)
     auto d = open("1");
     ASSERT_TRUE(d->record());
     d->mainTableView()->scrollToRow(platform::IndexPath{5, 1}, platform::TableViewScrollPosition::Top, false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(d->houseTypeStrip());
     const auto captions = d->houseTypeStrip()->findChildren<platform::Label*>();
     ASSERT_EQ(captions.size(), qsizetype(d->record()->housecategory[0].housetypes.size()));
@@ -356,8 +356,8 @@ TEST_F(BuildingDetailTest, TheTelephoneIsShownWholeAndDialledUpToItsExtension)
 
 TEST_F(BuildingDetailTest, AnAnswerAfterTheBrokerLeftChangesNothingAndCrashesNothing)
 {
-    // Held long enough that the broker surely leaves first.
-    server.setFault("home/housedetail", qorvtest::fault([](devserver::Fault& f) { f.delayMs = 2000; }));
+    // Held back until the broker has left.
+    server.setFault("home/housedetail", qorvtest::fault([](devserver::Fault& f) { f.held = true; }));
     auto d = open("1", false);
     std::weak_ptr<BuldingDetailViewController> weak = d;
     const int before = server.requestCount("home/housedetail");
@@ -366,8 +366,9 @@ TEST_F(BuildingDetailTest, AnAnswerAfterTheBrokerLeftChangesNothingAndCrashesNot
     processEvents();
     // The next screen's own indicator is up when the late answer comes.
     const platform::ProgressHUD::Ticket other = platform::ProgressHUD::show("请稍候...");
+    server.clearFaults();
     ASSERT_TRUE(waitFor([&] { return weak.expired(); }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_GE(server.requestCount("home/housedetail"), before);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_FALSE(alertShown());
@@ -413,14 +414,14 @@ TEST_F(BuildingDetailTest, FullRecordShowsSevenSectionsAndItsButtonsAct)
     EXPECT_TRUE(d->nowRecommendButton()->isEnabled());
     EXPECT_TRUE(d->contactCarButton()->isEnabled());
     d->nowRecommendButton()->click();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(recommended, QStringList{d->record()->hname + "/" + d->record()->hid + "/1"});
     EXPECT_EQ(nav->viewControllers().size(), 3u);
     nav->popViewController(false);
     processEvents();
     // The car booking lets the broker pick the client, with the building's ids as they came.
     d->contactCarButton()->click();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(booked, QStringList{"1/" + d->record()->hname + "/" + property::textOf(d->record()->cid) + "/" +
                                   d->record()->hid});
     nav->popViewController(false);
@@ -445,7 +446,7 @@ TEST_F(BuildingDetailTest, RecordsWithoutNewsHouseTypesOrCoordinatesShowTheirOne
         EXPECT_EQ(kinds(*d, c.section), std::vector<DetailRow>{c.row});
         // The no-location row opens no map and the navigation sheet never shows.
         d->didSelectRowAtIndexPath(*d->mainTableView(), {c.section, 0});
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(nav->viewControllers().size(), 2u);
         EXPECT_FALSE(platform::ActionSheet::topSheet());
     }
@@ -472,20 +473,21 @@ TEST_F(BuildingDetailTest, FailedLoadsShowTheRetryViewAndIdleButtonsUntilARetryW
         {"json list", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::JsonList; })},
         {"null data", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::NullData; })},
         {"refused", fault([](devserver::Fault& f) { f.errcode = 1003; })},
-        {"past the timeout", fault([](devserver::Fault& f) { f.delayMs = 1500; })},
+        {"past the timeout", fault([](devserver::Fault& f) { f.held = true; })},
     };
     for (const auto& [name, f] : cases) {
         SCOPED_TRACE(name);
         server.setFault("home/housedetail", f);
-        setApiTransferTimeoutMs(f.delayMs ? 300 : 0);
         const int before = server.requestCount("home/housedetail");
-        auto d = open("1");
-        setApiTransferTimeoutMs(0);
-        // Asked once, also over a connection closed unanswered (a late answer's client may give up
-        // before the server has read it).
-        if (!f.delayMs) {
-            EXPECT_EQ(server.requestCount("home/housedetail"), before + 1);
+        auto d = open("1", !f.held);
+        // Past the timeout: the app gives up on the answer the server holds.
+        if (f.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, "home/housedetail"));
+            ASSERT_TRUE(waitFor([] { return !platform::ProgressHUD::isVisible(); }));
         }
+        // Asked once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(server.requestCount("home/housedetail"), before + 1);
         EXPECT_FALSE(d->record());
         EXPECT_FALSE(d->bgView()->isHidden());
         EXPECT_FALSE(d->nowRecommendButton()->isEnabled());
@@ -527,7 +529,7 @@ TEST_F(BuildingDetailTest, ShareCarriesTheLinkAndTextsAndOnlyAFailureSaysSo)
     // Without a stored shop code the link's userID is empty, never "(null)".
     platform::ShareKit::setResponder(nullptr);
     d->rightBarBtnAction(nullptr);
-    EXPECT_TRUE(platform::ShareKit::lastSheet()->content.url.toString().endsWith("sid=1&userID="));
+    EXPECT_TRUE(present(platform::ShareKit::lastSheet(), "share sheet").content.url.toString().endsWith("sid=1&userID="));
 }
 
 TEST_F(BuildingDetailTest, RowTapsDialHouseTypesAndTheMapAppSheet)
@@ -568,9 +570,9 @@ TEST_F(BuildingDetailTest, RowTapsDialHouseTypesAndTheMapAppSheet)
 
 TEST_F(BuildingDetailTest, ButtonsStayIdleWhileTheFirstAnswerIsOut)
 {
-    // Long enough that a loaded machine still makes its checks before the answer comes.
+    // Held back until the checks are made.
     devserver::Fault slow;
-    slow.delayMs = 3000;
+    slow.held = true;
     server.setFault("home/housedetail", slow);
     auto d = open("1", false);
     EXPECT_EQ(hudStatus(), "请稍后...");
@@ -579,6 +581,7 @@ TEST_F(BuildingDetailTest, ButtonsStayIdleWhileTheFirstAnswerIsOut)
     d->rightBarBtnAction(nullptr);
     EXPECT_TRUE(recommended.isEmpty());
     EXPECT_FALSE(platform::ShareKit::isSheetVisible());
+    server.clearFaults();
     ASSERT_TRUE(waitFor([&] { return d->record().has_value(); }));
     EXPECT_TRUE(d->nowRecommendButton()->isEnabled());
 }
@@ -597,7 +600,7 @@ TEST_F(BuildingDetailTest, RulesRowHasTwoTabsAndOnlyTheRulesTabOpensTheRulesScre
     rules->rightBtn()->click();
     EXPECT_EQ(d->rownumber(), 1);
     d->didSelectRowAtIndexPath(*table, {3, 0});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(nav->viewControllers().size(), 2u);
     table->reloadData();
     processEvents();
@@ -657,7 +660,7 @@ TEST_F(BuildingDetailTest, RecommendedClientsAndTheNewsListOpenWithTheBuildingsI
     property::ClientScreenHooks::install(hooks);
     auto* table = d->mainTableView();
     d->didSelectRowAtIndexPath(*table, {1, 1});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0].hid, d->record()->hid);
     EXPECT_EQ(lists[0].cityName, d->record()->hnameRaw);
@@ -679,7 +682,7 @@ TEST_F(BuildingDetailTest, RecommendedClientsAndTheNewsListOpenWithTheBuildingsI
     d->nowRecommendButton()->click();
     d->contactCarButton()->click();
     d->didSelectRowAtIndexPath(*table, {1, 1});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(nav->viewControllers().size(), 2u);
 }
 

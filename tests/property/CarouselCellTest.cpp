@@ -104,7 +104,7 @@ TEST_F(CarouselCellTest, ANewListReplacesPagesAndCountAndLeavesOneTimer)
     advance(5);
     const int timersBefore = platform::TimerScheduler::pendingCount();
     cell->initWithImageArray(QJsonArray{"/d.jpg", "/e.jpg", 3, 4});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(platform::TimerScheduler::pendingCount(), timersBefore);
     EXPECT_EQ(cell->imageViews().size(), 2u);
     EXPECT_EQ(cell->imageButtons().size(), 2u);
@@ -120,7 +120,7 @@ TEST_F(CarouselCellTest, TheTimerEndsWithTheCell)
     cell->initWithImageArray(QJsonArray{"/a.jpg", "/b.jpg", 1, 2});
     const int before = platform::TimerScheduler::pendingCount();
     delete cell.data();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(platform::TimerScheduler::pendingCount(), before - 1);
     advance(10);  // nothing fires into a cell that is gone
 }

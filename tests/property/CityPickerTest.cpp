@@ -52,7 +52,7 @@ TEST_F(CityPickerTest, CitiesUnderSortedLettersAndChoosingOneStoresItAndCloses)
     // The device is located at the configured demo position, in the demo city.
     ASSERT_TRUE(waitFor([&] { return !picker->groups().isEmpty() && picker->locationCityName() == "成都市"; }));
     EXPECT_FALSE(property::LocationManager::shareLocationManger().locationService().isRunning());
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     // Demo cities: 成都 C, 北京 B, 上海 S, 重庆 C, 广州 G, 西安 X.
     EXPECT_EQ(picker->groups().letters, (QStringList{"B", "C", "G", "S", "X"}));
     auto* table = picker->tableview();
@@ -68,7 +68,7 @@ TEST_F(CityPickerTest, CitiesUnderSortedLettersAndChoosingOneStoresItAndCloses)
     EXPECT_EQ(picker->locationCityName(), "重庆");
     table->selectRow(platform::IndexPath{0, 0}, false, platform::TableViewScrollPosition::None);
     picker->didSelectRowAtIndexPath(*table, {0, 0});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(support::ValidateHelper::readUserDefaultObjectValueForKey("lcityid").toString(), "76");
     EXPECT_EQ(support::ValidateHelper::readUserDefaultObjectValueForKey("lcityName").toString(), "重庆市");
     EXPECT_EQ(delegate->calls, 1);
@@ -86,7 +86,7 @@ TEST_F(CityPickerTest, SearchListsMatchingCitiesAndAnEmptyTextNone)
     picker->searchBarTextDidChange(*picker->searchBar(), "成都");
     ASSERT_EQ(picker->searchResultsTable()->numberOfRowsInSection(0), 1);
     picker->didSelectRowAtIndexPath(*picker->searchResultsTable(), {0, 0});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(support::ValidateHelper::readUserDefaultObjectValueForKey("lcityid").toString(), "273");
 
     auto again = open();
@@ -116,7 +116,7 @@ TEST_F(CityPickerTest, LocationFailureUnknownNameAndLeavingStopLocating)
     picker->locateButton()->click();
     EXPECT_EQ(picker->locationCityName(), "正在定位...");
     nav->popViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(lm.locationService().isRunning());
 }
 
@@ -135,7 +135,7 @@ TEST_F(CityPickerTest, APositionWithoutACityEndsLikeAFailedFixAndARefreshTriesAg
     platform::LocationSource::setFixedPosition(platform::Coordinate{30.663420, 104.072227});
     ASSERT_TRUE(tap(picker->locateButton()));
     ASSERT_TRUE(waitFor([&] { return picker->locationCityName() == "成都市"; }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(rowText(picker->tableview(), 0, 0), "成都市");
     EXPECT_FALSE(lm.locationService().isRunning());
 }
@@ -176,7 +176,7 @@ TEST_F(CityPickerTest, ListFailuresKeepOnlyTheLocatedRowAndCrashNothing)
         return f;
     };
     const Case cases[] = {
-        {"past the timeout", fault([](devserver::Fault& f) { f.delayMs = 3000; }), "网络错误,请稍后重试"},
+        {"past the timeout", fault([](devserver::Fault& f) { f.held = true; }), "网络错误,请稍后重试"},
         {"status 500", fault([](devserver::Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
         {"dropped", fault([](devserver::Fault& f) { f.drop = true; }), "网络错误,请稍后重试"},
         {"not json", fault([](devserver::Fault& f) { f.body = devserver::Fault::Body::NotJson; }), "网络错误,请稍后重试"},
@@ -187,17 +187,16 @@ TEST_F(CityPickerTest, ListFailuresKeepOnlyTheLocatedRowAndCrashNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.setFault("home/citylist", c.fault);
-        // The picker's client, made as it opens, gives up long before a held answer comes.
-        setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
         const int before = server.requestCount("home/citylist");
         auto picker = open();
-        setApiTransferTimeoutMs(0);
-        ASSERT_TRUE(waitFor([&] { return !platform::ProgressHUD::isVisible(); }));
-        processEvents();
-        // Asked once, also over a connection closed unanswered.
-        if (!c.fault.delayMs) {
-            EXPECT_EQ(server.requestCount("home/citylist"), before + 1);
+        // Past the timeout: the app gives up on the answer the server holds.
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, "home/citylist"));
         }
+        ASSERT_TRUE(waitFor([&] { return !platform::ProgressHUD::isVisible(); }));
+        // Asked once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(server.requestCount("home/citylist"), before + 1);
         EXPECT_TRUE(picker->groups().isEmpty());
         EXPECT_EQ(picker->tableview()->numberOfSections(), 1);
         if (c.alert) {
@@ -224,7 +223,7 @@ TEST_F(CityPickerTest, FixedListPickerOpenedDirectlyShowsItsSectionsAndIndex)
     EXPECT_EQ(picker->suoyinCityList(), (QStringList{"A", "C"}));
     auto* table = picker->mainTabel();
     EXPECT_EQ(table->numberOfSections(), 4);
-    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "点击查看详情");
+    EXPECT_EQ(present(table->cellForRowAtIndexPath({0, 0}), "cell at row 0,0").textLabel()->text(), "点击查看详情");
     EXPECT_TRUE(findLabel("当前定位城市"));
     EXPECT_TRUE(findLabel("热门城市"));
     EXPECT_EQ(picker->sectionForSectionIndexTitle(*table, "C", 1), 1);

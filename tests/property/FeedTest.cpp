@@ -173,6 +173,8 @@ protected:
     {
         return dynamic_cast<property::HomeMainCell*>(feed->mainTablew()->cellForRowAtIndexPath({0, row}));
     }
+    // The row's cell, for a check of what it shows: a row without one fails the case.
+    property::HomeMainCell& shown(int row) { return present(cell(row), "cell of the feed's row " + std::to_string(row)); }
     // The requests of one path so far, in order, and their fields.
     std::vector<std::map<std::string, std::string>> asked(const std::string& path) const
     {
@@ -199,15 +201,15 @@ TEST_F(FeedTest, PagesOfTenThenFourThenNoneAndPullToRefreshReplaces)
     EXPECT_EQ(feed->mainTablew()->numberOfRowsInSection(0), 10);
     EXPECT_EQ(feed->list()->heightForRowAtIndexPath(*feed->mainTablew(), {0, 0}), 186);
     ASSERT_TRUE(cell(0));
-    EXPECT_EQ(cell(0)->tag(), 99);
-    EXPECT_EQ(cell(0)->propertyName()->text(), "[" + feed->list()->rows()[0].area + "]" + feed->list()->rows()[0].housename);
+    EXPECT_EQ(shown(0).tag(), 99);
+    EXPECT_EQ(shown(0).propertyName()->text(), "[" + feed->list()->rows()[0].area + "]" + feed->list()->rows()[0].housename);
 
     // By the wheel and the keys: a refused page 2 is asked for again; a short page is not the end
     // for the feed, an empty one is; a pull at the top replaces the rows and paging starts over.
     checkPagingByInput({feed->list(), &server, "home/houselist", fault([](devserver::Fault& f) { f.errcode = 1001; })});
     EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "2", "3", "1"}));
     EXPECT_EQ(rows(), 10);
-    const auto first = asked("home/houselist").front();
+    const auto first = firstRequestFields(server, "home/houselist");
     EXPECT_EQ(first.at("listtype"), "1");
     EXPECT_EQ(first.at("iscollected"), "0");
     EXPECT_EQ(first.at("housetype"), "0");
@@ -216,11 +218,11 @@ TEST_F(FeedTest, PagesOfTenThenFourThenNoneAndPullToRefreshReplaces)
 
     // The eleventh building shows after wheel turns, under the feed's own progress text while
     // its page is out.
-    server.setFault("home/houselist", fault([](devserver::Fault& f) { f.delayMs = 2000; }));
+    server.setFault("home/houselist", fault([](devserver::Fault& f) { f.held = true; }));
     wheel(feed->mainTablew(), 100);
     EXPECT_EQ(hudStatus(), "加载更多,请稍候...");
-    ASSERT_TRUE(loaded(14));
     server.clearFaults();
+    ASSERT_TRUE(loaded(14));
     wheel(feed->mainTablew(), 3);
     EXPECT_TRUE(cell(10) && cell(10)->isVisible());
     for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("<null>") || t.contains("(null)")) << t.toStdString();
@@ -266,7 +268,7 @@ TEST_F(FeedTest, ATurnBackToTheTopStopsThereAndOnlyANewTurnThereRefreshes)
         EXPECT_FALSE(header->isRefreshing());
         EXPECT_EQ(header->statusText(), header->pullToRefreshText());
         EXPECT_EQ(table->numberOfRowsInSection(0), 14);
-        processEvents(10);
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(pagesAsked(), pages);
 
         // The turn reached the top and paused there: a new turn pulls, and page 1 replaces the rows.
@@ -287,15 +289,15 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
     while (i < rows() && feed->list()->rows()[size_t(i)].iscollected) ++i;
     ASSERT_LT(i, rows());
     const HouseListItem row = feed->list()->rows()[size_t(i)];
-    cell(i)->collectButton()->click();
+    shown(i).collectButton()->click();
     ASSERT_TRUE(waitFor([&] { return hudKind() == "success"; }));
     EXPECT_EQ(hudStatus(), "楼盘已添加到您的店铺!");
-    EXPECT_EQ(asked("user/addcollectedhouse").back().at("addorrm"), "True");
-    EXPECT_EQ(asked("user/addcollectedhouse").back().at("sid"), row.sid.toStdString());
+    EXPECT_EQ(lastRequestFields(server, "user/addcollectedhouse").at("addorrm"), "True");
+    EXPECT_EQ(lastRequestFields(server, "user/addcollectedhouse").at("sid"), row.sid.toStdString());
     EXPECT_TRUE(feed->list()->rows()[size_t(i)].iscollected);
-    EXPECT_EQ(cell(i)->collectImageName(), "collect_p");
+    EXPECT_EQ(shown(i).collectImageName(), "collect_p");
     // The heart says it is filled.
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(cell(i)->collectButton())->state().checked);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(shown(i).collectButton())->state().checked);
 
     // A further page leaves the toggled row as it is; the next tap removes it.
     wheel(feed->mainTablew(), 100);
@@ -304,12 +306,12 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
     key(Qt::Key_Home);
     key(Qt::Key_Home);
     EXPECT_TRUE(feed->list()->rows()[size_t(i)].iscollected);
-    cell(i)->collectButton()->click();
+    shown(i).collectButton()->click();
     ASSERT_TRUE(waitFor([&] { return asked("user/addcollectedhouse").size() == 2 && hudKind() == "success"; }));
     EXPECT_EQ(hudStatus(), "此楼盘已成功从您的店铺中移除!");
-    EXPECT_EQ(asked("user/addcollectedhouse").back().at("addorrm"), "False");
-    EXPECT_EQ(cell(i)->collectImageName(), "collect_n");
-    EXPECT_FALSE(QAccessible::queryAccessibleInterface(cell(i)->collectButton())->state().checked);
+    EXPECT_EQ(lastRequestFields(server, "user/addcollectedhouse").at("addorrm"), "False");
+    EXPECT_EQ(shown(i).collectImageName(), "collect_n");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(shown(i).collectButton())->state().checked);
 
     // A refused, failed or unreadable toggle says so and leaves the flag as it was on screen; a
     // refusal leaves it on the server too.
@@ -320,7 +322,7 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
         const char* message;  // the alert's; "*" any
     };
     const Case cases[] = {
-        {"past the timeout", qorvtest::fault([](auto& f) { f.delayMs = 3000; }), "网络错误,请稍后重试"},
+        {"past the timeout", qorvtest::fault([](auto& f) { f.held = true; }), "网络错误,请稍后重试"},
         {"status 500", qorvtest::fault([](auto& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
         {"not JSON", qorvtest::fault([](auto& f) { f.body = Body::NotJson; }), "*"},
         {"a JSON list", qorvtest::fault([](auto& f) { f.body = Body::JsonList; }), "*"},
@@ -329,40 +331,36 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The feed's client is made once: a short timeout reaches it through a new screen.
-        if (c.fault.delayMs) {
-            setApiTransferTimeoutMs(1000);
-            open();
-            ASSERT_TRUE(loaded(10));
-            setApiTransferTimeoutMs(0);
-        }
         server.setFault("user/addcollectedhouse", c.fault);
         const size_t toggles = asked("user/addcollectedhouse").size();
-        ASSERT_TRUE(tap(cell(i)->collectButton()));
-        ASSERT_TRUE(waitFor([&] { return alertShown() && settled(); }));
-        // Sent once, also over a connection closed unanswered (a late answer's client may give up
-        // before the server has read it).
-        if (!c.fault.delayMs) {
-            EXPECT_EQ(asked("user/addcollectedhouse").size(), toggles + 1);
+        ASSERT_TRUE(tap(shown(i).collectButton()));
+        // Past the timeout: the app gives up on the answer the server holds.
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, "user/addcollectedhouse"));
         }
+        ASSERT_TRUE(waitFor([&] { return alertShown() && settled(); }));
+        // Sent once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(asked("user/addcollectedhouse").size(), toggles + 1);
         EXPECT_EQ(alertTitle(), "提示");
         if (std::string(c.message) != "*") {
             EXPECT_EQ(alertMessage(), QString::fromUtf8(c.message));
         }
         EXPECT_FALSE(feed->list()->rows()[size_t(i)].iscollected);
-        EXPECT_EQ(cell(i)->collectImageName(), "collect_n");
+        EXPECT_EQ(shown(i).collectImageName(), "collect_n");
         if (c.fault.errcode) {
             EXPECT_FALSE(qorvtest::shopHolds(server, row.sid));
         }
         platform::AlertView::dismissAll();
+        // The server goes on with what it held back, too late for the app: the toggle starts from
+        // the state it leaves.
         server.clearFaults();
-        // The server finishes what a late answer left behind: the toggle starts from its state.
-        if (c.fault.delayMs) waitFor([&] { return qorvtest::shopHolds(server, row.sid); });
+        ASSERT_TRUE(waitUntilIdle());
         if (qorvtest::shopHolds(server, row.sid)) {
             open();
             ASSERT_TRUE(loaded(10));
             ASSERT_TRUE(feed->list()->rows()[size_t(i)].iscollected);
-            ASSERT_TRUE(tap(cell(i)->collectButton()));
+            ASSERT_TRUE(tap(shown(i).collectButton()));
             ASSERT_TRUE(waitFor([&] { return hudKind() == "success"; }));
             ASSERT_FALSE(qorvtest::shopHolds(server, row.sid));
         }
@@ -370,11 +368,11 @@ TEST_F(FeedTest, ShopToggleKeepsItsStateAcrossAFurtherPageAndSendsTheRightDirect
 
     // "data" null: the server took it; the answer says no more.
     server.setFault("user/addcollectedhouse", qorvtest::fault([](auto& f) { f.body = Body::NullData; }));
-    ASSERT_TRUE(tap(cell(i)->collectButton()));
+    ASSERT_TRUE(tap(shown(i).collectButton()));
     ASSERT_TRUE(waitFor([&] { return hudKind() == "success"; }));
     EXPECT_EQ(hudStatus(), "楼盘已添加到您的店铺!");
     EXPECT_TRUE(feed->list()->rows()[size_t(i)].iscollected);
-    EXPECT_EQ(cell(i)->collectImageName(), "collect_p");
+    EXPECT_EQ(shown(i).collectImageName(), "collect_p");
     EXPECT_TRUE(qorvtest::shopHolds(server, row.sid));
 }
 
@@ -386,12 +384,12 @@ TEST_F(FeedTest, MessageBadgeCountsNewMessagesAndOpeningTheListClearsIt)
     ASSERT_TRUE(item);
     // Nothing stored under "m_1": every Home-tab message is new.
     ASSERT_TRUE(waitFor([&] { return item->badgeValue().has_value(); }));
-    EXPECT_EQ(asked("home/getnewmsgno").back().at("mtype"), "1");
-    EXPECT_EQ(asked("home/getnewmsgno").back().at("lasttime"), "");
+    EXPECT_EQ(lastRequestFields(server, "home/getnewmsgno").at("mtype"), "1");
+    EXPECT_EQ(lastRequestFields(server, "home/getnewmsgno").at("lasttime"), "");
     EXPECT_GE(item->badgeValue()->toInt(), 1);
 
     item->buttonView()->click();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(item->badgeValue(), QString());
     auto messages = std::dynamic_pointer_cast<ui::InfoViewController>(nav->topViewController());
     ASSERT_TRUE(messages);
@@ -403,7 +401,7 @@ TEST_F(FeedTest, MessageBadgeCountsNewMessagesAndOpeningTheListClearsIt)
     nav->popViewController(false);
     ASSERT_TRUE(waitFor([&] { return asked("home/getnewmsgno").size() > counted; }));
     ASSERT_TRUE(qorvtest::waitForRest(qorvtest::networkIdle));
-    EXPECT_EQ(asked("home/getnewmsgno").back().at("lasttime"), "2099-01-01T00:00:00");
+    EXPECT_EQ(lastRequestFields(server, "home/getnewmsgno").at("lasttime"), "2099-01-01T00:00:00");
     EXPECT_EQ(item->badgeValue(), QString());
 }
 
@@ -422,7 +420,7 @@ TEST_F(FeedTest, TheMessageCountReadsWholeWithTheKeysOnItsButton)
     platform::Button* button = item->buttonView();
     const QRect room = QRect(button->mapTo(window, QPoint(0, 0)), button->size()).adjusted(-6, -6, 6, 6);
     const auto drawn = [&](const QRect& r) {
-        processEvents(1);
+        processEvents();
         return window->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
     };
     // What the badge draws: its pill (round its corners, what lies under it shows through).
@@ -448,11 +446,8 @@ TEST_F(FeedTest, TheMessageCountReadsWholeWithTheKeysOnItsButton)
 
 TEST_F(FeedTest, MessageBadgeStaysAsItWasAfterANoughtARefusalOrAFailure)
 {
-    // The feed's one client asks for the count: made now, it gives up after a second.
-    setApiTransferTimeoutMs(1000);
     open();
     ASSERT_TRUE(loaded(10));
-    setApiTransferTimeoutMs(0);
     auto item = feed->leftCustomItem();
     ASSERT_TRUE(item);
     ASSERT_TRUE(waitFor([&] { return item->badgeValue().has_value(); }));
@@ -464,7 +459,7 @@ TEST_F(FeedTest, MessageBadgeStaysAsItWasAfterANoughtARefusalOrAFailure)
         {"nought", qorvtest::fault([](auto& f) { f.rawBody = R"({"result":1,"errcode":0,"message":"","data":0})"; })},
         {"refused", qorvtest::fault([](auto& f) { f.errcode = 1005; })},
         {"data null", qorvtest::fault([](auto& f) { f.body = Body::NullData; })},
-        {"past the timeout", qorvtest::fault([](auto& f) { f.delayMs = 3000; })},
+        {"past the timeout", qorvtest::fault([](auto& f) { f.held = true; })},
         {"status 500", qorvtest::fault([](auto& f) { f.httpStatus = 500; })},
         {"not JSON", qorvtest::fault([](auto& f) { f.body = Body::NotJson; })},
         {"a JSON list", qorvtest::fault([](auto& f) { f.body = Body::JsonList; })},
@@ -474,17 +469,16 @@ TEST_F(FeedTest, MessageBadgeStaysAsItWasAfterANoughtARefusalOrAFailure)
         SCOPED_TRACE(name);
         server.setFault("home/getnewmsgno", f);
         const size_t counted = asked("home/getnewmsgno").size();
-        // Coming back to the feed asks again.
+        // Coming back to the feed asks again; past the timeout, the app gives up on the answer the
+        // server holds.
         nav->pushViewController(std::make_shared<platform::ViewController>(), false);
         nav->popViewController(false);
-        ASSERT_TRUE(waitFor([&] { return asked("home/getnewmsgno").size() > counted; }));
-        // Until the exchange has ended (answered, or given up on by the client when late) and
-        // what it posted has run.
-        ASSERT_TRUE(waitFor([] { return qorvtest::networkIdle(); }));
-        ASSERT_TRUE(qorvtest::waitForPostedEvents());
-        if (!f.delayMs) {
-            EXPECT_EQ(asked("home/getnewmsgno").size(), counted + 1);
+        if (f.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, "home/getnewmsgno"));
         }
+        // Until the exchange has ended and what it posted has run: asked once.
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(asked("home/getnewmsgno").size(), counted + 1);
         EXPECT_EQ(item->badgeValue(), shown);
         EXPECT_FALSE(alertShown());
         EXPECT_NE(hudKind(), "spinner");
@@ -518,7 +512,7 @@ TEST_F(FeedTest, ChosenCityMovesTheTitleAndLoadsPageOneAgainWithTheSameFields)
         EXPECT_GT(ink.width(), ink.height());
     }
     feed->cityButton()->click();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(std::dynamic_pointer_cast<property::CitySelectViewController>(nav->topViewController()));
     nav->popViewController(false);
     processEvents();
@@ -556,8 +550,8 @@ TEST_F(FeedTest, RowTapOpensTheBuildingAndRecommendOpensTheInstalledScreen)
     nav->popViewController(false);
     ASSERT_TRUE(waitFor([&] { return settled(); }));
 
-    cell(0)->recommendButton()->click();
-    processEvents();
+    shown(0).recommendButton()->click();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].propertyName, row.housename);
     EXPECT_EQ(opened[0].hid, row.houseid);
@@ -589,7 +583,7 @@ TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
         return f;
     };
     const Case cases[] = {
-        {"past the timeout", fault([](auto& f) { f.delayMs = 1500; }), "网络错误,请稍后重试", false},
+        {"past the timeout", fault([](auto& f) { f.held = true; }), "网络错误,请稍后重试", false},
         {"status 500", fault([](auto& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", false},
         {"not JSON", fault([](auto& f) { f.body = Body::NotJson; }), "*", false},
         {"a JSON list", fault([](auto& f) { f.body = Body::JsonList; }), "*", false},
@@ -603,18 +597,19 @@ TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
             open();
             ASSERT_TRUE(loaded(10));
             server.setFault("home/houselist", c.fault);
-            if (c.fault.delayMs) setApiTransferTimeoutMs(300);
             const size_t before = asked("home/houselist").size();
-            // Turned to the end, or pulled at the top.
+            // Turned to the end, or pulled at the top; past the timeout, the app gives up on the
+            // answer the server holds.
             wheel(feed->mainTablew(), more ? 100 : -6);
-            ASSERT_TRUE(waitFor([&] {
-                return asked("home/houselist").size() > before && settled() &&
-                       (c.alert.isEmpty() || alertShown());
-            }));
-            processEvents(10);
-            if (!c.fault.delayMs) {
-                EXPECT_EQ(asked("home/houselist").size(), before + 1);
+            if (c.fault.held) {
+                ASSERT_TRUE(giveUpOnHeld(server, "home/houselist"));
             }
+            ASSERT_TRUE(waitFor([&] {
+                return asked("home/houselist").size() > before && settled() && (c.alert.isEmpty() || alertShown());
+            }));
+            // Asked once, also over a connection closed unanswered.
+            ASSERT_TRUE(waitUntilIdle());
+            EXPECT_EQ(asked("home/houselist").size(), before + 1);
             if (c.alert.isEmpty()) EXPECT_FALSE(alertShown());
             else if (c.alert == "*") EXPECT_EQ(alertTitle(), "提示");
             else EXPECT_EQ(alertMessage(), c.alert);
@@ -632,7 +627,6 @@ TEST_F(FeedTest, EveryFaultOfTheListEndsItsIndicatorsAndKeepsTheRows)
             for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("<null>") || t.contains("(null)"));
             platform::AlertView::dismissAll();
             server.clearFaults();
-            setApiTransferTimeoutMs(0);
 
             // The failed page is asked for again at the next turn.
             if (more && !c.emptyList) {

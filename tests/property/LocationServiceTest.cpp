@@ -104,7 +104,7 @@ TEST_F(LocationServiceTest, FixGoesOutAsFloatsAndItsReverseGeocodeAsExactDoubles
     // The delegate stopped the service at the first city: later fixes reach nobody.
     EXPECT_FALSE(manager().locationService().isRunning());
     LocationSource::deliverFix({30.60, 104.05});
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(rec->calls.count("update"), 1);
 }
 
@@ -117,7 +117,7 @@ TEST_F(LocationServiceTest, WithoutDelegateFixesStillAskForAddressesAndTheAnswer
     // A delegate set afterwards hears nothing of that answer.
     auto rec = std::make_shared<Recorder>();
     manager().setDelegate(rec);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(rec->calls.isEmpty());
     EXPECT_EQ(manager().lastLocation(), kFix);
 }
@@ -130,7 +130,7 @@ TEST_F(LocationServiceTest, AReverseGeocodeThatFailsSaysSoOnceAndNothingElse)
     LocationSource::setFixedPosition(Coordinate{0, 0});
     manager().locationService().startUserLocationService();
     ASSERT_TRUE(waitFor([&] { return manager().codeSearch().lastReverseRequest().has_value(); }));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(rec->calls, QStringList({"update", "no address"}));
     EXPECT_EQ(rec->errorCode, platform::MapSearchNotFound);
 }
@@ -205,7 +205,7 @@ TEST_F(LocationServiceTest, ForwardGeocodeSendsTheTextAsAddressAndCityAndNeverCa
     ASSERT_TRUE(manager().codeSearch().lastGeoCodeRequest());
     EXPECT_EQ(manager().codeSearch().lastGeoCodeRequest()->address, QStringLiteral("成都市"));
     EXPECT_EQ(manager().codeSearch().lastGeoCodeRequest()->city, QStringLiteral("成都市"));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(rec->calls.isEmpty());
 }
 

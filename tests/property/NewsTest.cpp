@@ -118,9 +118,11 @@ TEST_F(NewsTest, PagesOfTenThenTheShortPageEndsThePaging)
 
     // A drag that shows the last row asks for the next page, as the wheel does.
     platform::TableView* table = screen->list()->table();
-    const int asked = server.requestCount("home/newslist");
-    for (int i = 0; i < 12 && server.requestCount("home/newslist") == asked; ++i)
+    // The list says itself when a drag has asked: the server may not have read the request yet.
+    const auto asking = [&] { return screen->list()->paging().isLoadingMore() || rows() > 10; };
+    for (int i = 0; i < 12 && !asking(); ++i)
         drag(table, {160, table->height() - 20}, {160, 20});
+    ASSERT_TRUE(asking()) << "no drag showed the last row";
     ASSERT_TRUE(waitFor([&] { return rows() == 14 && settled(); }));
     EXPECT_EQ(lastPageAsked(server, "home/newslist"), "2");
 }
@@ -190,7 +192,7 @@ TEST_F(NewsTest, EveryFaultOfTheListEndsItsIndicatorsKeepsTheRowsAndSaysWhatHapp
         return f;
     };
     const Case cases[] = {
-        {"past the timeout", fault([](auto& f) { f.delayMs = 1500; }), "网络错误,请稍后重试", false},
+        {"past the timeout", fault([](auto& f) { f.held = true; }), "网络错误,请稍后重试", false},
         {"status 500", fault([](auto& f) { f.httpStatus = 500; }), "网络错误,请稍后重试", false},
         // An answer that is no JSON object counts as a refusal without a message.
         {"not JSON", fault([](auto& f) { f.body = Body::NotJson; }), "*", false},
@@ -204,21 +206,20 @@ TEST_F(NewsTest, EveryFaultOfTheListEndsItsIndicatorsKeepsTheRowsAndSaysWhatHapp
         open("1001");
         ASSERT_TRUE(waitFor([&] { return rows() == 10 && settled(); }));
         server.setFault("home/newslist", c.fault);
-        // Only this request's client waits less than the server's delay.
-        if (c.fault.delayMs) setApiTransferTimeoutMs(300);
         const int before = server.requestCount("home/newslist");
-        // Pulled at the top with the wheel.
+        // Pulled at the top with the wheel; past the timeout, the app gives up on the answer the
+        // server holds.
         wheel(screen->list()->table(), -6);
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, "home/newslist"));
+        }
         ASSERT_TRUE(waitFor([&] {
             return server.requestCount("home/newslist") > before && settled() &&
                    (c.alert.isEmpty() || alertShown());
         }));
-        processEvents(10);
-        // Asked once, also over a connection closed unanswered (a late answer's client may give
-        // up before the server has read it).
-        if (!c.fault.delayMs) {
-            EXPECT_EQ(server.requestCount("home/newslist"), before + 1);
-        }
+        // Asked once, also over a connection closed unanswered.
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(server.requestCount("home/newslist"), before + 1);
         if (c.alert.isEmpty()) EXPECT_FALSE(alertShown());
         else if (c.alert != "*") EXPECT_EQ(alertMessage(), c.alert);
         else EXPECT_EQ(alertTitle(), QStringLiteral("提示"));
@@ -228,7 +229,6 @@ TEST_F(NewsTest, EveryFaultOfTheListEndsItsIndicatorsKeepsTheRowsAndSaysWhatHapp
         for (const QString& t : visibleTexts()) EXPECT_FALSE(t.contains("<null>") || t.contains("(null)"));
         platform::AlertView::dismissAll();
         server.clearFaults();
-        setApiTransferTimeoutMs(0);
         app().setRootViewController(nullptr);
         processEvents();
     }
@@ -240,7 +240,7 @@ TEST_F(NewsTest, ArticlePageKeepsItsOwnTitleShowsItsHistoryAndIgnoresAnAbortedLo
                                                                    DetailLinks::newsPage("10"));
     nav = std::make_shared<platform::NavigationController>(page);
     app().setRootViewController(nav);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(page->title(), QStringLiteral("动态详情"));
     EXPECT_EQ(page->lTitleString(), QStringLiteral("文章标题"));
     const QSize size = page->gobackButton()->size();
@@ -248,20 +248,22 @@ TEST_F(NewsTest, ArticlePageKeepsItsOwnTitleShowsItsHistoryAndIgnoresAnAbortedLo
               platform::Image::named("page_prev_btn_disabled", size));
     EXPECT_EQ(page->goForwardButton()->currentBackgroundImage(),
               platform::Image::named("page_next_btn_disabled.png", size));
-    // The article itself, loaded (its title is the page's own).
-    ASSERT_TRUE(waitFor([&] { return page->webView()->title() == "楼盘动态" && !page->webView()->isLoading() && settled(); }));
+    // The article itself, loaded (its title is the page's own) and drawn: a page takes no touch
+    // before its first frame.
+    ASSERT_TRUE(waitFor([&] {
+        return page->webView()->title() == "楼盘动态" && !page->webView()->isLoading() &&
+               page->webView()->hasPaintedPage() && settled();
+    }));
     const QUrl first = page->webView()->url();
     EXPECT_FALSE(page->webView()->canGoBack());
 
     // A link followed inside the article by a finger: the back button lights up, the forward one
-    // does not.
-    bool linkAdded = false;
-    page->webView()->evaluateJavaScript(QStringLiteral(
+    // does not. The finger comes once the page has drawn the link where it lands.
+    ASSERT_TRUE(changePageUntilDrawn(page->webView(), QStringLiteral(
         "var a = document.createElement('a'); a.href = '/app/html/news.html?id=11&style=1'; a.textContent = '下一篇';"
         "a.style.cssText = 'position:fixed;left:0;top:0;width:100%;height:100%;display:block;z-index:9';"
-        "document.body.appendChild(a); true"),
-        [&](const QVariant& v) { linkAdded = v.toBool(); });
-    ASSERT_TRUE(waitFor([&] { return linkAdded; }));
+        "document.body.appendChild(a)"),
+        QStringLiteral("document.elementFromPoint(innerWidth / 2, innerHeight / 2) instanceof HTMLAnchorElement")));
     ASSERT_TRUE(tap(page->webView()));
     ASSERT_TRUE(waitFor([&] { return page->webView()->url() != first && !page->webView()->isLoading() && settled(); }));
     EXPECT_TRUE(page->webView()->url().toString().contains("id=11"));
@@ -306,7 +308,7 @@ TEST_F(NewsTest, AnArticleOfTheListEndsOnlyItsOwnSpinner)
     auto page = std::dynamic_pointer_cast<ui::HtmlViewController>(nav->topViewController());
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitFor([&] { return page->networkErrorView()->isVisible(); }));
-    processEvents(10);
+    processEvents();
     expectOtherSpinner();
 
     // The retry loads it under the page's own spinner, which its load ends.
@@ -314,7 +316,7 @@ TEST_F(NewsTest, AnArticleOfTheListEndsOnlyItsOwnSpinner)
     ASSERT_TRUE(tap(page->networkErrorView()->reloadButton()));
     EXPECT_EQ(hudStatus(), QStringLiteral("请稍后..."));
     ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading() && page->networkErrorView()->isHidden(); }));
-    processEvents(10);
+    processEvents();
     expectOtherSpinner();
     platform::ProgressHUD::dismiss(other);
 }
@@ -326,8 +328,9 @@ TEST_F(NewsTest, AnArticleThatFailsAfterGoingBackShowsNothing)
     open("1001");
     ASSERT_TRUE(waitFor([&] { return rows() == 10 && settled(); }));
     const platform::ProgressHUD::Ticket other = platform::ProgressHUD::show(QStringLiteral("别处加载中"), false);
+    // The article's answer, a failure, is held back until the broker has gone back.
     server.setFault("/app/html/news.html", fault([](auto& f) {
-                        f.delayMs = 1500;
+                        f.held = true;
                         f.httpStatus = 500;
                     }));
     const int before = server.requestCount("/app/html/news.html");
@@ -339,8 +342,9 @@ TEST_F(NewsTest, AnArticleThatFailsAfterGoingBackShowsNothing)
     ASSERT_TRUE(tap(page->navigationItem().leftBarButtonItem->customView()));
     EXPECT_EQ(nav->topViewController(), screen);
     EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));
+    server.releaseHeld("/app/html/news.html");
     ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(platform::ProgressHUD::isPending(other));
     EXPECT_EQ(hudKind(), "spinner");
     EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));

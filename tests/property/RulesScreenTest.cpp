@@ -21,14 +21,11 @@ namespace {
 
 class RulesScreenTest : public uitest::ServerFixture {
 protected:
-    std::shared_ptr<DetailViewController> open(const QString& sid, bool pastTheTimeout = false)
+    std::shared_ptr<DetailViewController> open(const QString& sid)
     {
         auto screen = std::make_shared<DetailViewController>();
         screen->initWithCont(sid);
-        // Stands in for the app's 10 s.
-        auto client = api::HttpClient::create();
-        if (pastTheTimeout) client->setTransferTimeoutMs(400);
-        screen->setHttp(client);
+        screen->setHttp(api::HttpClient::create());
         nav = std::make_shared<platform::NavigationController>(screen);
         app().setRootViewController(nav);
         processEvents();
@@ -106,7 +103,7 @@ TEST_F(RulesScreenTest, EveryFaultLeavesTheScreenCalmAndNeverShowsNull)
     };
     // failed: the exchange gave no rules, so the network-error placeholder offers a retry.
     const Case cases[] = {
-        {"slower than the timeout", fault([](auto& f) { f.delayMs = 1500; }), false, ""},
+        {"slower than the timeout", fault([](auto& f) { f.held = true; }), false, ""},
         {"status 500", fault([](auto& f) { f.httpStatus = 500; }), false, ""},
         {"not JSON", fault([](auto& f) { f.body = Body::NotJson; }), false, ""},
         {"a JSON list", fault([](auto& f) { f.body = Body::JsonList; }), false, ""},
@@ -118,7 +115,11 @@ TEST_F(RulesScreenTest, EveryFaultLeavesTheScreenCalmAndNeverShowsNull)
         SCOPED_TRACE(c.name);
         server.setFault("home/activityrule", c.fault);
         const int before = server.requestCount("home/activityrule");
-        auto screen = open("1", c.fault.delayMs > 0);
+        auto screen = open("1");
+        // Past the timeout: the app gives up on the answer the server holds.
+        if (c.fault.held) {
+            ASSERT_TRUE(giveUpOnHeld(server, "home/activityrule"));
+        }
         waitForRequest(before);
         const bool failed = !c.alert && c.text.isEmpty();
         if (failed)
@@ -126,9 +127,8 @@ TEST_F(RulesScreenTest, EveryFaultLeavesTheScreenCalmAndNeverShowsNull)
         else
             ASSERT_TRUE(waitFor([&] { return c.alert ? alertShown() : !screen->label()->text().isEmpty(); }));
         // Asked once, also over a connection closed unanswered.
-        if (!c.fault.delayMs) {
-            EXPECT_EQ(server.requestCount("home/activityrule"), before + 1);
-        }
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(server.requestCount("home/activityrule"), before + 1);
         EXPECT_EQ(alertShown(), c.alert);
         if (c.alert) {
             EXPECT_EQ(alertMessage(), devserver::kRefusalMessage);
@@ -148,6 +148,7 @@ TEST_F(RulesScreenTest, EveryFaultLeavesTheScreenCalmAndNeverShowsNull)
             const int asked = server.requestCount("home/activityrule");
             ASSERT_TRUE(tap(findButton(QStringLiteral("重新加载"))));
             ASSERT_TRUE(waitFor([&] { return !screen->label()->text().isEmpty(); }));
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_TRUE(screen->label()->text().startsWith(QStringLiteral("1. 推荐客户须在带看前报备")));
             EXPECT_FALSE(findLabel(QStringLiteral("网络异常，请检查网络")));
             EXPECT_GT(server.requestCount("home/activityrule"), asked);

@@ -111,7 +111,7 @@ TEST_F(SurroundingsMapTest, ACategoryTapMovesTheHighlightAndReplacesThePlacesAnd
     nav->pushViewController(std::make_shared<platform::ViewController>(), false);
     processEvents();
     nav->popViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(pins(CustomPointAnnotation::kBuildingTag).size(), 1u);
     EXPECT_EQ(keywordAsked(), QStringLiteral("学校"));
 }
@@ -210,7 +210,7 @@ TEST_F(SurroundingsMapTest, NothingFoundClearsThePlacesKeepsTheBuildingAndSaysSo
     platform::ProgressHUD::dismiss();
     platform::PoiSearch::setForcedError(7);
     ASSERT_TRUE(tap(category(5)));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(hudVisible());
     EXPECT_EQ(pins(CustomPointAnnotation::kBuildingTag).size(), 1u);
 }
@@ -222,7 +222,7 @@ TEST_F(SurroundingsMapTest, ARefusedSearchLeavesThePinsAsTheyWere)
     const size_t before = pins(CustomPointAnnotation::kPlaceTag).size();
     platform::PoiSearch::setRefuseRequests(true);
     ASSERT_TRUE(tap(category(1)));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(pins(CustomPointAnnotation::kPlaceTag).size(), before);
 }
 
@@ -242,7 +242,7 @@ TEST_F(SurroundingsMapTest, AnswersAfterTheScreenLeftAreDropped)
     app().setRootViewController(nullptr);
     nav.reset();
     screen.reset();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(weak.expired());
     platform::PoiSearch::releaseHeld(0);  // nothing left to receive it
     processEvents();

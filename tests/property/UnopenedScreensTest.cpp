@@ -105,7 +105,7 @@ TEST_F(UnopenedScreensTest, FirstVersionStoresOneOnConfirmThenTellsTheDelegateAn
     EXPECT_FALSE(popup->makeSure()->isEnabled());
     EXPECT_TRUE(stored().isUndefined());  // nothing stored before a confirmation
     tap(popup->makeSure());
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(delegate->clicks, 0);
     EXPECT_EQ(root->presentedViewController(), popup);
 
@@ -136,7 +136,7 @@ TEST_F(UnopenedScreensTest, ATapOutsideTheCardClosesEitherPopUpWithoutTellingThe
         else popup = present<property::FirstViewController>();
         QWidget* backdrop = popup->view();
         QTest::mouseClick(backdrop, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(root->presentedViewController(), nullptr);
         // A tap on the card itself keeps it.
         EXPECT_EQ(delegate->clicks, 0);
@@ -150,7 +150,7 @@ TEST_F(UnopenedScreensTest, HouseTypePageLoadsItsAddressUnderItsTitle)
     page->initWithUrl(base() + "/qorvagent/html/ApartmentDetail.html?ShowTitle=0&ID=100&style=1");
     auto nav = std::make_shared<platform::NavigationController>(page);
     app().setRootViewController(nav);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(page->title(), QStringLiteral("户型详情"));
     ASSERT_TRUE(waitFor([&] { return page->webView()->url().toString().contains("ApartmentDetail"); }));
     EXPECT_TRUE(platform::Analytics::events().contains(QStringLiteral("begin 户型详情")));
@@ -170,7 +170,7 @@ TEST_F(UnopenedScreensTest, LargeMapShowsTheBuildingAndTheBrokerAndLocatesOnlyWh
     ASSERT_TRUE(waitFor([&] { return map->locManager()->lastDelivered().has_value(); }));
 
     mapNav->pushViewController(std::make_shared<platform::ViewController>(), false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(map->locManager()->isUpdating());
     EXPECT_EQ(platform::LocationSource::runningCount(), 0);
 }
@@ -187,7 +187,7 @@ TEST_F(UnopenedScreensTest, LargeMapLivesWithAFailingLocationManager)
     auto map = std::make_shared<property::MapBigViewController>();
     auto nav = std::make_shared<platform::NavigationController>(map);
     app().setRootViewController(nav);
-    processEvents(10);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(map->locManager()->lastDelivered().has_value());
 }
 

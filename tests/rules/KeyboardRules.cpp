@@ -126,7 +126,7 @@ void forEachScreen(const std::function<void(const std::shared_ptr<platform::View
 // What the window shows in a region of it (window coordinates), as the screen shows it.
 QImage grabRegion(QWidget* window, QRect region)
 {
-    processEvents(1);
+    processEvents();
     return window->grab(region).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -202,7 +202,7 @@ void scrollBack(const Snapshot& s)
 {
     for (const auto& [list, offset] : s.offsets)
         if (list && list->contentOffset() != offset) list->setContentOffset(offset, false);
-    processEvents(1);
+    processEvents();
 }
 
 // Waits until what a key or a click set going has ended: the app's requests answered and the
@@ -219,7 +219,7 @@ struct Settle {
             std::fprintf(stderr, "keyboard check: the app was still busy after %d ms (network %d, server %d, pictures %d, pages %d)\n",
                          capMs, int(networkIdle()), int(!server || server->activeRequests() == 0), int(picturesIdle()),
                          int(pagesIdle(window)));
-        processEvents(2);
+        processEvents();
     }
 };
 
@@ -244,7 +244,7 @@ bool restore(QWidget* window, const Snapshot& s, const Settle& settle)
     scrollBack(s);
     platform::ProgressHUD::reset();
     for (int i = 0; i < 3 && !platform::AlertView::visibleAlerts().empty(); ++i) platform::AlertView::dismissAll();
-    processEvents(2);
+    processEvents();
     // Back only when a click would land on the same controls as before.
     return topScreenClass() == s.top && layersShown(window) == s.layers && targetsNow(window) == s.targets;
 }
@@ -461,7 +461,7 @@ public:
 
 QImage grabAll(QWidget* window)
 {
-    processEvents(1);
+    processEvents();
     return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -506,7 +506,7 @@ QWidget* pressTaker(QWidget* window, QPoint at)
     QTest::mousePress(hit, Qt::LeftButton, Qt::NoModifier, local);
     QCoreApplication::instance()->removeEventFilter(&taker);
     if (target) QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
-    processEvents(1);
+    processEvents();
     // Only a widget of this window (a press that opened another window stops there).
     return taker.last && taker.last != window && window->isAncestorOf(taker.last) ? taker.last.data() : nullptr;
 }
@@ -988,7 +988,7 @@ QStringList keyboardMisses(QWidget* window, const QString& screen, KeyboardCheck
         // value put back by the keys leaves them on its control, whose ring would count as a
         // change the next key made).
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
-        processEvents(1);
+        processEvents();
         const Snapshot before = snapshot(window);
         // A control that no longer shows where the walk found it is compared where it does: the
         // keys moving through the book's rows put its menu away, as a drag does.

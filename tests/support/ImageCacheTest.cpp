@@ -496,7 +496,7 @@ TEST_F(ImageManagerTest, OnlyWebAddressesAreLoadedAndBodiesAreCapped)
                                "image/png", false});
     View huge;
     manager.downloadWithURL(server.url("/huge"), &huge);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return huge.answers() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return huge.answers() == 1; }, 30000));
     EXPECT_EQ(huge.failed, 1);
     EXPECT_FALSE(huge.error.isEmpty());
 }

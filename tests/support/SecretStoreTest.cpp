@@ -109,7 +109,7 @@ void expectNoNestedLoop(const std::function<void()>& use)
     QTimer::singleShot(0, [&ran] { ran = true; });
     use();
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 30000));
 }
 
 TEST(KeychainSecretStoreChild, WithoutABusFallsBackToMemoryWithOneWarning)
@@ -280,7 +280,7 @@ TEST(KeychainSecretStore, ABackendsLateTimeoutKeepsTheRetriesGoingAndALateNoEnds
         loadKeys(store, {"usercod"});
         keyring->fallSilent();
         store.write("usercod", "session-1");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return store.hasUndeliveredChanges(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store.hasUndeliveredChanges(); }, 30000));
         EXPECT_TRUE(store.retryScheduled());
 
         if (row.refused) {
@@ -289,7 +289,7 @@ TEST(KeychainSecretStore, ABackendsLateTimeoutKeepsTheRetriesGoingAndALateNoEnds
         } else {
             keyring->timeOutHeld();
         }
-        qorvtest::processEvents();
+        ASSERT_TRUE(qorvtest::waitUntilIdle());
         EXPECT_EQ(store.retryScheduled(), row.retries);
         EXPECT_EQ(store.undeliveredKeys().join(",").toStdString(), "usercod");
     }

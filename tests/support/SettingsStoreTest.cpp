@@ -225,7 +225,7 @@ TEST_F(SettingsStoreTest, WritesOfOneTurnAreSavedTogetherAndNeverLost)
     }
     // Once saved, the turn's end finds nothing left to write and leaves the file alone.
     QFile::remove(path);
-    QCoreApplication::processEvents();
+    qorvtest::processEvents();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(store.read("lcity"), QJsonValue("c2"));
 }
@@ -266,9 +266,9 @@ TEST_F(SettingsStoreTest, ASaveThatFailsIsTriedAgainAtTheNextSaveAndAtExitWithOn
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(blockDisk());
     store.write("lcity", QJsonValue("成都市"));
-    QCoreApplication::processEvents();  // the turn's end: the save fails
+    qorvtest::processEvents();  // the turn's end: the save fails
     store.write("lname", QJsonValue("b"));
-    QCoreApplication::processEvents();
+    qorvtest::processEvents();
     EXPECT_EQ(savingWarnings(), 1);
     ASSERT_TRUE(freeDisk());
     store.flush();  // as at exit
@@ -279,12 +279,12 @@ TEST_F(SettingsStoreTest, ASaveThatFailsIsTriedAgainAtTheNextSaveAndAtExitWithOn
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(blockDisk());
     store.write("lcity", QJsonValue("北京市"));
-    QCoreApplication::processEvents();
+    qorvtest::processEvents();
     store.flush();
     EXPECT_EQ(savingWarnings(), 2);
     ASSERT_TRUE(freeDisk());
     store.write("lmobile", QJsonValue("13800138000"));
-    EXPECT_TRUE(qorvtest::waitFor([&] { return savedBytes().contains("13800138000"); }, 5000));
+    EXPECT_TRUE(qorvtest::waitFor([&] { return savedBytes().contains("13800138000"); }));
     EXPECT_TRUE(savedBytes().contains("北京市"));
     EXPECT_EQ(savingWarnings(), 2);
     reopen();
@@ -363,7 +363,7 @@ TEST_F(SettingsStoreTest, ASaveOnAFullDiskKeepsTheOldFileWholeAndSucceedsOnceSpa
     {
         const qorvtest::FileSizeLimit full(16);
         store.write("lcity", QJsonValue("北京市"));
-        QCoreApplication::processEvents();  // the turn's end: the save fails
+        qorvtest::processEvents();  // the turn's end: the save fails
         store.write("lname", QJsonValue("张三"));
         store.flush();                      // as at exit: fails again
     }

@@ -59,22 +59,20 @@ int changingRequests(const devserver::DevServer& server)
     return n;
 }
 
-// Until the work the last step started is done: every exchange the app began has been answered and
-// its answer handled, the server handles none, no spinner is up, and a turn that delivers every
-// posted event (a screen's request sent on its next turn, a list redrawn after its answer) starts
-// nothing new. A request on its way is the app's own reply still running, whether or not the server
-// has begun on it yet: on a busy machine the server may not see it for a long while.
+// Until the work the last step started is done: the app is idle by its own account (every exchange
+// it began answered and handled, its pictures and pages in, the server handling none), no spinner is
+// up, and delivering every posted event (a screen's request sent on its next turn, a list redrawn
+// after its answer) starts nothing new. A request on its way is the app's own exchange still out,
+// whether or not the server has begun on it yet: on a busy machine the server may not see it for a
+// long while.
 void settle(const devserver::DevServer& server)
 {
     auto idle = [&] {
-        return qorvtest::networkIdle() && server.activeRequests() == 0
+        return qorvtest::busyWith().isEmpty() && server.activeRequests() == 0
                && platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner;
     };
-    do {
-        ASSERT_TRUE(qorvtest::waitFor(idle, 30000)) << "the app's requests were not answered in 30 s";
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } while (!idle());
+    ASSERT_TRUE(qorvtest::waitForRest(idle)) << "still busy after 30 s: " << qorvtest::busyWith().toStdString()
+                                             << " (spinner: " << qorvtest::hudStatus().toStdString() << ")";
 }
 
 // A number as the server's answer writes it, and the person reads it: its shortest decimal.

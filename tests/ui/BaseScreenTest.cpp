@@ -82,7 +82,7 @@ TEST_F(BaseScreenTest, TapsReachTheScreenThroughTheNavigationBar)
     auto nav = platform::NavigationController::create(root);
     app().setRootViewController(nav);
     root->initCustomNavationBarWithLeftBool(false, "message_n.png", "message_p.png", true, "", "", "");
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(tap(root->leftCustomItem()->buttonView()));
     ASSERT_TRUE(tap(root->rightCustomItem()->buttonView()));
     EXPECT_EQ(root->left, 1);
@@ -134,7 +134,7 @@ TEST_F(BaseScreenTest, BadgeShowsUpdatesBouncesAndGoes)
         item->setBadgeValue(QStringLiteral("5"));
         ASSERT_TRUE(item->badge());
         item->setBadgeValue(gone);
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(item->badge());
     }
 
@@ -168,15 +168,15 @@ TEST_F(BaseScreenTest, BadgeIsShownWholeInTheBarAboveTheButton)
     QWidget* hit = window()->childAt(middle);
     ASSERT_TRUE(hit);
     QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window(), middle));
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(root->left, 1);
 
     // A pushed screen takes the bar: the badge goes with its button.
     nav->pushViewController(std::make_shared<TapCountingScreen>(), false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(badge->isVisible());
     nav->popViewController(false);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(item->badge()->isVisible());
 }
 

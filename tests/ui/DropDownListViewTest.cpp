@@ -230,7 +230,7 @@ TEST_F(DropDownListViewTest, ATapWhileTheListIsClosingLeavesItOpenAndShown)
     clock().advance(100);
     tap(bar->titleButton(1));  // reopened during the closing animation
     clock().advance(500);
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(bar->currentExtendSection(), 1);
     EXPECT_TRUE(bar->listInHost());
     EXPECT_TRUE(bar->mTableBaseView()->isVisible());

@@ -157,7 +157,7 @@ TEST_F(MessageListTest, ARefusalSaysTheServersMessageAndAnUnreadableAnswerShowsT
         ValidateHelper::writeUserDefaultObjectValue(QStringLiteral("2025-01-01T00:00:00"), "m_1");
         auto list = open("1");
         ASSERT_TRUE(waitFor([&] { return answered(); }));
-        processEvents();
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(alertShown(), c.alert.has_value());
         if (c.alert && alertShown()) {
             EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);

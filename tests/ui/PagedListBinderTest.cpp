@@ -61,12 +61,12 @@ protected:
         QJsonObject a{{"result", 1}, {"errcode", 0}, {"data", data}};
         for (auto it = extra.begin(); it != extra.end(); ++it) a.insert(it.key(), it.value());
         pending[k].relay->getwealthGetsharinglistWithStatus(true, a);
-        processEvents(1);
+        processEvents();
     }
     void fail(size_t k)
     {
         pending[k].relay->getwealthGetsharinglistWithStatus(false, std::nullopt);
-        processEvents(1);
+        processEvents();
     }
     std::vector<platform::TableViewCell*> onScreen() { return table->visibleCells(); }
 
@@ -102,12 +102,12 @@ TEST_F(PagedListBinderTest, AppendingAPageLeavesTheCellsOnScreenAlone)
     EXPECT_EQ(onScreen(), shown);
     EXPECT_EQ(list->configuredCells(), configured);
     for (auto* cell : shown) EXPECT_EQ(static_cast<RowCell*>(cell)->fills, 1);
-    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "row 1-0");
+    EXPECT_EQ(present(table->cellForRowAtIndexPath({0, 0}), "cell at row 0,0").textLabel()->text(), "row 1-0");
 
     // Scrolling to the end configures only the rows that come into view.
     table->setContentOffset(QPointF(0, table->contentSize().height() - table->height()));
-    processEvents(1);
-    EXPECT_EQ(table->cellForRowAtIndexPath({0, 19})->textLabel()->text(), "row 2-9");
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(present(table->cellForRowAtIndexPath({0, 19}), "cell at row 0,19").textLabel()->text(), "row 2-9");
     EXPECT_LE(list->configuredCells(), 20);
 }
 
@@ -216,7 +216,7 @@ TEST_F(PagedListBinderTest, PlaceholdersFollowTheOutcome)
     list->refresh();
     pending[3].relay->getwealthGetsharinglistWithStatus(
         true, QJsonObject{{"result", 0}, {"errcode", 1}, {"message", QStringLiteral("登录已过期")}});
-    processEvents(1);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(table->numberOfRowsInSection(0), 3);
     ASSERT_TRUE(alertShown());
     EXPECT_EQ(alertTitle(), QStringLiteral("提示"));
@@ -240,7 +240,7 @@ TEST_F(PagedListBinderTest, AFailureOverLoadedRowsKeepsThemInPlaceAndSaysItOnce)
         list->loadMore();
         answer(1, 10);
         table->setContentOffset(QPointF(0, 500));
-        processEvents(1);
+        processEvents();
         const std::vector<platform::TableViewCell*> shown = onScreen();
         for (const bool more : {false, true}) {
             SCOPED_TRACE(more ? "the next page" : "a refresh");
@@ -277,8 +277,8 @@ TEST_F(PagedListBinderTest, ThePagesLoadedAskedAgainKeepTheListWhereItWas)
     list->loadMore();
     answer(2, 10);
     table->setContentOffset(QPointF(0, 900));
-    processEvents(1);
-    const QString readRow = table->cellForRowAtIndexPath({0, 16})->textLabel()->text();
+    processEvents();
+    const QString readRow = present(table->cellForRowAtIndexPath({0, 16}), "cell at row 0,16").textLabel()->text();
     ASSERT_EQ(readRow, QStringLiteral("row 2-6"));
 
     list->reloadLoaded(filter, QString());
@@ -296,16 +296,16 @@ TEST_F(PagedListBinderTest, ThePagesLoadedAskedAgainKeepTheListWhereItWas)
             data.append(QJsonObject{{"id", id}, {"name", "renamed " + id}});
         }
         if (page < 3) {
-            EXPECT_EQ(table->cellForRowAtIndexPath({0, 16})->textLabel()->text(), readRow);
+            EXPECT_EQ(present(table->cellForRowAtIndexPath({0, 16}), "cell at row 0,16").textLabel()->text(), readRow);
         }
         pending.back().relay->getwealthGetsharinglistWithStatus(true,
                                                                QJsonObject{{"result", 1}, {"errcode", 0}, {"data", data}});
-        processEvents(1);
+        processEvents();
     }
     EXPECT_EQ(pending.size(), 6u);
     EXPECT_EQ(table->numberOfRowsInSection(0), 30);
     EXPECT_EQ(table->contentOffset(), QPointF(0, 900));
-    EXPECT_EQ(table->cellForRowAtIndexPath({0, 16})->textLabel()->text(), QStringLiteral("renamed 2-6"));
+    EXPECT_EQ(present(table->cellForRowAtIndexPath({0, 16}), "cell at row 0,16").textLabel()->text(), QStringLiteral("renamed 2-6"));
     EXPECT_EQ(list->paging().page(), 3);
     EXPECT_FALSE(hudVisible());
     EXPECT_FALSE(alertShown());
@@ -371,7 +371,7 @@ TEST_F(PagedListBinderTest, ThePagesAskedAgainKeepTheRecordsInViewWhereTheyLay)
         list->loadMore();
         answer(2, 10);
         table->setContentOffset(QPointF(0, c.offset));
-        processEvents(1);
+        processEvents();
         list->reloadLoaded(filter, QString());
         // The three pages again, the rows as the case has them.
         for (int page = 1; page <= 3; ++page) {
@@ -383,7 +383,7 @@ TEST_F(PagedListBinderTest, ThePagesAskedAgainKeepTheRecordsInViewWhereTheyLay)
                 data.append(QJsonObject{{"id", c.ids[i]}, {"name", "row " + c.ids[i]}});
             pending.back().relay->getwealthGetsharinglistWithStatus(true,
                                                                    QJsonObject{{"result", 1}, {"errcode", 0}, {"data", data}});
-            processEvents(1);
+            processEvents();
         }
         const auto top = table->indexPathForRowAtPoint(table->contentOffset());
         ASSERT_TRUE(top);
@@ -412,7 +412,7 @@ TEST_F(PagedListBinderTest, AScreenLeftWithAPageOutStillEndsItsIndicatorAndLeaks
     answer(0, 10);
     EXPECT_FALSE(hudVisible());
     pending.clear();
-    processEvents();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(binder.expired());
     EXPECT_TRUE(screen.expired());
     EXPECT_EQ(selected, 0);

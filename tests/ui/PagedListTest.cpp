@@ -2,6 +2,8 @@
 // load-more, answers that arrive late or out of order, failures, refusals, and rows known by id.
 #include "ui/PagedList.h"
 
+#include "harness/Ui.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -276,7 +278,7 @@ TEST(PagedListTest, TypedRowsAreParsedOnceAndKnownByTheirId)
     EXPECT_EQ(out.appendedCount, 1);
     EXPECT_EQ(list.rowCount(), 11);
     EXPECT_EQ(Client::parsed, 13);
-    EXPECT_EQ(list.rowWithId("3")->name, "客户3");
+    EXPECT_EQ(qorvtest::present(list.rowWithId("3"), "row of client 3").name, "客户3");
 
     // A row removed by id after the list moved under it is the right one.
     EXPECT_TRUE(list.removeId("3"));

@@ -84,7 +84,7 @@ TEST_F(WebPageTest, GoingBackWhileReloadingEndsTheReloadsIndicatorAndNoOther)
     ASSERT_TRUE(waitFor([&] { return !page->networkErrorView()->isHidden(); }));
     EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));
     // The reload is held back by the server.
-    server.setFault(help, fault([](devserver::Fault& f) { f.delayMs = 3000; }));
+    server.setFault(help, fault([](devserver::Fault& f) { f.held = true; }));
     ASSERT_TRUE(tapButton(QStringLiteral("重新加载")));
     EXPECT_EQ(hudStatus(), QStringLiteral("请稍后..."));
     // The back button stays usable under the non-blocking indicator, and the reload's spinner goes
@@ -95,6 +95,7 @@ TEST_F(WebPageTest, GoingBackWhileReloadingEndsTheReloadsIndicatorAndNoOther)
     EXPECT_EQ(hudStatus(), QStringLiteral("别处加载中"));
     platform::ProgressHUD::dismiss(other);
     EXPECT_FALSE(hudVisible());
+    server.clearFaults();
 }
 
 // Alt+Left and the mouse's back button go back one page while the page has one to go back to, as
@@ -140,8 +141,9 @@ TEST_F(WebPageTest, TheBackKeysGoBackInThePageBeforeTheyLeaveTheScreen)
             nav->pushViewController(shown, false);
             platform::WebView* web = screen.page(*shown);
             ASSERT_TRUE(web);
-            // The page shown is the document in the view, loaded: the address the view reports runs
-            // ahead of it while a step back or forward is on its way.
+            // The page shown is the document in the view, loaded and drawn: the address the view
+            // reports runs ahead of it while a step back or forward is on its way, and a page takes
+            // no input before its first frame.
             const auto showing = [&](int id) {
                 const QString wanted = QStringLiteral("?id=%1&style=1 complete").arg(id);
                 auto seen = std::make_shared<QString>();
@@ -155,13 +157,13 @@ TEST_F(WebPageTest, TheBackKeysGoBackInThePageBeforeTheyLeaveTheScreen)
                                                     *asking = false;
                                                 });
                     }
-                    return *seen == wanted && !web->isLoading();
+                    return *seen == wanted && !web->isLoading() && web->hasPaintedPage();
                 });
             };
             ASSERT_TRUE(showing(10));
             // Nothing to go forward to: the press goes nowhere.
             press(way, false);
-            processEvents();
+            ASSERT_TRUE(waitUntilIdle());
             EXPECT_EQ(nav->topViewController(), shown);
             EXPECT_FALSE(web->isLoading());
             // Two more pages in its history, and the keys in the page, as after a click into it.

@@ -1493,8 +1493,9 @@ void Walker::settle()
         // the page's spinner while the page is still on its way.
         return !qorvtest::pagesIdle(appWindow());
     };
-    // The walk's limit for one step: long enough for a slow answer past the client's timeout.
-    const qint64 cap = 3 * (m_options.apiTimeoutMs + 300) + 2000;
+    // The walk's limit for one step, only to end a step whose work never ends: the checks after it
+    // look at a screen at rest, so a busy machine is waited out, never guessed.
+    const qint64 cap = std::max<qint64>(30000, 3 * (m_options.apiTimeoutMs + 300) + 2000);
     QElapsedTimer t;
     t.start();
     // Each turn sleeps until an event comes; the ticks wake it for the server's count, which its
@@ -1522,6 +1523,10 @@ void Walker::settle()
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
     }
+    if (!marker || !marker->arrived())
+        fail(QStringLiteral("the app was still busy after %1 s: %2")
+                 .arg(cap / 1000)
+                 .arg(appBusy() ? qorvtest::busyWith() : QStringLiteral("the server's requests")));
     noteServerChanges();
 }
 

@@ -91,6 +91,9 @@ std::vector<std::pair<std::string, std::string>> parseForm(const std::string& bo
 constexpr const char* kApiPrefix = "/app/v1/";
 
 std::atomic<int> g_running{0};
+// Requests every server of this process is handling now, and the answers they hold back.
+std::atomic<int> g_active{0};
+std::atomic<int> g_held{0};
 
 // Calls `visit` with each socket of this process that the server on `localPort` accepted and
 // still has open, and the client's port; stops when `visit` returns true. The listening socket has
@@ -224,7 +227,11 @@ public:
     // The place in line of an answer to be held under `key`. Taken with stateMutex held, in the
     // same hold as the request is counted: a test that sees the request counted and releases it
     // then releases this answer too, however late its thread comes to wait.
-    long long queueLocked(const std::string& key) { return held[key].next++; }
+    long long queueLocked(const std::string& key)
+    {
+        ++g_held;
+        return held[key].next++;
+    }
 
     // Holds the answer numbered `number` under `key` back until it is released; false when the
     // server is stopping meanwhile.
@@ -240,7 +247,9 @@ public:
     void releaseLocked(const std::string& key, int count = -1)
     {
         Queue& q = held[key];
-        q.released = count < 0 ? q.next : std::min(q.next, q.released + count);
+        const long long released = count < 0 ? q.next : std::min(q.next, q.released + count);
+        g_held -= int(released - q.released);
+        q.released = released;
     }
 
     void dropConnection(const httplib::Request& req)
@@ -278,8 +287,16 @@ public:
     }
 
     struct Busy {
-        explicit Busy(std::atomic<int>& n) : count(n) { ++count; }
-        ~Busy() { --count; }
+        explicit Busy(std::atomic<int>& n) : count(n)
+        {
+            ++count;
+            ++g_active;
+        }
+        ~Busy()
+        {
+            --count;
+            --g_active;
+        }
         std::atomic<int>& count;
     };
 
@@ -561,6 +578,9 @@ void DevServer::stop()
     {
         std::lock_guard lock(d->stateMutex);
         d->stopping = true;
+        // A stopping server lets go of every answer it holds (without sending it).
+        for (const auto& [key, queue] : d->held)
+            d->releaseLocked(key);
     }
     d->stopCv.notify_all();
     // Closing the listening socket ends the accept loop; listen_after_bind() then shuts its worker
@@ -578,6 +598,8 @@ void DevServer::stop()
 }
 
 int DevServer::runningCount() { return g_running.load(); }
+int DevServer::activeRequestsInProcess() { return g_active.load(); }
+int DevServer::heldAnswersInProcess() { return g_held.load(); }
 
 int DevServer::port() const { return d->boundPort; }
 

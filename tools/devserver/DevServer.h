@@ -75,6 +75,10 @@ public:
     void stop();
     // Servers started and not yet stopped in this process (a test program checks it is 0 at exit).
     static int runningCount();
+    // Requests every server of this process is handling now, held ones included, and the answers
+    // they hold back now (see Fault::held).
+    static int activeRequestsInProcess();
+    static int heldAnswersInProcess();
     int port() const;
     std::string baseUrl() const;   // "http://127.0.0.1:PORT"
     // Every API path it answers (without the "/app/v1/" prefix).

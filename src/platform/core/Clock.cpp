@@ -16,6 +16,10 @@ std::shared_ptr<Clock>& installed()
 
 qint64 SystemClock::nowMs() const { return QDateTime::currentMSecsSinceEpoch(); }
 
+ShiftedClock::ShiftedClock(qint64 startMs) : m_shiftMs(startMs - QDateTime::currentMSecsSinceEpoch()) {}
+
+qint64 ShiftedClock::nowMs() const { return QDateTime::currentMSecsSinceEpoch() + m_shiftMs; }
+
 Clock& Clock::current() { return *installed(); }
 
 std::shared_ptr<Clock> Clock::install(std::shared_ptr<Clock> clock)

@@ -29,6 +29,18 @@ public:
     qint64 nowMs() const override;
 };
 
+// The system's clock set to another moment: it reads `startMs` when it is made and runs on in step
+// with the system's clock from there (the configured "startTime": a test, or a person trying the
+// app on another day, says what "now" is).
+class ShiftedClock : public Clock {
+public:
+    explicit ShiftedClock(qint64 startMs);
+    qint64 nowMs() const override;
+
+private:
+    qint64 m_shiftMs;
+};
+
 // A clock that only moves when told to. Advancing fires every platform::Timer that falls due,
 // in order of due time.
 class FakeClock : public Clock {

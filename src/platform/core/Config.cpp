@@ -123,12 +123,13 @@ QString kindName(const QJsonValue& value)
 }
 
 // The keys the app knows: the shipped ones, and those it reads that the defaults leave unset
-// (the bundle's build number, which the store's version check compares), each with a value of
-// its kind.
+// (the bundle's build number, which the store's version check compares; the moment the app's
+// clock starts at), each with a value of its kind.
 QJsonObject knownKeys(const QJsonObject& shipped)
 {
     QJsonObject known = shipped;
     known.insert(QStringLiteral("CFBundleVersion"), QString());
+    known.insert(QStringLiteral("startTime"), QString());
     return known;
 }
 

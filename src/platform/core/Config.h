@@ -13,7 +13,7 @@ namespace platform {
 // environment variables QORV_<KEY> (key upper-cased, e.g. QORV_APIBASEURL). Server hosts, the
 // request key and every outside kit's keys live here; none is compiled in. The keys are those of
 // the shipped defaults, each of the kind it has there, and the few the app reads that the
-// defaults leave unset ("CFBundleVersion", text). The environment holds variables of other
+// defaults leave unset ("CFBundleVersion", "startTime", text). The environment holds variables of other
 // tools too (scripts, tests, benchmarks use QORV_ names of their own), so a QORV_ variable that
 // names no key is none of the app's business and is left alone.
 class Config {

@@ -31,10 +31,15 @@ namespace {
 
 class OlderDetailScreen : public proptest::DemoStackFixture {
 protected:
-    std::shared_ptr<PropertyDetailsViewController> open(const QString& sid)
+    // Opens the building's page and waits for its record's answer; past the timeout (the server
+    // holds the answer back), the app first gives up on it.
+    std::shared_ptr<PropertyDetailsViewController> open(const QString& sid, bool pastTheTimeout = false)
     {
         auto vc = PropertyDetailsViewController::initWithValuesDic(QJsonObject{{"sid", sid}});
         nav->pushViewController(vc, false);
+        if (pastTheTimeout) {
+            EXPECT_TRUE(qorvtest::giveUpOnHeld(server, "home/housedetail"));
+        }
         EXPECT_TRUE(qorvtest::waitFor([&] { return vc->lrefresh(); }));
         qorvtest::processEvents();
         return vc;
@@ -163,7 +168,7 @@ TEST_F(OlderDetailScreen, CategoryChoiceShowsItsHouseTypesAndIsClamped)
     platform::Button* second = qorvtest::findButtonWithTag(667, bar);
     ASSERT_TRUE(second);
     ASSERT_TRUE(qorvtest::tap(second));
-    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(vc->housetypeIndex(), 667);
     bar = vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{5, 0});
     ASSERT_TRUE(bar);
@@ -172,13 +177,14 @@ TEST_F(OlderDetailScreen, CategoryChoiceShowsItsHouseTypesAndIsClamped)
     EXPECT_FALSE(qorvtest::findButtonWithTag(666, bar)->isSelected());
     // Tapped again, and the first one: each tap lands on a live button.
     ASSERT_TRUE(qorvtest::tap(qorvtest::findButtonWithTag(667, bar)));
-    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(vc->housetypeIndex(), 667);
     vc->mainTable()->scrollToRow(platform::IndexPath{5, 1}, platform::TableViewScrollPosition::Top, false);
     qorvtest::processEvents();
     auto* strip = dynamic_cast<property::PropertyDetails6Cell*>(vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{5, 1}));
     ASSERT_TRUE(strip);
-    EXPECT_EQ(strip->housetypeData().size(), vc->record().houseTypes(1).size());
+    ASSERT_EQ(strip->housetypeData().size(), vc->record().houseTypes(1).size());
+    ASSERT_FALSE(strip->housetypeData().empty());
     EXPECT_EQ(strip->housetypeData().front().tid, vc->record().houseTypes(1).front().tid);
     vc->housetypeSelect(690);
     EXPECT_EQ(vc->housetypeIndex(), 667);
@@ -196,24 +202,21 @@ TEST_F(OlderDetailScreen, FaultsShowTheirAlertAndNoSections)
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), ""},
         {"JSON list", fault([](Fault& f) { f.body = Fault::Body::JsonList; }), ""},
         {"refused", fault([](Fault& f) { f.errcode = 1004; }), devserver::kRefusalMessage},
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试"},
+        {"past the timeout", fault([](Fault& f) { f.held = true; }), "网络错误,请稍后重试"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.setFault("home/housedetail", c.fault);
-        qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
         const int before = server.requestCount("home/housedetail");
-        auto vc = open("1");
-        qorvtest::setApiTransferTimeoutMs(0);
+        auto vc = open("1", c.fault.held);
         // Asked once, also over a connection closed unanswered.
-        if (!c.fault.delayMs) {
-            EXPECT_EQ(server.requestCount("home/housedetail"), before + 1);
-        }
+        ASSERT_TRUE(qorvtest::waitUntilIdle());
+        EXPECT_EQ(server.requestCount("home/housedetail"), before + 1);
         EXPECT_EQ(vc->numberOfSectionsInTableView(*vc->mainTable()), 0);
         ASSERT_TRUE(platform::AlertView::topAlert());
-        EXPECT_EQ(platform::AlertView::topAlert()->title(), "提示");
+        EXPECT_EQ(qorvtest::present(platform::AlertView::topAlert(), "alert").title(), "提示");
         if (c.message) {
-            EXPECT_EQ(platform::AlertView::topAlert()->message(), QString::fromUtf8(c.message));
+            EXPECT_EQ(qorvtest::present(platform::AlertView::topAlert(), "alert").message(), QString::fromUtf8(c.message));
         }
         EXPECT_EQ(platform::ProgressHUD::kind(), platform::ProgressHUD::Kind::Hidden);
         // Nothing to recommend to or book before a record arrived.
@@ -319,7 +322,7 @@ TEST_F(OlderDetailScreen, ShareAndCallActLikeTheLiveScreen)
     EXPECT_EQ(sheet->content.text, vc->record().address);
     EXPECT_FALSE(sheet->content.description.contains("测试"));
     ASSERT_TRUE(platform::ShareKit::chooseTarget(platform::ShareTarget::WeChatSession));
-    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(qorvtest::hudKind(), "error");
     EXPECT_EQ(qorvtest::hudStatus(), "分享失败,请稍后重试!");
     support::ValidateHelper::clearUserDefaultWithKey("markCode");

@@ -38,24 +38,35 @@ protected:
         });
     }
 
-    std::shared_ptr<NowPropertyViewController> openRecommend(const QString& cid, const QString& name = {})
+    // Opens a picker and waits until its districts and first page are in, or have failed; with
+    // `districtsTooLate` (the server holds their answer back), the app first gives up on them.
+    std::shared_ptr<NowPropertyViewController> openRecommend(const QString& cid, const QString& name = {},
+                                                             bool districtsTooLate = false)
     {
         auto vc = NowPropertyViewController::create();
         vc->setLcid(cid);
         vc->setLcname(name);
         nav->pushViewController(vc, false);
-        EXPECT_TRUE(qorvtest::waitFor([&] { return server.requestCount("home/arealist") > 0; }));
-        EXPECT_TRUE(idle(*vc));
+        settleOpened(*vc, districtsTooLate);
         return vc;
     }
 
-    std::shared_ptr<SalesEstateViewController> openShop()
+    std::shared_ptr<SalesEstateViewController> openShop(bool districtsTooLate = false)
     {
         auto vc = SalesEstateViewController::create();
         nav->pushViewController(vc, false);
-        EXPECT_TRUE(qorvtest::waitFor([&] { return server.requestCount("home/arealist") > 0; }));
-        EXPECT_TRUE(idle(*vc));
+        settleOpened(*vc, districtsTooLate);
         return vc;
+    }
+
+    template <class Screen>
+    void settleOpened(Screen& vc, bool districtsTooLate)
+    {
+        if (districtsTooLate) {
+            EXPECT_TRUE(qorvtest::giveUpOnHeld(server, "home/arealist"));
+        }
+        EXPECT_TRUE(qorvtest::waitUntilIdle());
+        EXPECT_TRUE(idle(vc));
     }
 
     template <class Screen>
@@ -104,6 +115,7 @@ protected:
         }
         const int pages = server.requestCount("home/houselist");
         loadMore(vc);
+        EXPECT_TRUE(qorvtest::waitUntilIdle());
         EXPECT_EQ(server.requestCount("home/houselist"), pages);
         return vc.rows().size();
     }
@@ -232,7 +244,7 @@ TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
         Fault fault;
         const char* alert;      // the alert's message
     } cases[] = {
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "网络错误,请稍后重试"},
+        {"past the timeout", fault([](Fault& f) { f.held = true; }), "网络错误,请稍后重试"},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "网络错误,请稍后重试"},
         {"dropped", fault([](Fault& f) { f.drop = true; }), "网络错误,请稍后重试"},
         {"not JSON", fault([](Fault& f) { f.body = Fault::Body::NotJson; }), ""},
@@ -251,20 +263,22 @@ TEST_F(PickerScreens, PageFaultsKeepTheRowsAndEndTheIndicators)
             else vc = openShop();
             ASSERT_EQ(vc->rows().size(), 10u);
             server.setFault("home/houselist", c.fault);
-            // Each page has a client of its own: made now, it gives up before the server answers.
-            qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
             const int pages = server.requestCount("home/houselist");
-            loadMore(*vc);
-            qorvtest::setApiTransferTimeoutMs(0);
+            // Past the timeout: the app gives up on the answer the server holds.
+            if (c.fault.held) {
+                EXPECT_TRUE(qorvtest::wheel(vc->mainTable(), 100));
+                ASSERT_TRUE(qorvtest::giveUpOnHeld(server, "home/houselist"));
+                EXPECT_TRUE(idle(*vc));
+            } else {
+                loadMore(*vc);
+            }
             EXPECT_EQ(vc->rows().size(), 10u);
             ASSERT_TRUE(platform::AlertView::topAlert());
-            // Asked once, also over a connection closed unanswered (a late answer's client may
-            // give up before the server has read it).
-            if (!c.fault.delayMs) {
-                EXPECT_EQ(server.requestCount("home/houselist"), pages + 1);
-            }
-            EXPECT_EQ(platform::AlertView::topAlert()->title(), "提示");
-            EXPECT_EQ(platform::AlertView::topAlert()->message(), QString::fromUtf8(c.alert));
+            // Asked once, also over a connection closed unanswered.
+            ASSERT_TRUE(qorvtest::waitUntilIdle());
+            EXPECT_EQ(server.requestCount("home/houselist"), pages + 1);
+            EXPECT_EQ(qorvtest::present(platform::AlertView::topAlert(), "alert").title(), "提示");
+            EXPECT_EQ(qorvtest::present(platform::AlertView::topAlert(), "alert").message(), QString::fromUtf8(c.alert));
             if (kind == 0) {
                 ASSERT_TRUE(vc->list()->networkErrorView());
                 EXPECT_TRUE(vc->list()->networkErrorView()->isHidden());
@@ -326,7 +340,7 @@ TEST_F(PickerScreens, RecommendPickerRowsThatArriveTakeTheDistrictsPlaceholderAw
     ASSERT_EQ(vc->rows().size(), 10u);
     EXPECT_TRUE(vc->districtsErrorView()->isHidden());
     vc->mainTable()->scrollToRow(platform::IndexPath{0, 0}, platform::TableViewScrollPosition::Top, false);
-    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     ASSERT_TRUE(qorvtest::tap(vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{0, 0})));
     ASSERT_TRUE(qorvtest::alertShown());
     EXPECT_EQ(qorvtest::alertTitle(), "推荐楼盘");
@@ -339,6 +353,7 @@ TEST_F(PickerScreens, RecommendPickerRowsThatArriveTakeTheDistrictsPlaceholderAw
     const int districts = server.requestCount("home/arealist");
     const int pages = server.requestCount("home/houselist");
     ASSERT_TRUE(chooseByFinger(*vc, 0, "全部区域"));
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_TRUE(qorvtest::waitFor([&] { return vc->filter().hasDistricts(); }));
     EXPECT_TRUE(idle(*vc));
     EXPECT_EQ(server.requestCount("home/arealist"), districts + 1);
@@ -355,7 +370,7 @@ TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
         const char* name;
         Fault fault;
     } cases[] = {
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 6000; })},
+        {"past the timeout", fault([](Fault& f) { f.held = true; })},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; })},
         {"dropped", fault([](Fault& f) { f.drop = true; })},
         {"refused", fault([](Fault& f) { f.errcode = 1; })},
@@ -369,22 +384,17 @@ TEST_F(PickerScreens, DistrictFaultsShowThePlaceholderWhoseRetryAsksAgain)
             server.setFault("home/arealist", c.fault);
             const int pagesBefore = server.requestCount("home/houselist");
             const int districtsBefore = server.requestCount("home/arealist");
-            // The picker's client is made with its first request, the districts, and keeps its
-            // timeout for the retry: short enough to give up on the held answer, long enough for
-            // an answer on a busy machine.
-            qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 1500 : 0);
             std::shared_ptr<property::PropertyPickerViewController> vc;
-            if (kind == 0) vc = openRecommend("7");
-            else vc = openShop();
-            qorvtest::setApiTransferTimeoutMs(0);
+            if (kind == 0) vc = openRecommend("7", {}, c.fault.held);
+            else vc = openShop(c.fault.held);
             ASSERT_TRUE(platform::AlertView::topAlert());
             if (c.fault.errcode) {
-                EXPECT_EQ(platform::AlertView::topAlert()->message(), devserver::kRefusalMessage);
+                EXPECT_EQ(qorvtest::present(platform::AlertView::topAlert(), "alert").message(), devserver::kRefusalMessage);
             }
+            // Asked once, also over a connection closed unanswered; no page without districts.
+            ASSERT_TRUE(qorvtest::waitUntilIdle());
             EXPECT_EQ(server.requestCount("home/houselist"), pagesBefore);
-            if (!c.fault.delayMs) {
-                EXPECT_EQ(server.requestCount("home/arealist"), districtsBefore + 1);
-            }
+            EXPECT_EQ(server.requestCount("home/arealist"), districtsBefore + 1);
             EXPECT_TRUE(vc->rows().empty());
             EXPECT_FALSE(vc->districtsErrorView()->isHidden());
             EXPECT_EQ(vc->filter().column(1).value(0), "房源类型");
@@ -423,6 +433,7 @@ TEST_F(PickerScreens, RecommendingAClientAsksThenReports)
 {
     for (const char* name : {"", "张三"}) {
         auto vc = openRecommend("7", QString::fromUtf8(name));
+        ASSERT_FALSE(vc->rows().empty());
         vc->selectRow(vc->rows()[0]);
         auto alert = platform::AlertView::topAlert();
         ASSERT_TRUE(alert);
@@ -433,14 +444,16 @@ TEST_F(PickerScreens, RecommendingAClientAsksThenReports)
         alert->tapButtonAtIndex(0);
         nav->popViewController(false);
     }
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(server.requestCount("customer/recommendcustomer"), 0);
 
     auto vc = openRecommend("7");
+    ASSERT_FALSE(vc->rows().empty());
     const QString sid = vc->rows()[0].sid;
     auto recommend = [&] {
         vc->selectRow(vc->rows()[0]);
         ASSERT_TRUE(platform::AlertView::topAlert());
-        platform::AlertView::topAlert()->tapButtonAtIndex(1);
+        qorvtest::present(platform::AlertView::topAlert(), "alert").tapButtonAtIndex(1);
         EXPECT_TRUE(qorvtest::waitFor([] { return platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner; }));
     };
     recommend();
@@ -456,13 +469,14 @@ TEST_F(PickerScreens, RecommendingAClientAsksThenReports)
 
     // Already recommended: the server refuses.
     vc->selectRow(HouseListItem::fromJson(QJsonObject{{"sid", sid}}));
-    platform::AlertView::topAlert()->tapButtonAtIndex(1);
+    qorvtest::present(platform::AlertView::topAlert(), "alert").tapButtonAtIndex(1);
     EXPECT_TRUE(qorvtest::waitFor([] { return platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error; }));
     EXPECT_EQ(qorvtest::hudStatus(), "推荐失败或已达最大推荐次数");
 
     server.setFault("customer/recommendcustomer", fault([](Fault& f) { f.drop = true; }));
     const int recommendations = server.requestCount("customer/recommendcustomer");
     recommend();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(qorvtest::hudStatus(), "推荐失败");
     EXPECT_EQ(server.requestCount("customer/recommendcustomer"), recommendations + 1);
     server.setFault("customer/recommendcustomer", fault([](Fault& f) { f.body = Fault::Body::NotJson; }));
@@ -473,6 +487,7 @@ TEST_F(PickerScreens, RecommendingAClientAsksThenReports)
     const int sent = server.requestCount("customer/recommendcustomer");
     platform::AlertView::dismissAll();
     vc->selectRow(HouseListItem::fromJson(QJsonObject{{"housename", "x"}}));
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(qorvtest::hudKind(), "error");
     EXPECT_EQ(qorvtest::hudStatus(), "客户信息错误,请返回刷新后重试!");
     EXPECT_FALSE(platform::AlertView::topAlert());
@@ -487,7 +502,7 @@ TEST_F(PickerScreens, EveryFaultOfARecommendationSaysItFailedAndARefusalChangesN
         Fault fault;
         const char* error;  // the indicator's error; null: "推荐成功"
     } cases[] = {
-        {"past the timeout", fault([](Fault& f) { f.delayMs = 1500; }), "推荐失败"},
+        {"past the timeout", fault([](Fault& f) { f.held = true; }), "推荐失败"},
         {"status 500", fault([](Fault& f) { f.httpStatus = 500; }), "推荐失败"},
         {"dropped", fault([](Fault& f) { f.drop = true; }), "推荐失败"},
         {"not JSON", fault([](Fault& f) { f.body = Body::NotJson; }), "推荐失败或已达最大推荐次数"},
@@ -504,19 +519,20 @@ TEST_F(PickerScreens, EveryFaultOfARecommendationSaysItFailedAndARefusalChangesN
         const QString sid = vc->rows()[0].sid;
         ASSERT_TRUE(offeredToClient7(sid));
         server.setFault("customer/recommendcustomer", c.fault);
-        qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
         vc->mainTable()->scrollToRow(platform::IndexPath{0, 0}, platform::TableViewScrollPosition::Top, false);
-        qorvtest::processEvents();
+        ASSERT_TRUE(qorvtest::waitUntilIdle());
         ASSERT_TRUE(qorvtest::tap(vc->mainTable()->cellForRowAtIndexPath(platform::IndexPath{0, 0})));
         ASSERT_TRUE(qorvtest::alertShown());
         const int recommendations = server.requestCount("customer/recommendcustomer");
         ASSERT_TRUE(qorvtest::tapAlertButton("确认"));
-        EXPECT_TRUE(qorvtest::waitFor([] { return platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner; }));
-        qorvtest::setApiTransferTimeoutMs(0);
-        // Sent once, also over a connection closed unanswered.
-        if (!c.fault.delayMs) {
-            EXPECT_EQ(server.requestCount("customer/recommendcustomer"), recommendations + 1);
+        // Past the timeout: the app gives up on the answer the server holds.
+        if (c.fault.held) {
+            ASSERT_TRUE(qorvtest::giveUpOnHeld(server, "customer/recommendcustomer"));
         }
+        EXPECT_TRUE(qorvtest::waitFor([] { return platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Spinner; }));
+        // Sent once, also over a connection closed unanswered.
+        ASSERT_TRUE(qorvtest::waitUntilIdle());
+        EXPECT_EQ(server.requestCount("customer/recommendcustomer"), recommendations + 1);
         EXPECT_EQ(qorvtest::hudKind(), c.error ? "error" : "success");
         EXPECT_EQ(qorvtest::hudStatus(), QString::fromUtf8(c.error ? c.error : "推荐成功"));
         EXPECT_FALSE(qorvtest::alertShown());
@@ -531,10 +547,12 @@ TEST_F(PickerScreens, EveryFaultOfARecommendationSaysItFailedAndARefusalChangesN
         if (!c.error) {
             EXPECT_FALSE(offeredToClient7(sid));
         }
-        // The server still makes a recommendation whose answer came too late; the next case
-        // starts once it has, on a building still offered.
-        if (c.fault.delayMs) {
-            EXPECT_TRUE(qorvtest::waitFor([&] { return !offeredToClient7(sid); }));
+        // The server goes on with what it held back, too late for the app: it makes the
+        // recommendation; the next case takes a building still offered.
+        if (c.fault.held) {
+            server.clearFaults();
+            ASSERT_TRUE(qorvtest::waitUntilIdle());
+            EXPECT_FALSE(offeredToClient7(sid)) << "the late recommendation was not made";
         }
         nav->popViewController(false);
         qorvtest::processEvents();
@@ -542,6 +560,13 @@ TEST_F(PickerScreens, EveryFaultOfARecommendationSaysItFailedAndARefusalChangesN
 }
 
 namespace {
+
+// Whether the building's row shows it in the shop; none when the list has no row of it.
+std::optional<bool> starred(const SalesEstateViewController& vc, const QString& sid)
+{
+    const auto* row = vc.list()->list().rowWithId(sid);
+    return row ? std::optional<bool>(row->iscollected) : std::nullopt;
+}
 
 SalesEstateCell* starCell(SalesEstateViewController& vc, int row)
 {
@@ -569,37 +594,44 @@ TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
     ASSERT_GE(row, 0);
     SalesEstateCell* cell = starCell(*vc, row);
     const QString sid = cell->sid();
-    auto tapStar = [&](SalesEstateCell* c) {
+    // A tap on the star, and its answer taken; past the timeout (the server holds the answer
+    // back), the app first gives up on it.
+    auto tapStar = [&](SalesEstateCell* c, bool tooLate = false) {
         ASSERT_TRUE(qorvtest::tap(c->startView()));
+        if (tooLate) {
+            ASSERT_TRUE(qorvtest::giveUpOnHeld(server, "user/addcollectedhouse"));
+        }
         EXPECT_TRUE(qorvtest::waitFor([&] { return !c->isPending(c->sid()); }));
     };
 
     // Added, with a double tap sending once. The answer is held back so that the second tap
     // surely comes while the first is out; a quick loopback answer could otherwise beat it.
     const int before = server.requestCount("user/addcollectedhouse");
-    server.setFault("user/addcollectedhouse", qorvtest::fault([](devserver::Fault& f) { f.delayMs = 1000; }));
+    server.setFault("user/addcollectedhouse", qorvtest::fault([](devserver::Fault& f) { f.held = true; }));
     qorvtest::tap(cell->startView());
     EXPECT_FALSE(cell->startView()->isEnabled());
     qorvtest::tap(cell->startView());
-    EXPECT_TRUE(qorvtest::waitFor([&] { return !cell->isPending(sid); }));
+    ASSERT_TRUE(qorvtest::waitFor([&] { return server.heldAnswers("user/addcollectedhouse") >= 1; }));
     server.clearFaults();
+    EXPECT_TRUE(qorvtest::waitFor([&] { return !cell->isPending(sid); }));
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(server.requestCount("user/addcollectedhouse"), before + 1);
     EXPECT_TRUE(cell->startView()->isSelected());
     EXPECT_TRUE(cell->startView()->isEnabled());
     EXPECT_EQ(qorvtest::hudStatus(), "收藏成功");
-    EXPECT_TRUE(vc->list()->list().rowWithId(sid)->iscollected);
+    EXPECT_EQ(starred(*vc, sid), true);
     // The server agrees: page 1 again shows it on.
     vc->getData();
     ASSERT_TRUE(idle(*vc));
-    EXPECT_TRUE(vc->list()->list().rowWithId(sid)->iscollected);
-    EXPECT_TRUE(starCell(*vc, row)->startView()->isSelected());
+    EXPECT_EQ(starred(*vc, sid), true);
+    EXPECT_TRUE(qorvtest::present(starCell(*vc, row), "cell of the row").startView()->isSelected());
 
     // Removed.
     cell = starCell(*vc, row);
     tapStar(cell);
     EXPECT_FALSE(cell->startView()->isSelected());
     EXPECT_EQ(qorvtest::hudStatus(), "删除成功");
-    EXPECT_FALSE(vc->list()->list().rowWithId(sid)->iscollected);
+    EXPECT_EQ(starred(*vc, sid), false);
 
     // Refused, failed and unreadable answers say the error of the star's direction. A refusal
     // leaves the star as it was; an answer that was lost (failed, unreadable) may hide a change the
@@ -614,36 +646,38 @@ TEST_F(PickerScreens, ShopStarAddsRemovesAndRefuses)
         {fault([](Fault& f) { f.httpStatus = 500; }), "status 500"},
         {fault([](Fault& f) { f.body = Fault::Body::NotJson; }), "not JSON"},
         {fault([](Fault& f) { f.body = Fault::Body::JsonList; }), "JSON list"},
-        {fault([](Fault& f) { f.delayMs = 1500; }), "past the timeout"},
+        {fault([](Fault& f) { f.held = true; }), "past the timeout"},
     };
     for (const Case& c : cases) {
         server.setFault("user/addcollectedhouse", c.fault);
-        // Each change goes out on a client of its own, made with the tap.
-        qorvtest::setApiTransferTimeoutMs(c.fault.delayMs ? 300 : 0);
         const int changes = server.requestCount("user/addcollectedhouse");
         const int pages = server.requestCount("home/houselist");
-        tapStar(cell);
-        qorvtest::setApiTransferTimeoutMs(0);
+        tapStar(cell, c.fault.held);
         EXPECT_EQ(qorvtest::hudKind(), "error") << c.name;
         EXPECT_EQ(qorvtest::hudStatus(), "收藏失败，请重试") << c.name;
         ASSERT_TRUE(idle(*vc));
+        // Sent once, also over a connection closed unanswered.
+        ASSERT_TRUE(qorvtest::waitUntilIdle());
         const bool lost = !c.fault.errcode;
         EXPECT_EQ(server.requestCount("home/houselist") > pages, lost) << c.name;
         // The row's cell, found again: the list may have been loaded anew.
         cell = starCell(*vc, row);
+        ASSERT_TRUE(cell) << c.name;
         ASSERT_EQ(cell->sid(), sid) << c.name;
-        if (c.fault.delayMs) continue;
         EXPECT_EQ(server.requestCount("user/addcollectedhouse"), changes + 1) << c.name;
         EXPECT_FALSE(cell->startView()->isSelected()) << c.name;
-        EXPECT_FALSE(vc->list()->list().rowWithId(sid)->iscollected) << c.name;
+        EXPECT_EQ(starred(*vc, sid), false) << c.name;
         EXPECT_FALSE(qorvtest::shopHolds(server, sid)) << c.name << ": the server added it";
     }
-    // The server still made the change whose answer came too late: the list learns it with page 1.
+    // The server goes on with what it held back, too late for the app: the change is made, and
+    // the list learns it with page 1.
     server.clearFaults();
-    ASSERT_TRUE(qorvtest::waitFor([&] { return qorvtest::shopHolds(server, sid); }));
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
+    ASSERT_TRUE(qorvtest::shopHolds(server, sid));
     vc->getData();
     ASSERT_TRUE(idle(*vc));
     cell = starCell(*vc, row);
+    ASSERT_TRUE(cell);
     ASSERT_EQ(cell->sid(), sid);
     ASSERT_TRUE(cell->startView()->isSelected());
     tapStar(cell);
@@ -677,9 +711,10 @@ TEST_F(PickerScreens, ShopStarIsKeyedByItsBuildingAndItsAnswerAlwaysReachesItsRo
     SalesEstateCell* first = starCell(*vc, row);
     const QString sid = first->sid();
     const int before = server.requestCount("user/addcollectedhouse");
-    // Held long enough that everything below happens while the change is out.
-    server.setFault("user/addcollectedhouse", fault([](Fault& f) { f.delayMs = 2500; }));
+    // Held back until everything below has happened while the change is out.
+    server.setFault("user/addcollectedhouse", fault([](Fault& f) { f.held = true; }));
     ASSERT_TRUE(qorvtest::tap(first->startView()));
+    ASSERT_TRUE(qorvtest::waitFor([&] { return server.heldAnswers("user/addcollectedhouse") == 1; }));
 
     // Page 1 again: the rows are laid out anew and the building lands in another cell, whose star
     // is just as still.
@@ -697,22 +732,25 @@ TEST_F(PickerScreens, ShopStarIsKeyedByItsBuildingAndItsAnswerAlwaysReachesItsRo
 
     // A page load is out when the answer comes: the answer still reaches the building's row, and
     // the broker is told.
-    server.setFault("home/houselist", fault([](Fault& f) { f.delayMs = 4000; }));
+    server.setFault("home/houselist", fault([](Fault& f) { f.held = true; }));
     ASSERT_TRUE(chooseByFinger(*vc, 1, "所有"));
+    ASSERT_TRUE(qorvtest::waitFor([&] { return server.heldAnswers("home/houselist") == 1; }));
+    server.releaseHeld("user/addcollectedhouse");
     ASSERT_TRUE(qorvtest::waitFor([&] { return qorvtest::hudKind() == "success"; }));
     EXPECT_EQ(qorvtest::hudStatus(), "收藏成功");
-    EXPECT_EQ(server.requestCount("user/addcollectedhouse"), before + 1);
-    EXPECT_TRUE(vc->list()->list().rowWithId(sid)->iscollected);
+    EXPECT_EQ(starred(*vc, sid), true);
     EXPECT_TRUE(again->startView()->isSelected());
     EXPECT_TRUE(again->startView()->isEnabled());
     EXPECT_TRUE(qorvtest::shopHolds(server, sid));
-    // The page that was out agrees when it comes.
-    ASSERT_TRUE(idle(*vc));
+    // The page that was out agrees when it comes; the change went out once.
     server.clearFaults();
+    ASSERT_TRUE(idle(*vc));
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
+    EXPECT_EQ(server.requestCount("user/addcollectedhouse"), before + 1);
     vc->mainTable()->scrollToRow(platform::IndexPath{0, row}, platform::TableViewScrollPosition::Top, false);
-    qorvtest::processEvents();
-    ASSERT_EQ(starCell(*vc, row)->sid(), sid);
-    EXPECT_TRUE(starCell(*vc, row)->startView()->isSelected());
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
+    ASSERT_EQ(qorvtest::present(starCell(*vc, row), "cell of the row").sid(), sid);
+    EXPECT_TRUE(qorvtest::present(starCell(*vc, row), "cell of the row").startView()->isSelected());
 }
 
 TEST_F(PickerScreens, ShopStarAnswerReachesOnlyItsOwnBuilding)
@@ -722,8 +760,11 @@ TEST_F(PickerScreens, ShopStarAnswerReachesOnlyItsOwnBuilding)
     ASSERT_GE(row, 0);
     SalesEstateCell* cell = starCell(*vc, row);
     const QString sid = cell->sid();
-    server.setFault("user/addcollectedhouse", fault([](Fault& f) { f.delayMs = 1000; }));
+    const int before = server.requestCount("user/addcollectedhouse");
+    // Held back while the list turns.
+    server.setFault("user/addcollectedhouse", fault([](Fault& f) { f.held = true; }));
     ASSERT_TRUE(qorvtest::tap(cell->startView()));
+    ASSERT_TRUE(qorvtest::waitFor([&] { return server.heldAnswers("user/addcollectedhouse") == 1; }));
 
     // While it is out the list turns to another district: the cell now shows another building.
     choose(*vc, "青羊区");
@@ -731,24 +772,25 @@ TEST_F(PickerScreens, ShopStarAnswerReachesOnlyItsOwnBuilding)
     ASSERT_TRUE(reused);
     const bool reusedOn = reused->startView()->isSelected();
     ASSERT_NE(reused->sid(), sid);
+    server.releaseHeld("user/addcollectedhouse");
     EXPECT_TRUE(qorvtest::waitFor([&] { return qorvtest::hudKind() == "success"; }));
-    qorvtest::processEvents();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
     EXPECT_EQ(reused->startView()->isSelected(), reusedOn);
     EXPECT_TRUE(reused->startView()->isEnabled());
-    EXPECT_EQ(vc->list()->list().rowWithId(reused->sid())->iscollected, reusedOn);
+    EXPECT_EQ(starred(*vc, reused->sid()), reusedOn);
 
     // A screen left and released while the star's request is out gets nothing and nothing breaks.
     choose(*vc, "全部");
     cell = starCell(*vc, firstOffRow(*vc));
     ASSERT_TRUE(cell);
     ASSERT_TRUE(qorvtest::tap(cell->startView()));
+    ASSERT_TRUE(qorvtest::waitFor([&] { return server.heldAnswers("user/addcollectedhouse") == 1; }));
     nav->popViewController(false);
     vc.reset();
-    qorvtest::processEvents();
-    EXPECT_TRUE(qorvtest::waitFor([&] { return server.requestCount("user/addcollectedhouse") >= 2; }));
-    // The delayed answer has arrived and what it posted has run.
-    ASSERT_TRUE(qorvtest::waitFor([&] { return server.activeRequests() == 0 && qorvtest::networkIdle(); }));
-    ASSERT_TRUE(qorvtest::waitForPostedEvents());
+    // The held answer comes now, to a screen that is gone: it has arrived and what it posted has run.
+    server.clearFaults();
+    ASSERT_TRUE(qorvtest::waitUntilIdle());
+    EXPECT_EQ(server.requestCount("user/addcollectedhouse"), before + 2);
 }
 
 TEST_F(PickerScreens, RowCellLoadsTheSizedPictureAndForgetsItOnReuse)
