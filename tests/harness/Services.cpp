@@ -76,12 +76,15 @@ void resetProcessServices()
 
 void setApiTransferTimeoutMs(int ms) { api::HttpClient::setDefaultTransferTimeoutMs(ms); }
 
-bool networkIdle()
+bool networkIdle() { return exchangesInFlight() == 0; }
+
+int exchangesInFlight()
 {
+    int out = 0;
     for (const QNetworkAccessManager* manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager*>())
         for (const QNetworkReply* reply : manager->findChildren<QNetworkReply*>())
-            if (!reply->isFinished()) return false;
-    return true;
+            if (!reply->isFinished()) ++out;
+    return out;
 }
 
 bool picturesIdle()
