@@ -100,7 +100,7 @@ public:
     {
         platform::AlertView::dismissAll();
         platform::ActionSheet::dismissAll();
-        QWidget* rootView = nav ? nav->viewIfLoaded() : nullptr;
+        QWidget* rootView = app().rootViewController() ? app().rootViewController()->viewIfLoaded() : nullptr;
         for (QWidget* child : app().window()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (child == rootView || child->isHidden() || child->objectName() == QLatin1String("progressHUD")) continue;
             child->hide();
@@ -288,10 +288,11 @@ TEST_F(SessionEndLayersTest, ALayerUpWhenTheSessionEndsGoesWithItsScreens)
         ASSERT_TRUE(idle());
         const QPoint place = placeOf(shownPart);
         ASSERT_TRUE(within(shownPart, under(place))) << layer.name << " does not lie on top where it shows";
+        const int alertsBefore = alertsShown();
         server().releaseHeld(kFeedCheck);
         ASSERT_TRUE(idle());
         EXPECT_TRUE(inTabs()) << layer.name;
-        EXPECT_EQ(alertsShown(), layer.name == std::string("the client's dial alert") ? 1 : 0) << layer.name;
+        EXPECT_EQ(alertsShown(), alertsBefore) << layer.name;
         EXPECT_TRUE(shownPart && within(shownPart, under(place)))
             << layer.name << " went though the session holds";
 
@@ -406,7 +407,9 @@ TEST_F(SessionEndLayersTest, ALogoutTakesTheScreensLayersAndNoneComesAfter)
 
         EXPECT_FALSE(inTabs()) << logout.name;
         EXPECT_TRUE(loginAt(app().window()->rect().center(), signedIn)) << logout.name << ", the window's centre";
-        if (at) EXPECT_TRUE(loginAt(*at, signedIn)) << logout.name << ", where it showed";
+        if (at) {
+            EXPECT_TRUE(loginAt(*at, signedIn)) << logout.name << ", where it showed";
+        }
         EXPECT_EQ(alertsShown(), 0) << logout.name << ": " << alertMessage().toStdString();
         // The keys are the login's: typing lands in its number.
         EXPECT_TRUE(within(login->view(), QApplication::focusWidget())) << logout.name;

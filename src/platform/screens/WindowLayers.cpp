@@ -39,10 +39,9 @@ bool WindowLayers::eventFilter(QObject* watched, QEvent* event)
         // A widget put on the window: a layer of the screens on top now, until it is claimed.
         QObject* child = static_cast<QChildEvent*>(event)->child();
         if (child->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(child);
-            Layer& layer = entryFor(widget);
-            layer.over = weakLine(ViewController::screenOnTop() ? ViewController::screenOnTop()->lineage()
-                                                                 : std::vector<std::shared_ptr<ViewController>>{});
+            const auto top = ViewController::screenOnTop();
+            Layer& layer = entryFor(static_cast<QWidget*>(child));
+            layer.over = top ? weakLine(top->lineage()) : std::vector<std::weak_ptr<ViewController>>{};
             layer.close = {};
             layer.appWide = false;
         }
