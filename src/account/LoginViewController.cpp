@@ -12,7 +12,6 @@
 #include "account/MyMainViewController.h"
 #include "account/UpdateCheck.h"
 #include "api/SessionGuard.h"
-#include "platform/views/ActionSheet.h"
 #include "platform/views/Animation.h"
 #include "platform/core/Application.h"
 #include "platform/views/Button.h"
@@ -394,6 +393,10 @@ void LoginViewController::detachTabContainer()
         v->hide();
         container->endAppearance();
     }
+    // What its screens had up over the window (alerts, sheets, presented screens, the QR card, the
+    // picture viewer, the status filter…) goes with them, and so does what an answer still on its
+    // way would put up for them: none of it is left over this form, nor takes its keys or clicks.
+    container->takeAwayWindowLayers();
     container->removeFromParentViewController();
     platform::releaseLater(container);
 }
@@ -416,11 +419,9 @@ void LoginViewController::loginOut(const QString& notificationName)
 void LoginViewController::sessionEnded(const QString& message)
 {
     // The guard has dropped the refused password and the session value, and the spinner: the
-    // screens that were open go, with the questions and sheets they had up, and the form is back
+    // screens that were open go, with whatever they had up over the window, and the form is back
     // with the number, for the password that holds now.
     detachTabContainer();
-    platform::AlertView::dismissAll();
-    platform::ActionSheet::dismissAll();
     m_byHand = true;
     m_autoLoginWaiting = false;
     m_userName->setText(support::Session::loginName());

@@ -100,12 +100,15 @@ int giveUpOn(const std::string& path)
     return ended;
 }
 
-bool networkIdle()
+bool networkIdle() { return exchangesInFlight() == 0; }
+
+int exchangesInFlight()
 {
+    int out = 0;
     for (const QNetworkAccessManager* manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager*>())
         for (const QNetworkReply* reply : manager->findChildren<QNetworkReply*>())
-            if (!reply->isFinished()) return false;
-    return true;
+            if (!reply->isFinished()) ++out;
+    return out;
 }
 
 bool picturesIdle()

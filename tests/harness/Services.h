@@ -35,6 +35,8 @@ int giveUpOnNow(const std::string& path);
 // finished (answered, failed or given up on). A screen that shows nothing when a request fails
 // can be asked afterwards how often the request went out.
 bool networkIdle();
+// How many exchanges the app started are still in flight (networkIdle: none).
+int exchangesInFlight();
 
 // No view waits for a remote picture: every image the app's image managers were asked for has
 // reached its view, or failed.

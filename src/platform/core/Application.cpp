@@ -2,6 +2,7 @@
 
 #include "platform/core/InputGate.h"
 #include "platform/screens/BackKeys.h"
+#include "platform/screens/WindowLayers.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/ControlAccessibility.h"
 #include "platform/views/FocusMark.h"
@@ -117,6 +118,7 @@ Application::Application(Options options) : m_options(std::move(options))
     m_window->setPalette(pal);
     m_inputGate = std::make_unique<InputGate>(m_window.get());
     m_backKeys = std::make_unique<BackKeys>(m_window.get());
+    m_layers = std::make_unique<WindowLayers>(m_window.get());
     // A fresh start shows the keys' marks until the first press of the mouse.
     KeysMarks::instance()->setShown(true);
 }
@@ -128,6 +130,7 @@ Application::~Application()
     m_root.reset();
     m_delegate.reset();
     // Overlays (alerts, the progress indicator) are children of the window and die with it.
+    m_layers.reset();
     m_backKeys.reset();
     m_inputGate.reset();
     m_window.reset();

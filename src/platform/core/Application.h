@@ -17,6 +17,7 @@ namespace platform {
 class BackKeys;
 class InputGate;
 class ViewController;
+class WindowLayers;
 
 // What the app does at the moments of its life. All optional.
 class ApplicationDelegate {
@@ -115,6 +116,7 @@ private:
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<InputGate> m_inputGate;  // keys and clicks only where a person means them
     std::unique_ptr<BackKeys> m_backKeys;    // Alt+Left and the mouse's back button
+    std::unique_ptr<WindowLayers> m_layers;  // what lies over the window, and whose it is
     std::shared_ptr<ViewController> m_root;
     std::shared_ptr<ApplicationDelegate> m_delegate;
     UrlOpener m_urlOpener;

@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/kits/Analytics.h"
 #include "platform/screens/NavigationController.h"
+#include "platform/screens/WindowLayers.h"
 #include "platform/core/Timer.h"
 #include "platform/views/TextField.h"
 #include "platform/views/View.h"
@@ -100,6 +101,37 @@ std::shared_ptr<NavigationController> ViewController::navigationController() con
     return nullptr;
 }
 
+std::vector<std::shared_ptr<ViewController>> ViewController::lineage() const
+{
+    std::vector<std::shared_ptr<ViewController>> line;
+    for (auto s = std::const_pointer_cast<ViewController>(shared_from_this()); s;) {
+        line.push_back(s);
+        auto up = s->m_parent.lock();
+        s = up ? up : s->m_presenting.lock();
+    }
+    return line;
+}
+
+std::shared_ptr<ViewController> ViewController::screenOnTop()
+{
+    auto* app = Application::instance();
+    std::shared_ptr<ViewController> top = app ? app->rootViewController() : nullptr;
+    while (top) {
+        if (top->m_presented) {
+            top = top->m_presented;
+            continue;
+        }
+        std::shared_ptr<ViewController> shown;
+        for (auto it = top->m_children.rbegin(); it != top->m_children.rend() && !shown; ++it)
+            if ((*it)->m_appearState == Appeared || (*it)->m_appearState == Appearing) shown = *it;
+        if (!shown) break;
+        top = shown;
+    }
+    return top;
+}
+
+void ViewController::takeAwayWindowLayers() const { WindowLayers::takeAway(*this); }
+
 void ViewController::presentViewController(const std::shared_ptr<ViewController>& vc, bool animated,
                                            std::function<void()> completion)
 {
@@ -117,6 +149,10 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     v->raise();
     app->raiseOverlays();
     vc->endAppearance();
+    // A layer of this screen's over the window: it goes with this screen, as its dismissal takes it.
+    WindowLayers::claim(v, this, [presenter = weak_from_this()] {
+        if (auto p = presenter.lock()) p->dismissViewController(false);
+    });
     if (completion) completion();
 }
 

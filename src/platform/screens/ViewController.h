@@ -50,6 +50,18 @@ public:
     std::shared_ptr<ViewController> presentedViewController() const { return m_presented; }
     std::shared_ptr<ViewController> presentingViewController() const { return m_presenting.lock(); }
 
+    // This screen and the screens it lies in, innermost first: its parent, or the screen that
+    // presented it, and theirs, up to the window's root screen or as far as the line goes (a
+    // screen already taken out of its container ends it).
+    std::vector<std::shared_ptr<ViewController>> lineage() const;
+    // The screen on top of the window now: from the root screen down, the screen a screen
+    // presented, else its child that shows (the selected tab, the top of a stack).
+    static std::shared_ptr<ViewController> screenOnTop();
+    // This screen and the screens inside it go for good (a tab container at a logout): the layers
+    // they have over the window go now (alerts, sheets, presented screens, cards, viewers), and
+    // any they put up later goes as it comes. See WindowLayers.
+    void takeAwayWindowLayers() const;
+
     // Appearance, called by containers. Each fires once per transition.
     void beginAppearance(bool appearing, bool animated);
     void endAppearance();

@@ -5,6 +5,8 @@
 #include "platform/views/Label.h"
 #include "platform/views/Overlay.h"
 #include "platform/views/View.h"
+#include "platform/screens/ViewController.h"
+#include "platform/screens/WindowLayers.h"
 
 #include <algorithm>
 
@@ -93,6 +95,11 @@ void ActionSheet::show()
     overlay->show();
     overlay->raise();
     ShownOverlays<ActionSheet>::add(shared_from_this(), m_widget);
+    // A screen that asks it owns it, and it goes with that screen.
+    const auto delegate = m_delegate.lock();
+    WindowLayers::claim(m_widget, dynamic_cast<const ViewController*>(delegate.get()), [weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->dismiss();
+    });
 }
 
 void ActionSheet::tapButtonAtIndex(int index)

@@ -2,6 +2,8 @@
 #include "platform/views/FocusMark.h"
 
 #include "platform/core/Application.h"
+#include "platform/screens/ViewController.h"
+#include "platform/screens/WindowLayers.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
 #include "platform/views/Overlay.h"
@@ -55,6 +57,15 @@ void AlertView::show()
     answerOverlayKeys();
     build();
     ShownOverlays<AlertView>::add(shared_from_this(), m_widget);
+    // A screen that asks it owns it: it goes with that screen, the alerts that joined it too, their
+    // callers being gone with it.
+    const auto delegate = m_delegate.lock();
+    WindowLayers::claim(m_widget, dynamic_cast<const ViewController*>(delegate.get()), [weak = weak_from_this()] {
+        if (auto self = weak.lock()) {
+            self->takeJoined();
+            self->dismiss();
+        }
+    });
 }
 
 bool AlertView::asksTheSameAs(const AlertView& other) const

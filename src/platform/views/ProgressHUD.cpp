@@ -1,4 +1,5 @@
 #include "platform/views/ProgressHUD.h"
+#include "platform/screens/WindowLayers.h"
 
 #include "platform/views/KeyOrder.h"
 
@@ -159,6 +160,8 @@ void ProgressHUD::present(Kind kind, const QString& status, bool blocking)
         box->move((overlay->width() - box->width()) / 2, (overlay->height() - box->height()) / 2);
         overlay->show();
         overlay->raise();
+        // The app's own: it tells of any screen's work, and a screen's going never takes it away.
+        WindowLayers::claimForApp(overlay);
         s.overlay = overlay;
     }
     if (kind == Kind::Success || kind == Kind::Error || kind == Kind::Text) {
